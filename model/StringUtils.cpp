@@ -1,0 +1,242 @@
+#include "model/StringUtils.h"
+
+#include "model/Errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+QStringView NextToken(QStringView &rest, QChar sep)
+{
+    const qsizetype p = rest.indexOf(sep);
+    if (p < 0) {
+        const QStringView field = rest;
+        rest = QStringView();
+        return field;
+    }
+    const QStringView field = rest.left(p);
+    rest = rest.mid(p + 1);
+    return field;
+}
+
+QString NextToken(QString &rest, QChar sep)
+{
+    const qsizetype p = rest.indexOf(sep);
+    if (p < 0) {
+        QString field;
+        field.swap(rest);
+        return field;
+    }
+    QString field = rest.left(p);
+    rest.remove(0, p + 1);
+    return field;
+}
+
+bool TryStrToInt(QStringView text, qint32 &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == n)
+        return false;
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > qint64(2147483648LL))
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL)
+        return false;
+    value = qint32(v);
+    return true;
+}
+
+qint32 StrToIntDef(QStringView text, qint32 fallback)
+{
+    qint32 v;
+    return TryStrToInt(text, v) ? v : fallback;
+}
+
+qint32 StrToInt(QStringView text)
+{
+    qint32 v;
+    if (!TryStrToInt(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+bool TryStrToFloat(QStringView text, double &value)
+{
+    // [blanks] [sign] digits [. digits] [(E|e) [sign] digits] [blanks], at least one mantissa digit.
+    char buf[128];
+    qsizetype len = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    qsizetype end = n;
+    while (end > i && text[end - 1] == QLatin1Char(' '))
+        --end;
+    if (end - i >= qsizetype(sizeof buf) - 1 || i == end)
+        return false;
+    auto at = [&](qsizetype k) { return k < end ? text[k].unicode() : char16_t(0); };
+    bool negative = false;
+    if (at(i) == u'+' || at(i) == u'-') {
+        negative = at(i) == u'-';
+        ++i;
+    }
+    int digits = 0;
+    while (at(i) >= u'0' && at(i) <= u'9') {
+        buf[len++] = char(at(i++));
+        ++digits;
+    }
+    if (at(i) == u'.') {
+        buf[len++] = '.';
+        ++i;
+        while (at(i) >= u'0' && at(i) <= u'9') {
+            buf[len++] = char(at(i++));
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (at(i) == u'e' || at(i) == u'E') {
+        buf[len++] = 'e';
+        ++i;
+        if (at(i) == u'+' || at(i) == u'-')
+            buf[len++] = char(at(i++));
+        int expDigits = 0;
+        while (at(i) >= u'0' && at(i) <= u'9') {
+            buf[len++] = char(at(i++));
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != end)
+        return false;
+    double v = 0;
+    const auto result = std::from_chars(buf, buf + len, v, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large is not a valid value.
+        if (std::abs(v) > 1.0)
+            return false;
+    } else if (result.ec != std::errc() || result.ptr != buf + len) {
+        return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+double StrToFloat(QStringView text)
+{
+    double v;
+    if (!TryStrToFloat(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
+qint32 NextTokenInt(QStringView &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
+bool NextTokenBool(QStringView &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
+double NextTokenFloat(QStringView &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
+
+qint32 NextTokenInt(QString &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
+bool NextTokenBool(QString &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
+double NextTokenFloat(QString &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
+
+QString FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // 15 significant digits, rounded: d.dddddddddddddde±x
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const char *p = buf;
+    const char *end = res.ptr;
+    QString out;
+    if (*p == '-') {
+        out += QLatin1Char('-');
+        ++p;
+    }
+    char digits[16];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    const int exponent = std::atoi(p + 1);
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            out += QLatin1String("0.");
+            for (int k = -1; k > exponent; --k)
+                out += QLatin1Char('0');
+            out += QLatin1String(digits, count);
+        } else {
+            for (int k = 0; k <= exponent; ++k)
+                out += QLatin1Char(k < count ? digits[k] : '0');
+            if (count > exponent + 1) {
+                out += QLatin1Char('.');
+                out += QLatin1String(digits + exponent + 1, count - exponent - 1);
+            }
+        }
+    } else {
+        out += QLatin1Char(digits[0]);
+        if (count > 1) {
+            out += QLatin1Char('.');
+            out += QLatin1String(digits + 1, count - 1);
+        }
+        out += QLatin1Char('E');
+        out += QString::number(exponent);
+    }
+    return out;
+}
+
+bool TVarRec::AppendText(QString &out) const
+{
+    switch (m_kind) {
+    case Kind::Integer: out += QString::number(m_int); return true;
+    case Kind::Boolean: out += m_bool ? QLatin1Char('1') : QLatin1Char('0'); return true;
+    case Kind::Char: out += m_char; return true;
+    case Kind::Extended: out += FloatToStr(m_float); return true;
+    case Kind::String: out += m_string; return true;
+    default: return false;
+    }
+}
+
+QString Tokenize(std::initializer_list<TVarRec> values, const QString &sep)
+{
+    QString out;
+    for (const TVarRec &v : values) {
+        if (!v.AppendText(out))
+            throw EBraskError(QStringLiteral("Illegal Type passed to tokenize function"));
+        out += sep;
+    }
+    return out;
+}
+
+bool SetBitOfChar(quint8 ch, int bit)
+{
+    if (bit > 7)
+        throw EBraskError(QStringLiteral("Value of %1 in SetBitOfChar").arg(bit));
+    if (bit < 0)
+        return false; // no such bit; callers pass nation indices 0 to 7
+    return (ch & (1u << bit)) != 0;
+}
