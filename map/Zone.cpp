@@ -1,0 +1,106 @@
+#include "map/Zone.h"
+
+#include "map/ZoneGraph.h"
+#include "model/StringUtils.h"
+
+TZone::TZone(TZoneGraph *surface, const QString &line)
+    : m_surface(surface)
+{
+    QStringView rest(line);
+    QStringView outline = NextToken(rest, QLatin1Char(';'));
+    std::vector<int> coordinates;
+    while (!outline.isEmpty())
+        coordinates.push_back(NextTokenInt(outline, QLatin1Char(',')));
+    m_malformed = coordinates.size() % 2 != 0 || coordinates.size() < 6;
+    m_points.reserve(coordinates.size() / 2);
+    for (size_t i = 0; i + 1 < coordinates.size(); i += 2)
+        m_points.emplace_back(coordinates[i], coordinates[i + 1]);
+
+    m_name = NextToken(rest, QLatin1Char(';')).toString();
+    m_isSea = quint8(NextTokenInt(rest, QLatin1Char(';')));
+    m_neighborText = NextToken(rest, QLatin1Char(';')).toString();
+
+    m_region = TPolygonRegion(m_points);
+    for (const QPoint &p : m_points) {
+        m_bounds.Left = std::min(m_bounds.Left, p.x());
+        m_bounds.Top = std::min(m_bounds.Top, p.y());
+        m_bounds.Right = std::max(m_bounds.Right, p.x());
+        m_bounds.Bottom = std::max(m_bounds.Bottom, p.y());
+    }
+    // Computed in 64 bits: an outline without points leaves the bounds at their extremes.
+    m_center = QPoint(int(m_bounds.Left + (qint64(m_bounds.Right) - m_bounds.Left) / 2),
+                      int(m_bounds.Top + (qint64(m_bounds.Bottom) - m_bounds.Top) / 2));
+}
+
+TZone::~TZone() = default;
+
+int TZone::ColorIndex() const
+{
+    if (!m_surface)
+        return 0;
+    return m_isSea != 0 ? m_surface->ColorIndexSea() : m_surface->ColorIndexLand();
+}
+
+void TZone::SetName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    if (m_surface)
+        m_surface->ZoneRenamed();
+}
+
+QPoint TZone::Points(int index) const
+{
+    if (index < 0 || index >= PointCount())
+        throw EListError(index);
+    return m_points[size_t(index)];
+}
+
+std::pair<QPoint, QPoint> TZone::Edge(int index) const
+{
+    const QPoint a = Points(index);
+    const QPoint b = m_points[size_t((index + 1) % PointCount())];
+    return {a, b};
+}
+
+TZone *TZone::Neighbors(int index) const
+{
+    if (index < 0 || index >= NeighborCount())
+        throw EListError(index);
+    return m_neighbors[size_t(index)];
+}
+
+bool TZone::IsNeighbor(const TZone *zone) const
+{
+    return std::find(m_neighbors.begin(), m_neighbors.end(), zone) != m_neighbors.end();
+}
+
+bool TZone::IsCoastal() const
+{
+    if (m_isSea == 1)
+        return false;
+    for (const TZone *n : m_neighbors)
+        if (n->IsSea() == 1)
+            return true;
+    return false;
+}
+
+TPointList &TZone::EnsureGridPoints()
+{
+    if (!m_gridPoints)
+        m_gridPoints = std::make_unique<TPointList>();
+    return *m_gridPoints;
+}
+
+QPoint TZone::GridPoint(int index) const
+{
+    if (!m_gridPoints)
+        throw EListError(index);
+    return m_gridPoints->Get(index);
+}
+
+bool SameEdge(const std::pair<QPoint, QPoint> &a, const std::pair<QPoint, QPoint> &b)
+{
+    return (a.first == b.first && a.second == b.second) || (a.first == b.second && a.second == b.first);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "map/PointList.h"
+#include "map/PolygonRegion.h"
+
+#include <QPoint>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TZoneGraph;
+class TZoneSprite;
+class TBraskZone;
+
+// Smallest and largest coordinates of an outline; right and bottom are the largest x and y.
+struct TBounds
+{
+    int Left = 2147483647;
+    int Top = 2147483647;
+    int Right = -2147483647 - 1;
+    int Bottom = -2147483647 - 1;
+};
+
+// One zone of a map: its outline, name, land or sea flag and neighbours, as a map set's
+// "Zone" line gives them, plus the labels of the path search.
+class TZone
+{
+public:
+    // Parses the value of a "Zone" line: outline ";" name ";" sea ";" neighbours.
+    TZone(TZoneGraph *surface, const QString &line);
+    virtual ~TZone();
+    TZone(const TZone &) = delete;
+    TZone &operator=(const TZone &) = delete;
+
+    // The palette index the outline is drawn with.
+    virtual int ColorIndex() const;
+    // The scenario zone this is, or nullptr for a bare map zone.
+    virtual TBraskZone *AsBraskZone() { return nullptr; }
+
+    TZoneGraph *Surface() const { return m_surface; }
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &name);
+    quint8 IsSea() const { return m_isSea; }
+    const QString &NeighborText() const { return m_neighborText; }
+
+    int PointCount() const { return int(m_points.size()); }
+    QPoint Points(int index) const;
+    const std::vector<QPoint> &PointArray() const { return m_points; }
+    // The segment from point i to the next point, the last joining back to point 0.
+    std::pair<QPoint, QPoint> Edge(int index) const;
+    const TPolygonRegion &Region() const { return m_region; }
+    const TBounds &Bounds() const { return m_bounds; }
+    QPoint Center() const { return m_center; }
+    // Whether the outline had an odd number of coordinates or fewer than three points.
+    bool IsMalformed() const { return m_malformed; }
+
+    int NeighborCount() const { return int(m_neighbors.size()); }
+    TZone *Neighbors(int index) const;
+    const std::vector<TZone *> &NeighborList() const { return m_neighbors; }
+    bool IsNeighbor(const TZone *zone) const;
+    // A land zone with at least one sea neighbour.
+    bool IsCoastal() const;
+
+    // Marker spots inside the zone; none until the surface builds them.
+    TPointList *GridPoints() const { return m_gridPoints.get(); }
+    TPointList &EnsureGridPoints();
+    int GridPointCount() const { return m_gridPoints ? int(m_gridPoints->Count()) : 0; }
+    QPoint GridPoint(int index) const;
+
+    TZoneSprite *Sprite() const { return m_sprite; }
+    void SetSprite(TZoneSprite *sprite) { m_sprite = sprite; }
+
+    // Path search labels, kept in the zone until the next search.
+    int PathCost = 2147483647;
+    quint8 PathState = 0;
+    TZone *PathPrevious = nullptr;
+
+private:
+    friend class TZoneGraph;
+
+    TZoneGraph *m_surface;
+    std::vector<QPoint> m_points;
+    TPolygonRegion m_region;
+    std::vector<TZone *> m_neighbors;
+    TBounds m_bounds;
+    QPoint m_center;
+    std::unique_ptr<TPointList> m_gridPoints;
+    QString m_name;
+    quint8 m_isSea = 0;
+    QString m_neighborText;
+    TZoneSprite *m_sprite = nullptr;
+    bool m_malformed = false;
+};
+
+// Records that a "Link" line joined two zones; the graph effect is their neighbour entries.
+struct TLink
+{
+    TZone *Zone1 = nullptr;
+    TZone *Zone2 = nullptr;
+};
+
+// Whether two segments have the same end points, in the same or the opposite direction.
+bool SameEdge(const std::pair<QPoint, QPoint> &a, const std::pair<QPoint, QPoint> &b);

@@ -1,0 +1,178 @@
+#include "map/ZoneGraph.h"
+
+#include "model/StringUtils.h"
+
+#include <algorithm>
+
+TZoneGraph::TZoneGraph(QObject *parent) : QObject(parent) {}
+
+TZoneGraph::~TZoneGraph()
+{
+    ClearGraph();
+}
+
+void TZoneGraph::ZoneAdded(TZone *) {}
+
+TZone *TZoneGraph::AddZoneLine(const QString &value)
+{
+    std::unique_ptr<TZone> zone = OnCreateZone ? OnCreateZone(this, value)
+                                               : std::make_unique<TZone>(this, value);
+    if (!zone)
+        throw EBraskError(QStringLiteral("The zone factory created no zone"));
+    TZone *added = zone.get();
+    m_positions.insert(added, int(m_zones.size()));
+    m_zones.push_back(std::move(zone));
+    m_nameIndexValid = false;
+    ZoneAdded(added);
+    return added;
+}
+
+void TZoneGraph::AddLinkLine(const QString &value)
+{
+    QStringView rest(value);
+    const int a = NextTokenInt(rest, QLatin1Char(','));
+    const int b = NextTokenInt(rest, QLatin1Char(','));
+    TZone *za = Zones(a);
+    TZone *zb = Zones(b);
+    za->m_neighbors.push_back(zb);
+    zb->m_neighbors.push_back(za);
+    m_links.push_back({za, zb});
+}
+
+void TZoneGraph::ResolveNeighbors()
+{
+    for (size_t i = 0; i < m_zones.size(); ++i) {
+        TZone *zone = m_zones[i].get();
+        QStringView rest(zone->m_neighborText);
+        while (!rest.isEmpty()) {
+            const QStringView field = NextToken(rest, QLatin1Char('#'));
+            qint32 index;
+            if (!TryStrToInt(field, index))
+                throw EGraphError(int(i), QStringLiteral("'%1' is not a valid integer value").arg(field));
+            if (index < 0 || index >= ZoneCount())
+                throw EGraphError(int(i), EListError(index).Message());
+            zone->m_neighbors.push_back(m_zones[size_t(index)].get());
+        }
+    }
+}
+
+void TZoneGraph::ClearGraph()
+{
+    if (!m_zones.empty())
+        Q_EMIT GraphClearing();
+    m_path.clear();
+    m_pathQueue.clear();
+    m_links.clear();
+    m_positions.clear();
+    m_nameIndex.clear();
+    m_nameIndexValid = false;
+    m_zones.clear();
+}
+
+TZone *TZoneGraph::Zones(int index) const
+{
+    if (index < 0 || index >= ZoneCount())
+        throw EListError(index);
+    return m_zones[size_t(index)].get();
+}
+
+int TZoneGraph::IndexOf(const TZone *zone) const
+{
+    return m_positions.value(zone, -1);
+}
+
+const TLink &TZoneGraph::Links(int index) const
+{
+    if (index < 0 || index >= LinkCount())
+        throw EListError(index);
+    return m_links[size_t(index)];
+}
+
+int TZoneGraph::ZoneIndexByName(const QString &name) const
+{
+    if (!m_nameIndexValid) {
+        m_nameIndex.clear();
+        m_nameIndex.reserve(qsizetype(m_zones.size()));
+        for (size_t i = m_zones.size(); i-- > 0;)
+            m_nameIndex.insert(m_zones[i]->Name(), int(i)); // the first zone of a name wins
+        m_nameIndexValid = true;
+    }
+    return m_nameIndex.value(name, -1);
+}
+
+TZone *TZoneGraph::Path(int index) const
+{
+    if (index < 0 || index >= PathCount())
+        throw EListError(index);
+    return m_path[size_t(index)];
+}
+
+int TZoneGraph::StepCost(TZone *from, TZone *to)
+{
+    if (OnPathCost) {
+        int cost = 0;
+        OnPathCost(this, from, to, cost);
+        return cost;
+    }
+    if (from->IsSea() != to->IsSea())
+        return 1000;
+    return from->IsSea() != 0 ? 1 : 10;
+}
+
+void TZoneGraph::FindPath(TZone *start, TZone *goal)
+{
+    m_path.clear();
+    if (!start || !goal)
+        return;
+    if (start == goal) {
+        m_path.push_back(start);
+        return;
+    }
+    for (const std::unique_ptr<TZone> &zone : m_zones) {
+        zone->PathPrevious = nullptr;
+        zone->PathCost = 2147483647;
+        zone->PathState = 0;
+    }
+    m_pathQueue.clear();
+    m_pathQueue.push_back(start);
+    start->PathCost = 0;
+    start->PathState = 1;
+    // First in, first out: `head` walks the queue instead of erasing its front.
+    for (size_t head = 0; head < m_pathQueue.size(); ++head) {
+        TZone *z = m_pathQueue[head];
+        z->PathState = 2;
+        for (TZone *n : z->m_neighbors) {
+            // A negative step would let the search run forever; it counts as free.
+            const qint64 d = qint64(z->PathCost) + std::max(0, StepCost(z, n));
+            if (d < n->PathCost) {
+                n->PathCost = int(d);
+                n->PathPrevious = z;
+                if (n->PathState != 1) {
+                    m_pathQueue.push_back(n);
+                    n->PathState = 1;
+                }
+            }
+        }
+        if (head > 4096 && head * 2 > m_pathQueue.size()) {
+            m_pathQueue.erase(m_pathQueue.begin(), m_pathQueue.begin() + qsizetype(head) + 1);
+            head = size_t(-1);
+        }
+    }
+    m_pathQueue.clear();
+    if (goal->PathPrevious == nullptr)
+        return; // not reachable
+    for (TZone *z = goal; z && m_path.size() <= m_zones.size(); z = z->PathPrevious) {
+        m_path.push_back(z);
+        if (z == start)
+            break;
+    }
+    std::reverse(m_path.begin(), m_path.end());
+}
+
+int TZoneGraph::PathTotalCost()
+{
+    qint64 total = 0;
+    for (size_t i = 1; i < m_path.size(); ++i)
+        total += StepCost(m_path[i - 1], m_path[i]);
+    return int(total);
+}

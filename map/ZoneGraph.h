@@ -1,0 +1,92 @@
+#pragma once
+
+#include "map/Zone.h"
+#include "model/Errors.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A neighbour field or link line that names no zone, or a neighbour index that is not an
+// integer. `ZoneIndex` is the zone whose neighbour field failed (-1 for a link line).
+class EGraphError : public EBraskError
+{
+public:
+    EGraphError(int zoneIndex, const QString &message) : EBraskError(message), m_zoneIndex(zoneIndex) {}
+    int ZoneIndex() const { return m_zoneIndex; }
+
+private:
+    int m_zoneIndex;
+};
+
+// The zone graph of a map set: zones in the order of their "Zone" lines, links, neighbour
+// lists and the path search. It owns its zones and links. The zone surface derives from it
+// and adds the map's pictures.
+class TZoneGraph : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the zone for the value of a "Zone" line; the editor creates scenario zones.
+    using TCreateZoneEvent = std::function<std::unique_ptr<TZone>(TZoneGraph *sender, const QString &s)>;
+    // Cost of one step from Zone1 to its neighbour Zone2; must assign `cost`.
+    using TPathEvent = std::function<void(TZoneGraph *sender, TZone *zone1, TZone *zone2, int &cost)>;
+
+    explicit TZoneGraph(QObject *parent = nullptr);
+    ~TZoneGraph() override;
+
+    TCreateZoneEvent OnCreateZone;
+    TPathEvent OnPathCost;
+
+    // Palette indices of zone outlines.
+    quint16 ColorIndexLand() const { return m_colorIndexLand; }
+    void SetColorIndexLand(quint16 value) { m_colorIndexLand = value; }
+    quint16 ColorIndexSea() const { return m_colorIndexSea; }
+    void SetColorIndexSea(quint16 value) { m_colorIndexSea = value; }
+
+    // Graph building, in file order.
+    TZone *AddZoneLine(const QString &value);
+    void AddLinkLine(const QString &value);
+    void ResolveNeighbors();
+    void ClearGraph();
+
+    int ZoneCount() const { return int(m_zones.size()); }
+    TZone *Zones(int index) const;
+    int IndexOf(const TZone *zone) const; // map position, -1 when not a zone of this graph
+    int LinkCount() const { return int(m_links.size()); }
+    const TLink &Links(int index) const;
+    // Map position of the first zone with exactly that name, -1 when none has it.
+    int ZoneIndexByName(const QString &name) const;
+
+    // Label-correcting search from `start` to `goal`; fills Path (empty when the goal
+    // cannot be reached).
+    void FindPath(TZone *start, TZone *goal);
+    int PathCount() const { return int(m_path.size()); }
+    TZone *Path(int index) const;
+    const std::vector<TZone *> &PathList() const { return m_path; }
+    int PathTotalCost();
+    int StepCost(TZone *from, TZone *to);
+
+    // Called by a zone whose name changed.
+    void ZoneRenamed() { m_nameIndexValid = false; }
+
+Q_SIGNALS:
+    // Emitted before the zones are freed, so that holders of zone references let go.
+    void GraphClearing();
+
+protected:
+    // A zone was appended to Zones; the surface gives it its sprite here.
+    virtual void ZoneAdded(TZone *zone);
+
+private:
+    std::vector<std::unique_ptr<TZone>> m_zones;
+    std::vector<TLink> m_links;
+    std::vector<TZone *> m_path;
+    std::vector<TZone *> m_pathQueue;
+    QHash<const TZone *, int> m_positions;
+    mutable QHash<QString, int> m_nameIndex;
+    mutable bool m_nameIndexValid = false;
+    quint16 m_colorIndexLand = 62;
+    quint16 m_colorIndexSea = 218;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Scenario and map set files are 8-bit text in the Windows-1252 code page. These helpers
+// convert every byte both ways, so a file read and written again keeps its bytes.
+QString AnsiToString(QByteArrayView bytes);
+QByteArray StringToAnsi(QStringView text); // characters outside the code page become "?"
+
+// Splits text into lines at CR LF, LF or CR; a line end at the very end adds no line.
+QStringList SplitLines(const QString &text);
+
+// Reads a text file as lines; raises EFileError naming the file when it cannot be read.
+QStringList ReadTextLines(const QString &fileName);
+
+// Writes lines, each ended by CR LF, through a temporary file that replaces the old one
+// only when everything was written; raises EFileError naming the file otherwise.
+void WriteTextLines(const QString &fileName, const QStringList &lines);
+
+// A bare file name has no folder part, no drive and is not "." or "..".
+bool IsBareFileName(const QString &name);

@@ -1,0 +1,314 @@
+#include "model/BraskZone.h"
+
+#include "map/ZoneGraph.h"
+#include "model/BraskEngine.h"
+#include "model/Errors.h"
+#include "model/Nation.h"
+#include "model/StringUtils.h"
+
+#include <algorithm>
+
+// ---- TUnit ----
+
+TUnit::TUnit(TBraskEngine *engine, qint32 id, TNation *owner, TBraskZone *zone)
+    : m_engine(engine), m_owner(owner), m_zone(zone)
+{
+    ID = id;
+}
+
+TUnit::~TUnit()
+{
+    Data1.reset();
+    Data2.reset();
+    if (m_engine) {
+        const qsizetype position = m_engine->m_units.IndexOf(this);
+        if (position >= 0)
+            m_engine->m_units.DeleteAt(position);
+    }
+    if (m_zone) {
+        auto &list = m_zone->m_units;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    if (m_engine && m_engine->OnRemoveUnit)
+        m_engine->OnRemoveUnit(m_engine, this);
+}
+
+void TUnit::ChangeOwner(TNation *newOwner)
+{
+    if (m_zone) {
+        const int to = newOwner ? newOwner->ForceSlot() : -1;
+        const int from = m_owner ? m_owner->ForceSlot() : -1;
+        for (int t = 0; t < UnitTypeCount; ++t) {
+            const quint16 n = m_counts[size_t(t)];
+            if (to >= 0 && to < TBraskZone::ForceSlotCount)
+                m_zone->SetForceCount(to, t, quint16(m_zone->ForceCount(to, t) + n));
+            if (from >= 0 && from < TBraskZone::ForceSlotCount)
+                m_zone->SetForceCount(from, t, quint16(m_zone->ForceCount(from, t) - n));
+        }
+    }
+    m_owner = newOwner;
+}
+
+// ---- TBraskZone ----
+
+TBraskZone::TBraskZone(TBraskEngine *engine, const QString &line, TZoneGraph *surface)
+    : TZone(surface, line), m_engine(engine)
+{
+}
+
+TBraskZone::~TBraskZone()
+{
+    FreeUnits();
+}
+
+void TBraskZone::FreeUnits()
+{
+    // Each unit takes itself out of the list as it goes.
+    while (!m_units.empty())
+        delete m_units.back();
+}
+
+int TBraskZone::ColorIndex() const
+{
+    if (IsArctic())
+        return ArcticPaletteIndex;
+    if (m_owner)
+        return m_owner->MapColor();
+    return TZone::ColorIndex();
+}
+
+void TBraskZone::Reset()
+{
+    FreeUnits();
+    m_borders.reset();
+    ClearForces();
+    m_factories = 0;
+    m_owner = nullptr;
+    m_originalOwner = nullptr;
+    m_resourceMultiple = 0;
+    m_value = 0;
+    m_capital = false;
+    m_resources = 0;
+}
+
+quint16 TBraskZone::ForceCount(int slot, int unitType) const
+{
+    if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
+        throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
+    return m_forces[size_t(slot)][size_t(unitType)];
+}
+
+void TBraskZone::SetForceCount(int slot, int unitType, quint16 count)
+{
+    if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
+        throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
+    m_forces[size_t(slot)][size_t(unitType)] = count;
+}
+
+void TBraskZone::ClearForces()
+{
+    for (auto &row : m_forces)
+        row.fill(0);
+}
+
+bool TBraskZone::HasPort() const
+{
+    if (m_engine && HasOption(m_engine->Options(), eoAllPorts))
+        return IsCoastal();
+    return m_port;
+}
+
+bool TBraskZone::HasAirfield() const
+{
+    if (m_engine && HasOption(m_engine->Options(), eoAllAirfields))
+        return true;
+    return m_airfield;
+}
+
+int TBraskZone::TerrainDefense() const
+{
+    return IsSea() != 0 ? 0 : m_terrainOrArctic;
+}
+
+void TBraskZone::SetTerrainDefense(int value)
+{
+    if (IsSea() == 0)
+        m_terrainOrArctic = quint8(value);
+}
+
+bool TBraskZone::IsArctic() const
+{
+    return IsSea() == 1 && m_terrainOrArctic != 0;
+}
+
+void TBraskZone::SetArctic(bool value)
+{
+    if (IsSea() == 1)
+        m_terrainOrArctic = value ? 1 : 0;
+}
+
+bool TBraskZone::IsFriendlyTo(const TNation *nation) const
+{
+    if (IsSea() != 0)
+        return false;
+    return m_owner && m_owner->AlliedTo(nation);
+}
+
+bool TBraskZone::IsSeen() const
+{
+    if (!m_engine)
+        return false;
+    const int majors = std::min(m_engine->MajorPowerCount(), m_engine->NationCount());
+    for (int i = 0; i < majors; ++i) {
+        const TNation *nation = m_engine->Nations(i);
+        if (nation->LocalViewer() && nation->Index() >= 0 && nation->Index() <= 7
+            && SetBitOfChar(m_sightMask, nation->Index()))
+            return true;
+    }
+    return false;
+}
+
+TBraskZone *TBraskZone::BraskNeighbors(int index) const
+{
+    TBraskZone *zone = Neighbors(index)->AsBraskZone();
+    if (!zone)
+        throw EInvalidCast();
+    return zone;
+}
+
+int TBraskZone::BorderDefense(const TBraskZone *neighbor) const
+{
+    if (!m_borders)
+        return 0;
+    for (const TBorderDefense &entry : *m_borders)
+        if (entry.Zone == neighbor)
+            return StrToIntDef(entry.Value, 0);
+    return 0;
+}
+
+void TBraskZone::SetBorderDefense(TBraskZone *neighbor, int value)
+{
+    if (!m_borders) {
+        if (value == 0)
+            return;
+        m_borders = std::make_unique<std::vector<TBorderDefense>>();
+    }
+    for (auto it = m_borders->begin(); it != m_borders->end(); ++it) {
+        if (it->Zone != neighbor)
+            continue;
+        if (value != 0)
+            it->Value = QString::number(value);
+        else
+            m_borders->erase(it);
+        return;
+    }
+    if (value > 0)
+        m_borders->push_back({QString::number(value), neighbor});
+}
+
+void TBraskZone::CheckBorderIndex(int index) const
+{
+    if (index < 0 || index >= BorderCount())
+        throw EListError(index);
+}
+
+TBraskZone *TBraskZone::BorderZone(int index) const
+{
+    CheckBorderIndex(index);
+    return (*m_borders)[size_t(index)].Zone;
+}
+
+int TBraskZone::BorderValue(int index) const
+{
+    CheckBorderIndex(index);
+    return StrToIntDef((*m_borders)[size_t(index)].Value, 0);
+}
+
+const QString &TBraskZone::BorderText(int index) const
+{
+    CheckBorderIndex(index);
+    return (*m_borders)[size_t(index)].Value;
+}
+
+void TBraskZone::Decode(const QString &record)
+{
+    const QChar semi = QLatin1Char(';');
+    QStringView rest(record);
+    m_value = NextTokenInt(rest, semi);
+    m_factories = NextTokenInt(rest, semi);
+    NextTokenInt(rest, semi); // reserved
+    m_resourceMultiple = NextTokenInt(rest, semi);
+    NextToken(rest, semi); // reserved
+    const int owner = NextTokenInt(rest, semi);
+    auto nationAt = [this](int position) -> TNation * {
+        if (!m_engine)
+            throw EListError(position);
+        return m_engine->Nations(position);
+    };
+    InField("owner", [&] { m_owner = owner < 0 ? nullptr : nationAt(owner); });
+
+    ClearForces();
+    QStringView forces = NextToken(rest, semi);
+    while (!forces.isEmpty()) {
+        const int slot = NextTokenInt(forces, QLatin1Char('#'));
+        const int type = NextTokenInt(forces, QLatin1Char('#'));
+        const int count = NextTokenInt(forces, QLatin1Char('#'));
+        if (slot >= 0 && slot < ForceSlotCount && type >= 0 && type < UnitTypeCount)
+            m_forces[size_t(slot)][size_t(type)] = quint16(count);
+    }
+
+    const QStringView original = NextToken(rest, semi);
+    InField("original owner", [&] {
+        if (original.isEmpty() || original == QLatin1String("-1"))
+            m_originalOwner = m_owner;
+        else
+            m_originalOwner = nationAt(StrToInt(original));
+    });
+
+    m_capital = NextTokenBool(rest, semi);
+    if (m_capital) {
+        if (m_owner)
+            m_owner->SetCapital(this);
+        else
+            m_capital = false;
+    }
+
+    if (!rest.isEmpty())
+        m_resources = float(InField("resources", [&] { return NextTokenFloat(rest, semi); }));
+    else
+        m_resources = float(m_value);
+
+    PendingBorderCount = NextTokenInt(rest, semi);
+    PendingBorderText = NextToken(rest, semi).toString();
+    m_port = NextTokenBool(rest, semi);
+    m_airfield = NextTokenBool(rest, semi);
+    m_terrainOrArctic = quint8(NextTokenInt(rest, semi));
+    m_rockets = NextTokenBool(rest, semi);
+}
+
+QString TBraskZone::Encode() const
+{
+    const QString semi = QStringLiteral(";");
+    QString forces;
+    for (int slot = 0; slot < ForceSlotCount; ++slot)
+        for (int type = 0; type < UnitTypeCount; ++type) {
+            const quint16 count = m_forces[size_t(slot)][size_t(type)];
+            if (count > 0)
+                forces += QString::number(slot) + QLatin1Char('#') + QString::number(type)
+                        + QLatin1Char('#') + QString::number(count) + QLatin1Char('#');
+        }
+    QString borders;
+    const int borderCount = BorderCount();
+    for (int i = borderCount - 1; i >= 0; --i) {
+        const TBorderDefense &entry = (*m_borders)[size_t(i)];
+        const int position = Surface() ? Surface()->IndexOf(entry.Zone) : -1;
+        borders += entry.Value + QLatin1Char('#') + QString::number(position) + QLatin1Char('#');
+    }
+    const int owner = m_owner ? m_owner->Index() : -1;
+    const int original = m_originalOwner ? m_originalOwner->Index() : -1;
+    return Tokenize({m_value, m_factories, 0, m_resourceMultiple, 0, owner}, semi)
+         + forces + semi
+         + Tokenize({original, m_capital, double(m_resources)}, semi)
+         + QString::number(borderCount) + semi + borders + semi
+         + Tokenize({m_port, m_airfield, int(m_terrainOrArctic), m_rockets}, semi);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "map/Zone.h"
+#include "model/RandomAccessList.h"
+#include "model/UnitTables.h"
+
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TBraskEngine;
+class TNation;
+class TBraskZone;
+
+// Game data that a unit owns and releases with itself.
+class TUnitData
+{
+public:
+    virtual ~TUnitData() = default;
+};
+
+// A group of units of one nation standing in one zone (a game object; the editor never
+// creates one). Its counts are also contained in its zone's force table.
+class TUnit : public TRandomAccessListItem
+{
+public:
+    TUnit(TBraskEngine *engine, qint32 id, TNation *owner, TBraskZone *zone);
+    // Leaves the engine's unit list and its zone, then raises the engine's OnRemoveUnit.
+    ~TUnit() override;
+    TUnit(const TUnit &) = delete;
+    TUnit &operator=(const TUnit &) = delete;
+
+    TBraskEngine *Engine() const { return m_engine; }
+    TNation *Owner() const { return m_owner; }
+    TBraskZone *Zone() const { return m_zone; }
+    quint16 Count(int unitType) const { return m_counts[size_t(unitType)]; }
+    void SetCount(int unitType, quint16 value) { m_counts[size_t(unitType)] = value; }
+
+    // Moves the unit's counts to the new owner's force slot in its zone.
+    void ChangeOwner(TNation *newOwner);
+
+    std::unique_ptr<TUnitData> Data1; // may be none
+    std::unique_ptr<TUnitData> Data2;
+    std::array<quint8, 2> Markers = {0, 0}; // cleared by PrepareForPlay
+
+private:
+    friend class TBraskEngine;
+    friend class TBraskZone;
+    TBraskEngine *m_engine;
+    TNation *m_owner;
+    TBraskZone *m_zone;
+    std::array<quint16, UnitTypeCount> m_counts{};
+};
+
+// One defended border: the value as decimal text and the neighbouring zone.
+struct TBorderDefense
+{
+    QString Value;
+    TBraskZone *Zone;
+};
+
+// A zone of the map with the scenario's data on it: owners, value, factories, resources,
+// flags, border defences and the forces standing in it (8 force slots x 16 unit types).
+class TBraskZone : public TZone
+{
+public:
+    static constexpr int ForceSlotCount = 8;
+
+    TBraskZone(TBraskEngine *engine, const QString &line, TZoneGraph *surface);
+    ~TBraskZone() override;
+
+    TBraskZone *AsBraskZone() override { return this; }
+    int ColorIndex() const override;
+
+    TBraskEngine *Engine() const { return m_engine; }
+
+    // Decodes the record after the zone name of a "Zone=" line. Raises EFieldError for an
+    // owner that names no nation or a field that is not a number.
+    void Decode(const QString &record);
+    QString Encode() const;
+    // Back to no owner, no forces, no value (the flags and pending borders stay).
+    void Reset();
+
+    qint32 Value() const { return m_value; }
+    void SetValue(qint32 value) { m_value = value; }
+    qint32 Factories() const { return m_factories; }
+    void SetFactories(qint32 value) { m_factories = value; }
+    TNation *Owner() const { return m_owner; }
+    void SetOwner(TNation *nation) { m_owner = nation; }
+    TNation *OriginalOwner() const { return m_originalOwner; }
+    void SetOriginalOwner(TNation *nation) { m_originalOwner = nation; }
+    qint32 ResourceMultiple() const { return m_resourceMultiple; }
+    void SetResourceMultiple(qint32 value) { m_resourceMultiple = value; }
+    bool Capital() const { return m_capital; }
+    void SetCapital(bool value) { m_capital = value; }
+    float Resources() const { return m_resources; }
+    void SetResources(float value) { m_resources = value; }
+    bool Port() const { return m_port; }
+    void SetPort(bool value) { m_port = value; }
+    bool Airfield() const { return m_airfield; }
+    void SetAirfield(bool value) { m_airfield = value; }
+    bool Rockets() const { return m_rockets; }
+    void SetRockets(bool value) { m_rockets = value; }
+    quint8 TerrainOrArctic() const { return m_terrainOrArctic; }
+    qint32 ZoneIndex() const { return m_zoneIndex; }
+    void SetZoneIndex(qint32 value) { m_zoneIndex = value; }
+    quint8 SightMask() const { return m_sightMask; }
+    void SetSightMask(quint8 value) { m_sightMask = value; }
+    std::array<qint32, 2> ImpulseCounters = {0, 0};
+
+    // Border entries read from the file, applied once every zone exists.
+    qint32 PendingBorderCount = 0;
+    QString PendingBorderText;
+
+    quint16 ForceCount(int slot, int unitType) const;
+    void SetForceCount(int slot, int unitType, quint16 count);
+    void ClearForces();
+
+    bool HasPort() const;
+    bool HasAirfield() const;
+    int TerrainDefense() const;
+    void SetTerrainDefense(int value); // land zones only
+    bool IsArctic() const;
+    void SetArctic(bool value);        // sea zones only
+    bool IsFriendlyTo(const TNation *nation) const;
+    bool IsSeen() const;
+
+    TBraskZone *BraskNeighbors(int index) const;
+
+    int BorderDefense(const TBraskZone *neighbor) const;
+    void SetBorderDefense(TBraskZone *neighbor, int value);
+    int BorderCount() const { return m_borders ? int(m_borders->size()) : 0; }
+    TBraskZone *BorderZone(int index) const;
+    int BorderValue(int index) const;
+    const QString &BorderText(int index) const;
+
+    const std::vector<TUnit *> &UnitList() const { return m_units; }
+
+private:
+    friend class TUnit;
+    friend class TBraskEngine;
+    void FreeUnits();
+    void CheckBorderIndex(int index) const;
+
+    QPointer<TBraskEngine> m_engine;
+    qint32 m_value = 0;
+    qint32 m_factories = 0;
+    TNation *m_owner = nullptr;
+    std::array<std::array<quint16, UnitTypeCount>, ForceSlotCount> m_forces{};
+    qint32 m_resourceMultiple = 0;
+    TNation *m_originalOwner = nullptr;
+    bool m_capital = false;
+    std::vector<TUnit *> m_units; // owned: freed with the zone or by the engine
+    qint32 m_zoneIndex = -1;
+    float m_resources = 0;
+    std::unique_ptr<std::vector<TBorderDefense>> m_borders;
+    quint8 m_sightMask = 0;
+    bool m_port = false;
+    bool m_airfield = false;
+    quint8 m_terrainOrArctic = 0;
+    bool m_rockets = false;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/UnitTables.h"
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <vector>
+
+class TBraskEngine;
+class TBraskZone;
+
+// One nation of the scenario: names, alliance, flag and colour, political character,
+// ratings, technology levels, default AI script and its stance toward every nation.
+// Its Index is its position in the engine's nation list; files, force tables and stance
+// tables refer to nations by that index.
+class TNation
+{
+public:
+    explicit TNation(TBraskEngine *engine);
+    TNation(TBraskEngine *engine, const QString &record);
+    ~TNation();
+    TNation(const TNation &) = delete;
+    TNation &operator=(const TNation &) = delete;
+
+    // Sets the fields from a "Nation=" record; raises EFieldError for a stance or tech
+    // level that is not a number (the fields before it keep their new values).
+    void Decode(const QString &record);
+    QString Encode() const;
+
+    TBraskEngine *Engine() const { return m_engine; }
+
+    qint32 Index() const { return m_index; }
+    void SetIndex(qint32 value) { m_index = value; }
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &value) { m_name = value; }
+    const QString &Possessive() const { return m_possessive; }
+    void SetPossessive(const QString &value) { m_possessive = value; }
+    const QString &Alliance() const { return m_alliance; }
+    void SetAlliance(const QString &value) { m_alliance = value; }
+    bool MajorPower() const { return m_majorPower; }
+    void SetMajorPower(bool value) { m_majorPower = value; }
+    const QString &FlagFile() const { return m_flagFile; }
+    void SetFlagFile(const QString &value) { m_flagFile = value; }
+    bool Imperial() const { return m_imperial; }
+    void SetImperial(bool value) { m_imperial = value; }
+    bool LocalViewer() const { return m_localViewer; }
+    void SetLocalViewer(bool value) { m_localViewer = value; }
+    bool RevealsAll() const { return m_revealsAll; }
+    void SetRevealsAll(bool value) { m_revealsAll = value; }
+    TBraskZone *Capital() const { return m_capital; }
+    void SetCapital(TBraskZone *zone) { m_capital = zone; }
+    qint32 Stability() const { return m_stability; }
+    void SetStability(qint32 value); // kept within 0 to 100
+    qint32 CarriedValue() const { return m_carriedValue; }
+    void SetCarriedValue(qint32 value) { m_carriedValue = value; }
+    bool Alive() const { return m_alive; }
+    void SetAlive(bool value) { m_alive = value; }
+    qint32 Diplomatic() const { return m_diplomatic; }
+    void SetDiplomatic(qint32 value) { m_diplomatic = value; }
+    qint32 Neutrality() const { return m_neutrality; }
+    void SetNeutrality(qint32 value) { m_neutrality = value; }
+    quint8 ColorIndex() const { return m_colorIndex; }
+    void SetColorIndex(quint8 value) { m_colorIndex = value; }
+    const QString &AIScript() const { return m_aiScript; }
+    void SetAIScript(const QString &value) { m_aiScript = value; }
+    bool Fanatical() const { return m_fanatical; }
+    void SetFanatical(bool value) { m_fanatical = value; }
+
+    float TechLevel(int unitType) const;
+    void SetTechLevel(int unitType, float value);
+
+    // The stance table: entry i belongs to the nation whose Index is i. Positions outside
+    // the table read as 0 and ignore writes.
+    int StanceCount() const { return int(m_stances.size()); }
+    int StanceEntry(int position) const;
+    void SetStanceEntry(int position, int value); // stores the low 8 bits, no rules
+    void SetStanceCount(int count);                // new entries 0, existing kept
+    void RemoveStanceEntry(int position);          // later entries move down by one
+
+    int Stance(const TNation *other) const;
+    // The stance setter: symmetric, reported, and the annexation rule at 100.
+    void SetStance(TNation *other, int value);
+    bool AlliedTo(const TNation *other) const;
+
+    int ForceSlot() const;
+    int NationTotalZoneValue() const;
+    int MapColor() const;
+
+private:
+    TBraskEngine *m_engine;
+    qint32 m_index = 0;
+    QString m_name;
+    QString m_possessive;
+    QString m_alliance;
+    bool m_majorPower = false;
+    QString m_flagFile;
+    bool m_imperial = false;
+    bool m_localViewer = false;
+    std::array<float, UnitTypeCount> m_techLevel;
+    bool m_revealsAll = false;
+    TBraskZone *m_capital = nullptr;
+    qint32 m_stability = 100;
+    qint32 m_carriedValue = 0;
+    bool m_alive = true;
+    qint32 m_diplomatic = 0;
+    std::vector<qint8> m_stances;
+    qint32 m_neutrality = 0;
+    quint8 m_colorIndex = 0;
+    QString m_aiScript;
+    bool m_fanatical = false;
+};

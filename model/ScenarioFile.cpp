@@ -1,0 +1,201 @@
+// Reading a scenario file into the engine and applying its zone records to the map.
+#include "model/BraskEngine.h"
+
+#include "map/ZoneGraph.h"
+#include "model/AnsiText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct KeyValue
+{
+    QStringView key;
+    QString value;
+};
+
+KeyValue SplitKeyValue(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {QStringView(line), QString()};
+    return {QStringView(line).left(eq), line.mid(eq + 1)};
+}
+
+// The value of the first line whose key matches without regard to letter case; answers
+// whether there was one.
+bool FirstValue(const QStringList &lines, QLatin1String key, QString &value)
+{
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QStringView lineKey = eq < 0 ? QStringView(line) : QStringView(line).left(eq);
+        if (lineKey.compare(key, Qt::CaseInsensitive) == 0) {
+            value = eq < 0 ? QString() : line.mid(eq + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs the handling of one line and turns its error into one that names file, line and field.
+template <class F>
+void AtLine(const QString &file, int line, const QString &key, F &&work)
+{
+    try {
+        work();
+    } catch (const EFieldError &e) {
+        throw ELoadError(file, line, key + QStringLiteral(" ") + e.Field(), e.Message());
+    } catch (const ELoadError &) {
+        throw;
+    } catch (const EBraskError &e) {
+        throw ELoadError(file, line, key, e.Message());
+    }
+}
+
+} // namespace
+
+void TBraskEngine::SetScenarioFile(const QString &fileName)
+{
+    Reset();
+    RandomEvents.Clear();
+    VictoryConditions.Clear();
+    Reinforcements.Clear();
+    m_scenarioFile = fileName;
+    m_majorPowerCount = 0;
+    if (!QFileInfo(fileName).isFile())
+        throw EFileError(QStringLiteral("File does not exist: ") + fileName);
+    m_scenarioLines = ReadTextLines(fileName);
+    ReadScenarioLines();
+}
+
+void TBraskEngine::ReadScenarioLines()
+{
+    const QString &file = m_scenarioFile;
+    for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
+        const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
+        const int lineNumber = int(i + 1);
+        const QStringView key = kv.key;
+        const QString &value = kv.value;
+        if (key == QLatin1String("Alliance")) {
+            AddAlliance(value);
+        } else if (key == QLatin1String("NationCount")) {
+            AtLine(file, lineNumber, key.toString(), [&] { m_declaredNationCount = StrToInt(value); });
+        } else if (key == QLatin1String("Nation")) {
+            AtLine(file, lineNumber, key.toString(), [&] {
+                auto nation = std::make_shared<TNation>(this, value);
+                nation->SetIndex(NationCount());
+                if (nation->MajorPower())
+                    ++m_majorPowerCount;
+                m_nations.push_back(std::move(nation));
+            });
+        } else if (key == QLatin1String("RandomEvent")) {
+            auto event = std::make_unique<TRandomEvent>(this);
+            event->Decode(value);
+            event->Index = int(RandomEvents.Count());
+            RandomEvents.Add(std::move(event));
+        } else if (key == QLatin1String("VictoryCondition")) {
+            auto condition = std::make_unique<TVictoryCondition>(this);
+            condition->Decode(value);
+            VictoryConditions.Add(std::move(condition));
+        } else if (key == QLatin1String("Reinforcement")) {
+            AtLine(file, lineNumber, key.toString(), [&] {
+                auto reinforcement = std::make_unique<TReinforcement>(this);
+                reinforcement->Decode(value);
+                Reinforcements.Add(std::move(reinforcement));
+            });
+        } else if (key == QLatin1String("ResearchGroups")) {
+            QStringView rest(value);
+            for (quint16 &threshold : ResearchThresholds())
+                threshold = quint16(NextTokenInt(rest, QLatin1Char('#')));
+        } else if (key == QLatin1String("EngineOptions")) {
+            m_options = 0;
+            for (int k = 0; k < EngineOptionCount && k < value.size(); ++k)
+                if (value[k] == QLatin1Char('1'))
+                    m_options |= TEngineOptions(1u << k);
+        } else if (key == QLatin1String("Wrapping")) {
+            QStringView rest(value);
+            m_wrapsHorizontally = NextTokenBool(rest, QLatin1Char(','));
+            m_wrapsVertically = NextTokenBool(rest, QLatin1Char(','));
+        }
+    }
+
+    QString value;
+    FirstValue(m_scenarioLines, QLatin1String("Description"), value);
+    m_description = value;
+
+    value.clear();
+    FirstValue(m_scenarioLines, QLatin1String("Date"), value);
+    m_startDate = ParseDate(value.isEmpty() ? QStringLiteral("11/1/1940") : value);
+
+    double rate = 1;
+    if (!FirstValue(m_scenarioLines, QLatin1String("ImpulseRate"), value) || !TryStrToFloat(value, rate))
+        rate = 1;
+    m_impulseRate = float(rate);
+
+    // Members of one alliance are friends, of different alliances enemies.
+    for (const std::shared_ptr<TNation> &a : m_nations) {
+        if (a->Alliance().isEmpty())
+            continue;
+        for (size_t j = 0; j < m_nations.size(); ++j) {
+            const TNation *b = m_nations[j].get();
+            if (!b->Alliance().isEmpty())
+                a->SetStanceEntry(int(j), a->Alliance() == b->Alliance() ? 100 : -100);
+        }
+    }
+}
+
+void TBraskEngine::ApplyZoneRecords()
+{
+    const QString &file = m_scenarioFile;
+    std::vector<int> zoneLines(size_t(ZoneCount()), 0);
+    int nationLine = 0;
+    for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
+        const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
+        const int lineNumber = int(i + 1);
+        if (kv.key == QLatin1String("Zone")) {
+            QString record = kv.value;
+            const QString name = NextToken(record, QLatin1Char(';'));
+            TBraskZone *zone = ZoneByName(name);
+            if (!zone) {
+                if (OnMessage)
+                    OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
+                continue;
+            }
+            AtLine(file, lineNumber, QStringLiteral("Zone"), [&] { zone->Decode(record); });
+            const int position = m_surface->IndexOf(zone);
+            if (position >= 0)
+                zoneLines[size_t(position)] = lineNumber;
+        } else if (kv.key == QLatin1String("Nation")) {
+            const int k = nationLine++;
+            AtLine(file, lineNumber, QStringLiteral("Nation"), [&] { Nations(k)->Decode(kv.value); });
+        }
+    }
+
+    const int zones = ZoneCount();
+    for (int j = 0; j < zones; ++j) {
+        TBraskZone *zone = Zones(j);
+        zone->SetZoneIndex(j);
+        AtLine(file, zoneLines[size_t(j)], QStringLiteral("Zone border defenses"), [&] {
+            QStringView rest(zone->PendingBorderText);
+            // Once the entries run out every further one reads as value 0 at position 0,
+            // so one such pass stands for all that remain.
+            bool passedEnd = false;
+            for (int n = 0; n < zone->PendingBorderCount && !passedEnd; ++n) {
+                passedEnd = rest.isEmpty();
+                const int value = NextTokenInt(rest, QLatin1Char('#'));
+                const int position = NextTokenInt(rest, QLatin1Char('#'));
+                if (position >= 0)
+                    zone->SetBorderDefense(Zones(position), value);
+            }
+            zone->PendingBorderCount = 0;
+        });
+    }
+
+    for (const std::unique_ptr<TRandomEvent> &event : RandomEvents)
+        event->Occurred = false;
+
+    bool all = true;
+    for (int i = 0; i < m_majorPowerCount && i < NationCount(); ++i)
+        all = all && Nations(i)->RevealsAll();
+    m_showAllDetails = all;
+}

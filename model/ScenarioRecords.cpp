@@ -1,0 +1,136 @@
+#include "model/ScenarioRecords.h"
+
+#include "model/BraskEngine.h"
+#include "model/Errors.h"
+#include "model/MyUtils.h"
+#include "model/StringUtils.h"
+
+QString EncodeClasses(TUnitClasses classes)
+{
+    QString text;
+    for (int k = 0; k < UnitClassCount; ++k)
+        text += (classes >> k) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
+TUnitClasses DecodeClasses(const QString &text)
+{
+    TUnitClasses classes = 0;
+    for (int k = 0; k < UnitClassCount && k < text.size(); ++k)
+        if (text[k] == QLatin1Char('1'))
+            classes |= TUnitClasses(1u << k);
+    return classes;
+}
+
+// ---- TRandomEvent ----
+
+void TRandomEvent::Decode(const QString &record)
+{
+    const QChar tilde = QLatin1Char('~');
+    QStringView rest(record);
+    Affects = quint8(NextTokenInt(rest, tilde));
+    Classes = DecodeClasses(NextToken(rest, tilde).toString());
+    Description = NextToken(rest, tilde).toString();
+    Location = quint8(NextTokenInt(rest, tilde));
+    EventType = quint8(NextTokenInt(rest, tilde));
+    Duration = NextTokenInt(rest, tilde);
+    Value = NextTokenInt(rest, tilde);
+    NextToken(rest, tilde); // reserved
+    TriggerName = NextToken(rest, tilde).toString();
+    PictureFile = NextToken(rest, tilde).toString();
+    AffectsTarget = NextToken(rest, tilde).toString();
+    LocationTarget = NextToken(rest, tilde).toString();
+    Title = NextToken(rest, tilde).toString();
+    Trigger = quint8(NextTokenInt(rest, tilde));
+}
+
+QString TRandomEvent::Encode() const
+{
+    return Tokenize({int(Affects), EncodeClasses(Classes), Description, int(Location), int(EventType),
+                     Duration, Value, QString(), TriggerName, PictureFile, AffectsTarget,
+                     LocationTarget, Title, int(Trigger)},
+                    QStringLiteral("~"));
+}
+
+// ---- TVictoryCondition ----
+
+void TVictoryCondition::Decode(const QString &record)
+{
+    const QChar tilde = QLatin1Char('~');
+    QStringView rest(record);
+    AppliesTo = NextToken(rest, tilde).toString();
+    AppliesToNation = NextTokenBool(rest, tilde);
+    Kind = quint8(NextTokenInt(rest, tilde));
+    Target = NextToken(rest, tilde).toString();
+    Value = NextTokenInt(rest, tilde);
+}
+
+QString TVictoryCondition::Encode() const
+{
+    return Tokenize({AppliesTo, AppliesToNation, int(Kind), Target, Value}, QStringLiteral("~"));
+}
+
+QString TVictoryCondition::Describe() const
+{
+    QString s = AppliesTo + QLatin1Char(':');
+    switch (Kind) {
+    case 0:
+    case 1:
+        s += Target != AppliesTo ? Target + QStringLiteral(" must Achieve") : QStringLiteral("Achieve");
+        break;
+    case 2:
+    case 3:
+        s += QStringLiteral("Reduce ") + Target + QStringLiteral(" to ");
+        break;
+    case 4: {
+        s += Target != AppliesTo ? Target + QStringLiteral(" must Survive until ")
+                                 : QStringLiteral("Survive until ");
+        const double start = Engine ? Engine->StartDate() : 0;
+        const double rate = Engine ? double(Engine->ImpulseRate()) : 0;
+        s += ShortDateText(start + double(Value) * rate);
+        return s;
+    }
+    default:
+        break;
+    }
+    s += QLatin1Char(' ') + QString::number(Value) + QStringLiteral("% World Domination");
+    return s;
+}
+
+// ---- TReinforcement ----
+
+void TReinforcement::Decode(const QString &record)
+{
+    const QChar comma = QLatin1Char(',');
+    QStringView rest(record);
+    QStringView forces = NextToken(rest, comma);
+    for (int t = 0; t < UnitTypeCount; ++t)
+        m_forces[size_t(t)] = quint16(NextTokenInt(forces, QLatin1Char('#')));
+    Impulse = NextTokenInt(rest, comma);
+    const int nation = NextTokenInt(rest, comma);
+    InField("nation", [&] {
+        if (!Engine)
+            throw EListError(nation);
+        m_nation = Engine->NationShared(nation);
+    });
+    ZoneName = NextToken(rest, comma).toString();
+}
+
+QString TReinforcement::Encode() const
+{
+    const TNation *nation = Nation();
+    if (!nation)
+        throw EBraskError(QStringLiteral("The reinforcement at %1 on impulse %2 has no nation")
+                              .arg(ZoneName).arg(Impulse));
+    QString forces;
+    for (quint16 count : m_forces)
+        forces += QString::number(count) + QLatin1Char('#');
+    return Tokenize({forces, Impulse, nation->Index(), ZoneName}, QStringLiteral(","));
+}
+
+QString TReinforcement::Describe() const
+{
+    const TNation *nation = Nation();
+    return QStringLiteral("To ") + (nation ? nation->Name() : QString()) + QStringLiteral(" at ")
+         + ZoneName + QStringLiteral(" on Impulse ") + QString::number(Impulse);
+}

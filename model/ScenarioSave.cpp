@@ -1,0 +1,167 @@
+#include "model/ScenarioSave.h"
+
+#include "map/ZoneGraph.h"
+#include "model/AnsiText.h"
+#include "model/BraskEngine.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+void CheckReadableBack(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    const QSet<const TNation *> saved(set.Nations.cbegin(), set.Nations.cend());
+    QStringList problems;
+    for (const TReinforcement *r : set.Reinforcements)
+        if (!r->Nation() || !saved.contains(r->Nation()))
+            problems << QStringLiteral("reinforcement at %1 on impulse %2 has no nation").arg(r->ZoneName).arg(r->Impulse);
+    for (int i = 0; i < engine.ZoneCount(); ++i) {
+        const TBraskZone *zone = engine.Zones(i);
+        if ((zone->Owner() && !saved.contains(zone->Owner()))
+            || (zone->OriginalOwner() && !saved.contains(zone->OriginalOwner())))
+            problems << QStringLiteral("zone %1 names a nation that is not saved").arg(zone->Name());
+    }
+    if (!problems.isEmpty())
+        throw EBraskError(QStringLiteral("The scenario cannot be saved: ") + problems.join(QStringLiteral("; ")));
+}
+
+QImage DefaultLoadFlag(const QString &fileName)
+{
+    QImage image;
+    if (!QFileInfo(fileName).isFile() || !image.load(fileName))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    return image;
+}
+
+// Nearest palette entry by squared distance in red, green and blue.
+class NearestColor
+{
+public:
+    explicit NearestColor(const QList<QRgb> &palette) : m_palette(palette) {}
+    uchar operator()(QRgb colour)
+    {
+        colour |= 0xFF000000u;
+        const auto it = m_cache.constFind(colour);
+        if (it != m_cache.constEnd())
+            return *it;
+        int best = 0;
+        qint64 bestDistance = -1;
+        for (int i = 0; i < m_palette.size(); ++i) {
+            const qint64 dr = qRed(colour) - qRed(m_palette[i]);
+            const qint64 dg = qGreen(colour) - qGreen(m_palette[i]);
+            const qint64 db = qBlue(colour) - qBlue(m_palette[i]);
+            const qint64 distance = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        m_cache.insert(colour, uchar(best));
+        return uchar(best);
+    }
+
+private:
+    const QList<QRgb> &m_palette;
+    QHash<QRgb, uchar> m_cache;
+};
+
+} // namespace
+
+QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    CheckReadableBack(engine, set);
+    QStringList lines;
+    lines.reserve(16 + set.Alliances.size() + set.Nations.size() + engine.ZoneCount()
+                  + set.RandomEvents.size() + set.VictoryConditions.size() + set.Reinforcements.size());
+    lines << QStringLiteral("Description=") + engine.Description();
+    lines << QStringLiteral("Date=") + FormatDateTime(QStringLiteral("mm/dd/yyyy"), engine.StartDate());
+    lines << QStringLiteral("ImpulseRate=") + FloatToStr(double(engine.ImpulseRate()));
+    lines << QStringLiteral("MapSet=") + QFileInfo(set.MapSetFile).fileName();
+    for (const QString &alliance : set.Alliances)
+        lines << QStringLiteral("Alliance=") + alliance;
+    lines << QStringLiteral("NationCount=") + QString::number(set.Nations.size());
+    for (qsizetype p = 0; p < set.Nations.size(); ++p)
+        set.Nations[p]->SetIndex(int(p));
+    for (const TNation *nation : set.Nations)
+        lines << QStringLiteral("Nation=") + nation->Encode();
+    for (int i = 0; i < engine.ZoneCount(); ++i) {
+        const TBraskZone *zone = engine.Zones(i);
+        lines << QStringLiteral("Zone=") + zone->Name() + QLatin1Char(';') + zone->Encode();
+    }
+    for (const TRandomEvent *event : set.RandomEvents)
+        lines << QStringLiteral("RandomEvent=") + event->Encode();
+    for (const TVictoryCondition *condition : set.VictoryConditions)
+        lines << QStringLiteral("VictoryCondition=") + condition->Encode();
+    for (const TReinforcement *reinforcement : set.Reinforcements)
+        lines << QStringLiteral("Reinforcement=") + reinforcement->Encode();
+    QString research;
+    for (const QString &cell : set.ResearchCells)
+        research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');
+    lines << QStringLiteral("ResearchGroups=") + research;
+    QString options;
+    for (int bit = 0; bit < EngineOptionCount; ++bit)
+        options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
+    lines << QStringLiteral("EngineOptions=") + options;
+    lines << QStringLiteral("Wrapping=") + Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(","));
+    return lines;
+}
+
+QString FlagsFileName(const QString &scenarioFile)
+{
+    const QFileInfo info(scenarioFile);
+    const QString name = info.fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString folder = scenarioFile.left(scenarioFile.size() - name.size());
+    return folder + stem + QStringLiteral("Flags.bmp");
+}
+
+QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    QList<QRgb> palette = set.Palette;
+    while (palette.size() < 256)
+        palette.append(qRgb(0, 0, 0));
+    const int nations = engine.NationCount();
+    // An image needs a width; a scenario without nations gets one blank cell.
+    QImage flags(std::max(1, 32 * nations), 19, QImage::Format_Indexed8);
+    flags.setColorTable(palette);
+    NearestColor nearest(palette);
+    flags.fill(nearest(qRgb(255, 255, 255)));
+    const auto load = set.LoadFlag ? set.LoadFlag : DefaultLoadFlag;
+    for (int i = 0; i < nations; ++i) {
+        const QString &flagFile = engine.Nations(i)->FlagFile();
+        if (flagFile.isEmpty())
+            continue;
+        if (!IsBareFileName(flagFile)) {
+            if (set.OnMessage)
+                set.OnMessage(QStringLiteral("Flag file %1 of %2 is not a bare file name and was not read")
+                                  .arg(flagFile, engine.Nations(i)->Name()));
+            continue;
+        }
+        const QImage flag = load(flagFile).convertToFormat(QImage::Format_RGB32);
+        const int width = std::min(flag.width(), flags.width() - 32 * i);
+        const int height = std::min(flag.height(), 19);
+        for (int y = 0; y < height; ++y) {
+            const QRgb *source = reinterpret_cast<const QRgb *>(flag.constScanLine(y));
+            uchar *target = flags.scanLine(y) + 32 * i;
+            for (int x = 0; x < width; ++x)
+                target[x] = nearest(source[x]);
+        }
+    }
+    return flags;
+}
+
+QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    const QStringList lines = ScenarioSaveLines(engine, set);
+    WriteTextLines(set.ScenarioFile, lines);
+    const QImage flags = BuildFlagsBitmap(engine, set);
+    const QString flagsFile = FlagsFileName(set.ScenarioFile);
+    QSaveFile file(flagsFile);
+    if (!file.open(QIODevice::WriteOnly) || !flags.save(&file, "BMP") || !file.commit())
+        throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(flagsFile, file.errorString()));
+    return QStringLiteral("Scenario ") + set.ScenarioFile + QStringLiteral(" saved");
+}

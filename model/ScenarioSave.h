@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class TBraskEngine;
+class TNation;
+class TRandomEvent;
+class TVictoryCondition;
+class TReinforcement;
+
+// What the save routine writes besides the engine's own settings: the working set that
+// the editor keeps in its pages.
+struct TScenarioSaveSet
+{
+    QString ScenarioFile;
+    QString MapSetFile;          // written without folder
+    QStringList Alliances;
+    QList<TNation *> Nations;    // renumbered by their position here
+    QList<TRandomEvent *> RandomEvents;
+    QList<TVictoryCondition *> VictoryConditions;
+    QList<TReinforcement *> Reinforcements;
+    std::array<QString, 8> ResearchCells; // texts of the research grid, group order
+    bool WrapsHorizontally = false;
+    bool WrapsVertically = false;
+    QList<QRgb> Palette;         // 256 entries for the flags bitmap
+    // Loads a flag picture; the default reads the file. Raises EFileError on failure.
+    std::function<QImage(const QString &fileName)> LoadFlag;
+    // Told about a flag that is not drawn because its name is not a bare file name.
+    std::function<void(const QString &message)> OnMessage;
+};
+
+// The lines of the scenario file in the order the save routine writes them. Raises
+// EBraskError, before anything is written, for records that could not be read back
+// (a reinforcement without a saved nation, a zone owned by a nation that is not saved).
+QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set);
+
+// "Europe.old.brkscen" gives "EuropeFlags.bmp", in the same folder.
+QString FlagsFileName(const QString &scenarioFile);
+
+// Builds the flags bitmap: 32 x 19 pixels per nation of the engine, in nation order, on
+// white, with the palette given.
+QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set);
+
+// Writes the scenario file (through a temporary file, so a failure leaves the old one
+// intact) and then the flags bitmap. Answers the closing status text
+// "Scenario <name> saved". Raises EBraskError on failure.
+QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set);
