@@ -70,6 +70,8 @@ public:
     void Reset();
 
     TMessageHandler OnMessage;
+    // The line of the scenario file that the last OnMessage was about (1-based).
+    int MessageLine() const { return m_messageLine; }
 
     // ---- general settings ----
     const QString &Description() const { return m_description; }
@@ -183,4 +185,5 @@ private:
     bool m_wrapsVertically = false;
     bool m_wrapsHorizontally = false;
     bool m_showAllDetails = false;
+    int m_messageLine = 0;
 };

@@ -157,6 +157,7 @@ void TBraskEngine::ApplyZoneRecords()
             const QString name = NextToken(record, QLatin1Char(';'));
             TBraskZone *zone = ZoneByName(name);
             if (!zone) {
+                m_messageLine = lineNumber;
                 if (OnMessage)
                     OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
                 continue;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The command-line tool: checks, dumps and saves scenarios and searches paths on a map set,
+// without a window. People read its errors on standard error; programs read its JSON on
+// standard output.
+class TBraskScenTool
+{
+public:
+    TBraskScenTool(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+
+    // Runs one command line (without the program name); answers the exit code:
+    // 0 success, 1 problems reported, 2 loading failed or bad usage.
+    int Run(const QStringList &arguments);
+
+private:
+    int Check(const QString &file);
+    int Dump(const QString &file);
+    int Save(const QString &in, const QString &out);
+    int Path(const QString &mapSet, const QString &from, const QString &to);
+    int Usage();
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+};

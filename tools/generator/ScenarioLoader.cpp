@@ -1,0 +1,101 @@
+#include "tools/generator/ScenarioLoader.h"
+
+#include "map/MapSetFile.h"
+#include "model/AnsiText.h"
+#include "tools/generator/GeneratorPalette.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+TLoadedScenario::TLoadedScenario()
+{
+    Graph.OnCreateZone = Engine.ZoneFactory();
+    Engine.SetZoneSpriteSurface(&Graph);
+    Engine.Loaded();
+    Engine.OnMessage = [this](const QString &message) {
+        Problems << QStringLiteral("%1:%2: %3").arg(Engine.ScenarioFile()).arg(Engine.MessageLine()).arg(message);
+    };
+}
+
+void TLoadedScenario::Load(const QString &fileName)
+{
+    Problems.clear();
+    Engine.SetScenarioFile(fileName);
+    const QString mapSet = Engine.MapSetName();
+    if (!mapSet.isEmpty()) {
+        if (!QFileInfo(mapSet).isFile())
+            throw EFileError(QStringLiteral("File does not exist: ") + mapSet);
+        LoadMapSetGraph(Graph, mapSet, [this](const QString &warning) { Problems << warning; });
+    }
+    Engine.ApplyZoneRecords();
+    Engine.PrepareForPlay();
+}
+
+QStringList TLoadedScenario::CheckNamedFiles() const
+{
+    QStringList problems;
+    const QStringList &lines = Engine.ScenarioLines();
+    auto lineOf = [&lines](QLatin1String key, int occurrence) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(key) && lines[i].size() > key.size() && lines[i][key.size()] == QLatin1Char('='))
+                if (occurrence-- == 0)
+                    return int(i + 1);
+        return 0;
+    };
+    auto check = [&](const QString &name, QLatin1String key, int occurrence) {
+        if (name.isEmpty())
+            return;
+        const QString where = QStringLiteral("%1:%2: ").arg(Engine.ScenarioFile()).arg(lineOf(key, occurrence));
+        if (!IsBareFileName(name))
+            problems << where + QStringLiteral("File name is not a bare file name: ") + name;
+        else if (!QFileInfo(name).isFile())
+            problems << where + QStringLiteral("File does not exist: ") + name;
+    };
+    for (int i = 0; i < Engine.NationCount(); ++i) {
+        check(Engine.Nations(i)->FlagFile(), QLatin1String("Nation"), i);
+        check(Engine.Nations(i)->AIScript(), QLatin1String("Nation"), i);
+    }
+    int e = 0;
+    for (const std::unique_ptr<TRandomEvent> &event : Engine.RandomEvents)
+        check(event->PictureFile, QLatin1String("RandomEvent"), e++);
+    return problems;
+}
+
+TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
+{
+    TScenarioSaveSet set;
+    set.ScenarioFile = fileName;
+    set.MapSetFile = Engine.MapSetName();
+    set.Alliances = Engine.Alliances();
+    for (int i = 0; i < Engine.NationCount(); ++i)
+        set.Nations << Engine.Nations(i);
+    for (const std::unique_ptr<TRandomEvent> &event : Engine.RandomEvents)
+        set.RandomEvents << event.get();
+    for (const std::unique_ptr<TVictoryCondition> &condition : Engine.VictoryConditions)
+        set.VictoryConditions << condition.get();
+    for (const std::unique_ptr<TReinforcement> &reinforcement : Engine.Reinforcements)
+        set.Reinforcements << reinforcement.get();
+    for (int g = 0; g < ResearchGroupCount; ++g)
+        set.ResearchCells[size_t(g)] = QString::number(ResearchThresholds()[size_t(g)]);
+    set.WrapsHorizontally = Engine.WrapsHorizontally();
+    set.WrapsVertically = Engine.WrapsVertically();
+    set.Palette = MapSetPalette(set.MapSetFile);
+    return set;
+}
+
+QList<QRgb> MapSetPalette(const QString &mapSetFile)
+{
+    QList<QRgb> palette = GeneratorBackgroundPalette();
+    if (mapSetFile.isEmpty() || !QFileInfo(mapSetFile).isFile())
+        return palette;
+    ReadMapSetLines(mapSetFile, [&palette](QStringView keyword, const QString &value, int) {
+        if (keyword != QLatin1String("Bitmap"))
+            return;
+        QImageReader reader(value);
+        const QImage image = reader.read();
+        const QList<QRgb> table = image.colorTable();
+        for (int i = 10; i < 246 && i < table.size(); ++i)
+            palette[i] = table[i];
+    });
+    return palette;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "map/ZoneGraph.h"
+#include "model/BraskEngine.h"
+#include "model/ScenarioSave.h"
+
+#include <QStringList>
+
+// A scenario loaded without a window, in the steps the editor's Load command takes: read the
+// file, load the graph of the map set it names, apply the zone records, prepare for play.
+// Files are found relative to the current folder, as in the editor.
+class TLoadedScenario
+{
+public:
+    TLoadedScenario();
+
+    // Raises EBraskError (EFileError, ELoadError) when loading fails. Problems that do not
+    // stop the load ("Zone X not found", malformed outlines) are collected in Problems.
+    void Load(const QString &fileName);
+
+    // Problems of the files that the records name: names that are not bare file names and
+    // files that do not exist in the current folder, each with its file and line.
+    QStringList CheckNamedFiles() const;
+
+    // The working set to save this scenario as `fileName`, as the editor would pass it.
+    TScenarioSaveSet SaveSet(const QString &fileName) const;
+
+    TZoneGraph Graph;
+    TBraskEngine Engine;
+    QStringList Problems;
+};
+
+// The palette the editor saves flags with: the fixed colours, with the middle entries of the
+// last background bitmap that the map set names.
+QList<QRgb> MapSetPalette(const QString &mapSetFile);
