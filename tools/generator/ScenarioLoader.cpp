@@ -5,7 +5,8 @@
 #include "tools/generator/GeneratorPalette.h"
 
 #include <QFileInfo>
-#include <QImageReader>
+#include <QFile>
+#include <QtEndian>
 
 TLoadedScenario::TLoadedScenario()
 {
@@ -83,6 +84,33 @@ TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
     return set;
 }
 
+// The colour table of an 8-bit BMP file, read from its header alone (the pixels of a map's
+// background can be many megabytes). Empty when the file is not such a bitmap.
+QList<QRgb> BitmapColorTable(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(14 + 40);
+    if (header.size() < 54 || !header.startsWith("BM"))
+        return {};
+    auto u32 = [&header](int at) { return qFromLittleEndian<quint32>(header.constData() + at); };
+    auto u16 = [&header](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
+    const quint32 infoSize = u32(14);
+    if (infoSize < 40 || u16(28) != 8)
+        return {};
+    quint32 colours = u32(46);
+    if (colours == 0 || colours > 256)
+        colours = 256;
+    if (!file.seek(14 + qint64(infoSize)))
+        return {};
+    const QByteArray table = file.read(qint64(colours) * 4);
+    QList<QRgb> result;
+    for (qsizetype i = 0; i + 3 < table.size(); i += 4)
+        result << qRgb(uchar(table[i + 2]), uchar(table[i + 1]), uchar(table[i]));
+    return result;
+}
+
 QList<QRgb> MapSetPalette(const QString &mapSetFile)
 {
     QList<QRgb> palette = GeneratorBackgroundPalette();
@@ -91,9 +119,7 @@ QList<QRgb> MapSetPalette(const QString &mapSetFile)
     ReadMapSetLines(mapSetFile, [&palette](QStringView keyword, const QString &value, int) {
         if (keyword != QLatin1String("Bitmap"))
             return;
-        QImageReader reader(value);
-        const QImage image = reader.read();
-        const QList<QRgb> table = image.colorTable();
+        const QList<QRgb> table = BitmapColorTable(value);
         for (int i = 10; i < 246 && i < table.size(); ++i)
             palette[i] = table[i];
     });

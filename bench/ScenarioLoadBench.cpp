@@ -1,0 +1,81 @@
+// Load, apply and save of the large generated scenario (5,000 zones, 64 nations, 10,000
+// records) against the floor of only reading the file and splitting its lines.
+#include "model/AnsiText.h"
+#include "model/ScenarioSave.h"
+#include "tools/generator/Generator.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct LargeScenario
+{
+    LargeScenario()
+    {
+        file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
+        QDir::setCurrent(dir.path());
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+LargeScenario &Large()
+{
+    static LargeScenario large;
+    return large;
+}
+
+double FloorSeconds()
+{
+    static const double floor = [] {
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(ReadTextLines(Large().file));
+            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+        }
+        return best;
+    }();
+    return floor;
+}
+
+void BM_ReadAndSplitLines(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadTextLines(Large().file));
+}
+BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
+
+void BM_LoadApplySave(benchmark::State &state)
+{
+    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        TLoadedScenario scenario;
+        scenario.Load(Large().file);
+        SaveScenario(scenario.Engine, scenario.SaveSet(out));
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    state.counters["floor_ms"] = FloorSeconds() * 1e3;
+    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+}
+BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for N seconds
+# (default 20) on its corpus in fuzz/corpus/<name>. Stops at the first finding.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRASK_FUZZ=ON -DBRASK_TESTS=OFF -DBRASK_BENCH=OFF >/dev/null
+fi
+log=$(mktemp)
+if ! cmake --build "$build" -j"$(nproc)" >"$log" 2>&1; then
+  cat "$log"; rm -f "$log"; exit 1
+fi
+grep -E 'warning:' "$log" || true
+rm -f "$log"
+for fuzzer in "$build"/fuzz/fuzz_*; do
+  name=$(basename "$fuzzer" | sed 's/^fuzz_//')
+  corpus="$root/fuzz/corpus/$name"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "fuzz $name: ${seconds}s"
+  QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 \
+    -rss_limit_mb=4096 -print_final_stats=0 "$work" >"$work.log" 2>&1 || { tail -40 "$work.log"; exit 1; }
+  grep -E '^#[0-9]+ *DONE' "$work.log" || tail -2 "$work.log"
+  rm -rf "$work" "$work.log"
+done
