@@ -17,6 +17,7 @@ fi
 grep -E 'warning:' "$log" || true
 rm -f "$log"
 for fuzzer in "$build"/fuzz/fuzz_*; do
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer" | sed 's/^fuzz_//')
   corpus="$root/fuzz/corpus/$name"
   work=$(mktemp -d)
@@ -24,6 +25,6 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   echo "fuzz $name: ${seconds}s"
   QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 \
     -rss_limit_mb=4096 -print_final_stats=0 "$work" >"$work.log" 2>&1 || { tail -40 "$work.log"; exit 1; }
-  grep -E '^#[0-9]+ *DONE' "$work.log" || tail -2 "$work.log"
+  grep -E '^Done [0-9]+ runs' "$work.log" || tail -2 "$work.log"
   rm -rf "$work" "$work.log"
 done
