@@ -1,0 +1,175 @@
+#include "sprite/Sprite.h"
+
+#include "sprite/KitMessages.h"
+#include "sprite/SpriteEngine.h"
+#include "sprite/SpriteSurface.h"
+
+#include <QRandomGenerator>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+TSprite::TSprite() = default;
+
+TSprite::~TSprite() = default;
+
+void TSprite::SetX(float value)
+{
+    m_x = value;
+    Moved = true;
+}
+
+void TSprite::SetY(float value)
+{
+    m_y = value;
+    Moved = true;
+}
+
+QPoint TSprite::GetPosition() const
+{
+    return QPoint(qint32(std::trunc(m_x)), qint32(std::trunc(m_y)));
+}
+
+qint32 TSprite::Width() const
+{
+    TRect r;
+    GetBounds(r);
+    return r.Right - r.Left + 1;
+}
+
+qint32 TSprite::Height() const
+{
+    TRect r;
+    GetBounds(r);
+    return r.Bottom - r.Top + 1;
+}
+
+TRect TSprite::ScreenRect() const
+{
+    TRect r;
+    GetBounds(r);
+    if (Surface) {
+        const qint32 ox = Surface->OffsetX(), oy = Surface->OffsetY();
+        r = {r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy};
+    }
+    return r;
+}
+
+TRect TSprite::CollisionRect() const
+{
+    TRect r = ScreenRect();
+    r.Left += CollisionMargins.Left;
+    r.Top += CollisionMargins.Top;
+    r.Right -= CollisionMargins.Right;
+    r.Bottom -= CollisionMargins.Bottom;
+    return r;
+}
+
+void TSprite::RandomizePosition()
+{
+    if (!Surface)
+        return;
+    auto *rng = QRandomGenerator::global();
+    SetX(float(Surface->VirtualWidth() > 0 ? rng->bounded(Surface->VirtualWidth()) : 0));
+    SetY(float(Surface->VirtualHeight() > 0 ? rng->bounded(Surface->VirtualHeight()) : 0));
+}
+
+void TSprite::SetDirection(float degrees)
+{
+    while (degrees < 0)
+        degrees += 360;
+    while (degrees >= 360)
+        degrees -= 360;
+    m_direction = degrees;
+}
+
+void TSprite::SetDead(bool value)
+{
+    if (!value) {
+        m_dead = false;
+        return;
+    }
+    if (m_dead)
+        return;
+    m_dead = true;
+    Visible = false;
+    if (Engine)
+        Engine->QueueRemoval(this);
+}
+
+void TSprite::Move()
+{
+    if (Lifetime > 0) {
+        --Lifetime;
+        if (Lifetime == 0) {
+            Kill();
+            return;
+        }
+    }
+    if (Spin > 0)
+        SetDirection(SpinReverse ? m_direction - Spin : m_direction + Spin);
+    if (Mover)
+        Mover->MoveSprite(this);
+    if (Surface) {
+        // A plane of no width would never end the wrap, so it is skipped.
+        const float vw = float(Surface->VirtualWidth());
+        if (Surface->WrapHorizontal() && vw > 0) {
+            while (m_x < 0)
+                SetX(m_x + vw);
+            while (m_x > vw)
+                SetX(m_x - vw);
+        }
+        const float vh = float(Surface->VirtualHeight());
+        if (Surface->WrapVertical() && vh > 0) {
+            while (m_y < 0)
+                SetY(m_y + vh);
+            while (m_y > vh)
+                SetY(m_y - vh);
+        }
+    }
+    Moved = false;
+}
+
+TSpriteMover::~TSpriteMover() = default;
+
+void TSpriteMover::InitSprite(TSprite *sprite)
+{
+    sprite->SetMoverData(nullptr);
+}
+
+void TSpriteMover::Notification(TComponent *component, TOperation operation)
+{
+    if (operation == TOperation::opRemove && component == Engine)
+        Engine = nullptr;
+}
+
+TSpriteFactory::~TSpriteFactory() = default;
+
+void TSpriteFactory::SetSpriteSurface(TSpriteSurface *surface)
+{
+    if (m_spriteSurface)
+        RemoveFreeNotification(m_spriteSurface);
+    m_spriteSurface = surface;
+    if (m_spriteSurface)
+        FreeNotification(m_spriteSurface);
+    CheckBitDepth();
+}
+
+void TSpriteFactory::CheckBitDepth()
+{
+    if (m_spriteSurface && !SupportedBitDepths().Contains(m_spriteSurface->BitDepth())) {
+        ShowKitMessage(u"This TSpriteFactory does not support the TSpriteSurface's BitDepth"_s);
+        SetSpriteSurface(nullptr);
+    }
+}
+
+void TSpriteFactory::Loaded()
+{
+    CheckBitDepth();
+}
+
+void TSpriteFactory::Notification(TComponent *component, TOperation operation)
+{
+    if (operation == TOperation::opRemove && component == m_spriteSurface)
+        m_spriteSurface = nullptr;
+}

@@ -1,0 +1,221 @@
+#include "sprite/SpriteEngine.h"
+
+#include "sprite/OffscreenCanvas.h"
+#include "sprite/SpriteSurface.h"
+
+#include <algorithm>
+
+TSpriteEngine::TSpriteEngine() = default;
+
+TSpriteEngine::~TSpriteEngine()
+{
+    Clear();
+    if (m_spriteSurface)
+        m_spriteSurface->RemoveEngine(this);
+}
+
+void TSpriteEngine::SetSpriteSurface(TSpriteSurface *surface)
+{
+    if (m_spriteSurface && m_spriteSurface != surface) {
+        m_spriteSurface->RemoveEngine(this);
+        RemoveFreeNotification(m_spriteSurface);
+    }
+    m_spriteSurface = surface;
+    if (surface) {
+        FreeNotification(surface);
+        surface->AddEngine(this);
+    }
+    for (auto &sprite : m_sprites)
+        sprite->Surface = surface;
+}
+
+void TSpriteEngine::SetPriority(qint32 value)
+{
+    m_priority = value;
+    if (m_spriteSurface)
+        m_spriteSurface->SortEngines();
+}
+
+void TSpriteEngine::SetSpriteMover(TSpriteMover *mover)
+{
+    if (m_spriteMover && m_spriteMover != mover)
+        RemoveFreeNotification(m_spriteMover);
+    m_spriteMover = mover;
+    if (mover) {
+        FreeNotification(mover);
+        mover->Engine = this;
+    }
+    for (auto &sprite : m_sprites) {
+        sprite->SetMoverData(nullptr);
+        sprite->Mover = mover;
+        if (mover) {
+            mover->InitSprite(sprite.get());
+            if (mover->OnInitSprite)
+                mover->OnInitSprite(mover, sprite.get());
+        }
+        sprite->Moved = true;
+    }
+}
+
+TSprite *TSpriteEngine::AddSprite(std::unique_ptr<TSprite> owned)
+{
+    TSprite *sprite = owned.get();
+    sprite->Surface = m_spriteSurface;
+    sprite->Engine = this;
+    sprite->SetMoverData(nullptr);
+    if (RandomizeStartingPosition)
+        sprite->RandomizePosition();
+    if (m_spriteMover) {
+        sprite->Mover = m_spriteMover;
+        m_spriteMover->InitSprite(sprite);
+        if (m_spriteMover->OnInitSprite)
+            m_spriteMover->OnInitSprite(m_spriteMover, sprite);
+    }
+    m_pendingAdds.push_back(std::move(owned));
+    return sprite;
+}
+
+void TSpriteEngine::RemoveSprite(TSprite *sprite)
+{
+    sprite->SetDead(true);
+}
+
+void TSpriteEngine::QueueRemoval(TSprite *sprite)
+{
+    if (std::find(m_pendingRemovals.begin(), m_pendingRemovals.end(), sprite)
+        == m_pendingRemovals.end())
+        m_pendingRemovals.push_back(sprite);
+}
+
+TSprite *TSpriteEngine::Sprites(qsizetype i) const
+{
+    const auto live = qsizetype(m_sprites.size());
+    if (i < live)
+        return m_sprites[size_t(i)].get();
+    return m_pendingAdds.at(size_t(i - live)).get();
+}
+
+void TSpriteEngine::Clear()
+{
+    m_pendingRemovals.clear();
+    m_sprites.clear();
+    m_pendingAdds.clear();
+}
+
+void TSpriteEngine::Update()
+{
+    // Additions: each goes before the first live sprite of the same or a higher ZOrder.
+    // The list is consumed from the front, as handlers may add further sprites.
+    // A sprite killed before it ever became live is freed here, without events.
+    while (!m_pendingAdds.empty()) {
+        std::unique_ptr<TSprite> sprite = std::move(m_pendingAdds.front());
+        m_pendingAdds.erase(m_pendingAdds.begin());
+        if (sprite->Dead()) {
+            std::erase(m_pendingRemovals, sprite.get());
+            continue;
+        }
+        const qint32 z = sprite->ZOrder;
+        auto at = std::find_if(m_sprites.begin(), m_sprites.end(),
+                               [z](const auto &s) { return s->ZOrder >= z; });
+        TSprite *added = m_sprites.insert(at, std::move(sprite))->get();
+        if (OnAddSprite)
+            OnAddSprite(this, added);
+    }
+
+    // Moves, dead and invisible sprites included. Index-based: a handler may add sprites.
+    for (size_t i = 0; i < m_sprites.size(); ++i)
+        m_sprites[i]->Move();
+
+    // Removals.
+    while (!m_pendingRemovals.empty()) {
+        TSprite *sprite = m_pendingRemovals.front();
+        m_pendingRemovals.erase(m_pendingRemovals.begin());
+        auto owns = [sprite](const auto &s) { return s.get() == sprite; };
+        auto live = std::find_if(m_sprites.begin(), m_sprites.end(), owns);
+        if (live != m_sprites.end()) {
+            if (OnRemoveSprite)
+                OnRemoveSprite(this, sprite);
+            // The handler may have changed the list: look the sprite up again.
+            live = std::find_if(m_sprites.begin(), m_sprites.end(), owns);
+            if (live != m_sprites.end())
+                m_sprites.erase(live);
+            continue;
+        }
+        auto pending = std::find_if(m_pendingAdds.begin(), m_pendingAdds.end(), owns);
+        if (pending != m_pendingAdds.end())
+            m_pendingAdds.erase(pending);
+    }
+}
+
+void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
+{
+    if (!Visible || !m_spriteSurface)
+        return;
+    const TRect clip = canvas ? canvas->ClipRect()
+                              : TRect{0, 0, dibCanvas->Width(), dibCanvas->Height()};
+    // Index-based: a Yield may let handlers add sprites, which only join at the next Update.
+    for (size_t i = 0; i < m_sprites.size(); ++i) {
+        TSprite *sprite = m_sprites[i].get();
+        if (sprite->Visible && RectsMeet(sprite->ScreenRect(), clip))
+            sprite->Render(canvas, dibCanvas);
+        if (Yield && m_spriteSurface)
+            m_spriteSurface->ProcessMessages();
+        if (!m_spriteSurface)
+            return;
+    }
+}
+
+void TSpriteEngine::CheckCollisions()
+{
+    if (!OnCollision)
+        return;
+    auto alive = [](const TSprite *s) { return s->Visible && !s->Dead(); };
+    for (TSpriteEngine *partner : std::as_const(m_collisionEngines)) {
+        for (size_t i = 0; i < m_sprites.size(); ++i) {
+            TSprite *p = m_sprites[i].get();
+            if (!alive(p))
+                continue;
+            const size_t from = partner == this ? i + 1 : 0;
+            for (size_t j = from; j < partner->m_sprites.size(); ++j) {
+                TSprite *q = partner->m_sprites[j].get();
+                if (alive(q) && RectsMeet(q->CollisionRect(), p->CollisionRect()))
+                    OnCollision(this, p, q);
+            }
+        }
+    }
+}
+
+void TSpriteEngine::AddCollisionEngine(TSpriteEngine *engine)
+{
+    if (!engine || m_collisionEngines.contains(engine))
+        return;
+    m_collisionEngines.append(engine);
+    if (engine != this)
+        FreeNotification(engine);
+}
+
+void TSpriteEngine::RemoveCollisionEngine(TSpriteEngine *engine)
+{
+    m_collisionEngines.removeAll(engine);
+}
+
+void TSpriteEngine::Notification(TComponent *component, TOperation operation)
+{
+    if (operation != TOperation::opRemove)
+        return;
+    m_collisionEngines.removeIf([component](TSpriteEngine *e) { return e == component; });
+    if (component == m_spriteSurface) {
+        m_spriteSurface = nullptr;
+        for (auto &sprite : m_sprites)
+            sprite->Surface = nullptr;
+        for (auto &sprite : m_pendingAdds)
+            sprite->Surface = nullptr;
+    }
+    if (component == m_spriteMover) {
+        m_spriteMover = nullptr;
+        for (auto &sprite : m_sprites)
+            sprite->Mover = nullptr;
+        for (auto &sprite : m_pendingAdds)
+            sprite->Mover = nullptr;
+    }
+}

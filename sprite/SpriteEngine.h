@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sprite/Sprite.h"
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+// Owns a list of sprites and, once per frame for its surface, adds the pending ones, moves
+// them all, removes the killed ones and draws the visible ones in ZOrder.
+class TSpriteEngine : public TComponent
+{
+public:
+    TSpriteEngine();
+    ~TSpriteEngine() override;
+
+    TSpriteSurface *SpriteSurface() const { return m_spriteSurface; }
+    void SetSpriteSurface(TSpriteSurface *surface);
+
+    TSpriteMover *SpriteMover() const { return m_spriteMover; }
+    void SetSpriteMover(TSpriteMover *mover);
+
+    qint32 Priority() const { return m_priority; }
+    void SetPriority(qint32 value);
+
+    bool ClickSprites = true;
+    bool RandomizeStartingPosition = false;
+    bool Yield = false;
+    bool Visible = true;
+    TCollisionEvent OnCollision;
+    TSpriteEvent OnRemoveSprite;
+    TSpriteEvent OnAddSprite;
+    // Partners of the collision test; the engine itself may be one of them.
+    const QList<TSpriteEngine *> &CollisionEngines() const { return m_collisionEngines; }
+    void AddCollisionEngine(TSpriteEngine *engine);
+    void RemoveCollisionEngine(TSpriteEngine *engine);
+
+    // Takes ownership; the sprite joins the live list at the next Update.
+    TSprite *AddSprite(std::unique_ptr<TSprite> sprite);
+    // Kills the sprite; it is freed at the next Update.
+    void RemoveSprite(TSprite *sprite);
+    // Live sprites first, then the pending ones in the order added.
+    TSprite *Sprites(qsizetype i) const;
+    qsizetype SpriteCount() const { return qsizetype(m_sprites.size() + m_pendingAdds.size()); }
+    qsizetype LiveCount() const { return qsizetype(m_sprites.size()); }
+    // Frees every sprite without events.
+    void Clear();
+
+    void Update();
+    void RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
+    void CheckCollisions();
+
+    // Called by a sprite when it is killed.
+    void QueueRemoval(TSprite *sprite);
+
+protected:
+    void Notification(TComponent *component, TOperation operation) override;
+
+private:
+    TSpriteSurface *m_spriteSurface = nullptr;
+    std::vector<std::unique_ptr<TSprite>> m_sprites;
+    std::vector<std::unique_ptr<TSprite>> m_pendingAdds;
+    std::vector<TSprite *> m_pendingRemovals;
+    TSpriteMover *m_spriteMover = nullptr;
+    qint32 m_priority = 0;
+    QList<TSpriteEngine *> m_collisionEngines;
+};

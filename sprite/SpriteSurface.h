@@ -1,0 +1,195 @@
+#pragma once
+
+#include "sprite/ColorPalette.h"
+#include "sprite/Component.h"
+#include "sprite/DIBCanvas.h"
+#include "sprite/Kitesprite.h"
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <memory>
+#include <vector>
+
+class OffscreenCanvas;
+
+// A scroll bar that follows and drives a surface's offsets. The window part adapts a real
+// scroll bar to it; tests use a plain one.
+class TScrollBarLink : public TComponent
+{
+public:
+    virtual int Position() const = 0;
+    virtual void SetPosition(int position) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetMax(int maximum) = 0;
+    // Fired by the bar when the person scrolls it.
+    std::function<void(TScrollBarLink *sender, int scrollCode, int &scrollPos)> OnScroll;
+};
+
+class TSpriteSurface;
+
+// What a surface needs from the window that shows it. A surface without a host renders
+// off screen only (command-line rendering, tests).
+class TSurfaceHost
+{
+public:
+    virtual ~TSurfaceHost() = default;
+    // Copies the finished frame to the window in one block.
+    virtual void PresentFrame(TSpriteSurface *surface) = 0;
+    // Starts or stops the frame pacing.
+    virtual void ActiveChanged(TSpriteSurface *surface, bool active) = 0;
+    // Lets the window handle its pending messages.
+    virtual void ProcessMessages() = 0;
+};
+
+using TSurfaceMouseEvent = std::function<void(TSpriteSurface *sender, Qt::MouseButton button,
+                                              Qt::KeyboardModifiers shift, int x, int y)>;
+using TSurfaceMouseMoveEvent =
+    std::function<void(TSpriteSurface *sender, Qt::KeyboardModifiers shift, int x, int y)>;
+
+// Shows a scrollable view of a larger virtual plane on which sprites live. Each frame is
+// drawn into one block of pixel memory through two views, the TDIBCanvas and the
+// OffscreenCanvas, by the registered engines in order of their Priority, and then handed to
+// the host window in one block. This part needs no window: Render works off screen.
+class TSpriteSurface : public TComponent
+{
+public:
+    TSpriteSurface();
+    ~TSpriteSurface() override;
+
+    // Geometry of the control. A positive width is rounded down to a multiple of 4.
+    virtual void SetBounds(int left, int top, int width, int height);
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
+    qint32 AnimationInterval() const { return m_animationInterval; }
+    void SetAnimationInterval(qint32 value) { m_animationInterval = value; }
+    bool ShowPerformance() const { return m_showPerformance; }
+    void SetShowPerformance(bool value) { m_showPerformance = value; }
+    bool AutoBlank() const { return m_autoBlank; }
+    void SetAutoBlank(bool value) { m_autoBlank = value; }
+    quint16 AutoBlankColorIndex() const { return m_autoBlankColorIndex; }
+    void SetAutoBlankColorIndex(quint16 value) { m_autoBlankColorIndex = value; }
+    TBitDepth BitDepth() const { return m_bitDepth; }
+    void SetBitDepth(TBitDepth value) { m_bitDepth = value; }
+    TColorPalette *ColorPalette() const { return m_colorPalette; }
+    void SetColorPalette(TColorPalette *palette);
+    bool WrapHorizontal() const { return m_wrapHorizontal; }
+    void SetWrapHorizontal(bool value) { m_wrapHorizontal = value; }
+    bool WrapVertical() const { return m_wrapVertical; }
+    void SetWrapVertical(bool value) { m_wrapVertical = value; }
+    const QFont &Font() const { return m_font; }
+    void SetFont(const QFont &font) { m_font = font; }
+    QColor FontColor() const { return m_fontColor; }
+    void SetFontColor(const QColor &color) { m_fontColor = color; }
+
+    bool UseVirtualSize() const { return m_useVirtualSize; }
+    void SetUseVirtualSize(bool value);
+    qint32 VirtualWidth() const { return m_virtualWidth; }
+    void SetVirtualWidth(qint32 value);
+    qint32 VirtualHeight() const { return m_virtualHeight; }
+    void SetVirtualHeight(qint32 value);
+    qint32 OffsetX() const { return m_offsetX; }
+    void SetOffsetX(qint32 value);
+    qint32 OffsetY() const { return m_offsetY; }
+    void SetOffsetY(qint32 value);
+    void CenterOn(qint32 vx, qint32 vy);
+
+    TScrollBarLink *ScrollBarHorz() const { return m_scrollBarHorz; }
+    void SetScrollBarHorz(TScrollBarLink *bar);
+    TScrollBarLink *ScrollBarVert() const { return m_scrollBarVert; }
+    void SetScrollBarVert(TScrollBarLink *bar);
+    void UpdateScrollBars();
+    virtual void ScrollBarScroll(TScrollBarLink *sender, int scrollCode, int &scrollPos);
+
+    // Engines, highest Priority first; not owned.
+    const QList<TSpriteEngine *> &Engines() const { return m_engines; }
+    void AddEngine(TSpriteEngine *engine);
+    void RemoveEngine(TSpriteEngine *engine);
+    void SortEngines();
+
+    // One frame, on the window thread.
+    void Render();
+    // A fresh frame buffer with the palette's current colours, then a frame.
+    void RebuildAndRender();
+
+    // Mouse input at window pixels; the events receive virtual coordinates.
+    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // The frame buffer and its two views; none before the first frame.
+    bool DIBCreated() const { return m_dibCreated; }
+    TDIBCanvas *DibCanvas() const { return m_dibCanvas.get(); }
+    OffscreenCanvas *Offscreen() const { return m_offscreenCanvas.get(); }
+    // The frame buffer as an image over the same memory (valid until the buffer is
+    // replaced), and as a copy that owns its pixels.
+    QImage FrameView() const;
+    QImage FrameImage() const { return FrameView().copy(); }
+
+    qint32 FrameCount() const { return m_frameCount; }
+    qint32 FramesPerSecond() const { return m_framesPerSecond; }
+
+    TSurfaceHost *Host() const { return m_host; }
+    void SetHost(TSurfaceHost *host) { m_host = host; }
+    void ProcessMessages();
+
+    // The millisecond tick of the frame-rate sampling; replaceable for tests.
+    std::function<quint32()> TickSource;
+
+    TNotifyEvent AfterRender;
+    TNotifyEvent BeforeRender;
+    TCanvasEvent AfterSpriteRender;
+    TCanvasEvent BeforeSpriteRender;
+    TSurfaceMouseEvent OnMouseDown;
+    TSurfaceMouseMoveEvent OnMouseMove;
+    TSurfaceMouseEvent OnMouseUp;
+    TNotifyEvent OnOffsetChange;
+    TSpriteEvent OnSpriteClick;
+
+protected:
+    void Notification(TComponent *component, TOperation operation) override;
+    void CreateDIB();
+    void FreeDIB();
+
+private:
+    void SetScrollBar(TScrollBarLink *&slot, TScrollBarLink *bar);
+
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_active = false;
+    qint32 m_animationInterval = 0;
+    bool m_showPerformance = false;
+    bool m_autoBlank = false;
+    quint16 m_autoBlankColorIndex = 0;
+    quint32 m_nextSampleTime = 0;
+    qint32 m_frameCount = 0;
+    qint32 m_framesPerSecond = 0;
+    QList<TSpriteEngine *> m_engines;
+    bool m_wrapHorizontal = false;
+    bool m_wrapVertical = false;
+    bool m_useVirtualSize = false;
+    qint32 m_virtualHeight = 0;
+    qint32 m_offsetY = 0;
+    qint32 m_offsetX = 0;
+    qint32 m_virtualWidth = 0;
+    TScrollBarLink *m_scrollBarHorz = nullptr;
+    TScrollBarLink *m_scrollBarVert = nullptr;
+    bool m_updatingScrollBar = false;
+    TColorPalette *m_colorPalette = nullptr;
+    std::unique_ptr<TDIBCanvas> m_dibCanvas;
+    std::vector<quint64> m_frameBuffer; // 8-byte aligned pixel memory
+    QList<QRgb> m_colorTable;           // colours of the 8-bit frame buffer
+    std::unique_ptr<OffscreenCanvas> m_offscreenCanvas;
+    bool m_dibCreated = false;
+    TBitDepth m_bitDepth = TBitDepth::bd8;
+    QFont m_font;
+    QColor m_fontColor = Qt::white;
+    TSurfaceHost *m_host = nullptr;
+};
