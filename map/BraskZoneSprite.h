@@ -1,0 +1,31 @@
+#pragma once
+
+#include "map/ZoneSpriteSurface.h"
+#include "model/BraskZone.h"
+
+class QImage;
+
+// The game's drawing of one scenario zone: outline in the owner's colour, boxes along
+// defended borders, the label (capital flag, name, value, resources) and a grid of markers
+// with their counts, cut off with "[more]".
+class TBraskZoneSprite : public TZoneSprite
+{
+public:
+    explicit TBraskZoneSprite(TBraskZone *zone);
+
+    TBraskZone *BraskZone() const { return m_braskZone; }
+
+    void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+
+    // The seven pictures (8-bit, widths multiples of 4): factory, resource, the 320 x 128
+    // unit strip, capital flag, port, airfield, rocket.
+    static void SetZoneIcons(const QImage &factory, const QImage &resource, const QImage &units,
+                             const QImage &capitalFlag, const QImage &port, const QImage &airfield,
+                             const QImage &rocket);
+    // When true every zone shows its rockets, units and resources.
+    static bool RevealAll;
+
+private:
+    TBraskZone *m_braskZone;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "map/ZoneGraph.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteEngine.h"
+#include "sprite/SpriteSurface.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCompressedBitmapSpriteFactory;
+class TZoneSpriteSurface;
+
+// The sprite that draws one zone: its outline and its name.
+class TZoneSprite : public TSprite
+{
+public:
+    explicit TZoneSprite(TZone *zone);
+
+    TZone *Zone() const { return m_zone; }
+    bool Selected = false; // drawn as a white highlight
+
+    void GetBounds(TRect &rect) const override;
+    void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
+    virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
+
+    // Outline point i in window pixels, drawn 2 pixels inside the zone's border.
+    QPoint ScreenPoint(int index) const;
+
+protected:
+    int OffsetX() const;
+    int OffsetY() const;
+
+private:
+    TZone *m_zone;
+};
+
+// The map view: a sprite surface that loads a map set (background bitmaps, zones, links),
+// draws the background and one sprite per zone over it, builds a preview of the whole map,
+// computes the marker spots inside each zone and reports the zone that was clicked.
+class TZoneSpriteSurface : public TSpriteSurface, public TZoneGraph
+{
+    Q_OBJECT
+public:
+    using TZoneSpriteEvent = std::function<std::unique_ptr<TZoneSprite>(TZoneSpriteSurface *sender, TZone *zone)>;
+    using TZoneEvent = std::function<void(TZoneSpriteSurface *sender, TZone *zone)>;
+
+    TZoneSpriteSurface();
+    ~TZoneSpriteSurface() override;
+
+    // Assigning loads the map set (nothing happens for the current file name or a file that
+    // does not exist). Raises ELoadError naming the file and line when a line fails.
+    const QString &MapSetFile() const { return m_mapSetFile; }
+    void SetMapSetFile(const QString &fileName);
+
+    qint32 GridMarginTop = 16;
+    qint32 GridWidth = 20;
+    qint32 GridHeight = 26;
+    qint32 PreviewWidth = 172;
+    qint32 PreviewHeight = 132;
+    bool ShowBackground() const { return m_showBackground; }
+    void SetShowBackground(bool value);
+    bool ShowZones() const { return m_showZones; }
+    void SetShowZones(bool value);
+
+    TZoneSpriteEvent OnCreateZoneSprite;
+    TZoneEvent OnZoneClick;
+    // Problems that do not stop a load (a malformed outline).
+    std::function<void(const QString &message)> OnLoadWarning;
+
+    TSpriteEngine &BackgroundEngine() { return *m_backgroundEngine; }
+    TSpriteEngine &ZoneEngine() { return *m_zoneEngine; }
+    const QImage &Preview() const { return m_preview; }
+    int BitmapFactoryCount() const { return int(m_factories.size()); }
+
+    void FitVirtualSize();
+    void BuildGridPoints();
+    void BuildPreview();
+    // The first zone in map order whose bounds and region hold the map point, or none.
+    TZone *ZoneAt(int mapX, int mapY) const;
+
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+
+protected:
+    void ZoneAdded(TZone *zone) override;
+
+private:
+    struct Factory;
+    void ClearMap();
+    void IndexZoneBounds();
+
+    QString m_mapSetFile;
+    bool m_showBackground = true;
+    bool m_showZones = true;
+    std::unique_ptr<TSpriteEngine> m_backgroundEngine;
+    std::unique_ptr<TSpriteEngine> m_zoneEngine;
+    QImage m_preview;
+    std::vector<std::unique_ptr<Factory>> m_factories;
+    // Zones by the rows of map cells their bounds cover, for the hit test.
+    std::vector<std::vector<int>> m_hitRows;
+    int m_hitRowHeight = 64;
+};
