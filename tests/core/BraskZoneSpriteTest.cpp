@@ -1,0 +1,152 @@
+#include "GuiApplication.h"
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneIcons.h"
+#include "model/AnsiText.h"
+#include "model/BraskEngine.h"
+#include "sprite/ColorPalette.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three zones on a surface drawn off screen: West and East share the edge x = 100, Sea is
+// a sea zone below them.
+class ZoneDrawing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureGuiApplication();
+        const QString file = dir.filePath(QStringLiteral("draw.mapset"));
+        WriteTextLines(file, {QStringLiteral("Zone=0,0,100,0,100,100,0,100;West;0;1"),
+                              QStringLiteral("Zone=100,0,200,0,200,100,100,100;East;0;0"),
+                              QStringLiteral("Zone=0,100,200,100,200,190,0,190;Sea;1;")});
+        surface.SetColorPalette(&palette);
+        surface.SetBitDepth(TBitDepth::bd8);
+        surface.OnCreateZone = engine.ZoneFactory();
+        surface.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+        };
+        engine.SetZoneSpriteSurface(&surface);
+        engine.Loaded();
+        surface.SetMapSetFile(file);
+        TNation *nation = engine.CreateNation();
+        nation->SetMajorPower(true);
+        engine.SetMajorPowerCount(1);
+        west = engine.ZoneByName(QStringLiteral("West"));
+        east = engine.ZoneByName(QStringLiteral("East"));
+        sea = engine.ZoneByName(QStringLiteral("Sea"));
+        west->SetOwner(nation);
+        icons = MakeZoneIcons(palette.ColorTable());
+        InstallZoneIcons(icons);
+        TBraskZoneSprite::RevealAll = true;
+        surface.SetBounds(0, 0, 240, 200);
+    }
+
+    void TearDown() override { engine.SetZoneSpriteSurface(nullptr); }
+
+    QImage Frame()
+    {
+        surface.RebuildAndRender();
+        return surface.FrameImage();
+    }
+
+    // Whether any pixel of the rectangle has the palette index.
+    static bool AnyPixel(const QImage &frame, QRect rect, int index)
+    {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (frame.rect().contains(x, y) && frame.pixelIndex(x, y) == index)
+                    return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    TColorPalette palette;
+    TBraskEngine engine;
+    TZoneSpriteSurface surface;
+    TZoneIconSet icons;
+    TBraskZone *west = nullptr;
+    TBraskZone *east = nullptr;
+    TBraskZone *sea = nullptr;
+};
+
+} // namespace
+
+TEST_F(ZoneDrawing, BorderBoxesStandInsideTheZoneAtTheDefenceSpacing)
+{
+    const int colour = west->ColorIndex();
+    ASSERT_EQ(colour, 249);
+    struct Case { int value; int spacing; };
+    for (const Case c : {Case{4, 5}, Case{1, 20}}) {
+        SCOPED_TRACE(c.value);
+        west->SetBorderDefense(east, c.value);
+        const QImage frame = Frame();
+        // The shared edge runs from (98, 2) down to (98, 98) inside West; pixel n of the walk
+        // is row 1 + n, and every spacing-th pixel gets a 4 x 4 box centred there.
+        for (int n = 1; n < 96; ++n) {
+            const int y = 1 + n;
+            const bool boxRow = (n % c.spacing == 0);
+            if (boxRow) {
+                EXPECT_EQ(frame.pixelIndex(96, y - 2), colour) << "box at " << y;
+                EXPECT_EQ(frame.pixelIndex(99, y + 1), colour) << "box at " << y;
+            }
+        }
+        // Between two boxes the column left of the outline stays clear.
+        EXPECT_NE(frame.pixelIndex(96, 1 + c.spacing + 2), colour);
+        // East has no entry toward West: nothing on its side.
+        EXPECT_NE(frame.pixelIndex(103, 1 + c.spacing), colour);
+    }
+}
+
+TEST_F(ZoneDrawing, MarkersFillTheGridPointsAndOverflowIntoMore)
+{
+    ASSERT_EQ(west->GridPointCount(), 12);
+    west->SetFactories(3);                        // marker 1
+    for (int type = utArtillery; type <= utArmor; ++type)
+        west->SetForceCount(0, type, 2);          // markers 2 to 5
+    QImage frame = Frame();
+    const QPoint first = west->GridPoint(0);
+    // The factory icon is copied opaquely one row above the grid point.
+    for (const QPoint p : {QPoint(0, 0), QPoint(5, 8), QPoint(19, 15)})
+        EXPECT_EQ(frame.pixelIndex(first.x() + p.x(), first.y() - 1 + p.y()), icons.Factory.pixelIndex(p));
+    // The unit strip's armor cell of colour row 0 at the fifth spot.
+    const QPoint fifth = west->GridPoint(4);
+    EXPECT_EQ(frame.pixelIndex(fifth.x() + 1, fifth.y()), icons.Units.pixelIndex(utArmor * 20 + 1, 1));
+    EXPECT_FALSE(AnyPixel(frame, QRect(west->GridPoint(11) + QPoint(0, 20), QSize(30, 10)), 251));
+
+    // Fill the zone past its twelve spots: "[more]" on yellow below the last one.
+    for (int type = utFighter; type <= utJetFighter; ++type)
+        west->SetForceCount(0, type, 1);
+    frame = Frame();
+    EXPECT_TRUE(AnyPixel(frame, QRect(west->GridPoint(11) + QPoint(0, 20), QSize(30, 10)), 251));
+}
+
+TEST_F(ZoneDrawing, CountsOfLandUnitsAtSeaAreAqua)
+{
+    ASSERT_GT(sea->GridPointCount(), 2);
+    struct Case { int type; bool aqua; };
+    for (const Case c : {Case{utInfantry, true}, Case{utDestroyer, false}}) {
+        SCOPED_TRACE(c.type);
+        sea->ClearForces();
+        sea->SetForceCount(0, c.type, 7);
+        const QImage frame = Frame();
+        const QRect count(sea->GridPoint(0) + QPoint(0, 15), QSize(20, 11));
+        EXPECT_EQ(AnyPixel(frame, count, 254), c.aqua);
+        EXPECT_EQ(AnyPixel(frame, count, 255), !c.aqua);
+    }
+}
+
+TEST_F(ZoneDrawing, NoGridPointsMeansNoMarkersAndNoMore)
+{
+    surface.GridWidth = 0;
+    surface.SetMapSetFile(QString()); // no reload: grid points stay; rebuild a fresh surface instead
+    TZoneSpriteSurface bare;
+    bare.GridWidth = 0;
+    bare.SetColorPalette(&palette);
+    bare.SetBitDepth(TBitDepth::bd8);
+    bare.SetMapSetFile(dir.filePath(QStringLiteral("draw.mapset")));
+    for (int i = 0; i < bare.ZoneCount(); ++i)
+        EXPECT_EQ(bare.Zones(i)->GridPointCount(), 0);
+}

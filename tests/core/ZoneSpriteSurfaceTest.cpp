@@ -1,0 +1,148 @@
+#include "GuiApplication.h"
+#include "map/ZoneSpriteSurface.h"
+#include "model/AnsiText.h"
+#include "sprite/ColorPalette.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A map set in a temporary folder: an optional 8-bit background and the given zone lines.
+struct MapFolder
+{
+    explicit MapFolder(const QStringList &zoneLines, QSize background = {})
+    {
+        QStringList lines;
+        if (!background.isEmpty()) {
+            QImage picture(background, QImage::Format_Indexed8);
+            QList<QRgb> colours(256);
+            for (int i = 0; i < 256; ++i)
+                colours[i] = qRgb(i, 255 - i, i / 2);
+            picture.setColorTable(colours);
+            picture.fill(40);
+            picture.save(dir.filePath(QStringLiteral("back.bmp")), "BMP");
+            lines << QStringLiteral("Bitmap=") + dir.filePath(QStringLiteral("back.bmp"))
+                  << QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("BACK.bmp")));
+        }
+        lines << zoneLines;
+        file = dir.filePath(QStringLiteral("test.mapset"));
+        WriteTextLines(file, lines);
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+} // namespace
+
+TEST(ZoneSpriteSurface, LoadsBackgroundZonesAndVirtualSize)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;1"),
+                   QStringLiteral("Zone=100,0,200,0,200,80,100,80;Beta;1;0")},
+                  QSize(240, 120));
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(map.file);
+    EXPECT_EQ(surface.ZoneCount(), 2);
+    EXPECT_EQ(surface.BitmapFactoryCount(), 1);
+    EXPECT_EQ(surface.VirtualWidth(), 240);
+    EXPECT_EQ(surface.VirtualHeight(), 120);
+    EXPECT_EQ(surface.Zones(0)->Sprite()->Engine, &surface.ZoneEngine());
+    // The background's palette replaced the middle entries only.
+    EXPECT_EQ(palette.GetEntry(40) & 0xFFFFFF, 40u | (215u << 8) | (20u << 16));
+    EXPECT_EQ(palette.GetEntry(5) & 0xFFFFFF, 0x800080u);
+    // The preview has the requested size and the background's colours.
+    EXPECT_EQ(surface.Preview().size(), QSize(172, 132));
+    EXPECT_EQ(surface.Preview().pixelIndex(86, 66), 40);
+    // The same file name again is no reload; a missing file changes nothing.
+    TZone *first = surface.Zones(0);
+    surface.SetMapSetFile(map.file);
+    surface.SetMapSetFile(map.dir.filePath(QStringLiteral("missing.mapset")));
+    EXPECT_EQ(surface.Zones(0), first);
+}
+
+TEST(ZoneSpriteSurface, HitTestFindsTheFirstZoneInMapOrder)
+{
+    EnsureGuiApplication();
+    // Alpha and Gamma overlap in 50..100 x 0..80; Gamma comes later in the file.
+    const QStringList zones = {QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;"),
+                               QStringLiteral("Zone=100,0,200,0,200,80,100,80;Beta;0;"),
+                               QStringLiteral("Zone=50,0,150,0,150,80,50,80;Gamma;0;")};
+    for (const QSize background : {QSize(), QSize(400, 300)}) {
+        SCOPED_TRACE(background.isEmpty() ? "without background" : "with background");
+        MapFolder map(zones, background);
+        TColorPalette palette;
+        TZoneSpriteSurface surface;
+        surface.SetColorPalette(&palette);
+        surface.SetMapSetFile(map.file);
+        struct Case { int x, y; const char *zone; };
+        const Case cases[] = {{10, 10, "Alpha"}, {60, 10, "Alpha"}, {99, 79, "Alpha"}, {100, 10, "Beta"},
+                              {120, 40, "Beta"}, {199, 40, "Beta"}, {200, 40, nullptr}, {120, 80, nullptr},
+                              {-1, 10, nullptr}, {10, 500, nullptr}};
+        for (const Case &c : cases) {
+            TZone *zone = surface.ZoneAt(c.x, c.y);
+            EXPECT_EQ(zone ? zone->Name() : QString(), c.zone ? QString::fromLatin1(c.zone) : QString())
+                << c.x << "," << c.y;
+        }
+        // A press reports the zone under the view point plus the scroll offsets.
+        QStringList clicked;
+        surface.OnZoneClick = [&clicked](TZoneSpriteSurface *, TZone *zone) { clicked << zone->Name(); };
+        surface.MouseDown(Qt::LeftButton, {}, 120, 40);
+        surface.SetShowZones(false); // hidden zones are still reported
+        surface.MouseDown(Qt::LeftButton, {}, 10, 10);
+        EXPECT_EQ(clicked, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+    }
+}
+
+TEST(ZoneSpriteSurface, MarkerSpotsFollowTheGridFromTheFirstPoint)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,100,0,100,100,0,100;Square;0;"),
+                   QStringLiteral("Zone=200,0,215,0,215,100,200,100;Narrow;0;"),
+                   QStringLiteral("Zone=300,60,400,60,400,100,300,100;Flat;0;")});
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(map.file);
+    const TZone *square = surface.Zones(0);
+    ASSERT_EQ(square->GridPointCount(), 12); // rows 16, 42, 68; columns 0, 20, 40, 60
+    EXPECT_EQ(square->GridPoint(0), QPoint(0, 16));
+    EXPECT_EQ(square->GridPoint(3), QPoint(60, 16));
+    EXPECT_EQ(square->GridPoint(11), QPoint(60, 68));
+    EXPECT_EQ(surface.Zones(1)->GridPointCount(), 0); // not wider than the grid
+    EXPECT_EQ(surface.Zones(2)->GridPointCount(), 0); // no room below the margin
+
+    // Grid sizes take effect at the next load only; a zero width builds nothing.
+    surface.GridWidth = 0;
+    surface.BuildGridPoints();
+    EXPECT_EQ(square->GridPointCount(), 12);
+}
+
+TEST(ZoneSpriteSurface, BadLinesEndTheLoadWithFileAndLine)
+{
+    EnsureGuiApplication();
+    struct Case { QStringList lines; int line; };
+    const Case cases[] = {
+        {{QStringLiteral("Element=nothing.bmp:0,0")}, 1},
+        {{QStringLiteral("Zone=0,0,10,0,10,10;A;0;"), QStringLiteral("Link=0,3")}, 2},
+        {{QStringLiteral("Bitmap=missing.bmp")}, 1},
+    };
+    for (const Case &c : cases) {
+        MapFolder map(c.lines);
+        TColorPalette palette;
+        TZoneSpriteSurface surface;
+        surface.SetColorPalette(&palette);
+        try {
+            surface.SetMapSetFile(map.file);
+            ADD_FAILURE() << "no error for " << c.lines.join(QLatin1Char('|')).toStdString();
+        } catch (const ELoadError &e) {
+            EXPECT_EQ(e.Line(), c.line) << e.Message().toStdString();
+            EXPECT_EQ(e.File(), map.file);
+        }
+        EXPECT_EQ(surface.MapSetFile(), map.file); // the name is taken before the failing line
+    }
+}
