@@ -140,13 +140,26 @@ TEST_F(ZoneDrawing, CountsOfLandUnitsAtSeaAreAqua)
 
 TEST_F(ZoneDrawing, NoGridPointsMeansNoMarkersAndNoMore)
 {
-    surface.GridWidth = 0;
-    surface.SetMapSetFile(QString()); // no reload: grid points stay; rebuild a fresh surface instead
+    // A surface whose grid has no width gives the zones no spots at all.
     TZoneSpriteSurface bare;
     bare.GridWidth = 0;
     bare.SetColorPalette(&palette);
     bare.SetBitDepth(TBitDepth::bd8);
+    TBraskEngine other;
+    bare.OnCreateZone = other.ZoneFactory();
+    bare.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+        return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+    };
+    other.SetZoneSpriteSurface(&bare);
     bare.SetMapSetFile(dir.filePath(QStringLiteral("draw.mapset")));
-    for (int i = 0; i < bare.ZoneCount(); ++i)
-        EXPECT_EQ(bare.Zones(i)->GridPointCount(), 0);
+    TBraskZone *zone = other.ZoneByName(QStringLiteral("Sea"));
+    ASSERT_EQ(zone->GridPointCount(), 0);
+    for (int type = 0; type < UnitTypeCount; ++type)
+        zone->SetForceCount(7, type, 3);
+    bare.SetBounds(0, 0, 240, 200);
+    bare.RebuildAndRender();
+    const QImage frame = bare.FrameImage();
+    EXPECT_FALSE(AnyPixel(frame, QRect(0, 100, 200, 100), 251)); // no "[more]"
+    EXPECT_FALSE(AnyPixel(frame, QRect(4, 104, 190, 80), 254));  // no counts
+    other.SetZoneSpriteSurface(nullptr);
 }
