@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), quietly, only when something is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev ccache qt6-base-dev libgl-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev ccache qt6-base-dev libgl-dev fonts-dejavu-core
           libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -166,7 +166,7 @@ QImage TerrainPicture(const TMapSetParams &p)
     for (int y = 0; y < height; ++y) {
         uchar *out = picture.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            const double n = Noise(x, y, 23, p.Seed) * 0.6 + Noise(x, y, 7, p.Seed + 1) * 0.4;
+            const double n = Noise(x, y, 97, p.Seed) * 0.7 + Noise(x, y, 31, p.Seed + 1) * 0.3;
             if (!land[size_t(y) * size_t(width) + size_t(x)]) {
                 out[x] = uchar(GeneratorSeaFirst + int(n * GeneratorShades));
                 continue;

@@ -1,0 +1,92 @@
+// One full frame of a 1,600 x 1,000 view of the large generated map (background, every zone
+// with its label and markers) against a plain copy of a frame of that size, and the hit test
+// on that map, whose cost must not grow with the number of zones.
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneIcons.h"
+#include "tools/generator/Generator.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct LargeMap
+{
+    LargeMap()
+    {
+        TScenarioParams params = LargeScenarioParams();
+        file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
+        QDir::setCurrent(dir.path());
+        scenario = std::make_unique<TLoadedScenario>(true);
+        scenario->Load(file);
+        TBraskZoneSprite::RevealAll = true;
+        InstallZoneIcons(MakeZoneIcons(scenario->Palette().ColorTable()));
+        TZoneSpriteSurface &surface = *scenario->Surface();
+        surface.SetBounds(0, 0, 1600, 1000);
+        surface.SetOffsetX(1200);
+        surface.SetOffsetY(1000);
+        surface.RebuildAndRender();
+    }
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<TLoadedScenario> scenario;
+};
+
+LargeMap &Large()
+{
+    static LargeMap map;
+    return map;
+}
+
+void BM_FrameMemcpyFloor(benchmark::State &state)
+{
+    std::vector<char> from(1600 * 1000, 1), to(1600 * 1000);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameMemcpyFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_FullFrame(benchmark::State &state)
+{
+    TZoneSpriteSurface &surface = *Large().scenario->Surface();
+    for (auto _ : state)
+        surface.Render();
+    state.counters["zones"] = surface.ZoneCount();
+    state.counters["of_100ms_interval"] =
+        benchmark::Counter(double(state.iterations()) / 10.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+void BM_HitTest(benchmark::State &state)
+{
+    TZoneSpriteSurface &surface = *Large().scenario->Surface();
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 997) % surface.VirtualWidth();
+        benchmark::DoNotOptimize(surface.ZoneAt(x, (x * 7) % surface.VirtualHeight()));
+    }
+    state.counters["zones"] = surface.ZoneCount();
+}
+BENCHMARK(BM_HitTest);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
