@@ -1,7 +1,7 @@
+#include "FileSizeLimit.h"
+#include "QtPrinters.h"
 #include "model/AnsiText.h"
 #include "model/Errors.h"
-
-#include "FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

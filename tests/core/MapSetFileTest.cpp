@@ -3,6 +3,8 @@
 #include "model/AnsiText.h"
 
 #include <QTemporaryDir>
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

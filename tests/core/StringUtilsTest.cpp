@@ -1,6 +1,8 @@
 #include "model/Errors.h"
 #include "model/StringUtils.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,5 +1,7 @@
 #include "map/ZoneGraph.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
