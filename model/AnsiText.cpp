@@ -87,8 +87,20 @@ void WriteTextLines(const QString &fileName, const QStringList &lines)
         bytes += StringToAnsi(line);
         bytes += "\r\n";
     }
+    WriteFileBytes(fileName, bytes);
+}
+
+void WriteFileBytes(const QString &fileName, const QByteArray &bytes)
+{
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // The data may sit in the device's buffer until commit, and commit does not report a
+    // failure to write that buffer out: flush first and check.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason));
+    }
+    if (!file.commit())
         throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()));
 }
 

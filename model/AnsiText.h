@@ -18,6 +18,8 @@ QStringList ReadTextLines(const QString &fileName);
 // Writes lines, each ended by CR LF, through a temporary file that replaces the old one
 // only when everything was written; raises EFileError naming the file otherwise.
 void WriteTextLines(const QString &fileName, const QStringList &lines);
+// Writes bytes the same way: the old file is replaced only when everything was written.
+void WriteFileBytes(const QString &fileName, const QByteArray &bytes);
 
 // A bare file name has no folder part, no drive and is not "." or "..".
 bool IsBareFileName(const QString &name);

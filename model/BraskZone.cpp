@@ -244,7 +244,10 @@ void TBraskZone::Decode(const QString &record)
     NextTokenInt(rest, semi); // reserved
     m_resourceMultiple = NextTokenInt(rest, semi);
     NextToken(rest, semi); // reserved
-    const int owner = NextTokenInt(rest, semi);
+    // A record that ends before the owner field (or leaves it empty) has no owner, not
+    // the nation at position 0.
+    const QStringView ownerField = NextToken(rest, semi);
+    const int owner = ownerField.isEmpty() ? -1 : StrToIntDef(ownerField, 0);
     auto nationAt = [this](int position) -> TNation * {
         if (!m_engine)
             throw EListError(position);

@@ -4,9 +4,9 @@
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -160,8 +160,10 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
     WriteTextLines(set.ScenarioFile, lines);
     const QImage flags = BuildFlagsBitmap(engine, set);
     const QString flagsFile = FlagsFileName(set.ScenarioFile);
-    QSaveFile file(flagsFile);
-    if (!file.open(QIODevice::WriteOnly) || !flags.save(&file, "BMP") || !file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(flagsFile, file.errorString()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !flags.save(&buffer, "BMP"))
+        throw EFileError(QStringLiteral("Cannot write file \"%1\": the bitmap could not be encoded").arg(flagsFile));
+    WriteFileBytes(flagsFile, bytes);
     return QStringLiteral("Scenario ") + set.ScenarioFile + QStringLiteral(" saved");
 }

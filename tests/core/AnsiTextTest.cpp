@@ -1,0 +1,103 @@
+#include "FileSizeLimit.h"
+#include "QtPrinters.h"
+#include "model/AnsiText.h"
+#include "model/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(SplitLinesTest, AcceptsEveryLineEnd)
+{
+    const struct { QString text; QStringList lines; } cases[] = {
+        {u"a\r\nb\r\n"_s, {u"a"_s, u"b"_s}},
+        {u"a\nb"_s, {u"a"_s, u"b"_s}},
+        {u"a\rb\r"_s, {u"a"_s, u"b"_s}},
+        {u"a\n\r\nb"_s, {u"a"_s, u""_s, u"b"_s}},
+        {u"a\r\r\nb"_s, {u"a"_s, u""_s, u"b"_s}},
+        {u"\r\n"_s, {u""_s}},
+        {u""_s, {}},
+        {u"x=1\n\ny=2\n"_s, {u"x=1"_s, u""_s, u"y=2"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+TEST(AnsiTextTest, EveryByteSurvivesTheRoundTrip)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    EXPECT_EQ(StringToAnsi(AnsiToString(all)), all);
+    EXPECT_EQ(AnsiToString("\x80\xe9\x9f"), u"\u20ac\u00e9\u0178"_s);
+    EXPECT_EQ(StringToAnsi(u"\u20ac\u00e9\u4e2d"_s), QByteArray("\x80\xe9?"));
+}
+
+TEST(AnsiTextTest, WritesCrLfLinesAndReadsThemBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(u"lines.txt"_s);
+    const QStringList lines = {u"Description=M\u00fcnchen \u20ac"_s, u""_s, u"Zone=a;b;"_s};
+    WriteTextLines(file, lines);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), QByteArray("Description=M\xfcnchen \x80\r\n\r\nZone=a;b;\r\n"));
+    EXPECT_EQ(ReadTextLines(file), lines);
+}
+
+TEST(AnsiTextTest, AFailedWriteLeavesTheOldFileAndNamesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(u"old.txt"_s);
+    WriteTextLines(file, {u"old"_s});
+    QStringList big;
+    for (int i = 0; i < 200; ++i)
+        big << u"a line long enough to pass the file size limit"_s;
+    {
+        FileSizeLimit limit(64); // the new text cannot be written in full
+        try {
+            WriteTextLines(file, big);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.what();
+        }
+    }
+    EXPECT_EQ(ReadTextLines(file), QStringList{u"old"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"old.txt"_s});
+}
+
+TEST(AnsiTextTest, ReadingAMissingFileRaisesNamingIt)
+{
+    try {
+        ReadTextLines(u"/nonexistent/nowhere.txt"_s);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EFileError &e) {
+        EXPECT_TRUE(e.Message().contains(u"/nonexistent/nowhere.txt"_s)) << e.what();
+    }
+}
+
+TEST(IsBareFileNameTest, RefusesFoldersDrivesAndDots)
+{
+    const struct { QString name; bool bare; } cases[] = {
+        {u"germany.bmp"_s, true}, {u"my flag.bmp"_s, true}, {u"a..b.bmp"_s, true},
+        {u""_s, false}, {u"."_s, false}, {u".."_s, false},
+        {u"flags/germany.bmp"_s, false}, {u"../germany.bmp"_s, false}, {u"/etc/passwd"_s, false},
+        {u"flags\\germany.bmp"_s, false}, {u"..\\germany.bmp"_s, false}, {u"C:germany.bmp"_s, false},
+        {u"C:\\flags\\germany.bmp"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(IsBareFileName(c.name), c.bare);
+    }
+}
+
+} // namespace
