@@ -81,11 +81,13 @@ void WriteTextLines(const QString &fileName, const QStringList &lines)
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QString &line : lines) {
-        bytes += StringToAnsi(line);
-        bytes += "\r\n";
+        for (const QChar c : line)
+            *out++ = ToAnsi(c.unicode());
+        *out++ = '\r';
+        *out++ = '\n';
     }
     WriteFileBytes(fileName, bytes);
 }

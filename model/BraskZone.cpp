@@ -235,10 +235,10 @@ const QString &TBraskZone::BorderText(int index) const
     return (*m_borders)[size_t(index)].Value;
 }
 
-void TBraskZone::Decode(const QString &record)
+void TBraskZone::Decode(QStringView record)
 {
     const QChar semi = QLatin1Char(';');
-    QStringView rest(record);
+    QStringView rest = record;
     m_value = NextTokenInt(rest, semi);
     m_factories = NextTokenInt(rest, semi);
     NextTokenInt(rest, semi); // reserved
@@ -301,22 +301,36 @@ QString TBraskZone::Encode() const
     for (int slot = 0; slot < ForceSlotCount; ++slot)
         for (int type = 0; type < UnitTypeCount; ++type) {
             const quint16 count = m_forces[size_t(slot)][size_t(type)];
-            if (count > 0)
-                forces += QString::number(slot) + QLatin1Char('#') + QString::number(type)
-                        + QLatin1Char('#') + QString::number(count) + QLatin1Char('#');
+            if (count > 0) {
+                AppendInt(forces, slot);
+                forces += QLatin1Char('#');
+                AppendInt(forces, type);
+                forces += QLatin1Char('#');
+                AppendInt(forces, count);
+                forces += QLatin1Char('#');
+            }
         }
     QString borders;
     const int borderCount = BorderCount();
     for (int i = borderCount - 1; i >= 0; --i) {
         const TBorderDefense &entry = (*m_borders)[size_t(i)];
         const int position = Surface() ? Surface()->IndexOf(entry.Zone) : -1;
-        borders += entry.Value + QLatin1Char('#') + QString::number(position) + QLatin1Char('#');
+        borders += entry.Value;
+        borders += QLatin1Char('#');
+        AppendInt(borders, position);
+        borders += QLatin1Char('#');
     }
     const int owner = m_owner ? m_owner->Index() : -1;
     const int original = m_originalOwner ? m_originalOwner->Index() : -1;
-    return Tokenize({m_value, m_factories, 0, m_resourceMultiple, 0, owner}, semi)
-         + forces + semi
-         + Tokenize({original, m_capital, double(m_resources)}, semi)
-         + QString::number(borderCount) + semi + borders + semi
-         + Tokenize({m_port, m_airfield, int(m_terrainOrArctic), m_rockets}, semi);
+    QString text = Tokenize({m_value, m_factories, 0, m_resourceMultiple, 0, owner}, semi);
+    text.reserve(text.size() + forces.size() + borders.size() + 48);
+    text += forces;
+    text += semi;
+    text += Tokenize({original, m_capital, double(m_resources)}, semi);
+    AppendInt(text, borderCount);
+    text += semi;
+    text += borders;
+    text += semi;
+    text += Tokenize({m_port, m_airfield, int(m_terrainOrArctic), m_rockets}, semi);
+    return text;
 }

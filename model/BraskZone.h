@@ -77,7 +77,7 @@ public:
 
     // Decodes the record after the zone name of a "Zone=" line. Raises EFieldError for an
     // owner that names no nation or a field that is not a number.
-    void Decode(const QString &record);
+    void Decode(QStringView record);
     QString Encode() const;
     // Back to no owner, no forces, no value (the flags and pending borders stay).
     void Reset();

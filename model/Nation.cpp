@@ -132,10 +132,10 @@ int TNation::MapColor() const
     return NationPaletteIndex[m_colorIndex];
 }
 
-void TNation::Decode(const QString &record)
+void TNation::Decode(QStringView record)
 {
     const QChar comma = QLatin1Char(',');
-    QStringView rest(record);
+    QStringView rest = record;
     m_name = NextToken(rest, comma).toString();
     m_alliance = NextToken(rest, comma).toString();
     m_majorPower = NextTokenBool(rest, comma);

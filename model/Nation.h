@@ -25,7 +25,7 @@ public:
 
     // Sets the fields from a "Nation=" record; raises EFieldError for a stance or tech
     // level that is not a number (the fields before it keep their new values).
-    void Decode(const QString &record);
+    void Decode(QStringView record);
     QString Encode() const;
 
     TBraskEngine *Engine() const { return m_engine; }

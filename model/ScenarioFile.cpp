@@ -11,15 +11,15 @@ namespace {
 struct KeyValue
 {
     QStringView key;
-    QString value;
+    QStringView value;
 };
 
 KeyValue SplitKeyValue(const QString &line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
-        return {QStringView(line), QString()};
-    return {QStringView(line).left(eq), line.mid(eq + 1)};
+        return {QStringView(line), QStringView()};
+    return {QStringView(line).left(eq), QStringView(line).mid(eq + 1)};
 }
 
 // The value of the first line whose key matches without regard to letter case; answers
@@ -75,9 +75,9 @@ void TBraskEngine::ReadScenarioLines()
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
         const QStringView key = kv.key;
-        const QString &value = kv.value;
+        const QStringView value = kv.value;
         if (key == QLatin1String("Alliance")) {
-            AddAlliance(value);
+            AddAlliance(value.toString());
         } else if (key == QLatin1String("NationCount")) {
             AtLine(file, lineNumber, key.toString(), [&] {
                 // Every nation read after it gets a stance table this long: refuse absurd sizes.
@@ -88,7 +88,8 @@ void TBraskEngine::ReadScenarioLines()
             });
         } else if (key == QLatin1String("Nation")) {
             AtLine(file, lineNumber, key.toString(), [&] {
-                auto nation = std::make_shared<TNation>(this, value);
+                auto nation = std::make_shared<TNation>(this);
+                nation->Decode(value);
                 nation->SetIndex(NationCount());
                 if (nation->MajorPower())
                     ++m_majorPowerCount;
@@ -110,7 +111,7 @@ void TBraskEngine::ReadScenarioLines()
                 Reinforcements.Add(std::move(reinforcement));
             });
         } else if (key == QLatin1String("ResearchGroups")) {
-            QStringView rest(value);
+            QStringView rest = value;
             for (quint16 &threshold : ResearchThresholds())
                 threshold = quint16(NextTokenInt(rest, QLatin1Char('#')));
         } else if (key == QLatin1String("EngineOptions")) {
@@ -119,7 +120,7 @@ void TBraskEngine::ReadScenarioLines()
                 if (value[k] == QLatin1Char('1'))
                     m_options |= TEngineOptions(1u << k);
         } else if (key == QLatin1String("Wrapping")) {
-            QStringView rest(value);
+            QStringView rest = value;
             m_wrapsHorizontally = NextTokenBool(rest, QLatin1Char(','));
             m_wrapsVertically = NextTokenBool(rest, QLatin1Char(','));
         }
@@ -159,8 +160,8 @@ void TBraskEngine::ApplyZoneRecords()
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
         if (kv.key == QLatin1String("Zone")) {
-            QString record = kv.value;
-            const QString name = NextToken(record, QLatin1Char(';'));
+            QStringView record = kv.value;
+            const QString name = NextToken(record, QLatin1Char(';')).toString();
             TBraskZone *zone = ZoneByName(name);
             if (!zone) {
                 m_messageLine = lineNumber;

@@ -24,10 +24,10 @@ TUnitClasses DecodeClasses(const QString &text)
 
 // ---- TRandomEvent ----
 
-void TRandomEvent::Decode(const QString &record)
+void TRandomEvent::Decode(QStringView record)
 {
     const QChar tilde = QLatin1Char('~');
-    QStringView rest(record);
+    QStringView rest = record;
     Affects = quint8(NextTokenInt(rest, tilde));
     Classes = DecodeClasses(NextToken(rest, tilde).toString());
     Description = NextToken(rest, tilde).toString();
@@ -54,10 +54,10 @@ QString TRandomEvent::Encode() const
 
 // ---- TVictoryCondition ----
 
-void TVictoryCondition::Decode(const QString &record)
+void TVictoryCondition::Decode(QStringView record)
 {
     const QChar tilde = QLatin1Char('~');
-    QStringView rest(record);
+    QStringView rest = record;
     AppliesTo = NextToken(rest, tilde).toString();
     AppliesToNation = NextTokenBool(rest, tilde);
     Kind = quint8(NextTokenInt(rest, tilde));
@@ -99,10 +99,10 @@ QString TVictoryCondition::Describe() const
 
 // ---- TReinforcement ----
 
-void TReinforcement::Decode(const QString &record)
+void TReinforcement::Decode(QStringView record)
 {
     const QChar comma = QLatin1Char(',');
-    QStringView rest(record);
+    QStringView rest = record;
     QStringView forces = NextToken(rest, comma);
     for (int t = 0; t < UnitTypeCount; ++t)
         m_forces[size_t(t)] = quint16(NextTokenInt(forces, QLatin1Char('#')));
@@ -123,8 +123,11 @@ QString TReinforcement::Encode() const
         throw EBraskError(QStringLiteral("The reinforcement at %1 on impulse %2 has no nation")
                               .arg(ZoneName).arg(Impulse));
     QString forces;
-    for (quint16 count : m_forces)
-        forces += QString::number(count) + QLatin1Char('#');
+    forces.reserve(64);
+    for (quint16 count : m_forces) {
+        AppendInt(forces, count);
+        forces += QLatin1Char('#');
+    }
     return Tokenize({forces, Impulse, nation->Index(), ZoneName}, QStringLiteral(","));
 }
 

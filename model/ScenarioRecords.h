@@ -21,7 +21,7 @@ class TRandomEvent
 public:
     explicit TRandomEvent(TBraskEngine *engine) : Engine(engine) {}
 
-    void Decode(const QString &record);
+    void Decode(QStringView record);
     QString Encode() const;
 
     TBraskEngine *Engine;
@@ -48,7 +48,7 @@ class TVictoryCondition
 public:
     explicit TVictoryCondition(TBraskEngine *engine) : Engine(engine) {}
 
-    void Decode(const QString &record);
+    void Decode(QStringView record);
     QString Encode() const;
     // One line for the editor's lists, e.g. "Axis:Achieve 60% World Domination".
     QString Describe() const;
@@ -69,7 +69,7 @@ public:
     explicit TReinforcement(TBraskEngine *engine) : Engine(engine) {}
 
     // Raises EFieldError when the nation index names no nation.
-    void Decode(const QString &record);
+    void Decode(QStringView record);
     // Raises EBraskError when the reinforcement has no nation.
     QString Encode() const;
     QString Describe() const;

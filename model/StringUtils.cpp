@@ -155,6 +155,13 @@ qint32 NextTokenInt(QString &rest, QChar sep) { return StrToIntDef(NextToken(res
 bool NextTokenBool(QString &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
 double NextTokenFloat(QString &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
 
+void AppendInt(QString &out, qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(QLatin1StringView(buffer, result.ptr - buffer));
+}
+
 QString FloatToStr(double value)
 {
     if (std::isnan(value))
@@ -212,7 +219,7 @@ QString FloatToStr(double value)
 bool TVarRec::AppendText(QString &out) const
 {
     switch (m_kind) {
-    case Kind::Integer: out += QString::number(m_int); return true;
+    case Kind::Integer: AppendInt(out, m_int); return true;
     case Kind::Boolean: out += m_bool ? QLatin1Char('1') : QLatin1Char('0'); return true;
     case Kind::Char: out += m_char; return true;
     case Kind::Extended: out += FloatToStr(m_float); return true;
@@ -224,6 +231,7 @@ bool TVarRec::AppendText(QString &out) const
 QString Tokenize(std::initializer_list<TVarRec> values, const QString &sep)
 {
     QString out;
+    out.reserve(qsizetype(values.size()) * 6);
     for (const TVarRec &v : values) {
         if (!v.AppendText(out))
             throw EBraskError(QStringLiteral("Illegal Type passed to tokenize function"));

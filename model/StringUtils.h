@@ -32,6 +32,9 @@ qint32 StrToInt(QStringView text);   // raises EConvertError
 bool TryStrToFloat(QStringView text, double &value);
 double StrToFloat(QStringView text); // raises EConvertError
 
+// Appends an integer in decimal without making a temporary string.
+void AppendInt(QString &out, qint64 value);
+
 // The general number format: up to 15 significant digits, "." as decimal separator, no
 // decimal point for integral values, exponent notation only for very large or small values.
 QString FloatToStr(double value);
