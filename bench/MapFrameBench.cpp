@@ -7,6 +7,7 @@
 #include "tools/generator/ScenarioLoader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -58,11 +59,14 @@ BENCHMARK(BM_FrameMemcpyFloor)->Unit(benchmark::kMicrosecond);
 void BM_FullFrame(benchmark::State &state)
 {
     TZoneSpriteSurface &surface = *Large().scenario->Surface();
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         surface.Render();
+    const double msPerFrame = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
     state.counters["zones"] = surface.ZoneCount();
-    state.counters["of_100ms_interval"] =
-        benchmark::Counter(double(state.iterations()) / 10.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The editor draws a frame every 100 ms: the share of that interval one frame takes.
+    state.counters["share_of_interval"] = msPerFrame / 100.0;
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 

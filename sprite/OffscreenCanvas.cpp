@@ -1,5 +1,7 @@
 #include "sprite/OffscreenCanvas.h"
 
+#include <QHash>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -177,26 +179,129 @@ void OffscreenCanvas::Polyline(const QPolygon &points)
                  });
 }
 
+namespace {
+
+// A text as the font engine draws it, kept so that a map full of labels does not lay out
+// and paint the same texts again every frame: the cell size and the covered pixels of a
+// mask whose top-left corner lies at `origin` from the text's own top-left corner.
+struct TextPicture
+{
+    int Advance = 0;
+    int Height = 0;
+    QPoint Origin;
+    QSize Size;
+    // Covered runs, row by row: (row, first column, length), relative to Origin.
+    struct Span { int Row, Column, Length; };
+    std::vector<Span> Spans;
+};
+
+// Used on the window thread only, as all drawing is.
+class TextPictureCache
+{
+public:
+    const TextPicture &Get(const QFont &font, const QString &text)
+    {
+        if (!(font == m_font) || m_fontKey.isEmpty()) {
+            m_font = font;
+            m_fontKey = font.key() + QChar(0);
+        }
+        const QString key = m_fontKey + text;
+        auto it = m_pictures.constFind(key);
+        if (it != m_pictures.constEnd())
+            return *it;
+        if (m_pictures.size() >= 8192)
+            m_pictures.clear(); // a bound on memory; the texts in view come back at once
+        return *m_pictures.insert(key, Make(font, text));
+    }
+
+private:
+    static TextPicture Make(const QFont &font, const QString &text)
+    {
+        const QFontMetrics metrics(font);
+        TextPicture picture;
+        picture.Advance = metrics.horizontalAdvance(text);
+        picture.Height = metrics.height();
+        // Glyphs may reach a little outside their advance (italics, overhangs).
+        const int margin = metrics.maxWidth();
+        picture.Origin = QPoint(-margin, 0);
+        QImage mask(picture.Advance + 2 * margin, picture.Height, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        if (!mask.isNull()) {
+            QPainter painter(&mask);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(margin, metrics.ascent()), text);
+        }
+        picture.Size = mask.size();
+        for (int y = 0; y < mask.height(); ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+            for (int x = 0; x < mask.width();) {
+                if (qAlpha(in[x]) < 128) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < mask.width() && qAlpha(in[x]) >= 128)
+                    ++x;
+                picture.Spans.push_back({y, start, x - start});
+            }
+        }
+        return picture;
+    }
+
+    QFont m_font;
+    QString m_fontKey;
+    QHash<QString, TextPicture> m_pictures;
+};
+
+TextPictureCache &TextPictures()
+{
+    static TextPictureCache cache;
+    return cache;
+}
+
+} // namespace
+
 void OffscreenCanvas::TextOut(int x, int y, const QString &text)
 {
-    const QFont font = DrawingFont();
-    const QFontMetrics metrics(font);
-    const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
+    const TextPicture &picture = TextPictures().Get(DrawingFont(), text);
+    const QRect cell(x, y, picture.Advance, picture.Height);
     if (Brush.Style != Qt::NoBrush)
         FillPixels(cell, PixelValue(Brush.Color));
-    // Glyphs may reach a little outside their advance (italics, overhangs).
-    const QRect bounds = cell.adjusted(-metrics.maxWidth(), 0, metrics.maxWidth(), 0);
-    PaintCovered(bounds, PixelValue(FontColor), [&](QPainter &p) {
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(QPoint(x, y + metrics.ascent()), text);
-    });
     m_penPos = QPoint(x + cell.width(), y);
+    if (!m_pixels->Bits())
+        return;
+    const QPoint origin = QPoint(x, y) + picture.Origin;
+    const QRect mask(origin, picture.Size);
+    const int width = m_pixels->Width();
+    const int height = m_pixels->Height();
+    if (!mask.intersects(QRect(0, 0, width, height)))
+        return;
+    const quint16 value = PixelValue(FontColor);
+    const int bpp = m_pixels->BytesPerPixel();
+    for (const TextPicture::Span &span : picture.Spans) {
+        const int py = origin.y() + span.Row;
+        if (py < 0 || py >= height)
+            continue;
+        const int from = std::max(0, origin.x() + span.Column);
+        const int to = std::min(width, origin.x() + span.Column + span.Length);
+        if (from >= to)
+            continue;
+        uchar *row = m_pixels->RowAddress(py);
+        if (bpp == 1) {
+            std::memset(row + from, quint8(value), size_t(to - from));
+        } else {
+            auto *pixels = reinterpret_cast<quint16 *>(row);
+            std::fill(pixels + from, pixels + to, value);
+        }
+    }
 }
 
 int OffscreenCanvas::TextWidth(const QString &text) const
 {
-    return QFontMetrics(DrawingFont()).horizontalAdvance(text);
+    return TextPictures().Get(DrawingFont(), text).Advance;
 }
 
 int OffscreenCanvas::TextHeight(const QString &) const
