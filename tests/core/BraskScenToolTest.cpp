@@ -1,0 +1,133 @@
+// brask-scen as people and scripts run it: exit codes, messages and JSON.
+#include "model/AnsiText.h"
+#include "tools/generator/Generator.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int Exit;
+    QString Out;
+    QString Err;
+};
+
+ToolRun BraskScen(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(BRASK_SCEN), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+class BraskScenTool : public ::testing::Test
+{
+protected:
+    void SetUp() override { scenario = WriteSample(dir.path()); }
+
+    // A copy of the sample whose text has `from` replaced by `to`.
+    QString Variant(const QString &name, const QString &from, const QString &to)
+    {
+        QStringList lines = ReadTextLines(scenario);
+        for (QString &line : lines)
+            line.replace(from, to);
+        const QString file = dir.filePath(name);
+        WriteTextLines(file, lines);
+        return file;
+    }
+
+    QTemporaryDir dir;
+    QString scenario;
+};
+
+} // namespace
+
+TEST_F(BraskScenTool, CheckReportsProblemsWithFileAndLine)
+{
+    EXPECT_EQ(BraskScen({QStringLiteral("check"), scenario}).Exit, 0);
+
+    const ToolRun unknownZone = BraskScen({QStringLiteral("check"), Variant(QStringLiteral("a.brkscen"), QStringLiteral("Zone=Raath;"), QStringLiteral("Zone=Nowhere;"))});
+    EXPECT_EQ(unknownZone.Exit, 1);
+    EXPECT_TRUE(unknownZone.Err.contains(QRegularExpression(QStringLiteral("a\\.brkscen:\\d+: Zone Nowhere not found")))) << unknownZone.Err.toStdString();
+
+    const ToolRun missingFlag = BraskScen({QStringLiteral("check"), Variant(QStringLiteral("b.brkscen"), QStringLiteral("flag2.bmp"), QStringLiteral("../flag2.bmp"))});
+    EXPECT_EQ(missingFlag.Exit, 1);
+    EXPECT_TRUE(missingFlag.Err.contains(QStringLiteral("not a bare file name: ../flag2.bmp"))) << missingFlag.Err.toStdString();
+
+    const ToolRun badCount = BraskScen({QStringLiteral("check"), Variant(QStringLiteral("c.brkscen"), QStringLiteral("NationCount=5"), QStringLiteral("NationCount=five"))});
+    EXPECT_EQ(badCount.Exit, 2);
+    EXPECT_TRUE(badCount.Err.contains(QStringLiteral("c.brkscen:7: field NationCount"))) << badCount.Err.toStdString();
+
+    const ToolRun missing = BraskScen({QStringLiteral("check"), dir.filePath(QStringLiteral("none.brkscen"))});
+    EXPECT_EQ(missing.Exit, 2);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("File does not exist: none.brkscen"))) << missing.Err.toStdString();
+
+    EXPECT_EQ(BraskScen({QStringLiteral("frobnicate")}).Exit, 2);
+}
+
+TEST_F(BraskScenTool, DumpAndSaveKeepTheScenario)
+{
+    const ToolRun dump = BraskScen({QStringLiteral("dump"), scenario});
+    ASSERT_EQ(dump.Exit, 0) << dump.Err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(dump.Out.toUtf8()).object();
+    EXPECT_EQ(json[QStringLiteral("StartDate")].toString(), QStringLiteral("1939-09-01"));
+    EXPECT_EQ(json[QStringLiteral("Nations")].toArray().size(), 5);
+    EXPECT_EQ(json[QStringLiteral("Zones")].toArray().size(), 48);
+    EXPECT_EQ(json[QStringLiteral("MapSet")].toString(), QStringLiteral("Aurelia.mapset"));
+
+    const QString out = dir.filePath(QStringLiteral("out/Copy.brkscen"));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const ToolRun save = BraskScen({QStringLiteral("save"), scenario, out});
+    ASSERT_EQ(save.Exit, 0) << save.Err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out/CopyFlags.bmp"))));
+    QImage flags(dir.filePath(QStringLiteral("out/CopyFlags.bmp")));
+    EXPECT_EQ(flags.size(), QSize(5 * 32, 19));
+    EXPECT_EQ(flags.format(), QImage::Format_Indexed8);
+}
+
+TEST_F(BraskScenTool, PathPrintsZonesAndCost)
+{
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    const ToolRun path = BraskScen({QStringLiteral("path"), mapSet, QStringLiteral("Raath"), QStringLiteral("Raath")});
+    ASSERT_EQ(path.Exit, 0) << path.Err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(path.Out.toUtf8()).object();
+    EXPECT_EQ(json[QStringLiteral("Path")].toArray(), QJsonArray{QStringLiteral("Raath")});
+    EXPECT_EQ(json[QStringLiteral("Cost")].toInt(), 0);
+
+    const ToolRun far = BraskScen({QStringLiteral("path"), mapSet, QStringLiteral("Raath"), QStringLiteral("Bridor")});
+    const QJsonObject farJson = QJsonDocument::fromJson(far.Out.toUtf8()).object();
+    EXPECT_EQ(farJson[QStringLiteral("Path")].toArray().first().toString(), QStringLiteral("Raath"));
+    EXPECT_EQ(farJson[QStringLiteral("Path")].toArray().last().toString(), QStringLiteral("Bridor"));
+    EXPECT_EQ(farJson[QStringLiteral("Cost")].toInt(), 10); // neighbours on land
+
+    const ToolRun unknown = BraskScen({QStringLiteral("path"), mapSet, QStringLiteral("Raath"), QStringLiteral("Atlantis")});
+    EXPECT_EQ(unknown.Exit, 2);
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("Zone Atlantis not found")));
+}
+
+TEST_F(BraskScenTool, RenderAndPreviewWritePictures)
+{
+    const QString png = dir.filePath(QStringLiteral("map.png"));
+    const ToolRun render = BraskScen({QStringLiteral("render"), scenario, QStringLiteral("--out"), png,
+                                  QStringLiteral("--view"), QStringLiteral("100,50,400,300")});
+    ASSERT_EQ(render.Exit, 0) << render.Err.toStdString();
+    EXPECT_EQ(QImage(png).size(), QSize(400, 300));
+
+    const QString preview = dir.filePath(QStringLiteral("preview.png"));
+    ASSERT_EQ(BraskScen({QStringLiteral("preview"), dir.filePath(QStringLiteral("Aurelia.mapset")),
+                         QStringLiteral("--out"), preview}).Exit, 0);
+    EXPECT_EQ(QImage(preview).size(), QSize(172, 132));
+
+    EXPECT_EQ(BraskScen({QStringLiteral("render"), scenario, QStringLiteral("--out"), png,
+                         QStringLiteral("--view"), QStringLiteral("1,2,3")}).Exit, 2);
+}

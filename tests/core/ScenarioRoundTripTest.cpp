@@ -1,0 +1,125 @@
+// Whole scenarios through load, save and load again: the sample and a large generated one.
+#include "model/AnsiText.h"
+#include "tools/generator/Generator.h"
+#include "tools/generator/ScenarioJson.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs in a folder as the editor does, and returns to the previous one afterwards.
+class InFolder
+{
+public:
+    explicit InFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~InFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+// The dump with every zone's border list in a fixed order: the file format writes border
+// entries in the reverse of their list order, so each round trip reverses the list.
+QJsonObject Normalized(QJsonObject dump)
+{
+    QJsonArray zones = dump[QStringLiteral("Zones")].toArray();
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        QJsonObject zone = zones[i].toObject();
+        QJsonArray borders = zone[QStringLiteral("BorderDefenses")].toArray();
+        QList<QJsonValue> sorted(borders.begin(), borders.end());
+        std::sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
+            return a.toArray()[0].toString() < b.toArray()[0].toString();
+        });
+        zone[QStringLiteral("BorderDefenses")] = QJsonArray::fromVariantList(QVariantList(sorted.begin(), sorted.end()));
+        zones[i] = zone;
+    }
+    dump[QStringLiteral("Zones")] = zones;
+    return dump;
+}
+
+// A Zone line with its border entries (field 12 of the record) sorted.
+QStringList NormalizedLines(QStringList lines)
+{
+    for (QString &line : lines) {
+        if (!line.startsWith(QLatin1String("Zone=")))
+            continue;
+        QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() > 12) {
+            QStringList entries = fields[12].split(QLatin1Char('#'), Qt::SkipEmptyParts);
+            QStringList pairs;
+            for (qsizetype k = 0; k + 1 < entries.size(); k += 2)
+                pairs << entries[k] + QLatin1Char('#') + entries[k + 1];
+            pairs.sort();
+            fields[12] = pairs.join(QLatin1Char('#'));
+        }
+        line = fields.join(QLatin1Char(';'));
+    }
+    return lines;
+}
+
+void ExpectRoundTrip(const QString &folder, const QString &scenario)
+{
+    InFolder here(folder);
+    QJsonObject first;
+    {
+        TLoadedScenario loaded;
+        loaded.Load(scenario);
+        EXPECT_TRUE(loaded.Problems.isEmpty()) << loaded.Problems.join(QLatin1Char('\n')).toStdString();
+        first = ScenarioToJson(loaded.Engine);
+        SaveScenario(loaded.Engine, loaded.SaveSet(QStringLiteral("Second.brkscen")));
+    }
+    QJsonObject second;
+    {
+        TLoadedScenario loaded;
+        loaded.Load(QStringLiteral("Second.brkscen"));
+        second = ScenarioToJson(loaded.Engine);
+        SaveScenario(loaded.Engine, loaded.SaveSet(QStringLiteral("Third.brkscen")));
+    }
+    EXPECT_EQ(QJsonDocument(Normalized(first)).toJson().toStdString(),
+              QJsonDocument(Normalized(second)).toJson().toStdString());
+
+    const QStringList original = ReadTextLines(scenario);
+    const QStringList saved = ReadTextLines(QStringLiteral("Second.brkscen"));
+    const QStringList again = ReadTextLines(QStringLiteral("Third.brkscen"));
+    EXPECT_EQ(NormalizedLines(saved), NormalizedLines(again));
+    EXPECT_EQ(NormalizedLines(original), NormalizedLines(saved));
+    // Borders written in one order come back in the other, and back again after two trips.
+    EXPECT_EQ(original, again);
+}
+
+} // namespace
+
+TEST(ScenarioRoundTrip, SampleScenarioKeepsEverything)
+{
+    QTemporaryDir dir;
+    const QString file = WriteSample(dir.path());
+    ExpectRoundTrip(dir.path(), QFileInfo(file).fileName());
+}
+
+TEST(ScenarioRoundTrip, LargeGeneratedScenarioKeepsEverything)
+{
+    QTemporaryDir dir;
+    TScenarioParams params = LargeScenarioParams();
+    params.Map.WriteBitmaps = false; // the graph is all the model needs
+    const QString file = WriteScenario(dir.path(), params);
+    ExpectRoundTrip(dir.path(), QFileInfo(file).fileName());
+}
+
+TEST(ScenarioRoundTrip, BundledSampleIsWhatTheGeneratorWrites)
+{
+    // samples/ is the generator's output; a change to either must show here.
+    QTemporaryDir dir;
+    WriteSample(dir.path());
+    for (const QString &name : {QStringLiteral("Aurelia1940.brkscen"), QStringLiteral("Aurelia.mapset")}) {
+        QFile made(dir.filePath(name));
+        QFile bundled(QStringLiteral(BRASK_SOURCE_DIR "/samples/") + name);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly) && bundled.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(made.readAll() == bundled.readAll()) << name.toStdString();
+    }
+}
