@@ -110,9 +110,7 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
         canvas->Brush.Color = Qt::black;
-        QFont font = MapSmallFont();
-        font.setUnderline(zone->Capital());
-        canvas->Font = font;
+        canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
         canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
         const QPoint first = zone->PointArray().front();
         int x = first.x() - ox;
@@ -125,10 +123,10 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         if (zone->Value() >= 1) {
             const QString text = QLatin1Char(' ') + zone->Name() + QLatin1Char(' ');
             canvas->TextOut(x, y, text);
-            canvas->Font.setUnderline(false);
+            canvas->Font = MapSmallFont();
             x += canvas->TextWidth(text);
         } else {
-            canvas->Font.setUnderline(false);
+            canvas->Font = MapSmallFont();
         }
         canvas->FontColor = Qt::black;
         if (zone->Value() >= 1) {
@@ -195,8 +193,9 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
                 continue;
             if (row > 7)
                 row = 7; // a colour choice beyond the strip draws with the shared row
+            const auto &forces = zone->ForcesRow(slot);
             for (int type = 0; type < UnitTypeCount; ++type)
-                if (const int n = zone->ForceCount(slot, type); n > 0)
+                if (const int n = forces[size_t(type)]; n > 0)
                     marker(icons.Units, type, row, QString::number(n), type);
         }
     }

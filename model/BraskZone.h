@@ -114,6 +114,8 @@ public:
     QString PendingBorderText;
 
     quint16 ForceCount(int slot, int unitType) const;
+    // One force slot's counts by unit type; `slot` must be 0 to 7.
+    const std::array<quint16, UnitTypeCount> &ForcesRow(int slot) const { return m_forces[size_t(slot)]; }
     void SetForceCount(int slot, int unitType, quint16 count);
     void ClearForces();
 
