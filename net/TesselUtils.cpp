@@ -8,16 +8,15 @@
 
 bool Tessel::IsDottedAddress(const QString &host)
 {
-    QStringView rest(host);
-    for (int part = 0; part < 4; ++part) {
-        const QStringView field = NextToken(rest, u'.');
+    const QList<QStringView> parts = QStringView(host).split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (const QStringView part : parts) {
         qint32 value;
-        if (!TryStrToInt(field, value))
-            return false;
-        if (part < 3 && rest.isNull())
+        if (!TryStrToInt(part, value))
             return false;
     }
-    return rest.isEmpty();
+    return true;
 }
 
 qint64 Tessel::MillisecondTick()
@@ -118,8 +117,10 @@ void TSyncThread::Retire(std::unique_ptr<TSyncThread> thread)
     if (!thread)
         return;
     thread->Terminate();
-    if (thread->m_state->InStep > 0)
-        thread->m_state->RetiredThread = thread.release(); // deleted when its step returns
+    if (thread->m_state->InStep > 0) {
+        TSyncThread *raw = thread.release();
+        raw->m_state->RetiredThread = raw; // deleted when its step returns
+    }
     // otherwise the unique_ptr deletes it here, after waiting for it
 }
 
