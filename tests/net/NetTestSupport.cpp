@@ -15,9 +15,9 @@ void EnsureApp()
     static int argc = 1;
     static char name[] = "brask_net_tests";
     static char *argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
+    // Never destroyed: at exit Qt's own globals may already be gone.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        new QCoreApplication(argc, argv);
 }
 
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
