@@ -22,6 +22,7 @@ class TActionThread : public TSyncThread
     Q_OBJECT
 public:
     explicit TActionThread(TRealTimeEngine *engine);
+    ~TActionThread() override { Stop(); }
 
     TRealTimeEngine *const Engine;
     QString OwnMessage; // this impulse's "ORDERS" message

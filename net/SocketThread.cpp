@@ -5,6 +5,12 @@ TSocketThread::TSocketThread(QObject *context, QTcpSocket *socket)
 {
 }
 
+void TSocketThread::Queue(const QString &line)
+{
+    Outbox.append(line);
+    m_outboxChars += line.size();
+}
+
 void TSocketThread::Flush()
 {
     while (!Outbox.isEmpty() && Socket && Socket->state() == QAbstractSocket::ConnectedState) {
@@ -14,6 +20,7 @@ void TSocketThread::Flush()
         const QByteArray bytes = Outbox.first().toUtf8();
         if (Socket->write(bytes) != bytes.size())
             return;
+        m_outboxChars -= Outbox.first().size();
         Outbox.removeFirst();
     }
 }

@@ -200,7 +200,13 @@ void TTesselConnection::Send(const QString &line)
     QString text = line;
     if (OnEncryptString)
         OnEncryptString(this, text);
-    m_sendThread->Outbox.append(text + u'\n');
+    if (m_sendThread->OutboxChars() + text.size() + 1 > Tessel::MaxOutboxChars) {
+        ReportError(u"Outgoing lines are not taken: connection closed"_s);
+        DropSocket();
+        SocketDisconnected();
+        return;
+    }
+    m_sendThread->Queue(text + u'\n');
 }
 
 void TTesselConnection::SendData(const QString &text) { Send(u"SEND|DATA|"_s + text); }
@@ -216,6 +222,30 @@ std::shared_ptr<TTesselUser> TTesselConnection::FindUser(const QString &name) co
 QStringList TTesselConnection::Outbox() const
 {
     return m_sendThread ? m_sendThread->Outbox : QStringList();
+}
+
+bool TTesselConnection::AddSubject(const QString &subject)
+{
+    if (m_subjects.size() >= Tessel::MaxSubjects) {
+        ReportError(u"More than %1 subjects: %2 dropped"_s.arg(QString::number(Tessel::MaxSubjects), subject));
+        return false;
+    }
+    m_subjects.append(subject);
+    if (OnAddSubject)
+        OnAddSubject(this, subject);
+    return true;
+}
+
+bool TTesselConnection::AddUser(const std::shared_ptr<TTesselUser> &user)
+{
+    if (m_users.size() >= Tessel::MaxUsers) {
+        ReportError(u"More than %1 guests: %2 dropped"_s.arg(QString::number(Tessel::MaxUsers), user->Name));
+        return false;
+    }
+    m_users.append(user);
+    if (OnAddUser)
+        OnAddUser(this, user);
+    return true;
 }
 
 void TTesselConnection::ReportPictureDropped(const QString &userName)
@@ -283,17 +313,11 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
             const QString subject = NextToken(Rest, sep);
             if (subject.isEmpty())
                 break;
-            m_subjects.append(subject);
-            if (OnAddSubject)
-                OnAddSubject(this, subject);
-            if (closed())
+            if (!AddSubject(subject) || closed())
                 return;
         }
     } else if (Keyword == u"ADDSUBJECT") {
-        const QString subject = NextToken(Rest, sep);
-        m_subjects.append(subject);
-        if (OnAddSubject)
-            OnAddSubject(this, subject);
+        AddSubject(NextToken(Rest, sep));
     } else if (Keyword == u"REMOVESUBJECT") {
         const QString subject = NextToken(Rest, sep);
         if (OnRemoveSubject)
@@ -313,19 +337,12 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
             if (closed())
                 return;
             const QString record = NextToken(Rest, sep);
-            if (record.isEmpty())
+            if (record.isEmpty() || !AddUser(DecodeGuest(record)))
                 break;
-            const auto user = DecodeGuest(record);
-            m_users.append(user);
-            if (OnAddUser)
-                OnAddUser(this, user);
         }
     } else if (Keyword == u"ADDGUEST") {
         NextToken(Rest, sep);
-        const auto user = DecodeGuest(Rest);
-        m_users.append(user);
-        if (OnAddUser)
-            OnAddUser(this, user);
+        AddUser(DecodeGuest(Rest));
     } else if (Keyword == u"REMOVEGUEST") {
         const QString name = NextToken(Rest, sep);
         for (qsizetype i = 0; i < m_users.size(); ++i) {

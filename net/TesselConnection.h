@@ -62,8 +62,9 @@ public:
     TStringEvent OnRemoveSubject;
     TUserEvent OnRemoveUser;
     // Errors the server reports, and errors found here: socket errors ("Error Code " and the
-    // error number), received lines over the length cap, user pictures over the size cap and
-    // fields that do not convert.
+    // error number), received lines over the length cap, user pictures over the size cap,
+    // guests and subjects over their caps, an outgoing queue the server does not take (the
+    // connection is then closed) and fields that do not convert.
     TStringEvent OnServerError;
     TStatusEvent OnServerStatus;
     TStringEvent OnShout;
@@ -104,6 +105,9 @@ private:
     void SocketError(QAbstractSocket::SocketError error);
     void DropSocket();
     void ClearUsers();
+    // Append and report, unless the list is full (then report the drop and return false).
+    bool AddSubject(const QString &subject);
+    bool AddUser(const std::shared_ptr<TTesselUser> &user);
     void ReportPictureDropped(const QString &userName);
     // The decoded user, or OwnUser itself when the names match.
     std::shared_ptr<TTesselUser> DecodeGuest(const QString &record);

@@ -91,7 +91,9 @@ TSyncThread::TSyncThread(QObject *context)
 {
 }
 
-TSyncThread::~TSyncThread()
+TSyncThread::~TSyncThread() { Stop(); }
+
+void TSyncThread::Stop()
 {
     Terminate();
     wait();

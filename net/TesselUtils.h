@@ -36,6 +36,12 @@ inline constexpr qsizetype MaxLineLength = 1024 * 1024;
 inline constexpr int MaxPictureSide = 4096;
 // Bytes queued in a socket beyond which a flush stops and keeps its lines for later.
 inline constexpr qint64 MaxPendingBytes = 4 * 1024 * 1024;
+// Characters waiting in the Outbox beyond which the connection is given up: the server
+// does not read what it is sent (a flood of pings would otherwise grow the queue forever).
+inline constexpr qint64 MaxOutboxChars = 16 * 1024 * 1024;
+// The most guests of one subject and the most subjects kept; more are dropped and reported.
+inline constexpr qsizetype MaxUsers = 1024;
+inline constexpr qsizetype MaxSubjects = 16384;
 
 // Whether `host` is four decimal integers separated by "." (the parts' ranges do not matter).
 bool IsDottedAddress(const QString &host);
@@ -73,12 +79,15 @@ private:
 // to end releases it at once, and a step that has not started yet is then never run. So
 // the main thread may end (and wait for) the thread at any time, even from inside one of its
 // steps, without a deadlock.
+//
+// A derived class calls Stop() in its own destructor: a thread still starting when its object
+// is destroyed must not run with a half-destroyed object.
 class TSyncThread : public QThread
 {
     Q_OBJECT
 public:
     explicit TSyncThread(QObject *context);
-    ~TSyncThread() override; // tells the thread to end and waits for it
+    ~TSyncThread() override; // calls Stop()
 
     // Tells the thread to end; callable from any thread.
     void Terminate();
@@ -89,6 +98,8 @@ public:
     static void Retire(std::unique_ptr<TSyncThread> thread);
 
 protected:
+    // Tells the thread to end and waits until it has.
+    void Stop();
     // Runs `step` on the context's thread and waits for it; false once told to end.
     bool Synchronize(std::function<void()> step);
     // Sleeps `ms` milliseconds or until told to end; false once told to end.

@@ -219,6 +219,38 @@ TEST_F(TesselConnectionTest, OverlongLineIsDroppedAndReported)
     EXPECT_TRUE(conn.Active());
 }
 
+TEST_F(TesselConnectionTest, GuestsAndSubjectsBeyondTheirCapsAreDroppedAndReported)
+{
+    conn.OnAddUser = nullptr;
+    conn.OnAddSubject = nullptr;
+    QString join = u"JOINSUBJECT|room"_s;
+    for (qsizetype i = 0; i < Tessel::MaxUsers + 3; ++i)
+        join += u'|' + UserRecord(u"u"_s + QString::number(i));
+    QString subjects = u"SUBJECTS"_s;
+    for (qsizetype i = 0; i < Tessel::MaxSubjects + 3; ++i)
+        subjects += u"|s"_s + QString::number(i);
+    const QStringList made = Exchange(join + u"\nADDGUEST|room|"_s + UserRecord(u"late"_s) + u'\n'
+                                      + subjects + u"\nADDSUBJECT|one more\n"_s);
+    EXPECT_EQ(made, (QStringList{u"JoinSubject:room"_s, u"ServerError:More than 1024 guests: u1024 dropped"_s,
+                                 u"ServerError:More than 1024 guests: late dropped"_s,
+                                 u"ServerError:More than 16384 subjects: s16384 dropped"_s,
+                                 u"ServerError:More than 16384 subjects: one more dropped"_s}));
+    EXPECT_EQ(conn.UserCount(), Tessel::MaxUsers);
+    EXPECT_EQ(conn.Subjects().size(), Tessel::MaxSubjects);
+    EXPECT_TRUE(conn.Active());
+}
+
+TEST_F(TesselConnectionTest, AnOutboxThatIsNotTakenClosesTheConnection)
+{
+    const QString big(1024 * 1024, u'x');
+    for (int i = 0; i < 16 && conn.Active(); ++i)
+        conn.Send(big);
+    EXPECT_EQ(log, (QStringList{u"ServerError:Outgoing lines are not taken: connection closed"_s,
+                                u"Disconnected"_s}));
+    EXPECT_FALSE(conn.Active());
+    EXPECT_TRUE(conn.Outbox().isEmpty());
+}
+
 TEST_F(TesselConnectionTest, EncryptionHooksRewriteEveryLine)
 {
     conn.OnEncryptString = [](QObject *, QString &s) { std::reverse(s.begin(), s.end()); };
