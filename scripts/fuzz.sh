@@ -22,9 +22,11 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   corpus="$root/fuzz/corpus/$name"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  dict=()
+  [ -f "$corpus.dict" ] && dict=(-dict="$corpus.dict")
   echo "fuzz $name: ${seconds}s"
   QT_QPA_PLATFORM=offscreen "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 \
-    -rss_limit_mb=4096 -print_final_stats=0 "$work" >"$work.log" 2>&1 || { tail -40 "$work.log"; exit 1; }
+    -rss_limit_mb=4096 -print_final_stats=0 "${dict[@]}" "$work" >"$work.log" 2>&1 || { tail -40 "$work.log"; exit 1; }
   grep -E '^Done [0-9]+ runs' "$work.log" || tail -2 "$work.log"
   rm -rf "$work" "$work.log"
 done
