@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ChangeSink.h"
+#include "net/TesselConnection.h"
 #include "net/TesselUser.h"
 #include "net/TesselUtils.h"
 
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <memory>
 
-class TTesselConnection;
 class TRealTimeEngine;
 
 // The worker of a real-time engine: paces the impulses. Every step that touches the engine
