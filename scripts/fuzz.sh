@@ -6,12 +6,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+# Paths relative to the checkout, so that another clone of the project hits the same cache.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRASK_FUZZ=ON -DBRASK_TESTS=OFF -DBRASK_BENCH=OFF >/dev/null
 fi
+# Only the fuzzers and what they link.
+targets=$(ninja -C "$build" -t targets all | grep -oE '^fuzz_[a-z_]+:' | tr -d ':' | sort -u)
 log=$(mktemp)
-if ! cmake --build "$build" -j"$(nproc)" >"$log" 2>&1; then
+if ! cmake --build "$build" -j"$(nproc)" --target $targets >"$log" 2>&1; then
   cat "$log"; rm -f "$log"; exit 1
 fi
 grep -E 'warning:' "$log" || true
