@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "run entries are stored as native words");
@@ -17,11 +21,11 @@ namespace {
 
 constexpr quint32 kMaxRun = 65535;
 
-// Length of the run of `value` at the start of p[0..n), eight bytes at a time.
-qsizetype SameBytes(const uchar *p, qsizetype n, uchar value)
+// Length of the run of `value` at the start of p[0..n): wide blocks where the processor
+// has them, then eight bytes, then one.
+qsizetype SameBytesTail(const uchar *p, qsizetype n, uchar value, qsizetype i)
 {
     const quint64 pattern = 0x0101010101010101ULL * value;
-    qsizetype i = 0;
     while (i + 8 <= n) {
         quint64 word;
         std::memcpy(&word, p + i, 8);
@@ -34,6 +38,61 @@ qsizetype SameBytes(const uchar *p, qsizetype n, uchar value)
         ++i;
     return i;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) qsizetype SameBytesAvx2(const uchar *p, qsizetype n, uchar value)
+{
+    const __m256i wanted = _mm256_set1_epi8(char(value));
+    qsizetype i = 0;
+    while (i + 128 <= n) {
+        const auto *q = reinterpret_cast<const __m256i *>(p + i);
+        const __m256i a = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), wanted),
+                                           _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), wanted));
+        const __m256i b = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 2), wanted),
+                                           _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 3), wanted));
+        if (unsigned(_mm256_movemask_epi8(_mm256_and_si256(a, b))) != 0xFFFFFFFFu)
+            break;
+        i += 128;
+    }
+    while (i + 32 <= n) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const unsigned same = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted)));
+        if (same != 0xFFFFFFFFu)
+            return i + std::countr_one(same);
+        i += 32;
+    }
+    return SameBytesTail(p, n, value, i);
+}
+#endif
+
+qsizetype SameBytesSse2(const uchar *p, qsizetype n, uchar value)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    while (i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        if (same != 0xFFFF)
+            return i + std::countr_one(same);
+        i += 16;
+    }
+#endif
+    return SameBytesTail(p, n, value, i);
+}
+
+using SameBytesFn = qsizetype (*)(const uchar *, qsizetype, uchar);
+
+SameBytesFn ChooseSameBytes()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        return SameBytesAvx2;
+#endif
+    return SameBytesSse2;
+}
+
+const SameBytesFn SameBytes = ChooseSameBytes();
 
 } // namespace
 
@@ -60,6 +119,8 @@ void TCompressedBitmap::Compress(const QImage &bitmap)
 
     std::vector<quint32> runs;
     try {
+        // A first guess of the run count; the block grows as needed.
+        runs.reserve(size_t(std::min<qint64>(qint64(w) * h / 256 + 256, 1 << 16)));
         int current = -1;
         quint32 length = 0;
         for (qint32 r = 0; r < h; ++r) {
@@ -79,22 +140,19 @@ void TCompressedBitmap::Compress(const QImage &bitmap)
             }
         }
         runs.push_back(length | quint32(current) << 16);
+        // The run block keeps at most twice the room it needs.
+        if (runs.capacity() > 2 * runs.size() + 1024)
+            runs.shrink_to_fit();
     } catch (const std::bad_alloc &) {
-        throw EBraskError(u"Could not allocate %1 bytes for bitmap data"_s.arg(
-            qint64(runs.size() + 1) * 4));
-    }
-    const qint64 bytes = qint64(runs.size()) * 4;
-    try {
-        // Exactly the run data, in one zero-initialised block.
-        m_data.assign(runs.size(), 0);
-    } catch (const std::bad_alloc &) {
+        const qint64 bytes = (qint64(runs.size()) + 1) * 4;
         Reset();
         throw EBraskError(u"Could not allocate %1 bytes for bitmap data"_s.arg(bytes));
     }
-    std::copy(runs.begin(), runs.end(), m_data.begin());
+    const qint64 bytes = qint64(runs.size()) * 4;
+    RunCount = qint32(runs.size());
+    m_data = std::move(runs);
     Width = w;
     Height = h;
-    RunCount = qint32(runs.size());
     Size = qint32(bytes);
 }
 
