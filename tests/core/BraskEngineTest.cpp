@@ -475,6 +475,8 @@ TEST(BraskEngineTest, NothingDanglesWhicheverGoesFirst)
         ScenarioWorld world;
         TNation *n = world.AddNation(u"N"_s, true);
         TBraskZone *zone = world.AddZone(u"Z"_s);
+        TBraskZone *sea = world.AddZone(u"S"_s, 1);
+        world.Link(zone, sea);
         zone->SetOwner(n);
         zone->SetCapital(true);
         n->SetCapital(zone);
@@ -488,6 +490,9 @@ TEST(BraskEngineTest, NothingDanglesWhicheverGoesFirst)
             EXPECT_TRUE(zone->UnitList().empty());
             EXPECT_EQ(zone->ColorIndex(), world.graph->ColorIndexLand());
             EXPECT_FALSE(zone->HasAirfield());
+            // The graph no longer asks the engine for step costs: the defaults apply.
+            world.graph->FindPath(zone, sea);
+            EXPECT_EQ(world.graph->PathTotalCost(), 1000);
         } else {
             world.graph.reset();
             EXPECT_EQ(world.engine->ZoneCount(), 0);

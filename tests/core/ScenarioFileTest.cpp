@@ -217,6 +217,52 @@ TEST_F(ScenarioFileTest, TheExampleSavesBackByteForByteWithItsFlags)
     EXPECT_EQ(flags.pixelIndex(63, 18), 249);
 }
 
+TEST_F(ScenarioFileTest, EveryRecordKindSavesBackUnchanged)
+{
+    const QString ones = u"1;"_s.repeated(16);
+    QStringList lines = {
+        u"Description=Every kind; of \u00e9v\u00e9nement"_s,
+        u"Date=06/22/1941"_s,
+        u"ImpulseRate=3.5"_s,
+        u"MapSet=Europe.mapset"_s,
+        u"Alliance=Axis"_s,
+        u"Alliance=Comintern"_s,
+        u"NationCount=3"_s,
+        u"Nation=Germany,Axis,1,German,5,0=100;1=-100;2=-100;,,1,7,80,-20,1.5;"_s + u"1;"_s.repeated(14)
+            + u"2.29999995231628;,0,1,ger.brkai,"_s,
+        u"Nation=Russia,Comintern,1,Russian,0,0=-100;1=100;2=30;,,0,0,100,0,"_s + ones + u",4,0,,"_s,
+        u"Nation=Sweden,,0,Swedish,90,1=30;,sweden.bmp,0,0,100,0,"_s + ones + u",0,0,,"_s,
+    };
+    const QStringList names = {u"Paris"_s, u"North Sea"_s, u"Berlin"_s, u"Brittany"_s, u"Normandy"_s,
+                               u"English Channel"_s, u"Belgium"_s, u"Netherlands"_s, u"Ruhr"_s,
+                               u"Bavaria"_s, u"Saxony"_s, u"Prussia"_s, u"Baltic Sea"_s, u"Alsace"_s,
+                               u"Burgundy"_s, u"Provence"_s, u"Gulf of Lion"_s, u"Rhineland"_s};
+    for (const QString &name : names) {
+        if (name == u"Saxony"_s)
+            lines << u"Zone=Saxony;12;1;0;2;0;2;2#15#1#7#3#65535#;1;0;0.5;1;9#11#;1;1;255;1;"_s;
+        else
+            lines << u"Zone=%1;0;0;0;0;0;-1;;-1;0;0;0;;0;0;0;0;"_s.arg(name);
+    }
+    lines << u"RandomEvent=1~100~Partisans strike~2~0~0~20~~Italy~partisans.jpg~Italy~Italy~Partisans~2~"_s
+          << u"RandomEvent=0~000~~0~0~0~0~~~~~~Raid~0~"_s
+          << u"VictoryCondition=Axis~0~1~Axis~60~"_s
+          << u"VictoryCondition=Russia~1~4~Russia~52~"_s
+          << u"Reinforcement=0#0#0#10#5#0#0#0#0#0#0#0#0#0#0#0#,12,0,Berlin,"_s
+          << u"Reinforcement=1#2#3#4#5#6#7#8#9#10#11#12#13#14#15#16#,0,2,Nowhere,"_s
+          << u"ResearchGroups=1#2#3#4#5#6#7#65535#"_s
+          << u"EngineOptions=10100101"_s
+          << u"Wrapping=1,0,"_s;
+    const QString file = Write(lines);
+    Load(file);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u"\n"_s).toStdString();
+    const QString saved = dir.filePath(u"Saved.brkscen"_s);
+    TScenarioSaveSet set = SaveSet(saved);
+    set.LoadFlag = [](const QString &) { return QImage(32, 19, QImage::Format_RGB32); };
+    SaveScenario(engine(), set);
+    EXPECT_EQ(ReadTextLines(saved), lines);
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(file));
+}
+
 TEST_F(ScenarioFileTest, AFileWithOnlyAMapSetLine)
 {
     engine().SetDescription(u"old"_s);
