@@ -185,8 +185,6 @@ void TBraskEngine::RemoveNation(TNation *nation)
         if (unit->Owner() == nation)
             delete unit;
     }
-    if (PathMover && PathMover->Owner() == nation)
-        PathMover = nullptr;
     for (int i = 0; i < ZoneCount(); ++i) {
         TBraskZone *zone = Zones(i);
         if (zone->Owner() == nation) {
