@@ -454,6 +454,20 @@ TEST_F(PathCostRuleTest, AfterPathCostBetweenEveryStepCostsOne)
     EXPECT_EQ(world.graph->PathTotalCost(), 2);
 }
 
+TEST_F(PathCostRuleTest, AFreedMoverIsNoLongerThePathMover)
+{
+    world.engine->PathMover = world.engine->AddUnit(1, blue, c, {});
+    c->Reset(); // frees the units standing in the zone
+    EXPECT_EQ(world.engine->PathMover, nullptr);
+
+    world.engine->PathMover = world.engine->AddUnit(2, blue, c, {});
+    world.engine->RemoveNation(blue); // its units go with it
+    EXPECT_EQ(world.engine->PathMover, nullptr);
+    a->SetOwner(red);
+    b->SetOwner(red);
+    EXPECT_EQ(Cost(a, b), 1);
+}
+
 TEST(BraskEngineTest, PrepareForPlayTotalsTheZoneValues)
 {
     ScenarioWorld world;
