@@ -15,7 +15,8 @@ TPolygonRegion::TPolygonRegion(const std::vector<QPoint> &points)
             continue;
         if (a.y() > b.y())
             std::swap(a, b);
-        const double slope = double(b.x() - a.x()) / double(b.y() - a.y());
+        // Differences in double: coordinates at the ends of the integer range would overflow.
+        const double slope = (double(b.x()) - double(a.x())) / (double(b.y()) - double(a.y()));
         m_edges.push_back({a.y(), b.y(), double(a.x()), slope});
     }
 }
@@ -26,7 +27,7 @@ bool TPolygonRegion::Contains(int x, int y) const
     for (const Edge &e : m_edges) {
         if (y < e.yMin || y >= e.yMax)
             continue;
-        const double cross = e.x0 + e.slope * double(y - e.yMin);
+        const double cross = e.x0 + e.slope * (double(y) - double(e.yMin));
         if (cross <= double(x))
             inside = !inside;
     }
@@ -39,7 +40,7 @@ std::vector<std::pair<int, int>> TPolygonRegion::RowSpans(int y) const
     for (const Edge &e : m_edges) {
         if (y < e.yMin || y >= e.yMax)
             continue;
-        starts.push_back(int(std::ceil(e.x0 + e.slope * double(y - e.yMin))));
+        starts.push_back(int(std::ceil(e.x0 + e.slope * (double(y) - double(e.yMin)))));
     }
     std::sort(starts.begin(), starts.end());
     std::vector<std::pair<int, int>> spans;

@@ -24,6 +24,9 @@ TBraskEngine::~TBraskEngine()
 {
     // Nothing may keep pointing at this engine's nations or units once it is gone.
     FreeUnits();
+    // The surface outlives the engine: it must not call the engine's path-cost rule.
+    if (m_surface && m_pathCostInstalled)
+        m_surface->OnPathCost = nullptr;
     if (m_surface)
         for (int i = 0; i < ZoneCount(); ++i)
             if (TBraskZone *zone = m_surface->Zones(i)->AsBraskZone())
@@ -38,6 +41,7 @@ void TBraskEngine::Loaded()
 {
     if (!m_surface)
         return;
+    m_pathCostInstalled = true;
     m_surface->OnPathCost = [this](TZoneGraph *, TZone *zone1, TZone *zone2, int &cost) {
         TBraskZone *a = zone1->AsBraskZone();
         TBraskZone *b = zone2->AsBraskZone();
@@ -51,8 +55,12 @@ void TBraskEngine::SetZoneSpriteSurface(TZoneGraph *surface)
 {
     if (m_surface == surface)
         return;
-    if (m_surface)
+    if (m_surface) {
         disconnect(m_surfaceClearing);
+        if (m_pathCostInstalled)
+            m_surface->OnPathCost = nullptr;
+        m_pathCostInstalled = false;
+    }
     m_surface = surface;
     if (surface)
         m_surfaceClearing = connect(surface, &TZoneGraph::GraphClearing, this, &TBraskEngine::ForgetZones);
@@ -177,8 +185,6 @@ void TBraskEngine::RemoveNation(TNation *nation)
         if (unit->Owner() == nation)
             delete unit;
     }
-    if (PathMover && PathMover->Owner() == nation)
-        PathMover = nullptr;
     for (int i = 0; i < ZoneCount(); ++i) {
         TBraskZone *zone = Zones(i);
         if (zone->Owner() == nation) {

@@ -172,6 +172,7 @@ private:
     QPointer<TChangeSink> m_realTimeEngine;
     QPointer<TZoneGraph> m_surface;
     QMetaObject::Connection m_surfaceClearing;
+    bool m_pathCostInstalled = false; // the surface's OnPathCost is this engine's rule
 
     QString m_scenarioFile;
     QStringList m_scenarioLines;

@@ -20,6 +20,8 @@ TUnit::~TUnit()
 {
     Data1.reset();
     Data2.reset();
+    if (m_engine && m_engine->PathMover == this)
+        m_engine->PathMover = nullptr;
     if (m_engine) {
         const qsizetype position = m_engine->m_units.IndexOf(this);
         if (position >= 0)

@@ -8,7 +8,7 @@ TNation::TNation(TBraskEngine *engine)
     : m_engine(engine)
 {
     m_techLevel.fill(1.0f);
-    m_stances.assign(size_t(std::max(0, engine ? engine->DeclaredNationCount() : 0)), 0);
+    SetStanceCount(engine ? engine->DeclaredNationCount() : 0);
 }
 
 TNation::TNation(TBraskEngine *engine, const QString &record)
@@ -42,25 +42,50 @@ int TNation::StanceEntry(int position) const
 {
     if (position < 0 || position >= StanceCount())
         return 0;
-    return m_stances[size_t(position)];
+    if (position < int(m_stances.size()))
+        return m_stances[size_t(position)];
+    return m_farStances.value(position, 0);
 }
 
 void TNation::SetStanceEntry(int position, int value)
 {
     if (position < 0 || position >= StanceCount())
         return;
-    m_stances[size_t(position)] = qint8(quint8(value & 0xFF));
+    const qint8 entry = qint8(quint8(value & 0xFF));
+    if (position < int(m_stances.size()))
+        m_stances[size_t(position)] = entry;
+    else if (entry != 0)
+        m_farStances.insert(position, entry);
+    else
+        m_farStances.remove(position);
 }
 
 void TNation::SetStanceCount(int count)
 {
-    m_stances.resize(size_t(std::max(0, count)), 0);
+    m_stanceCount = std::max(0, count);
+    m_stances.resize(size_t(std::min(m_stanceCount, DenseStanceCount)), 0);
+    m_farStances.removeIf([this](const QHash<int, qint8>::iterator &it) { return it.key() >= m_stanceCount; });
 }
 
 void TNation::RemoveStanceEntry(int position)
 {
-    if (position >= 0 && position < StanceCount())
+    if (position < 0 || position >= StanceCount())
+        return;
+    if (position < int(m_stances.size())) {
         m_stances.erase(m_stances.begin() + position);
+        if (m_stanceCount > DenseStanceCount)
+            m_stances.push_back(m_farStances.take(DenseStanceCount));
+    } else {
+        m_farStances.remove(position);
+    }
+    QHash<int, qint8> moved;
+    for (auto it = m_farStances.cbegin(); it != m_farStances.cend(); ++it)
+        if (it.key() > position)
+            moved.insert(it.key() - 1, it.value());
+        else
+            moved.insert(it.key(), it.value());
+    m_farStances.swap(moved);
+    --m_stanceCount;
 }
 
 int TNation::Stance(const TNation *other) const

@@ -2,6 +2,7 @@
 
 #include "model/UnitTables.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -72,7 +73,7 @@ public:
 
     // The stance table: entry i belongs to the nation whose Index is i. Positions outside
     // the table read as 0 and ignore writes.
-    int StanceCount() const { return int(m_stances.size()); }
+    int StanceCount() const { return m_stanceCount; }
     int StanceEntry(int position) const;
     void SetStanceEntry(int position, int value); // stores the low 8 bits, no rules
     void SetStanceCount(int count);                // new entries 0, existing kept
@@ -104,7 +105,12 @@ private:
     qint32 m_carriedValue = 0;
     bool m_alive = true;
     qint32 m_diplomatic = 0;
-    std::vector<qint8> m_stances;
+    // The table holds m_stanceCount entries. A file can declare any length, so only the
+    // first entries are kept in an array; non-zero entries beyond it are kept by position.
+    static constexpr int DenseStanceCount = 1024;
+    int m_stanceCount = 0;
+    std::vector<qint8> m_stances;     // entries 0 .. min(m_stanceCount, DenseStanceCount) - 1
+    QHash<int, qint8> m_farStances;   // non-zero entries from DenseStanceCount on
     qint32 m_neutrality = 0;
     quint8 m_colorIndex = 0;
     QString m_aiScript;

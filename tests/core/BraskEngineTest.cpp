@@ -454,6 +454,20 @@ TEST_F(PathCostRuleTest, AfterPathCostBetweenEveryStepCostsOne)
     EXPECT_EQ(world.graph->PathTotalCost(), 2);
 }
 
+TEST_F(PathCostRuleTest, AFreedMoverIsNoLongerThePathMover)
+{
+    world.engine->PathMover = world.engine->AddUnit(1, blue, c, {});
+    c->Reset(); // frees the units standing in the zone
+    EXPECT_EQ(world.engine->PathMover, nullptr);
+
+    world.engine->PathMover = world.engine->AddUnit(2, blue, c, {});
+    world.engine->RemoveNation(blue); // its units go with it
+    EXPECT_EQ(world.engine->PathMover, nullptr);
+    a->SetOwner(red);
+    b->SetOwner(red);
+    EXPECT_EQ(Cost(a, b), 1);
+}
+
 TEST(BraskEngineTest, PrepareForPlayTotalsTheZoneValues)
 {
     ScenarioWorld world;
@@ -475,6 +489,8 @@ TEST(BraskEngineTest, NothingDanglesWhicheverGoesFirst)
         ScenarioWorld world;
         TNation *n = world.AddNation(u"N"_s, true);
         TBraskZone *zone = world.AddZone(u"Z"_s);
+        TBraskZone *sea = world.AddZone(u"S"_s, 1);
+        world.Link(zone, sea);
         zone->SetOwner(n);
         zone->SetCapital(true);
         n->SetCapital(zone);
@@ -488,6 +504,9 @@ TEST(BraskEngineTest, NothingDanglesWhicheverGoesFirst)
             EXPECT_TRUE(zone->UnitList().empty());
             EXPECT_EQ(zone->ColorIndex(), world.graph->ColorIndexLand());
             EXPECT_FALSE(zone->HasAirfield());
+            // The graph no longer asks the engine for step costs: the defaults apply.
+            world.graph->FindPath(zone, sea);
+            EXPECT_EQ(world.graph->PathTotalCost(), 1000);
         } else {
             world.graph.reset();
             EXPECT_EQ(world.engine->ZoneCount(), 0);

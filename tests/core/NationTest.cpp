@@ -360,3 +360,48 @@ TEST(NationTest, TotalZoneValueCountsOwnedZonesWhileAlive)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StanceTableTest, AHugeDeclaredCountCostsOnlyWhatIsWritten)
+{
+    TBraskEngine engine;
+    engine.SetDeclaredNationCount(2000000000);
+    std::vector<std::unique_ptr<TNation>> nations;
+    for (int i = 0; i < 50; ++i)
+        nations.push_back(std::make_unique<TNation>(&engine, u"N,,0,,0,1999999999=5;3=-7;,"_s));
+    EXPECT_EQ(nations[0]->StanceCount(), 2000000000);
+    EXPECT_EQ(nations[49]->StanceEntry(1999999999), 5);
+    EXPECT_EQ(nations[49]->StanceEntry(3), -7);
+    EXPECT_EQ(nations[49]->StanceEntry(1999999998), 0);
+    nations[0]->SetStanceCount(4);
+    EXPECT_EQ(nations[0]->StanceCount(), 4);
+    nations[0]->SetStanceCount(2000000000);
+    EXPECT_EQ(nations[0]->StanceEntry(1999999999), 0); // cut off, then grown with zeros
+    EXPECT_EQ(nations[0]->StanceEntry(3), -7);
+}
+
+TEST(StanceTableTest, RemovingAnEntryMovesTheLaterOnesDown)
+{
+    TNation nation(nullptr);
+    const int count = 3000; // longer than the part kept in an array
+    nation.SetStanceCount(count);
+    for (int p = 0; p < count; ++p)
+        nation.SetStanceEntry(p, p % 201 - 100);
+    for (int removed : {2999, 1500, 1024, 1023, 0, 10}) {
+        SCOPED_TRACE(removed);
+        std::vector<int> expected;
+        for (int p = 0; p < nation.StanceCount(); ++p)
+            if (p != removed)
+                expected.push_back(nation.StanceEntry(p));
+        nation.RemoveStanceEntry(removed);
+        ASSERT_EQ(nation.StanceCount(), int(expected.size()));
+        for (int p = 0; p < nation.StanceCount(); ++p)
+            ASSERT_EQ(nation.StanceEntry(p), expected[size_t(p)]) << p;
+    }
+    nation.RemoveStanceEntry(-1);
+    nation.RemoveStanceEntry(nation.StanceCount());
+    EXPECT_EQ(nation.StanceCount(), count - 6);
+}
+
+} // namespace

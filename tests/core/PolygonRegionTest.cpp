@@ -40,6 +40,20 @@ TEST(PolygonRegionTest, EvenOddRuleLeavesTheOverlapOfASelfCrossingOutlineOut)
     EXPECT_TRUE(ring.Contains(25, 15));
 }
 
+TEST(PolygonRegionTest, OutlinesSpanningTheWholeIntegerRange)
+{
+    const int lo = -2147483647 - 1;
+    const int hi = 2147483647;
+    // The slanted edge runs from (0, lo) to (lo, hi): at row 0 it passes x = lo / 2.
+    const TPolygonRegion triangle({{lo, lo}, {0, lo}, {lo, hi}});
+    EXPECT_TRUE(triangle.Contains(lo, 0));
+    EXPECT_TRUE(triangle.Contains(lo / 2 - 1000, 0));
+    EXPECT_FALSE(triangle.Contains(-1000, 0));
+    EXPECT_FALSE(triangle.Contains(hi, 0));
+    EXPECT_TRUE(triangle.Contains(-1, lo));
+    EXPECT_FALSE(triangle.Contains(lo, hi));
+}
+
 TEST(PolygonRegionTest, TooFewPointsMakeAnEmptyRegion)
 {
     for (const std::vector<QPoint> &points : {std::vector<QPoint>{}, std::vector<QPoint>{{1, 1}},
