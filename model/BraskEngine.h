@@ -43,9 +43,6 @@ public:
     // Shows a message and goes on (the editor uses a message box).
     using TMessageHandler = std::function<void(const QString &message)>;
 
-    // Largest "NationCount" a file may declare.
-    static constexpr qint32 MaxDeclaredNationCount = 65535;
-
     explicit TBraskEngine(QObject *owner = nullptr);
     ~TBraskEngine() override;
 

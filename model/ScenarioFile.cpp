@@ -79,13 +79,7 @@ void TBraskEngine::ReadScenarioLines()
         if (key == QLatin1String("Alliance")) {
             AddAlliance(value.toString());
         } else if (key == QLatin1String("NationCount")) {
-            AtLine(file, lineNumber, key.toString(), [&] {
-                // Every nation read after it gets a stance table this long: refuse absurd sizes.
-                const qint32 count = StrToInt(value);
-                if (count > MaxDeclaredNationCount)
-                    throw EConvertError(QStringLiteral("'%1' is not a valid nation count").arg(value));
-                m_declaredNationCount = count;
-            });
+            AtLine(file, lineNumber, key.toString(), [&] { m_declaredNationCount = StrToInt(value); });
         } else if (key == QLatin1String("Nation")) {
             AtLine(file, lineNumber, key.toString(), [&] {
                 auto nation = std::make_shared<TNation>(this);
