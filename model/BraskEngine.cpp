@@ -60,6 +60,14 @@ void TBraskEngine::SetZoneSpriteSurface(TZoneGraph *surface)
         if (m_pathCostInstalled)
             m_surface->OnPathCost = nullptr;
         m_pathCostInstalled = false;
+        // The zones stay with their surface: they must not keep pointing at this scenario's
+        // nations and units, which the engine may free later.
+        FreeUnits();
+        for (int i = 0; i < m_surface->ZoneCount(); ++i)
+            if (TBraskZone *zone = m_surface->Zones(i)->AsBraskZone(); zone && zone->Engine() == this)
+                zone->Reset();
+        for (const std::shared_ptr<TNation> &nation : m_nations)
+            nation->SetCapital(nullptr);
     }
     m_surface = surface;
     if (surface)
@@ -415,6 +423,9 @@ int TBraskEngine::PathCostBetween(TBraskZone *zone1, TBraskZone *zone2)
     if (!m_surface)
         return 0;
     m_surface->FindPath(zone1, zone2);
+    // A zone that cannot be reached is as far away as can be.
+    if (m_surface->PathCount() == 0)
+        return 2147483647;
     return m_surface->PathTotalCost();
 }
 

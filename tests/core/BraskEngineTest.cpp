@@ -531,3 +531,35 @@ TEST(BraskEngineTest, ANewMapLetsGoOfTheOldZones)
 }
 
 } // namespace
+
+TEST(EngineLinks, AZoneThatCannotBeReachedIsAsFarAsCanBe)
+{
+    ScenarioWorld world;
+    TBraskZone *a = world.AddZone(u"A"_s);
+    TBraskZone *island = world.AddZone(u"Island"_s);
+    world.graph->ResolveNeighbors();
+    EXPECT_EQ(world.engine->PathCostBetween(a, a), 0);
+    EXPECT_EQ(world.engine->PathCostBetween(a, island), 2147483647);
+}
+
+TEST(EngineLinks, ZonesOfAnUnlinkedSurfaceLetGoOfTheNations)
+{
+    ScenarioWorld world;
+    TBraskZone *zone = world.AddZone(u"A"_s);
+    TNation *nation = world.AddNation(u"Red"_s, true);
+    zone->SetOwner(nation);
+    zone->SetOriginalOwner(nation);
+    zone->SetCapital(true);
+    nation->SetCapital(zone);
+    world.engine->AddUnit(3, nation, zone, {});
+
+    TZoneGraph other;
+    world.engine->SetZoneSpriteSurface(&other);
+    EXPECT_EQ(zone->Owner(), nullptr);
+    EXPECT_EQ(zone->OriginalOwner(), nullptr);
+    EXPECT_TRUE(zone->UnitList().empty());
+    EXPECT_EQ(world.engine->UnitCount(), 0);
+    EXPECT_EQ(nation->Capital(), nullptr);
+    world.engine->Reset(); // frees the nation; the old zone points at nothing
+    EXPECT_EQ(world.engine->NationCount(), 0);
+}
