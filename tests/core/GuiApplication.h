@@ -11,5 +11,6 @@ inline void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "brask_core_tests";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: tearing an application down at process exit crashes inside Qt.
+    new QGuiApplication(argc, argv);
 }

@@ -216,12 +216,17 @@ TEST(SpriteSurface, RenderWithoutPaletteStopsTheSurface)
 
 namespace {
 // An 8-bit surface of 16 x 8 with a palette and two engines.
-class FrameFixture : public testing::Test
+// Makes the application before any member of a fixture, so that their fonts are real ones.
+struct WithGuiApplication
+{
+    WithGuiApplication() { EnsureGuiApplication(); }
+};
+
+class FrameFixture : public testing::Test, private WithGuiApplication
 {
 protected:
     FrameFixture()
     {
-        EnsureGuiApplication();
         QStringList lines = palette.PaletteEntries();
         lines[20] = u"255,0,0"_s;
         lines[21] = u"0,0,255"_s;

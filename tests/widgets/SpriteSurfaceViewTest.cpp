@@ -20,7 +20,9 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "brask_widgets_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing an application down at process exit, after the input devices
+    // it registered, crashes inside Qt.
+    new QApplication(argc, argv);
 }
 
 // Runs the window thread's event loop until `done` or the time is up.
