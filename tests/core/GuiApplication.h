@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-// Fonts and text need a GUI application object; the tests share one for the whole run.
+// Fonts and text need a GUI application object; the tests share one for the whole run. It
+// is never destroyed: Qt's own globals may be gone by the time static objects are.
 inline void EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
@@ -11,6 +12,12 @@ inline void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "brask_core_tests";
     static char *argv[] = {name, nullptr};
-    // Never destroyed: tearing an application down at process exit crashes inside Qt.
-    new QGuiApplication(argc, argv);
+    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    (void)app;
 }
+
+// A base for fixtures whose members need the application while they are constructed.
+struct WithGuiApplication
+{
+    WithGuiApplication() { EnsureGuiApplication(); }
+};

@@ -147,12 +147,12 @@ TEST(SpriteSurface, MouseReportsVirtualPointsAndClicksFirstLiveSprite)
     s.SetVirtualHeight(1000);
     s.SetOffsetX(100);
     s.SetOffsetY(50);
+    QStringList log; // outlives the engines, whose sprites write to it when freed
     TSpriteEngine hidden, engine;
     hidden.SetPriority(5);
     hidden.ClickSprites = false;
     hidden.SetSpriteSurface(&s);
     engine.SetSpriteSurface(&s);
-    QStringList log;
     auto add = [&log](TSpriteEngine &e, const QString &name, float x, float y) {
         auto sp = std::make_unique<TBoxSprite>(name, 20, 20, &log);
         sp->SetX(x);
@@ -216,12 +216,6 @@ TEST(SpriteSurface, RenderWithoutPaletteStopsTheSurface)
 
 namespace {
 // An 8-bit surface of 16 x 8 with a palette and two engines.
-// Makes the application before any member of a fixture, so that their fonts are real ones.
-struct WithGuiApplication
-{
-    WithGuiApplication() { EnsureGuiApplication(); }
-};
-
 class FrameFixture : public testing::Test, private WithGuiApplication
 {
 protected:

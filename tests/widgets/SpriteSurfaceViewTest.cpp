@@ -20,9 +20,9 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "brask_widgets_tests";
     static char *argv[] = {name, nullptr};
-    // Never destroyed: tearing an application down at process exit, after the input devices
-    // it registered, crashes inside Qt.
-    new QApplication(argc, argv);
+    // Never destroyed: Qt's own globals may be gone by the time static objects are.
+    static QApplication *app = new QApplication(argc, argv);
+    (void)app;
 }
 
 // Runs the window thread's event loop until `done` or the time is up.
