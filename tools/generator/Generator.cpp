@@ -93,13 +93,13 @@ struct TileRect
     int Row;
 };
 
-// The map's picture is cut into tiles of at most 1,000 pixels a side.
+// The map's picture is cut into tiles of at most 500 pixels a side.
 std::vector<TileRect> Tiles(const TMapSetParams &p)
 {
     const int width = p.Columns * p.CellWidth;
     const int height = p.Rows * p.CellHeight;
-    const int columns = std::max(2, (width + 999) / 1000);
-    const int rows = std::max(1, (height + 999) / 1000);
+    const int columns = std::max(2, (width + 499) / 500);
+    const int rows = std::max(2, (height + 499) / 500);
     std::vector<TileRect> tiles;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
