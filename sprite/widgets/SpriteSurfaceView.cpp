@@ -1,0 +1,148 @@
+#include "sprite/widgets/SpriteSurfaceView.h"
+
+#include "sprite/KitMessages.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+TScrollBarAdapter::TScrollBarAdapter(QScrollBar *bar) : m_bar(bar)
+{
+    if (!bar)
+        return;
+    m_connection = QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this](int action) {
+        // The action is triggered before the bar takes its new position: read it afterwards.
+        if (!m_bar)
+            return;
+        int position = m_bar->sliderPosition();
+        if (OnScroll)
+            OnScroll(this, action, position);
+    });
+}
+
+TScrollBarAdapter::~TScrollBarAdapter()
+{
+    QObject::disconnect(m_connection);
+}
+
+int TScrollBarAdapter::Position() const
+{
+    return m_bar ? m_bar->sliderPosition() : 0;
+}
+
+void TScrollBarAdapter::SetPosition(int position)
+{
+    if (m_bar)
+        m_bar->setValue(position);
+}
+
+void TScrollBarAdapter::SetEnabled(bool enabled)
+{
+    if (m_bar)
+        m_bar->setEnabled(enabled);
+}
+
+void TScrollBarAdapter::SetMax(int maximum)
+{
+    if (m_bar)
+        m_bar->setMaximum(maximum);
+}
+
+TSpriteSurfaceView::TSpriteSurfaceView(std::unique_ptr<TSpriteSurface> surface, QWidget *parent)
+    : QWidget(parent), m_surface(std::move(surface))
+{
+    if (!m_surface)
+        m_surface = std::make_unique<TSpriteSurface>();
+    m_thread = std::make_unique<TAnimateThread>(this, [this] { return ThreadFrame(); });
+    m_surface->SetHost(this);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    resize(m_surface->Width(), m_surface->Height());
+    if (m_surface->Active())
+        m_thread->Resume();
+}
+
+TSpriteSurfaceView::~TSpriteSurfaceView()
+{
+    m_surface->SetActive(false);
+    m_thread->Terminate();
+    m_surface->SetHost(nullptr);
+}
+
+int TSpriteSurfaceView::ThreadFrame()
+{
+    try {
+        if (m_surface->Active())
+            m_surface->Render();
+    } catch (const EBraskError &e) {
+        ShowKitMessage(e.Message());
+    }
+    return m_surface->AnimationInterval();
+}
+
+void TSpriteSurfaceView::PresentFrame(TSpriteSurface *surface)
+{
+    // One block: the frame is converted to the window's colours at once, so a repaint while
+    // the next frame is being drawn still shows a whole frame.
+    m_shown = surface->FrameView().convertToFormat(QImage::Format_RGB32);
+    ++m_framesShown;
+    repaint(QRect(0, 0, m_shown.width(), m_shown.height()));
+}
+
+void TSpriteSurfaceView::ActiveChanged(TSpriteSurface *, bool active)
+{
+    if (active)
+        m_thread->Resume();
+    else
+        m_thread->Suspend();
+    update();
+}
+
+void TSpriteSurfaceView::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (m_surface->Active() && !m_shown.isNull()) {
+        painter.drawImage(0, 0, m_shown);
+        // Columns cut off by rounding the width down to a multiple of 4.
+        if (width() > m_shown.width())
+            painter.fillRect(QRect(m_shown.width(), 0, width() - m_shown.width(), height()),
+                             palette().window());
+        return;
+    }
+    // The placeholder of an inactive surface: white with a thin black outline.
+    painter.fillRect(event->rect(), Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawRect(QRect(0, 0, m_surface->Width() - 2, m_surface->Height() - 2));
+}
+
+void TSpriteSurfaceView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_surface->SetBounds(x(), y(), width(), height());
+}
+
+void TSpriteSurfaceView::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    const QPoint p = event->position().toPoint();
+    m_surface->MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TSpriteSurfaceView::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    const QPoint p = event->position().toPoint();
+    m_surface->MouseMove(event->modifiers(), p.x(), p.y());
+}
+
+void TSpriteSurfaceView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    m_surface->MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sprite/SpriteSurface.h"
+#include "sprite/widgets/AnimateThread.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+#include <memory>
+
+// Adapts a scroll bar of the window to a surface's scroll bar link.
+class TScrollBarAdapter : public TScrollBarLink
+{
+public:
+    explicit TScrollBarAdapter(QScrollBar *bar);
+    ~TScrollBarAdapter() override;
+    int Position() const override;
+    void SetPosition(int position) override;
+    void SetEnabled(bool enabled) override;
+    void SetMax(int maximum) override;
+    QScrollBar *Bar() const { return m_bar; }
+
+private:
+    QPointer<QScrollBar> m_bar;
+    QMetaObject::Connection m_connection;
+};
+
+// The window of a sprite surface: shows its frames, passes mouse input on in window pixels
+// and paces frames with the animation thread while the surface is Active. The surface
+// (the renderer, possibly a descendant such as the zone surface) is owned by the window.
+class TSpriteSurfaceView : public QWidget, private TSurfaceHost
+{
+public:
+    explicit TSpriteSurfaceView(std::unique_ptr<TSpriteSurface> surface, QWidget *parent = nullptr);
+    ~TSpriteSurfaceView() override;
+
+    TSpriteSurface *Surface() const { return m_surface.get(); }
+    // Frames that reached the window.
+    int FramesShown() const { return m_framesShown; }
+    const QImage &ShownFrame() const { return m_shown; }
+    TAnimateThread *AnimateThread() const { return m_thread.get(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void PresentFrame(TSpriteSurface *surface) override;
+    void ActiveChanged(TSpriteSurface *surface, bool active) override;
+    void ProcessMessages() override;
+    int ThreadFrame();
+
+    std::unique_ptr<TSpriteSurface> m_surface;
+    std::unique_ptr<TAnimateThread> m_thread;
+    QImage m_shown;
+    int m_framesShown = 0;
+};
