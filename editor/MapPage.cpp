@@ -5,6 +5,7 @@
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,9 @@ using namespace Qt::StringLiterals;
 TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
 {
     setObjectName(u"pageMap"_s);
-    m_ownSurface = std::make_unique<TZoneSpriteSurface>();
-    m_surface = m_ownSurface.get();
+    auto owned = std::make_unique<TZoneSpriteSurface>();
+    m_surface = owned.get();
+    surfaceView = new TSpriteSurfaceView(std::move(owned), this);
     TZoneSpriteSurface &s = *m_surface;
     s.SetAnimationInterval(100);
     s.SetAutoBlank(false);
@@ -57,7 +59,6 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    surfaceView = new QWidget(this);
     surfaceView->setObjectName(u"surface"_s);
     surfaceView->setMinimumSize(200, 150);
     layout->addWidget(surfaceView, 1);

@@ -14,6 +14,7 @@ class TBraskZone;
 class TZone;
 class TZoneSpriteSurface;
 class TfrmMain;
+class TSpriteSurfaceView;
 
 // "Map": the zone surface with the scroller, the side panel with the selected zone's
 // properties, and the preview of the whole map on which a drag moves the view.
@@ -25,7 +26,7 @@ public:
     ~TMapPage() override;
 
     // The window that shows the surface; it owns the surface.
-    QWidget *surfaceView = nullptr;
+    TSpriteSurfaceView *surfaceView = nullptr;
     TZoneSpriteSurface *Surface() const { return m_surface; }
 
     QLineEdit *edtZoneName = nullptr;
@@ -67,6 +68,5 @@ private:
     QWidget *BuildSidePanel();
     TfrmMain &m_frm;
     TZoneSpriteSurface *m_surface = nullptr;
-    std::unique_ptr<TZoneSpriteSurface> m_ownSurface;
     bool m_dragging = false;
 };

@@ -13,6 +13,7 @@
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "sprite/ColorPalette.h"
+#include "sprite/KitMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
     brk->SetZoneSpriteSurface(surface);
     brk->Loaded();
     brk->OnMessage = [this](const QString &message) { ShowMessage(message); };
+    SetKitMessageHook([this](const QString &message) { ShowMessage(message); });
     connect(surface, &TZoneGraph::GraphClearing, this, &TfrmMain::ForgetSelectedZone);
 
     FormCreate();
@@ -116,6 +118,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
 
 TfrmMain::~TfrmMain()
 {
+    SetKitMessageHook({});
     if (surface)
         surface->SetActive(false);
     // Zones refer to the engine's nations: the map goes before the engine.
