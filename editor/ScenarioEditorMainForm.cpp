@@ -8,8 +8,9 @@
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/VictoryConditionsGroup.h"
-#include "editor/ZoneIcons.h"
+#include "editor/WindowIcon.h"
 #include "map/BraskZoneSprite.h"
+#include "map/ZoneIcons.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "sprite/ColorPalette.h"
@@ -185,9 +186,7 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::FormShow()
 {
-    const TZoneIcons icons = DrawZoneIcons(palMain->ColorTable());
-    TBraskZoneSprite::SetZoneIcons(icons.Factory, icons.Resources, icons.Units, icons.CapitalFlag, icons.Port,
-                                   icons.AirStrip, icons.Rocket);
+    InstallZoneIcons(MakeZoneIcons(palMain->ColorTable()));
     surface->SetActive(true);
     pageGeneral->groupVC->cmbVC->setCurrentIndex(0);
 }

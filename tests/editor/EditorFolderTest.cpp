@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderRule,
                                          FolderCase{"/opt/Brask/Editor/Maps/Europe.brkscen", false},
                                          FolderCase{"/opt/Brask/Europe.brkscen", false},
                                          FolderCase{"/opt/Brask/EditorX/Europe.brkscen", false},
-                                         FolderCase{"Europe.brkscen", false}));
+                                         FolderCase{"Europe.brkscen", false}),
+                         [](const testing::TestParamInfo<FolderCase> &param) { return "Path" + std::to_string(param.index); });
 
 TEST(EditorFolder, KeepsOnlyTheBareNameAndDefaultsToTheProgramsFolder)
 {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "brask_editor_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: input devices the events create must outlive every static.
+    static QApplication *app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
 }
 

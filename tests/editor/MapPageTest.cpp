@@ -54,6 +54,7 @@ protected:
 TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
 {
     TfrmMain &frm = f.Frm();
+    frm.brk->SetOptions(0); // the sample has "Every Zone has a Port"
     raath->SetOwner(Nation(u"Valdoria"_s));
     raath->SetOriginalOwner(Nation(u"Ostmark"_s));
     raath->SetValue(12);

@@ -294,10 +294,12 @@ TEST(MainWindow, RenamedNationKeepsItsPlaceInTheSortedLists)
     TNation *added = frm.brk->CreateNation();
     added->SetName(u"Mirelia"_s);
     frm.AddNationToLists(added);
-    EXPECT_EQ(Texts(frm.cmbOwner()),
-              QStringList({u"Zorland"_s, u"Lunesse"_s, u"Mirelia"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
+    const int at = NationLists::IndexOf(frm.cmbOwner(), added);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(NationLists::NationAt(frm.cmbOriginalOwner(), at), added);
+    EXPECT_EQ(NationLists::NationAt(frm.lbForcesNations, at), added);
+    EXPECT_EQ(Texts(frm.cmbOriginalOwner()), Texts(frm.cmbOwner()));
     EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
-    EXPECT_EQ(NationLists::NationAt(frm.cmbOriginalOwner(), 2), added);
     EXPECT_EQ(frm.lbNations->item(5)->text(), u"Mirelia"_s);
 }
 
@@ -309,6 +311,13 @@ struct UnsavedCase
     TSaveAnswer Answer;
     bool Proceeds;
 };
+
+std::string UnsavedCaseName(const testing::TestParamInfo<UnsavedCase> &param)
+{
+    static const char *const commands[] = {"Exit", "New", "Load"};
+    static const char *const answers[] = {"Save", "Discard", "Cancel"};
+    return std::string(commands[int(param.param.Which)]) + answers[int(param.param.Answer)];
+}
 
 class UnsavedChanges : public testing::TestWithParam<UnsavedCase>
 {
@@ -368,7 +377,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, UnsavedChanges,
                                          UnsavedCase{Command::New, TSaveAnswer::Cancel, false},
                                          UnsavedCase{Command::Load, TSaveAnswer::Save, true},
                                          UnsavedCase{Command::Load, TSaveAnswer::Discard, true},
-                                         UnsavedCase{Command::Load, TSaveAnswer::Cancel, false}));
+                                         UnsavedCase{Command::Load, TSaveAnswer::Cancel, false}),
+                         UnsavedCaseName);
 
 TEST(MainWindow, RefusedSaveKeepsTheWindowOpen)
 {

@@ -47,7 +47,7 @@ TEST_P(SaveAsNewVictoryCondition, TestsNamesInThePageListsIgnoringCase)
         ASSERT_EQ(group.lbVC->Count(), 6);
         const TVictoryCondition *added = group.lbVC->Record(5);
         EXPECT_EQ(added->AppliesToNation, c.Nation);
-        EXPECT_EQ(added->Kind, c.Kind);
+        EXPECT_EQ(added->Kind, quint8(c.Kind)); // no selection stores 255
         EXPECT_EQ(added->Value, 40);
         EXPECT_EQ(group.lbVC->item(5)->text(), added->Describe());
         // Only the engine's loaded list would hold it; the page's list does.
@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NewConditionCase{true, u"Valdoria", 3, u"Kestria", u"Target Alliance not found"},
                     NewConditionCase{true, u"Valdoria", 1, u"Axis", u"Target Alliance not found"},
                     NewConditionCase{true, u"Valdoria", 4, u"Nowhere", u""},
-                    NewConditionCase{true, u"Valdoria", -1, u"Nowhere", u""}));
+                    NewConditionCase{true, u"Valdoria", -1, u"Nowhere", u""}),
+    [](const testing::TestParamInfo<NewConditionCase> &param) { return "Case" + std::to_string(param.index); });
 
 TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
 {
