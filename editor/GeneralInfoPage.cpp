@@ -49,7 +49,6 @@ TGeneralInfoPage::TGeneralInfoPage(TfrmMain &frm) : m_frm(frm)
     dtStart = new QDateEdit(groupDesc);
     dtStart->setObjectName(u"dtStart"_s);
     dtStart->setCalendarPopup(true);
-    dtStart->setDisplayFormat(PickerFormat());
     dtStart->setMinimumDate(QDate(100, 1, 1));
     dateLabel->setBuddy(dtStart);
     grid->addWidget(dateLabel, 0, 1);
@@ -105,6 +104,7 @@ TGeneralInfoPage::TGeneralInfoPage(TfrmMain &frm) : m_frm(frm)
     btnApplyChangesDesc->setObjectName(u"btnApplyChangesDesc"_s);
     grid->addWidget(btnApplyChangesDesc, 4, 2, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
+    ApplyDateFormat();
     layout->addWidget(groupDesc);
 
     groupVC = new TVictoryConditionsGroup(frm, this);
@@ -144,6 +144,11 @@ void TGeneralInfoPage::ShowOptions()
     }
     cbWrapHorz->setChecked(engine.WrapsHorizontally());
     cbWrapVert->setChecked(engine.WrapsVertically());
+}
+
+void TGeneralInfoPage::ApplyDateFormat()
+{
+    dtStart->setDisplayFormat(PickerFormat());
 }
 
 void TGeneralInfoPage::ShowGeneralValues()

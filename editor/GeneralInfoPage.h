@@ -44,6 +44,8 @@ public:
     void btnApplyChangesDescClick();
     // Sets the option and wrap boxes from the engine.
     void ShowOptions();
+    // Shows dates in the program's short date format.
+    void ApplyDateFormat();
     // Shows the engine's description, start date and impulse rate.
     void ShowGeneralValues();
 

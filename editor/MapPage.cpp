@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,20 +90,41 @@ QWidget *TMapPage::BuildSidePanel()
 
     pnlLandOnly = new QFrame(side);
     pnlLandOnly->setObjectName(u"pnlLandOnly"_s);
-    auto *form = new QFormLayout(pnlLandOnly);
+    // Three columns: short labels, the drop-down lists beside them, and the spin fields
+    // under labels that may reach into the second column.
+    auto *form = new QGridLayout(pnlLandOnly);
     form->setContentsMargins(0, 0, 0, 0);
     form->setVerticalSpacing(1);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setHorizontalSpacing(3);
+    form->setColumnStretch(1, 1);
     auto spin = [this](const QString &name, int maximum) {
         auto *box = new QSpinBox(pnlLandOnly);
         box->setObjectName(name);
         box->setRange(0, maximum);
+        box->setFixedWidth(62);
         return box;
     };
-    cmbOwner = new QComboBox(pnlLandOnly);
-    cmbOwner->setObjectName(u"cmbOwner"_s);
-    cmbOriginalOwner = new QComboBox(pnlLandOnly);
-    cmbOriginalOwner->setObjectName(u"cmbOriginalOwner"_s);
+    int row = 0;
+    auto comboRow = [&](const QString &caption, const QString &name) {
+        auto *label = new QLabel(caption, pnlLandOnly);
+        auto *combo = new QComboBox(pnlLandOnly);
+        combo->setObjectName(name);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+        label->setBuddy(combo);
+        form->addWidget(label, row, 0);
+        form->addWidget(combo, row, 1, 1, 2);
+        ++row;
+        return combo;
+    };
+    auto spinRow = [&](QLabel *label, QSpinBox *box) {
+        label->setBuddy(box);
+        form->addWidget(label, row, 0, 1, 2);
+        form->addWidget(box, row, 2);
+        ++row;
+    };
+    cmbOwner = comboRow(u"Owner:"_s, u"cmbOwner"_s);
+    cmbOriginalOwner = comboRow(u"Original:"_s, u"cmbOriginalOwner"_s);
     spinValue = spin(u"spinValue"_s, 100);
     spinValue->setFont(bold);
     spinZoneResources = spin(u"spinZoneResources"_s, 32000);
@@ -112,14 +133,11 @@ QWidget *TMapPage::BuildSidePanel()
     spinTerrain = spin(u"spinTerrain"_s, 100);
     lblTerrain = new QLabel(u"Terrain Defense:"_s, pnlLandOnly);
     lblTerrain->setObjectName(u"lblTerrain"_s);
-    lblTerrain->setBuddy(spinTerrain);
-    form->addRow(u"Owner:"_s, cmbOwner);
-    form->addRow(u"Original:"_s, cmbOriginalOwner);
-    form->addRow(u"Value:"_s, spinValue);
-    form->addRow(u"Res:"_s, spinZoneResources);
-    form->addRow(u"Factories:"_s, spinFactories);
-    form->addRow(u"Resource Multiple:"_s, spinResource);
-    form->addRow(lblTerrain, spinTerrain);
+    spinRow(new QLabel(u"Value:"_s, pnlLandOnly), spinValue);
+    spinRow(new QLabel(u"Res:"_s, pnlLandOnly), spinZoneResources);
+    spinRow(new QLabel(u"Factories:"_s, pnlLandOnly), spinFactories);
+    spinRow(new QLabel(u"Resource Multiple:"_s, pnlLandOnly), spinResource);
+    spinRow(lblTerrain, spinTerrain);
     auto *flags = new QGridLayout;
     flags->setContentsMargins(0, 0, 0, 0);
     flags->setVerticalSpacing(0);
@@ -135,13 +153,13 @@ QWidget *TMapPage::BuildSidePanel()
     flags->addWidget(cbPort, 0, 1);
     flags->addWidget(cbAirfield, 1, 0);
     flags->addWidget(cbRockets, 1, 1);
-    form->addRow(flags);
+    form->addLayout(flags, row++, 0, 1, 3);
     btnApplyZoneChange = new QPushButton(u"Save Changes"_s, pnlLandOnly);
     btnApplyZoneChange->setObjectName(u"btnApplyZoneChange"_s);
     btnBorders = new QPushButton(u"Borders ..."_s, pnlLandOnly);
     btnBorders->setObjectName(u"btnBorders"_s);
-    form->addRow(btnApplyZoneChange);
-    form->addRow(btnBorders);
+    form->addWidget(btnApplyZoneChange, row++, 0, 1, 3);
+    form->addWidget(btnBorders, row++, 0, 1, 3);
     layout->addWidget(pnlLandOnly);
 
     cbArctic = new QCheckBox(u"Arctic"_s, side);

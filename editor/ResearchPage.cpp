@@ -22,6 +22,7 @@ TResearchPage::TResearchPage(TfrmMain &)
     gridResearch->verticalHeader()->setDefaultSectionSize(20);
     gridResearch->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridResearch->setTabKeyNavigation(false);
+    gridResearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QBrush fixedBrush = palette().button();
     for (int row = 0; row < gridResearch->rowCount(); ++row)
         for (int column = 0; column < 2; ++column) {

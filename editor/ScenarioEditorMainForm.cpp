@@ -180,6 +180,7 @@ void TfrmMain::BuildPages()
 void TfrmMain::FormCreate()
 {
     ProgramFormats().ShortDateFormat = u"mm/dd/yyyy"_s;
+    pageGeneral->ApplyDateFormat();
     pageResearch->FillGrid();
     TBraskZoneSprite::RevealAll = true;
 }

@@ -79,7 +79,9 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
     buttons->addWidget(btnApplyVC);
     buttons->addWidget(btnDeleteVC);
     layout->addLayout(buttons, 5, 1, 1, 2);
-    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(2, 2);
 
     connect(lbVC, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbVCClick(); }); });
     connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveVCClick(); }); });
