@@ -44,7 +44,6 @@ private:
 // computes the marker spots inside each zone and reports the zone that was clicked.
 class TZoneSpriteSurface : public TSpriteSurface, public TZoneGraph
 {
-    Q_OBJECT
 public:
     using TZoneSpriteEvent = std::function<std::unique_ptr<TZoneSprite>(TZoneSpriteSurface *sender, TZone *zone)>;
     using TZoneEvent = std::function<void(TZoneSpriteSurface *sender, TZone *zone)>;

@@ -56,6 +56,11 @@ TBraskZone::TBraskZone(TBraskEngine *engine, const QString &line, TZoneGraph *su
 {
 }
 
+TBraskEngine *TBraskZone::Engine() const
+{
+    return m_engine.data();
+}
+
 TBraskZone::~TBraskZone()
 {
     FreeUnits();

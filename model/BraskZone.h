@@ -73,7 +73,7 @@ public:
     TBraskZone *AsBraskZone() override { return this; }
     int ColorIndex() const override;
 
-    TBraskEngine *Engine() const { return m_engine; }
+    TBraskEngine *Engine() const;
 
     // Decodes the record after the zone name of a "Zone=" line. Raises EFieldError for an
     // owner that names no nation or a field that is not a number.

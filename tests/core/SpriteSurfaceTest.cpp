@@ -318,6 +318,7 @@ TEST_F(FrameFixture, EventsRunInFrameOrderAndFrameFollowsResize)
     EXPECT_EQ(surface.DibCanvas()->Width(), 20);
     EXPECT_EQ(surface.DibCanvas()->Height(), 5);
     EXPECT_EQ(surface.FrameView().size(), QSize(20, 5));
+    box->Log = nullptr; // the log goes before the fixture frees the sprite
 }
 
 TEST_F(FrameFixture, RebuildTakesThePalettesNewColours)

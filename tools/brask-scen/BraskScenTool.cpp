@@ -1,6 +1,8 @@
 #include "tools/brask-scen/BraskScenTool.h"
 
+#include "map/BraskZoneSprite.h"
 #include "map/MapSetFile.h"
+#include "map/ZoneIcons.h"
 #include "map/ZoneGraph.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
@@ -42,6 +44,11 @@ int TBraskScenTool::Run(const QStringList &a)
             return Save(a[1], a[2]);
         if (a.size() == 4 && a[0] == QLatin1String("path"))
             return Path(a[1], a[2], a[3]);
+        if ((a.size() == 4 || a.size() == 6) && a[0] == QLatin1String("render") && a[2] == QLatin1String("--out")
+            && (a.size() == 4 || a[4] == QLatin1String("--view")))
+            return Render(a[1], a[3], a.size() == 6 ? a[5] : QString());
+        if (a.size() == 4 && a[0] == QLatin1String("preview") && a[2] == QLatin1String("--out"))
+            return Preview(a[1], a[3]);
     } catch (const EBraskError &e) {
         m_err << e.Message() << Qt::endl;
         return 2;
@@ -54,7 +61,9 @@ int TBraskScenTool::Usage()
     m_err << "usage: brask-scen check FILE.brkscen\n"
              "       brask-scen dump FILE.brkscen\n"
              "       brask-scen save IN.brkscen OUT.brkscen\n"
-             "       brask-scen path MAP.mapset FROM TO"
+             "       brask-scen path MAP.mapset FROM TO\n"
+             "       brask-scen render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
+             "       brask-scen preview FILE.brkscen|MAP.mapset --out OUT.png"
           << Qt::endl;
     return 2;
 }
@@ -115,5 +124,80 @@ int TBraskScenTool::Path(const QString &mapSet, const QString &from, const QStri
     m_out << QJsonDocument(QJsonObject{{QStringLiteral("Path"), names}, {QStringLiteral("Cost"), cost}})
                  .toJson(QJsonDocument::Compact)
           << Qt::endl;
+    return 0;
+}
+
+namespace {
+
+// Loads a scenario, or a bare map set, into a zone surface that can draw it.
+void LoadForDrawing(TLoadedScenario &scenario, const QString &name)
+{
+    if (name.endsWith(QLatin1String(".mapset"), Qt::CaseInsensitive)) {
+        if (!QFileInfo(name).isFile())
+            throw EFileError(QStringLiteral("File does not exist: ") + name);
+        scenario.Surface()->SetMapSetFile(name);
+    } else {
+        scenario.Load(name);
+    }
+}
+
+QString AbsoluteOut(const QString &out)
+{
+    return QFileInfo(out).absoluteFilePath();
+}
+
+} // namespace
+
+int TBraskScenTool::Render(const QString &file, const QString &out, const QString &view)
+{
+    const QString target = AbsoluteOut(out);
+    FolderOf folder(file);
+    TLoadedScenario scenario(true);
+    LoadForDrawing(scenario, folder.Name());
+    TZoneSpriteSurface &surface = *scenario.Surface();
+    QRect rect(0, 0, surface.VirtualWidth(), surface.VirtualHeight());
+    if (!view.isEmpty()) {
+        const QStringList parts = view.split(QLatin1Char(','));
+        bool ok = parts.size() == 4;
+        int v[4] = {0, 0, 0, 0};
+        for (int i = 0; ok && i < 4; ++i)
+            v[i] = parts[i].toInt(&ok);
+        if (!ok || v[2] <= 0 || v[3] <= 0) {
+            m_err << QStringLiteral("--view needs X,Y,W,H with a positive width and height: ") << view << Qt::endl;
+            return 2;
+        }
+        rect = QRect(v[0], v[1], v[2], v[3]);
+    }
+    if (rect.width() < 4 || rect.height() <= 0) {
+        m_err << QStringLiteral("The map has no picture to draw") << Qt::endl;
+        return 2;
+    }
+    TBraskZoneSprite::RevealAll = true;
+    InstallZoneIcons(MakeZoneIcons(scenario.Palette().ColorTable()));
+    surface.SetBounds(0, 0, rect.width(), rect.height());
+    surface.SetOffsetX(rect.x());
+    surface.SetOffsetY(rect.y());
+    surface.RebuildAndRender();
+    const QImage frame = surface.FrameImage().convertToFormat(QImage::Format_RGB32);
+    if (!frame.save(target, "PNG")) {
+        m_err << QStringLiteral("Cannot write file \"%1\"").arg(target) << Qt::endl;
+        return 2;
+    }
+    for (const QString &problem : scenario.Problems)
+        m_err << problem << '\n';
+    m_err.flush();
+    return 0;
+}
+
+int TBraskScenTool::Preview(const QString &file, const QString &out)
+{
+    const QString target = AbsoluteOut(out);
+    FolderOf folder(file);
+    TLoadedScenario scenario(true);
+    LoadForDrawing(scenario, folder.Name());
+    if (!scenario.Surface()->Preview().save(target, "PNG")) {
+        m_err << QStringLiteral("Cannot write file \"%1\"").arg(target) << Qt::endl;
+        return 2;
+    }
     return 0;
 }

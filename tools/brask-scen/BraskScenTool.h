@@ -20,6 +20,8 @@ private:
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out);
     int Path(const QString &mapSet, const QString &from, const QString &to);
+    int Render(const QString &file, const QString &out, const QString &view);
+    int Preview(const QString &file, const QString &out);
     int Usage();
 
     QTextStream &m_out;

@@ -1,12 +1,15 @@
 // brask-scen: the scenario editor's command-line tool.
 #include "tools/brask-scen/BraskScenTool.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("brask-scen"));
+    // Drawing needs fonts, and so an application of the GUI kind, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("brask-scen"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     TBraskScenTool tool(out, err);

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
+
+#include "map/PolygonRegion.h"
+
+#include <vector>
 
 namespace {
 
@@ -74,34 +79,123 @@ QString ZoneName(const Grid &grid, int col, int row)
     return grid.IsLand(col, row) ? base : seas[grid.Index(col, row) % 3] + base;
 }
 
-QImage PlainBitmap(int width, int height, uchar index)
-{
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable(GeneratorBackgroundPalette());
-    image.fill(index);
-    return image;
-}
-
 void SaveBitmap(const QImage &image, const QString &fileName)
 {
     if (!image.save(fileName, "BMP"))
         throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(fileName));
 }
 
+
+struct TileRect
+{
+    QRect Rect;
+    int Column;
+    int Row;
+};
+
+// The map's picture is cut into tiles of at most 1,000 pixels a side.
+std::vector<TileRect> Tiles(const TMapSetParams &p)
+{
+    const int width = p.Columns * p.CellWidth;
+    const int height = p.Rows * p.CellHeight;
+    const int columns = std::max(2, (width + 999) / 1000);
+    const int rows = std::max(1, (height + 999) / 1000);
+    std::vector<TileRect> tiles;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = width * c / columns;
+            const int y0 = height * r / rows;
+            const int x1 = width * (c + 1) / columns;
+            const int y1 = height * (r + 1) / rows;
+            tiles.push_back({QRect(x0, y0, x1 - x0, y1 - y0), c, r});
+        }
+    return tiles;
+}
+
+QString TileFileName(const TMapSetParams &p, const TileRect &tile)
+{
+    return QStringLiteral("%1%2%3.bmp").arg(p.Name).arg(QChar(u'A' + tile.Row % 26)).arg(tile.Column + 1);
+}
+
+// Value noise in [0, 1) on a lattice of `scale` pixels.
+double Noise(int x, int y, int scale, quint32 seed)
+{
+    const int gx = x / scale;
+    const int gy = y / scale;
+    const double fx = double(x % scale) / scale;
+    const double fy = double(y % scale) / scale;
+    auto at = [seed](int i, int j) { return double(Mix(quint32(i), quint32(j), seed) % 1024) / 1024.0; };
+    const double top = at(gx, gy) * (1 - fx) + at(gx + 1, gy) * fx;
+    const double bottom = at(gx, gy + 1) * (1 - fx) + at(gx + 1, gy + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+// The whole map as one 8-bit picture: shaded sea, land in greens and browns, a light
+// coastline along the shores.
+QImage TerrainPicture(const TMapSetParams &p)
+{
+    const Grid grid{p};
+    const int width = p.Columns * p.CellWidth;
+    const int height = p.Rows * p.CellHeight;
+    // Which cells are land, as regions of the same outlines the map set lists.
+    std::vector<TPolygonRegion> regions;
+    regions.reserve(size_t(p.Columns * p.Rows));
+    for (int row = 0; row < p.Rows; ++row)
+        for (int col = 0; col < p.Columns; ++col)
+            regions.emplace_back(std::vector<QPoint>{grid.Corner(col, row), grid.Corner(col + 1, row),
+                                                     grid.Corner(col + 1, row + 1), grid.Corner(col, row + 1)});
+    std::vector<uchar> land(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int col = std::min(p.Columns - 1, x / p.CellWidth);
+            const int row = std::min(p.Rows - 1, y / p.CellHeight);
+            bool isLand = grid.IsLand(col, row);
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int c = col + dc;
+                    const int r = row + dr;
+                    if ((dr || dc) && c >= 0 && r >= 0 && c < p.Columns && r < p.Rows
+                        && regions[size_t(r * p.Columns + c)].Contains(x, y))
+                        isLand = grid.IsLand(c, r);
+                }
+            land[size_t(y) * size_t(width) + size_t(x)] = isLand ? 1 : 0;
+        }
+    }
+    QImage picture(width, height, QImage::Format_Indexed8);
+    picture.setColorTable(GeneratorBackgroundPalette());
+    for (int y = 0; y < height; ++y) {
+        uchar *out = picture.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double n = Noise(x, y, 23, p.Seed) * 0.6 + Noise(x, y, 7, p.Seed + 1) * 0.4;
+            if (!land[size_t(y) * size_t(width) + size_t(x)]) {
+                out[x] = uchar(GeneratorSeaFirst + int(n * GeneratorShades));
+                continue;
+            }
+            bool shore = false;
+            for (int dy = -2; dy <= 2 && !shore; ++dy)
+                for (int dx = -2; dx <= 2 && !shore; ++dx) {
+                    const int xx = x + dx;
+                    const int yy = y + dy;
+                    shore = xx >= 0 && yy >= 0 && xx < width && yy < height
+                         && !land[size_t(yy) * size_t(width) + size_t(xx)];
+                }
+            out[x] = shore ? GeneratorCoastIndex : uchar(GeneratorLandFirst + int(n * GeneratorShades));
+        }
+    }
+    return picture;
+}
 } // namespace
 
 QStringList GenerateMapSetLines(const TMapSetParams &p)
 {
     const Grid grid{p};
     QStringList lines;
-    const QString sea = p.Name + QStringLiteral("Sea.bmp");
-    const QString land = p.Name + QStringLiteral("Land.bmp");
-    lines << QStringLiteral("Bitmap=") + sea << QStringLiteral("Bitmap=") + land;
-    lines << QStringLiteral("Element=%1:0,0").arg(sea);
-    for (int row = 0; row < p.Rows; ++row)
-        for (int col = 0; col < p.Columns; ++col)
-            if (grid.IsLand(col, row))
-                lines << QStringLiteral("Element=%1:%2,%3").arg(land).arg(col * p.CellWidth).arg(row * p.CellHeight);
+    // The background: tiles of one terrain picture, each its own bitmap and element.
+    for (const TileRect &tile : Tiles(p)) {
+        const QString file = TileFileName(p, tile);
+        lines << QStringLiteral("Bitmap=") + file;
+        lines << QStringLiteral("Element=%1:%2,%3").arg(file).arg(tile.Rect.x()).arg(tile.Rect.y());
+    }
 
     for (int row = 0; row < p.Rows; ++row) {
         for (int col = 0; col < p.Columns; ++col) {
@@ -132,10 +226,9 @@ QString WriteMapSet(const QString &folder, const TMapSetParams &p)
     const QString fileName = p.Name + QStringLiteral(".mapset");
     WriteTextLines(QDir(folder).filePath(fileName), GenerateMapSetLines(p));
     if (p.WriteBitmaps) {
-        SaveBitmap(PlainBitmap(p.Columns * p.CellWidth, p.Rows * p.CellHeight, GeneratorSeaIndex),
-                   QDir(folder).filePath(p.Name + QStringLiteral("Sea.bmp")));
-        SaveBitmap(PlainBitmap(p.CellWidth, p.CellHeight, GeneratorLandIndex),
-                   QDir(folder).filePath(p.Name + QStringLiteral("Land.bmp")));
+        const QImage terrain = TerrainPicture(p);
+        for (const TileRect &tile : Tiles(p))
+            SaveBitmap(terrain.copy(tile.Rect), QDir(folder).filePath(TileFileName(p, tile)));
     }
     return fileName;
 }

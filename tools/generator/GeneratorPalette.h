@@ -7,5 +7,8 @@
 // 246-255, and map colours in between.
 QList<QRgb> GeneratorBackgroundPalette();
 
-constexpr uchar GeneratorSeaIndex = 10;
-constexpr uchar GeneratorLandIndex = 11;
+// Shades of sea and land in the background, and the coastline.
+constexpr int GeneratorShades = 32;
+constexpr uchar GeneratorSeaFirst = 20;
+constexpr uchar GeneratorLandFirst = 150;
+constexpr uchar GeneratorCoastIndex = 214;

@@ -1,5 +1,6 @@
 #include "tools/generator/ScenarioLoader.h"
 
+#include "map/BraskZoneSprite.h"
 #include "map/MapSetFile.h"
 #include "model/AnsiText.h"
 #include "tools/generator/GeneratorPalette.h"
@@ -8,14 +9,35 @@
 #include <QFile>
 #include <QtEndian>
 
-TLoadedScenario::TLoadedScenario()
+TLoadedScenario::TLoadedScenario(bool withSurface)
+    : m_palette(std::make_unique<TColorPalette>())
 {
-    Graph.OnCreateZone = Engine.ZoneFactory();
-    Engine.SetZoneSpriteSurface(&Graph);
+    if (withSurface) {
+        auto surface = std::make_unique<TZoneSpriteSurface>();
+        m_surface = surface.get();
+        surface->SetBitDepth(TBitDepth::bd8);
+        surface->SetColorPalette(m_palette.get());
+        surface->OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+        };
+        surface->OnLoadWarning = [this](const QString &warning) { Problems << warning; };
+        m_graph = std::move(surface);
+    } else {
+        m_graph = std::make_unique<TZoneGraph>();
+    }
+    m_graph->OnCreateZone = Engine.ZoneFactory();
+    Engine.SetZoneSpriteSurface(m_graph.get());
     Engine.Loaded();
     Engine.OnMessage = [this](const QString &message) {
         Problems << QStringLiteral("%1:%2: %3").arg(Engine.ScenarioFile()).arg(Engine.MessageLine()).arg(message);
     };
+}
+
+TLoadedScenario::~TLoadedScenario()
+{
+    // The zones go before the engine whose nations they point at.
+    Engine.SetZoneSpriteSurface(nullptr);
+    m_graph.reset();
 }
 
 void TLoadedScenario::Load(const QString &fileName)
@@ -26,7 +48,10 @@ void TLoadedScenario::Load(const QString &fileName)
     if (!mapSet.isEmpty()) {
         if (!QFileInfo(mapSet).isFile())
             throw EFileError(QStringLiteral("File does not exist: ") + mapSet);
-        LoadMapSetGraph(Graph, mapSet, [this](const QString &warning) { Problems << warning; });
+        if (m_surface)
+            m_surface->SetMapSetFile(mapSet);
+        else
+            LoadMapSetGraph(*m_graph, mapSet, [this](const QString &warning) { Problems << warning; });
     }
     Engine.ApplyZoneRecords();
     Engine.PrepareForPlay();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "map/ZoneGraph.h"
+#include "map/ZoneSpriteSurface.h"
+#include "sprite/ColorPalette.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioSave.h"
 
@@ -12,7 +14,10 @@
 class TLoadedScenario
 {
 public:
-    TLoadedScenario();
+    // With `withSurface`, the map is loaded into a zone surface that can draw it (its
+    // pictures included); otherwise only the zone graph is read.
+    explicit TLoadedScenario(bool withSurface = false);
+    ~TLoadedScenario();
 
     // Raises EBraskError (EFileError, ELoadError) when loading fails. Problems that do not
     // stop the load ("Zone X not found", malformed outlines) are collected in Problems.
@@ -25,9 +30,18 @@ public:
     // The working set to save this scenario as `fileName`, as the editor would pass it.
     TScenarioSaveSet SaveSet(const QString &fileName) const;
 
-    TZoneGraph Graph;
+    TZoneGraph &Graph() { return *m_graph; }
+    // The zone surface, or none when only the graph is read.
+    TZoneSpriteSurface *Surface() { return m_surface; }
+    TColorPalette &Palette() { return *m_palette; }
+
     TBraskEngine Engine;
     QStringList Problems;
+
+private:
+    std::unique_ptr<TColorPalette> m_palette;
+    std::unique_ptr<TZoneGraph> m_graph;
+    TZoneSpriteSurface *m_surface = nullptr;
 };
 
 // The palette the editor saves flags with: the fixed colours, with the middle entries of the

@@ -1,0 +1,209 @@
+#include "map/BraskZoneSprite.h"
+
+#include "map/LineDDA.h"
+#include "map/MapFonts.h"
+#include "model/BraskEngine.h"
+#include "sprite/Bitmap8.h"
+#include "sprite/OffscreenCanvas.h"
+
+#include <QImage>
+#include <cmath>
+#include <memory>
+
+bool TBraskZoneSprite::RevealAll = false;
+
+namespace {
+
+// The icon pictures and the canvases over their pixel memory; they live until the program ends.
+struct ZoneIcon
+{
+    std::unique_ptr<TBitmap8> Bitmap;
+    TDIBCanvas Canvas;
+};
+
+struct ZoneIcons
+{
+    ZoneIcon Factory, Resource, Units, CapitalFlag, Port, Airfield, Rocket;
+    bool Set = false;
+};
+
+ZoneIcons &Icons()
+{
+    static ZoneIcons icons;
+    return icons;
+}
+
+void MakeIcon(ZoneIcon &icon, const QImage &picture)
+{
+    icon.Bitmap = std::make_unique<TBitmap8>(TBitmap8::FromImage(picture));
+    icon.Canvas = TDIBCanvas::CreateFromBitmap(icon.Bitmap.get());
+}
+
+QPoint TowardCenter(QPoint p, QPoint center)
+{
+    p.rx() += p.x() < center.x() ? 2 : -2;
+    p.ry() += p.y() < center.y() ? 2 : -2;
+    return p;
+}
+
+} // namespace
+
+TBraskZoneSprite::TBraskZoneSprite(TBraskZone *zone) : TZoneSprite(zone), m_braskZone(zone) {}
+
+void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resource, const QImage &units,
+                                    const QImage &capitalFlag, const QImage &port, const QImage &airfield,
+                                    const QImage &rocket)
+{
+    ZoneIcons &icons = Icons();
+    MakeIcon(icons.Factory, factory);
+    MakeIcon(icons.Resource, resource);
+    MakeIcon(icons.Units, units);
+    MakeIcon(icons.CapitalFlag, capitalFlag);
+    MakeIcon(icons.Port, port);
+    MakeIcon(icons.Airfield, airfield);
+    MakeIcon(icons.Rocket, rocket);
+    icons.Set = true;
+}
+
+void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
+{
+    TBraskZone *zone = m_braskZone;
+    const quint16 colour = quint16(zone->ColorIndex());
+    dibCanvas->PenColor = colour;
+    dibCanvas->BrushColor = colour;
+    TZoneSprite::DrawOutline(canvas, dibCanvas);
+    dibCanvas->BrushColor = colour;
+
+    const int ox = OffsetX();
+    const int oy = OffsetY();
+    for (int b = 0; b < zone->BorderCount(); ++b) {
+        const TBraskZone *neighbor = zone->BorderZone(b);
+        const int spacing = (5 - zone->BorderValue(b)) * 5;
+        if (spacing <= 0 || !neighbor)
+            continue; // values above 4 have no spacing: no boxes
+        for (int e = 0; e < zone->PointCount(); ++e) {
+            const auto edge = zone->Edge(e);
+            for (int f = 0; f < neighbor->PointCount(); ++f) {
+                if (!SameEdge(edge, neighbor->Edge(f)))
+                    continue;
+                const QPoint p1 = TowardCenter(edge.first, zone->Center()) - QPoint(ox, oy);
+                const QPoint p2 = TowardCenter(edge.second, zone->Center()) - QPoint(ox, oy);
+                int count = 0;
+                LineDDA(p1.x(), p1.y(), p2.x(), p2.y(), [&](int x, int y) {
+                    if (++count % spacing == 0)
+                        dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
+                });
+            }
+        }
+    }
+}
+
+void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
+{
+    TBraskZone *zone = m_braskZone;
+    const TBraskEngine *engine = zone->Engine();
+    const int ox = OffsetX();
+    const int oy = OffsetY();
+    const bool revealed = RevealAll || (engine && engine->ShowAllDetails()) || zone->IsSeen();
+    ZoneIcons &icons = Icons();
+
+    if (zone->IsSea() == 0 && zone->PointCount() > 0) {
+        canvas->Brush.Style = Qt::SolidPattern;
+        canvas->Brush.Color = Qt::black;
+        QFont font = MapSmallFont();
+        font.setUnderline(zone->Capital());
+        canvas->Font = font;
+        canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
+        const QPoint first = zone->PointArray().front();
+        int x = first.x() - ox;
+        const int y = first.y() - oy;
+        if (zone->Capital() && zone->Owner() && zone->Owner() == zone->OriginalOwner()
+            && zone->Owner()->MajorPower() && icons.Set) {
+            dibCanvas->Draw(x, y, icons.CapitalFlag.Canvas, false);
+            x += icons.CapitalFlag.Canvas.Width();
+        }
+        if (zone->Value() >= 1) {
+            const QString text = QLatin1Char(' ') + zone->Name() + QLatin1Char(' ');
+            canvas->TextOut(x, y, text);
+            canvas->Font.setUnderline(false);
+            x += canvas->TextWidth(text);
+        } else {
+            canvas->Font.setUnderline(false);
+        }
+        canvas->FontColor = Qt::black;
+        if (zone->Value() >= 1) {
+            canvas->Brush.Color = Qt::white;
+            const QString text = QLatin1Char(' ') + QString::number(zone->Value()) + QLatin1Char(' ');
+            canvas->TextOut(x, y, text);
+            x += canvas->TextWidth(text);
+        }
+        const int resources = int(std::trunc(zone->Resources()));
+        if (revealed && resources != 0) {
+            canvas->Brush.Color = zone->Resources() < 0 ? QColor(255, 0, 0) : QColor(128, 128, 0);
+            const QString text = QStringLiteral(" R") + QString::number(resources) + QLatin1Char(' ');
+            canvas->TextOut(x, y, text);
+            x += canvas->TextWidth(text);
+        }
+    }
+
+    // Markers, on land and sea.
+    canvas->Font = MapSmallFont();
+    canvas->FontColor = Qt::white;
+    canvas->Brush.Style = Qt::SolidPattern;
+    canvas->Brush.Color = Qt::black;
+    int nextSpot = 0;
+    bool moreMarkers = false;
+    const int spots = zone->GridPointCount();
+    auto marker = [&](const ZoneIcon &icon, int column, int row, const QString &text, int unitType) {
+        if (text == QLatin1String("0"))
+            return;
+        if (nextSpot >= spots) {
+            moreMarkers = true;
+            return;
+        }
+        const QPoint spot = zone->GridPoint(nextSpot) - QPoint(ox, oy);
+        if (icons.Set)
+            dibCanvas->CopyRect(spot.x(), spot.y() - 1, icon.Canvas,
+                                {column * 20, row * 16, column * 20 + 20, row * 16 + 16}, false);
+        if (!text.isEmpty()) {
+            const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
+            canvas->FontColor = landInSea ? QColor(0, 255, 255) : QColor(Qt::white);
+            canvas->TextOut(spot.x(), spot.y() + 15, QLatin1Char(' ') + text + QStringLiteral("  "));
+        }
+        ++nextSpot;
+    };
+
+    const TEngineOptions options = engine ? engine->Options() : 0;
+    marker(icons.Factory, 0, 0, QString::number(zone->Factories()), -1);
+    if (zone->ResourceMultiple() > 1)
+        marker(icons.Resource, 0, 0, QString::number(zone->ResourceMultiple()), -1);
+    if (!HasOption(options, eoAllPorts) && zone->HasPort())
+        marker(icons.Port, 0, 0, QString(), -1);
+    if (!HasOption(options, eoAllAirfields) && zone->HasAirfield())
+        marker(icons.Airfield, 0, 0, QString(), -1);
+    if (revealed) {
+        if (zone->Rockets())
+            marker(icons.Rocket, 0, 0, QString(), -1);
+        const int majors = engine ? engine->MajorPowerCount() : 0;
+        for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot) {
+            int row;
+            if (slot < majors && engine && slot < engine->NationCount())
+                row = engine->Nations(slot)->ColorIndex();
+            else if (slot == 7)
+                row = 7;
+            else
+                continue;
+            if (row > 7)
+                row = 7; // a colour choice beyond the strip draws with the shared row
+            for (int type = 0; type < UnitTypeCount; ++type)
+                if (const int n = zone->ForceCount(slot, type); n > 0)
+                    marker(icons.Units, type, row, QString::number(n), type);
+        }
+    }
+    if (moreMarkers && spots > 0) {
+        canvas->FontColor = Qt::black;
+        canvas->Brush.Color = Qt::yellow;
+        const QPoint last = zone->GridPoint(spots - 1) - QPoint(ox, oy);
+        canvas->TextOut(last.x(), last.y() + 20, QStringLiteral("[more]"));
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "sprite/Sprite.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// A 256-colour bitmap as runs of one palette index, in reading order: the top row first,
+// each row left to right, a run going on into the next row while the colour stays the
+// same, and no run longer than 65535 pixels. One run entry is 4 bytes, little-endian:
+// length (16 bits), palette index (8 bits), 0.
+class TCompressedBitmap
+{
+public:
+    // An empty bitmap, 0 x 0 with no runs.
+    TCompressedBitmap() = default;
+    // Compresses an 8-bit image; none gives an empty bitmap. Raises "Only 256 color bitmaps
+    // are supported", "Bitmap must have size > 0" or "Could not allocate N bytes for bitmap
+    // data".
+    explicit TCompressedBitmap(const QImage *bitmap);
+
+    qint32 Height = 0;
+    qint32 Width = 0;
+    qint32 Size = 0;
+    qint32 RunCount = 0;
+    // RunCount entries, each one little-endian 32-bit word: length | index << 16.
+    const quint32 *Data() const { return m_data.data(); }
+
+    static quint16 RunLength(quint32 run) { return quint16(run & 0xFFFF); }
+    static quint8 RunIndex(quint32 run) { return quint8(run >> 16 & 0xFF); }
+
+    // The "BitmapData" stream form: Width, Height, Size, RunCount as signed 32-bit
+    // little-endian values, then Size bytes of run entries.
+    QByteArray WriteBitmapData() const;
+    // Replaces this bitmap's contents; raises EBraskError for data that does not describe a
+    // whole bitmap, leaving the bitmap empty.
+    void ReadBitmapData(const QByteArray &data);
+
+    // The pixels again, as an indexed image without a colour table.
+    QImage Decompress() const;
+
+private:
+    void Compress(const QImage &bitmap);
+    void Reset();
+
+    std::vector<quint32> m_data;
+};
+
+// A placement of a compressed bitmap on the map: draws its runs straight into the 8-bit
+// frame buffer, clipped to the view. Opaque: every pixel is written, index 0 included.
+class TCompressedBitmapSprite : public TSprite
+{
+public:
+    explicit TCompressedBitmapSprite(std::shared_ptr<const TCompressedBitmap> bitmap);
+
+    const TCompressedBitmap *Bitmap() const { return m_bitmap.get(); }
+
+    void GetBounds(TRect &rect) const override;
+    void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+
+    // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
+    // canvas.
+    static void RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox, int oy,
+                           TDIBCanvas &canvas);
+
+private:
+    std::shared_ptr<const TCompressedBitmap> m_bitmap;
+};
+
+// Holds one compressed background bitmap and makes sprites that show it.
+class TCompressedBitmapSpriteFactory : public TSpriteFactory
+{
+public:
+    TCompressedBitmapSpriteFactory();
+    ~TCompressedBitmapSpriteFactory() override;
+
+    // Compresses the bitmap, replacing the current one. After a failure the factory holds an
+    // empty bitmap and the error goes to the caller.
+    void SetBitmap(const QImage *bitmap);
+    // Reads an 8-bit BMP file and compresses it; errors name the file.
+    void LoadBitmapFile(const QString &fileName);
+    void LoadBitmapBytes(const QByteArray &bytes, const QString &name);
+
+    qint32 Height() const { return m_bitmap->Height; }
+    qint32 Width() const { return m_bitmap->Width; }
+    qint32 Size() const { return m_bitmap->Size; }
+    // Pixels per byte of run data; 0 without data.
+    float Compression() const;
+    const TCompressedBitmap &CompressedBitmap() const { return *m_bitmap; }
+
+    QByteArray WriteBitmapData() const { return m_bitmap->WriteBitmapData(); }
+    void ReadBitmapData(const QByteArray &data);
+
+    TBitDepths SupportedBitDepths() const override { return {TBitDepth::bd8}; }
+    std::unique_ptr<TSprite> CreateSprite() override;
+
+private:
+    std::shared_ptr<TCompressedBitmap> m_bitmap;
+};
