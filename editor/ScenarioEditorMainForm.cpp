@@ -1,5 +1,6 @@
 #include "editor/ScenarioEditorMainForm.h"
 
+#include "editor/BorderDefensesForm.h"
 #include "editor/EditorFolder.h"
 #include "editor/GeneralInfoPage.h"
 #include "editor/MapPage.h"
@@ -7,6 +8,7 @@
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
+#include "editor/SpecifyForcesForm.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "editor/WindowIcon.h"
 #include "map/BraskZoneSprite.h"
@@ -110,7 +112,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
     FormCreate();
 
     // The dialogs, in the order the program creates them.
+    frmSpecifyForces = new TfrmSpecifyForces(*this);
     frmSelectMapSet = new TfrmSelectMapSet(this);
+    frmBorderDefenses = new TfrmBorderDefenses(*this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -380,12 +384,14 @@ void TfrmMain::OpenSpecifyForces()
 {
     if (!m_selectedZone)
         return;
+    frmSpecifyForces->btnForcesClick();
 }
 
 void TfrmMain::OpenBorderDefenses()
 {
     if (!m_selectedZone)
         return;
+    frmBorderDefenses->btnBordersClick();
 }
 
 // ---- file commands ----
