@@ -4,6 +4,7 @@
 #include "editor/NationLists.h"
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneSpriteSurface.h"
+#include "map/widgets/SpriteSurfaceScroller.h"
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
@@ -62,6 +63,15 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     surfaceView->setObjectName(u"surface"_s);
     surfaceView->setMinimumSize(200, 150);
     layout->addWidget(surfaceView, 1);
+    SpriteSurfaceScroller1 = new TSpriteSurfaceScroller(surfaceView);
+    SpriteSurfaceScroller1->setObjectName(u"SpriteSurfaceScroller1"_s);
+    SpriteSurfaceScroller1->setGeometry(0, 0, 65, 65);
+    SpriteSurfaceScroller1->setCursor(Qt::CrossCursor);
+    SpriteSurfaceScroller1->SetColorHighlight(Qt::black);
+    SpriteSurfaceScroller1->SetColorShadow(Qt::black);
+    SpriteSurfaceScroller1->SetGlyph(TSpriteSurfaceScroller::DefaultGlyph());
+    SpriteSurfaceScroller1->SetSpriteSurface(m_surface);
+    SpriteSurfaceScroller1->Loaded();
     layout->addWidget(BuildSidePanel());
 }
 

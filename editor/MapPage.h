@@ -15,6 +15,7 @@ class TZone;
 class TZoneSpriteSurface;
 class TfrmMain;
 class TSpriteSurfaceView;
+class TSpriteSurfaceScroller;
 
 // "Map": the zone surface with the scroller, the side panel with the selected zone's
 // properties, and the preview of the whole map on which a drag moves the view.
@@ -28,6 +29,8 @@ public:
     // The window that shows the surface; it owns the surface.
     TSpriteSurfaceView *surfaceView = nullptr;
     TZoneSpriteSurface *Surface() const { return m_surface; }
+    // The joystick over the surface's top left corner.
+    TSpriteSurfaceScroller *SpriteSurfaceScroller1 = nullptr;
 
     QLineEdit *edtZoneName = nullptr;
     QFrame *pnlLandOnly = nullptr;
