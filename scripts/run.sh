@@ -11,6 +11,7 @@ mkdir -p "$run"
 cp "$root/build/editor/BraskScenarioEditor" "$run/"
 cp "$root"/samples/* "$run/"
 cd "$run"
+"$root/build/tools/brask-scen" check Aurelia1940.brkscen >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" ./BraskScenarioEditor Aurelia1940.brkscen
 fi
