@@ -5,6 +5,8 @@
 #include "editor/GeneralInfoPage.h"
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
+#include "editor/NationsPage.h"
+#include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
@@ -167,9 +169,9 @@ void TfrmMain::BuildPages()
     PageControl1->setObjectName(u"PageControl1"_s);
     setCentralWidget(PageControl1);
     pageGeneral = new TGeneralInfoPage(*this);
-    pageNations = new QWidget;
+    pageNations = new TNationsPage(*this);
     pageMap = new TMapPage(*this);
-    pageEvents = new QWidget;
+    pageEvents = new TRandomEventsPage(*this);
     pageResearch = new TResearchPage(*this);
     pageRein = new TReinforcementsPage(*this);
     PageControl1->addTab(pageGeneral, u"General Info"_s);
@@ -193,6 +195,8 @@ void TfrmMain::FormShow()
 {
     InstallZoneIcons(MakeZoneIcons(palMain->ColorTable()));
     surface->SetActive(true);
+    static_cast<TNationsPage *>(pageNations)->FormShow();
+    static_cast<TRandomEventsPage *>(pageEvents)->FormShow();
     pageGeneral->groupVC->cmbVC->setCurrentIndex(0);
 }
 
