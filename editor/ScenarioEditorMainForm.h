@@ -68,9 +68,9 @@ public:
     QLabel *statusPanels[4] = {};
     QTabWidget *PageControl1 = nullptr;
     TGeneralInfoPage *pageGeneral = nullptr;
-    QWidget *pageNations = nullptr; // the TNationsPage
+    TNationsPage *pageNations = nullptr;
     TMapPage *pageMap = nullptr;
-    QWidget *pageEvents = nullptr;  // the TRandomEventsPage
+    TRandomEventsPage *pageEvents = nullptr;
     TResearchPage *pageResearch = nullptr;
     TReinforcementsPage *pageRein = nullptr;
     TfrmSelectMapSet *frmSelectMapSet = nullptr;
