@@ -18,7 +18,9 @@ public:
     }
     ~TRecordListBox() override
     {
-        // The entries go before the records they describe.
+        // The entries go before the records they describe; the owner of the handlers may be
+        // half destroyed already, so nobody is told.
+        blockSignals(true);
         QListWidget::clear();
     }
 
