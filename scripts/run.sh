@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and checks the bundled sample scenario with brask-scen.
+# Installs what is missing, builds, lays out a working folder (build/run/) that holds the
+# editor beside the sample scenario and its map set, and starts the editor on the sample.
+# Without a display it starts on a virtual one (xvfb-run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-"$root/build/tools/brask-scen" check "$root/samples/Aurelia1940.brkscen" && echo "Aurelia1940.brkscen: no problems found"
+run="$root/build/run"
+mkdir -p "$run"
+cp "$root/build/editor/BraskScenarioEditor" "$run/"
+cp "$root"/samples/* "$run/"
+cd "$run"
+"$root/build/tools/brask-scen" check Aurelia1940.brkscen >/dev/null
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" ./BraskScenarioEditor Aurelia1940.brkscen
+fi
+exec ./BraskScenarioEditor Aurelia1940.brkscen

@@ -1,0 +1,112 @@
+#include "editor/BorderDefensesForm.h"
+
+#include "editor/ScenarioEditorMainForm.h"
+#include "editor/StringHolder.h"
+#include "model/BraskZone.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
+{
+    setObjectName(u"frmBorderDefenses"_s);
+    setWindowTitle(u"Border Defenses"_s);
+    setFixedSize(217, 231);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(u"Select Border Defense Zone"_s, this);
+    auto *groupLayout = new QVBoxLayout(group);
+    lbBorderDefense = new QListWidget(group);
+    lbBorderDefense->setObjectName(u"lbBorderDefense"_s);
+    lbBorderDefense->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupLayout->addWidget(lbBorderDefense);
+    auto *valueRow = new QHBoxLayout;
+    auto *label = new QLabel(u"Border Defense Value:"_s, group);
+    spinValue = new QSpinBox(group);
+    spinValue->setObjectName(u"spinValue"_s);
+    spinValue->setRange(0, 4);
+    label->setBuddy(spinValue);
+    valueRow->addWidget(label);
+    valueRow->addWidget(spinValue);
+    groupLayout->addLayout(valueRow);
+    layout->addWidget(group);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOK"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(u"btnCancel"_s);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    strValues = new TStringHolder(this);
+    strValues->setObjectName(u"strValues"_s);
+
+    connect(lbBorderDefense, &QListWidget::currentRowChanged, this, [this] { lbBorderDefenseClick(); });
+    connect(spinValue, &QSpinBox::valueChanged, this, [this] { spinValueChange(); });
+}
+
+int TfrmBorderDefenses::SelectedRow() const
+{
+    const int row = lbBorderDefense->currentRow();
+    return row >= 0 && lbBorderDefense->item(row)->isSelected() ? row : -1;
+}
+
+TBraskZone *TfrmBorderDefenses::NeighborAt(int row) const
+{
+    return static_cast<TBraskZone *>(lbBorderDefense->item(row)->data(Qt::UserRole).value<void *>());
+}
+
+void TfrmBorderDefenses::btnBordersClick()
+{
+    TBraskZone *zone = m_frm.SelectedZone();
+    if (!zone)
+        return;
+    {
+        const QSignalBlocker quiet(lbBorderDefense);
+        lbBorderDefense->clear();
+    }
+    strValues->Strings().clear();
+    for (int i = 0; i < zone->NeighborCount(); ++i) {
+        TBraskZone *neighbor = zone->BraskNeighbors(i);
+        auto *item = new QListWidgetItem(neighbor->Name());
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(neighbor)));
+        {
+            const QSignalBlocker quiet(lbBorderDefense);
+            lbBorderDefense->addItem(item);
+        }
+        strValues->Strings().append(QString::number(zone->BorderDefense(neighbor)));
+    }
+    if (!m_frm.Prompts().ExecDialog(this))
+        return;
+    for (int i = 0; i < lbBorderDefense->count() && i < strValues->Strings().size(); ++i) {
+        bool isNumber = false;
+        const int value = strValues->Strings().at(i).toInt(&isNumber);
+        zone->SetBorderDefense(NeighborAt(i), isNumber ? value : 0);
+    }
+}
+
+void TfrmBorderDefenses::lbBorderDefenseClick()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row >= strValues->Strings().size())
+        return;
+    m_loading = true;
+    spinValue->setValue(strValues->Strings().at(row).toInt()); // shown within 0 to 4
+    m_loading = false;
+}
+
+void TfrmBorderDefenses::spinValueChange()
+{
+    const int row = SelectedRow();
+    if (m_loading || row < 0 || row >= strValues->Strings().size())
+        return;
+    strValues->Strings()[row] = QString::number(spinValue->value());
+}

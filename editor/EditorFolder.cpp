@@ -1,0 +1,51 @@
+#include "editor/EditorFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString &FolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString WithSeparator(QString folder)
+{
+    folder = QDir::fromNativeSeparators(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+QString EditorFolder()
+{
+    if (!FolderOverride().isEmpty())
+        return FolderOverride();
+    return WithSeparator(QCoreApplication::applicationDirPath());
+}
+
+void SetEditorFolder(const QString &folder)
+{
+    FolderOverride() = folder.isEmpty() ? QString() : WithSeparator(folder);
+}
+
+QString FolderOfPath(const QString &path)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    return p.left(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString BareFileName(const QString &path)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool PassesFolderRule(const QString &path)
+{
+    return FolderOfPath(path).toUpper() == EditorFolder().toUpper();
+}

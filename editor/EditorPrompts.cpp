@@ -1,0 +1,75 @@
+#include "editor/EditorPrompts.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+void TEditorPrompts::ShowMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+TEditorPrompts::TSaveAnswer TEditorPrompts::AskSaveChanges(QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(u"Save changes to the scenario?"_s);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveAnswer::Discard;
+    default:
+        return TSaveAnswer::Cancel;
+    }
+}
+
+bool TEditorPrompts::ExecDialog(QDialog *dialog)
+{
+    return dialog->exec() == QDialog::Accepted;
+}
+
+QString TEditorPrompts::OpenFileName(QWidget *parent, const TFileDialogSettings &settings)
+{
+    QFileDialog dialog(parent, settings.Title, QDir::currentPath(), settings.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(settings.DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TEditorPrompts::SaveFileName(QWidget *parent, const TFileDialogSettings &settings)
+{
+    QFileDialog dialog(parent, settings.Title, QDir::currentPath(), settings.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(settings.DefaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.OverwritePrompt);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool TEditorPrompts::InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = answer;
+    return ok;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// What a file dialog is asked for. Filters are written as "Text (*.ext)" entries joined by
+// ";;", the way the platform dialog takes them.
+struct TFileDialogSettings
+{
+    QString Title;
+    QString DefaultSuffix;
+    QString Filter;
+    bool OverwritePrompt = false; // save dialogs: ask before replacing a file
+    bool FileMustExist = false;   // open dialogs
+};
+
+// Every modal question the editor asks goes through this service, so that tests can answer
+// them. The window owns one; tests replace it with their own.
+class TEditorPrompts
+{
+public:
+    enum class TSaveAnswer { Save, Discard, Cancel };
+
+    virtual ~TEditorPrompts() = default;
+
+    // A plain message box with an OK button.
+    virtual void ShowMessage(QWidget *parent, const QString &text);
+    // "Save changes to the scenario?" with Save, Discard and Cancel.
+    virtual TSaveAnswer AskSaveChanges(QWidget *parent);
+    // Runs a modal dialog; true when it closed with the OK result.
+    virtual bool ExecDialog(QDialog *dialog);
+    // The chosen path, or an empty text when the dialog was cancelled.
+    virtual QString OpenFileName(QWidget *parent, const TFileDialogSettings &settings);
+    virtual QString SaveFileName(QWidget *parent, const TFileDialogSettings &settings);
+    // A text input question; false when it was cancelled (the text is then unchanged).
+    virtual bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &text);
+};

@@ -1,0 +1,161 @@
+#include "editor/GeneralInfoPage.h"
+
+#include "editor/ScenarioEditorMainForm.h"
+#include "editor/VictoryConditionsGroup.h"
+#include "model/BraskEngine.h"
+#include "model/StringUtils.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The platform's short date form for the date picker, from the program's date format.
+QString PickerFormat()
+{
+    QString format = ProgramFormats().ShortDateFormat;
+    format.replace(u"mm"_s, u"MM"_s);
+    if (!format.contains(u"MM"_s))
+        format.replace(u"m"_s, u"M"_s);
+    return format;
+}
+
+} // namespace
+
+TGeneralInfoPage::TGeneralInfoPage(TfrmMain &frm) : m_frm(frm)
+{
+    setObjectName(u"pageGeneral"_s);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *groupDesc = new QGroupBox(u"Description and Time Frame"_s, this);
+    auto *grid = new QGridLayout(groupDesc);
+    memoScenDesc = new QPlainTextEdit(groupDesc);
+    memoScenDesc->setObjectName(u"memoScenDesc"_s);
+    memoScenDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoScenDesc->setTabChangesFocus(true);
+    grid->addWidget(memoScenDesc, 0, 0, 4, 1);
+
+    auto *dateLabel = new QLabel(u"Starting Date:"_s, groupDesc);
+    dtStart = new QDateEdit(groupDesc);
+    dtStart->setObjectName(u"dtStart"_s);
+    dtStart->setCalendarPopup(true);
+    dtStart->setMinimumDate(QDate(100, 1, 1));
+    dateLabel->setBuddy(dtStart);
+    grid->addWidget(dateLabel, 0, 1);
+    grid->addWidget(dtStart, 0, 2);
+
+    auto *rateRow = new QHBoxLayout;
+    auto *rateLabel = new QLabel(u"1 Impulse = 1 day *"_s, groupDesc);
+    edtRate = new QLineEdit(u"1.0"_s, groupDesc);
+    edtRate->setObjectName(u"edtRate"_s);
+    rateLabel->setBuddy(edtRate);
+    rateRow->addWidget(rateLabel);
+    rateRow->addWidget(edtRate);
+    grid->addLayout(rateRow, 1, 1, 1, 2);
+
+    cbWrapHorz = new QCheckBox(u"Wraps Horizontally"_s, groupDesc);
+    cbWrapHorz->setObjectName(u"cbWrapHorz"_s);
+    cbWrapVert = new QCheckBox(u"Wraps Vertically"_s, groupDesc);
+    cbWrapVert->setObjectName(u"cbWrapVert"_s);
+    grid->addWidget(cbWrapHorz, 2, 1);
+    grid->addWidget(cbWrapVert, 2, 2);
+
+    // The option boxes stand in two columns right of the wrap boxes.
+    struct OptionDef
+    {
+        QCheckBox *TGeneralInfoPage::*Box;
+        const char16_t *Name;
+        const char16_t *Caption;
+        int Tag;
+    };
+    static const OptionDef options[] = {
+        {&TGeneralInfoPage::cbOptDiplomacy, u"cbOptDiplomacy", u"Include Diplomacy", eoDiplomacy},
+        {&TGeneralInfoPage::cbOptResearch, u"cbOptResearch", u"Include Research", eoResearch},
+        {&TGeneralInfoPage::cbOptNewscasts, u"cbOptNewscasts", u"Include Newscasts", eoNewscasts},
+        {&TGeneralInfoPage::cbOptSnowstorms, u"cbOptSnowstorms", u"Allow Snowstorms", eoSnowstorms},
+        {&TGeneralInfoPage::cbOptRainstorms, u"cbOptRainstorms", u"Allow Rainstorms", eoRainstorms},
+        {&TGeneralInfoPage::cbOptAirfield, u"cbOptAirfield", u"Every Zone has an Airfield", eoAllAirfields},
+        {&TGeneralInfoPage::cbOptPort, u"cbOptPort", u"Every Zone has a Port", eoAllPorts},
+        {&TGeneralInfoPage::cbOptBuild, u"cbOptBuild", u"Allow Building", eoBuilding},
+    };
+    auto *optionGrid = new QGridLayout;
+    int n = 0;
+    for (const OptionDef &def : options) {
+        auto *box = new QCheckBox(QString::fromUtf16(def.Caption), groupDesc);
+        box->setObjectName(QString::fromUtf16(def.Name));
+        box->setProperty("Tag", def.Tag);
+        this->*def.Box = box;
+        optionGrid->addWidget(box, n / 2, n % 2);
+        ++n;
+    }
+    grid->addLayout(optionGrid, 3, 1, 1, 2);
+
+    btnApplyChangesDesc = new QPushButton(u"Apply Changes"_s, groupDesc);
+    btnApplyChangesDesc->setObjectName(u"btnApplyChangesDesc"_s);
+    grid->addWidget(btnApplyChangesDesc, 4, 2, Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
+    ApplyDateFormat();
+    layout->addWidget(groupDesc);
+
+    groupVC = new TVictoryConditionsGroup(frm, this);
+    layout->addWidget(groupVC, 1);
+
+    connect(btnApplyChangesDesc, &QPushButton::clicked, this, [this] {
+        m_frm.Run([this] { btnApplyChangesDescClick(); });
+    });
+}
+
+std::array<QCheckBox *, EngineOptionCount> TGeneralInfoPage::OptionBoxes() const
+{
+    return {cbOptDiplomacy, cbOptResearch, cbOptNewscasts, cbOptSnowstorms,
+            cbOptRainstorms, cbOptAirfield, cbOptPort, cbOptBuild};
+}
+
+void TGeneralInfoPage::btnApplyChangesDescClick()
+{
+    TBraskEngine &engine = *m_frm.brk;
+    // The lines are joined with nothing between them.
+    engine.SetDescription(memoScenDesc->toPlainText().remove(QLatin1Char('\n')));
+    engine.SetStartDate(DateTimeOf(dtStart->date()));
+    engine.SetImpulseRate(float(StrToFloat(edtRate->text())));
+    TEngineOptions options = 0;
+    for (const QCheckBox *box : OptionBoxes())
+        if (box->isChecked())
+            options |= TEngineOptions(1u << box->property("Tag").toInt());
+    engine.SetOptions(options);
+}
+
+void TGeneralInfoPage::ShowOptions()
+{
+    const TBraskEngine &engine = *m_frm.brk;
+    for (QCheckBox *box : OptionBoxes()) {
+        const int tag = box->property("Tag").toInt();
+        box->setChecked(tag <= 7 && HasOption(engine.Options(), TEngineOption(tag)));
+    }
+    cbWrapHorz->setChecked(engine.WrapsHorizontally());
+    cbWrapVert->setChecked(engine.WrapsVertically());
+}
+
+void TGeneralInfoPage::ApplyDateFormat()
+{
+    dtStart->setDisplayFormat(PickerFormat());
+}
+
+void TGeneralInfoPage::ShowGeneralValues()
+{
+    const TBraskEngine &engine = *m_frm.brk;
+    memoScenDesc->clear();
+    memoScenDesc->appendPlainText(engine.Description());
+    dtStart->setDate(DateOf(engine.StartDate()));
+    edtRate->setText(FloatToStr(double(engine.ImpulseRate())));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/UnitTables.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TfrmMain;
+class TVictoryConditionsGroup;
+
+// "General Info": description, starting date, impulse rate, wrapping flags and the eight
+// game options, and below them the victory conditions.
+class TGeneralInfoPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TGeneralInfoPage(TfrmMain &frm);
+
+    QPlainTextEdit *memoScenDesc = nullptr;
+    QDateEdit *dtStart = nullptr;
+    QLineEdit *edtRate = nullptr;
+    QCheckBox *cbWrapHorz = nullptr;
+    QCheckBox *cbWrapVert = nullptr;
+    QPushButton *btnApplyChangesDesc = nullptr;
+    QCheckBox *cbOptDiplomacy = nullptr;
+    QCheckBox *cbOptResearch = nullptr;
+    QCheckBox *cbOptNewscasts = nullptr;
+    QCheckBox *cbOptSnowstorms = nullptr;
+    QCheckBox *cbOptRainstorms = nullptr;
+    QCheckBox *cbOptAirfield = nullptr;
+    QCheckBox *cbOptPort = nullptr;
+    QCheckBox *cbOptBuild = nullptr;
+    // The option boxes in the order they stand and are applied; each one's "Tag" is its bit.
+    std::array<QCheckBox *, EngineOptionCount> OptionBoxes() const;
+    TVictoryConditionsGroup *groupVC = nullptr;
+
+    // Writes description, date, rate and options into the engine. Raises EConvertError
+    // for a rate that is not a number (description and date are written by then).
+    void btnApplyChangesDescClick();
+    // Sets the option and wrap boxes from the engine.
+    void ShowOptions();
+    // Shows dates in the program's short date format.
+    void ApplyDateFormat();
+    // Shows the engine's description, start date and impulse rate.
+    void ShowGeneralValues();
+
+private:
+    TfrmMain &m_frm;
+};

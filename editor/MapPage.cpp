@@ -1,0 +1,326 @@
+#include "editor/MapPage.h"
+
+#include "editor/ScenarioEditorMainForm.h"
+#include "editor/NationLists.h"
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneSpriteSurface.h"
+#include "map/widgets/SpriteSurfaceScroller.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
+{
+    setObjectName(u"pageMap"_s);
+    auto owned = std::make_unique<TZoneSpriteSurface>();
+    m_surface = owned.get();
+    surfaceView = new TSpriteSurfaceView(std::move(owned), this);
+    TZoneSpriteSurface &s = *m_surface;
+    s.SetAnimationInterval(100);
+    s.SetAutoBlank(false);
+    s.SetAutoBlankColorIndex(0);
+    s.SetBitDepth(TBitDepth::bd8);
+    s.SetColorPalette(frm.palMain.get());
+    s.SetUseVirtualSize(true);
+    s.SetWrapHorizontal(false);
+    s.SetWrapVertical(false);
+    s.SetShowPerformance(false);
+    s.SetColorIndexLand(62);
+    s.SetColorIndexSea(218);
+    s.GridMarginTop = 16;
+    s.GridWidth = 20;
+    s.GridHeight = 26;
+    s.PreviewWidth = 172;
+    s.PreviewHeight = 132;
+    TBraskEngine *engine = frm.brk;
+    s.OnCreateZone = [engine](TZoneGraph *sender, const QString &text) -> std::unique_ptr<TZone> {
+        return std::make_unique<TBraskZone>(engine, text, sender);
+    };
+    s.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+        return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+    };
+    s.OnZoneClick = [this](TZoneSpriteSurface *, TZone *zone) {
+        m_frm.Run([this, zone] { surfaceZoneClick(zone); });
+    };
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    surfaceView->setObjectName(u"surface"_s);
+    surfaceView->setMinimumSize(200, 150);
+    layout->addWidget(surfaceView, 1);
+    SpriteSurfaceScroller1 = new TSpriteSurfaceScroller(surfaceView);
+    SpriteSurfaceScroller1->setObjectName(u"SpriteSurfaceScroller1"_s);
+    SpriteSurfaceScroller1->setGeometry(0, 0, 65, 65);
+    SpriteSurfaceScroller1->setCursor(Qt::CrossCursor);
+    SpriteSurfaceScroller1->SetColorHighlight(Qt::black);
+    SpriteSurfaceScroller1->SetColorShadow(Qt::black);
+    SpriteSurfaceScroller1->SetGlyph(TSpriteSurfaceScroller::DefaultGlyph());
+    SpriteSurfaceScroller1->SetSpriteSurface(m_surface);
+    SpriteSurfaceScroller1->Loaded();
+    layout->addWidget(BuildSidePanel());
+}
+
+TMapPage::~TMapPage() = default;
+
+QWidget *TMapPage::BuildSidePanel()
+{
+    auto *side = new QWidget(this);
+    side->setObjectName(u"pnlSide"_s);
+    side->setFixedWidth(176);
+    auto *layout = new QVBoxLayout(side);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+
+    edtZoneName = new QLineEdit(side);
+    edtZoneName->setObjectName(u"edtZoneName"_s);
+    edtZoneName->setReadOnly(true);
+    QFont bold = edtZoneName->font();
+    bold.setBold(true);
+    edtZoneName->setFont(bold);
+    QPalette grey = edtZoneName->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    edtZoneName->setPalette(grey);
+    edtZoneName->setFocusPolicy(Qt::ClickFocus);
+    layout->addWidget(edtZoneName);
+
+    pnlLandOnly = new QFrame(side);
+    pnlLandOnly->setObjectName(u"pnlLandOnly"_s);
+    // Three columns: short labels, the drop-down lists beside them, and the spin fields
+    // under labels that may reach into the second column.
+    auto *form = new QGridLayout(pnlLandOnly);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setVerticalSpacing(1);
+    form->setHorizontalSpacing(3);
+    form->setColumnStretch(1, 1);
+    auto spin = [this](const QString &name, int maximum) {
+        auto *box = new QSpinBox(pnlLandOnly);
+        box->setObjectName(name);
+        box->setRange(0, maximum);
+        box->setFixedWidth(62);
+        return box;
+    };
+    int row = 0;
+    auto comboRow = [&](const QString &caption, const QString &name) {
+        auto *label = new QLabel(caption, pnlLandOnly);
+        auto *combo = new QComboBox(pnlLandOnly);
+        combo->setObjectName(name);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+        label->setBuddy(combo);
+        form->addWidget(label, row, 0);
+        form->addWidget(combo, row, 1, 1, 2);
+        ++row;
+        return combo;
+    };
+    auto spinRow = [&](QLabel *label, QSpinBox *box) {
+        label->setBuddy(box);
+        form->addWidget(label, row, 0, 1, 2);
+        form->addWidget(box, row, 2);
+        ++row;
+    };
+    cmbOwner = comboRow(u"Owner:"_s, u"cmbOwner"_s);
+    cmbOriginalOwner = comboRow(u"Original:"_s, u"cmbOriginalOwner"_s);
+    spinValue = spin(u"spinValue"_s, 100);
+    spinValue->setFont(bold);
+    spinZoneResources = spin(u"spinZoneResources"_s, 32000);
+    spinFactories = spin(u"spinFactories"_s, 20);
+    spinResource = spin(u"spinResource"_s, 10);
+    spinTerrain = spin(u"spinTerrain"_s, 100);
+    lblTerrain = new QLabel(u"Terrain Defense:"_s, pnlLandOnly);
+    lblTerrain->setObjectName(u"lblTerrain"_s);
+    spinRow(new QLabel(u"Value:"_s, pnlLandOnly), spinValue);
+    spinRow(new QLabel(u"Res:"_s, pnlLandOnly), spinZoneResources);
+    spinRow(new QLabel(u"Factories:"_s, pnlLandOnly), spinFactories);
+    spinRow(new QLabel(u"Resource Multiple:"_s, pnlLandOnly), spinResource);
+    spinRow(lblTerrain, spinTerrain);
+    auto *flags = new QGridLayout;
+    flags->setContentsMargins(0, 0, 0, 0);
+    flags->setVerticalSpacing(0);
+    cbCapital = new QCheckBox(u"Capital"_s, pnlLandOnly);
+    cbCapital->setObjectName(u"cbCapital"_s);
+    cbPort = new QCheckBox(u"Port"_s, pnlLandOnly);
+    cbPort->setObjectName(u"cbPort"_s);
+    cbAirfield = new QCheckBox(u"Airfield"_s, pnlLandOnly);
+    cbAirfield->setObjectName(u"cbAirfield"_s);
+    cbRockets = new QCheckBox(u"Rockets"_s, pnlLandOnly);
+    cbRockets->setObjectName(u"cbRockets"_s);
+    flags->addWidget(cbCapital, 0, 0);
+    flags->addWidget(cbPort, 0, 1);
+    flags->addWidget(cbAirfield, 1, 0);
+    flags->addWidget(cbRockets, 1, 1);
+    form->addLayout(flags, row++, 0, 1, 3);
+    btnApplyZoneChange = new QPushButton(u"Save Changes"_s, pnlLandOnly);
+    btnApplyZoneChange->setObjectName(u"btnApplyZoneChange"_s);
+    btnBorders = new QPushButton(u"Borders ..."_s, pnlLandOnly);
+    btnBorders->setObjectName(u"btnBorders"_s);
+    form->addWidget(btnApplyZoneChange, row++, 0, 1, 3);
+    form->addWidget(btnBorders, row++, 0, 1, 3);
+    layout->addWidget(pnlLandOnly);
+
+    cbArctic = new QCheckBox(u"Arctic"_s, side);
+    cbArctic->setObjectName(u"cbArctic"_s);
+    cbArctic->hide();
+    layout->addWidget(cbArctic);
+    btnForces = new QPushButton(u"Specify Forces ..."_s, side);
+    btnForces->setObjectName(u"btnForces"_s);
+    layout->addWidget(btnForces);
+    layout->addStretch(1);
+
+    pnlMove = new QFrame(side);
+    pnlMove->setObjectName(u"pnlMove"_s);
+    pnlMove->setFixedSize(174, 134);
+    pnlMove->setCursor(Qt::CrossCursor);
+    imPreview = new QLabel(pnlMove);
+    imPreview->setObjectName(u"imPreview"_s);
+    imPreview->setGeometry(1, 1, 172, 132);
+    imPreview->setScaledContents(true);
+    imPreview->setCursor(Qt::CrossCursor);
+    imPreview->setStyleSheet(u"background: black"_s);
+    pnlMove->installEventFilter(this);
+    imPreview->installEventFilter(this);
+    layout->addWidget(pnlMove);
+
+    connect(btnApplyZoneChange, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyZoneChangeClick(); }); });
+    connect(cmbOwner, &QComboBox::activated, this, [this] { m_frm.Run([this] { cmbOwnerChange(); }); });
+    connect(cbArctic, &QCheckBox::clicked, this, [this] { m_frm.Run([this] { cbArcticClick(); }); });
+    connect(btnForces, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenSpecifyForces(); }); });
+    connect(btnBorders, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenBorderDefenses(); }); });
+    return side;
+}
+
+void TMapPage::surfaceZoneClick(TZone *clicked)
+{
+    TBraskZone *zone = clicked ? clicked->AsBraskZone() : nullptr;
+    if (!zone)
+        return;
+    if (TBraskZoneSprite *previous = m_frm.SelectedSprite())
+        previous->Selected = false;
+    auto *sprite = static_cast<TBraskZoneSprite *>(zone->Sprite());
+    m_frm.SetSelectedZone(zone, sprite);
+    if (sprite)
+        sprite->Selected = true;
+
+    const TNation *owner = zone->Owner();
+    m_frm.SetStatusText(0, owner ? owner->Name() + u" ("_s + QString::number(owner->NationTotalZoneValue()) + u")"_s
+                                 : u"Unowned"_s);
+    m_frm.SetStatusText(2, u"Center = %1, %2"_s.arg(zone->Center().x()).arg(zone->Center().y()));
+    edtZoneName->setText(zone->Name());
+
+    if (zone->IsSea() == 1) {
+        pnlLandOnly->hide();
+        lblTerrain->hide();
+        spinTerrain->hide();
+        cbArctic->show();
+        cbArctic->setChecked(zone->IsArctic());
+        return;
+    }
+    pnlLandOnly->show();
+    cmbOwner->setCurrentIndex(NationLists::IndexOf(cmbOwner, owner));
+    cmbOriginalOwner->setCurrentIndex(NationLists::IndexOf(cmbOwner, zone->OriginalOwner()));
+    spinValue->setValue(zone->Value());
+    spinResource->setValue(zone->ResourceMultiple());
+    spinFactories->setValue(zone->Factories());
+    // Halves go to the even neighbour.
+    spinZoneResources->setValue(int(std::nearbyint(double(zone->Resources()))));
+    cbCapital->setChecked(zone->Capital());
+    const TEngineOptions options = m_frm.brk->Options();
+    if (!HasOption(options, eoAllPorts))
+        cbPort->setChecked(zone->HasPort());
+    if (!HasOption(options, eoAllAirfields))
+        cbAirfield->setChecked(zone->HasAirfield());
+    spinTerrain->setValue(zone->TerrainDefense());
+    cbRockets->setChecked(zone->Rockets());
+    lblTerrain->show();
+    spinTerrain->show();
+    cbArctic->hide();
+}
+
+void TMapPage::btnApplyZoneChangeClick()
+{
+    TBraskZone *zone = m_frm.SelectedZone();
+    if (!zone)
+        return;
+    zone->SetName(edtZoneName->text());
+    zone->SetOwner(NationLists::NationAt(cmbOwner, cmbOwner->currentIndex()));
+    zone->SetOriginalOwner(NationLists::NationAt(cmbOriginalOwner, cmbOriginalOwner->currentIndex()));
+    zone->SetValue(spinValue->value());
+    zone->SetFactories(spinFactories->value());
+    zone->SetResources(float(spinZoneResources->value()));
+    zone->SetResourceMultiple(spinResource->value());
+    zone->SetCapital(cbCapital->isChecked());
+    zone->SetPort(cbPort->isChecked());
+    zone->SetAirfield(cbAirfield->isChecked());
+    zone->SetTerrainDefense(spinTerrain->value());
+    zone->SetRockets(cbRockets->isChecked());
+    zone->SetArctic(cbArctic->isChecked());
+}
+
+void TMapPage::cmbOwnerChange()
+{
+    cmbOriginalOwner->setCurrentIndex(cmbOwner->currentIndex());
+}
+
+void TMapPage::cbArcticClick()
+{
+    if (TBraskZone *zone = m_frm.SelectedZone())
+        zone->SetArctic(cbArctic->isChecked());
+}
+
+void TMapPage::pnlMoveMouseDown()
+{
+    m_dragging = true;
+}
+
+void TMapPage::pnlMoveMouseMove(int x, int y)
+{
+    if (!m_dragging)
+        return;
+    // The panel's size is used for moves over the picture too.
+    const double fx = double(x) / double(pnlMove->width());
+    const double fy = double(y) / double(pnlMove->height());
+    const auto cx = qint32(double(m_surface->VirtualWidth()) * fx);
+    const auto cy = qint32(double(m_surface->VirtualHeight()) * fy);
+    m_surface->CenterOn(cx, cy);
+}
+
+void TMapPage::pnlMoveMouseUp()
+{
+    m_dragging = false;
+}
+
+bool TMapPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnlMove || watched == imPreview) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            pnlMoveMouseDown();
+            return true;
+        case QEvent::MouseMove: {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            m_frm.Run([this, at] { pnlMoveMouseMove(at.x(), at.y()); });
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            pnlMoveMouseUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,497 @@
+#include "editor/NationsPage.h"
+
+#include "editor/EditorFolder.h"
+#include "editor/JpegImage.h"
+#include "editor/NationLists.h"
+#include "editor/ScenarioEditorMainForm.h"
+#include "model/AnsiText.h"
+#include "model/BraskEngine.h"
+#include "model/StringUtils.h"
+#include "sprite/widgets/ButtonEdit.h"
+#include "sprite/widgets/ElasticPanel.h"
+#include "sprite/widgets/GraphicPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSpinBox *Spin(QWidget *parent, const QString &name, int minimum, int maximum)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
+QLineEdit *Edit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, QRect bounds)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(bounds);
+    return button;
+}
+
+// A read-only caption panel for a total: left-aligned, lowered, no inner bevel, no border.
+TGraphicPanel *TotalPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new TGraphicPanel(parent);
+    panel->setObjectName(name);
+    panel->SetAlignment(Qt::AlignLeft);
+    panel->SetBevelOuter(TPanelBevel::bvLowered);
+    panel->SetBevelInner(TPanelBevel::bvNone);
+    panel->SetBorderStyle(TPanelBorderStyle::bsNone);
+    panel->setFixedHeight(21);
+    panel->setMinimumWidth(60);
+    return panel;
+}
+
+} // namespace
+
+TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
+{
+    setObjectName(u"pageNations"_s);
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    ElasticPanel1 = new TElasticPanel(this);
+    ElasticPanel1->setObjectName(u"ElasticPanel1"_s);
+    ElasticPanel1->SetDTWidth(624);
+    ElasticPanel1->SetDTHeight(387);
+    ElasticPanel1->SetResizeEditHeights(false);
+    ElasticPanel1->resize(624, 387);
+    pageLayout->addWidget(ElasticPanel1);
+
+    // Left: nations and alliances. Children are placed at the design size.
+    auto *nations = new QGroupBox(u"Nations"_s, ElasticPanel1);
+    nations->setObjectName(u"grpNations"_s);
+    nations->setGeometry(8, 4, 192, 218);
+    auto *nationsLayout = new QVBoxLayout(nations);
+    lbNations = frm.lbNations;
+    lbNations->setParent(nations);
+    lbNations->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbNations->show();
+    nationsLayout->addWidget(lbNations);
+    btnDeleteNation = Button(ElasticPanel1, u"btnDeleteNation"_s, u"Delete Selected Nation"_s, QRect(8, 226, 192, 25));
+
+    auto *alliances = new QGroupBox(u"Alliances"_s, ElasticPanel1);
+    alliances->setObjectName(u"grpAlliances"_s);
+    alliances->setGeometry(8, 256, 192, 125);
+    auto *alliancesLayout = new QGridLayout(alliances);
+    lbAlliances = frm.lbAlliances;
+    lbAlliances->setParent(alliances);
+    lbAlliances->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbAlliances->show();
+    btnDeleteAlliance = new QPushButton(u"Delete"_s, alliances);
+    btnDeleteAlliance->setObjectName(u"btnDeleteAlliance"_s);
+    btnNewAlliance = new QPushButton(u"Create New ..."_s, alliances);
+    btnNewAlliance->setObjectName(u"btnNewAlliance"_s);
+    alliancesLayout->addWidget(lbAlliances, 0, 0, 1, 2);
+    alliancesLayout->addWidget(btnDeleteAlliance, 1, 0);
+    alliancesLayout->addWidget(btnNewAlliance, 1, 1);
+
+    // Right: the nation's properties and stances, and the two commands.
+    PageControl2 = new QTabWidget(ElasticPanel1);
+    PageControl2->setObjectName(u"PageControl2"_s);
+    PageControl2->setGeometry(208, 4, 409, 347);
+    PageControl2->addTab(BuildPropertiesPage(), u"Properties"_s);
+    PageControl2->addTab(BuildStancesPage(), u"Diplomatic Stances"_s);
+    PageControl2->setCurrentIndex(0);
+    btnApplyChanges = Button(ElasticPanel1, u"btnApplyChanges"_s, u"Apply Changes"_s, QRect(208, 356, 130, 25));
+    btnSaveAsNew = Button(ElasticPanel1, u"btnSaveAsNew"_s, u"Save as New"_s, QRect(346, 356, 130, 25));
+    ElasticPanel1->Loaded();
+
+    setTabOrder(lbNations, btnDeleteNation);
+    setTabOrder(btnDeleteNation, lbAlliances);
+    setTabOrder(lbAlliances, btnDeleteAlliance);
+    setTabOrder(btnDeleteAlliance, btnNewAlliance);
+    setTabOrder(btnNewAlliance, PageControl2);
+
+    auto run = [this](void (TNationsPage::*handler)()) {
+        return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
+    };
+    connect(lbNations, &QListWidget::currentRowChanged, this, run(&TNationsPage::lbNationsClick));
+    connect(cmbUnitTypes, &QComboBox::currentIndexChanged, this, run(&TNationsPage::cmbUnitTypesClick));
+    connect(btnApplyChanges, &QPushButton::clicked, this, run(&TNationsPage::btnApplyChangesClick));
+    connect(btnSaveAsNew, &QPushButton::clicked, this, run(&TNationsPage::btnSaveAsNewClick));
+    connect(btnDeleteNation, &QPushButton::clicked, this, run(&TNationsPage::btnDeleteNationClick));
+    connect(btnNewAlliance, &QPushButton::clicked, this, run(&TNationsPage::btnNewAllianceClick));
+    connect(btnDeleteAlliance, &QPushButton::clicked, this, run(&TNationsPage::btnDeleteAllianceClick));
+    connect(edtFlagFile, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtFlagFileButtonClick));
+    connect(edtAI, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtAIButtonClick));
+}
+
+QWidget *TNationsPage::BuildPropertiesPage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    int row = 0;
+    Label32 = new QLabel(u"Make sure that all Major Powers are created first!"_s, page);
+    Label32->setObjectName(u"Label32"_s);
+    grid->addWidget(Label32, row++, 0, 1, 4);
+
+    auto label = [&](const QString &text, QWidget *buddy, int r, int c) {
+        auto *l = new QLabel(text, page);
+        l->setBuddy(buddy);
+        grid->addWidget(l, r, c);
+    };
+    edtNationName = Edit(page, u"edtNationName"_s);
+    edtPossessiveName = Edit(page, u"edtPossessiveName"_s);
+    label(u"Name:"_s, edtNationName, row, 0);
+    grid->addWidget(edtNationName, row, 1);
+    label(u"Possessive:"_s, edtPossessiveName, row, 2);
+    grid->addWidget(edtPossessiveName, row++, 3);
+
+    cmbAlliance = m_frm.cmbAlliance;
+    cmbAlliance->setParent(page);
+    cmbAlliance->show();
+    label(u"Alliance:"_s, cmbAlliance, row, 0);
+    grid->addWidget(cmbAlliance, row, 1);
+    cbMajorPower = Check(page, u"cbMajorPower"_s, u"Major Power"_s);
+    grid->addWidget(cbMajorPower, row++, 3);
+    cbImperial = Check(page, u"cbImperial"_s, u"Imperial"_s);
+    cbFanatical = Check(page, u"cbFanatical"_s, u"Fanatical"_s);
+    grid->addWidget(cbImperial, row, 1);
+    grid->addWidget(cbFanatical, row++, 3);
+
+    spinStability = Spin(page, u"spinStability"_s, -100, 100);
+    label(u"Stability:"_s, spinStability, row, 0);
+    grid->addWidget(spinStability, row, 1);
+    cmbUnitTypes = new QComboBox(page);
+    cmbUnitTypes->setObjectName(u"cmbUnitTypes"_s);
+    edtTechLevel = Edit(page, u"edtTechLevel"_s);
+    edtTechLevel->setText(u"1"_s);
+    auto *tech = new QHBoxLayout;
+    tech->addWidget(cmbUnitTypes, 2);
+    tech->addWidget(edtTechLevel, 1);
+    label(u"Tech Level:"_s, cmbUnitTypes, row, 2);
+    grid->addLayout(tech, row++, 3);
+
+    spinDiplomatic = Spin(page, u"spinDiplomatic"_s, -100, 100);
+    spinNeutrality = Spin(page, u"spinNeutrality"_s, 0, 100);
+    label(u"Diplomatic:"_s, spinDiplomatic, row, 0);
+    grid->addWidget(spinDiplomatic, row, 1);
+    label(u"Neutrality:"_s, spinNeutrality, row, 2);
+    grid->addWidget(spinNeutrality, row++, 3);
+
+    gpnlTotalZones = TotalPanel(page, u"gpnlTotalZones"_s);
+    gpnlTotalForces = TotalPanel(page, u"gpnlTotalForces"_s);
+    label(u"Total Zone Value:"_s, gpnlTotalZones, row, 0);
+    grid->addWidget(gpnlTotalZones, row++, 1);
+    label(u"Land/Air/Sea Attack Strength:"_s, gpnlTotalForces, row, 0);
+    grid->addWidget(gpnlTotalForces, row++, 1, 1, 3);
+
+    edtAI = new TButtonEdit(page);
+    edtAI->setObjectName(u"edtAI"_s);
+    edtAI->SetGlyph(TButtonEdit::EllipsisGlyph());
+    label(u"Default AI:"_s, edtAI, row, 0);
+    grid->addWidget(edtAI, row, 1);
+    cmbColorIndex = new QComboBox(page);
+    cmbColorIndex->setObjectName(u"cmbColorIndex"_s);
+    cmbColorIndex->addItems({u"Red"_s, u"Orange"_s, u"Pink"_s, u"Olive"_s, u"Cyan"_s, u"Green"_s, u"Blue"_s});
+    cmbColorIndex->setCurrentIndex(-1);
+    label(u"Color Index:"_s, cmbColorIndex, row, 2);
+    grid->addWidget(cmbColorIndex, row++, 3);
+
+    auto *flag = new QGroupBox(u"Flag Image"_s, page);
+    flag->setObjectName(u"grpFlag"_s);
+    auto *flagLayout = new QHBoxLayout(flag);
+    edtFlagFile = new TButtonEdit(flag);
+    edtFlagFile->setObjectName(u"edtFlagFile"_s);
+    edtFlagFile->SetGlyph(TButtonEdit::EllipsisGlyph());
+    imFlag = new QLabel(flag);
+    imFlag->setObjectName(u"imFlag"_s);
+    imFlag->setFixedSize(32, 19);
+    imFlag->setScaledContents(true);
+    flagLayout->addWidget(edtFlagFile, 1);
+    flagLayout->addWidget(imFlag);
+    grid->addWidget(flag, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget *TNationsPage::BuildStancesPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *explanation = new QLabel(
+        u"Specify Diplomatic Stances as Name=Value paris, with Name being the name of an Alliance or Nation, and "
+        u"Value being the stance.  Value should range from -100 (Hostile) to 100 (Friendly) with 0 being Neutral."_s,
+        page);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    auto *group = new QGroupBox(u"Nation to Nation Stances"_s, page);
+    auto *groupLayout = new QVBoxLayout(group);
+    memoNationStance = m_frm.memoNationStance;
+    memoNationStance->setParent(group);
+    memoNationStance->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoNationStance->show();
+    groupLayout->addWidget(memoNationStance);
+    layout->addWidget(group, 1);
+    return page;
+}
+
+void TNationsPage::FormShow()
+{
+    const QSignalBlocker quiet(cmbUnitTypes);
+    cmbUnitTypes->clear();
+    for (const QString &name : UnitTypeNames())
+        cmbUnitTypes->addItem(name);
+    cmbUnitTypes->setCurrentIndex(0);
+}
+
+TNation *TNationsPage::SelectedNation() const
+{
+    const int row = lbNations->currentRow();
+    if (row < 0 || !lbNations->item(row)->isSelected())
+        return nullptr;
+    return NationLists::NationAt(lbNations, row);
+}
+
+TNationsPage::TTotals TNationsPage::NationTotals(const TBraskEngine &engine, const TNation &nation)
+{
+    TTotals totals;
+    const int slot = nation.ForceSlot();
+    for (int i = 0; i < engine.ZoneCount(); ++i) {
+        const TBraskZone *zone = engine.Zones(i);
+        const bool owned = zone->Owner() == &nation;
+        if (owned)
+            totals.ZoneValue += zone->Value();
+        for (int t = 0; t < UnitTypeCount; ++t) {
+            const qint64 strength = qint64(zone->ForceCount(slot, t)) * UnitAttackStrength[size_t(t)];
+            switch (UnitTypeClass[size_t(t)]) {
+            case 0:
+                if (owned || slot != 7)
+                    totals.Land += strength;
+                break;
+            case 1:
+                if (owned || slot != 7)
+                    totals.Air += strength;
+                break;
+            default:
+                if (slot != 7)
+                    totals.Sea += strength;
+                break;
+            }
+        }
+    }
+    return totals;
+}
+
+void TNationsPage::ShowFlag(const QString &fileName)
+{
+    imFlag->setPixmap(QPixmap::fromImage(LoadPictureFile(fileName)));
+}
+
+void TNationsPage::lbNationsClick()
+{
+    const TNation *nation = SelectedNation();
+    if (!nation)
+        return;
+    edtNationName->setText(nation->Name());
+    edtPossessiveName->setText(nation->Possessive());
+    cbMajorPower->setChecked(nation->MajorPower());
+    cmbAlliance->setCurrentIndex(NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
+
+    QStringList stances;
+    const TBraskEngine *engine = m_frm.brk;
+    for (int i = 0; i < engine->NationCount(); ++i) {
+        const TNation *other = engine->Nations(i);
+        const int stance = nation->Stance(other);
+        if (stance != 0)
+            stances << other->Name() + u'=' + QString::number(stance);
+    }
+    memoNationStance->setPlainText(stances.join(u'\n'));
+
+    cbImperial->setChecked(nation->Imperial());
+    cbFanatical->setChecked(nation->Fanatical());
+    edtFlagFile->setText(nation->FlagFile());
+    // Only a bare file name is opened, relative to the current folder; a missing file
+    // raises the loader's error and the remaining fields are not shown.
+    if (!nation->FlagFile().isEmpty() && IsBareFileName(nation->FlagFile()))
+        ShowFlag(nation->FlagFile());
+    else
+        imFlag->clear();
+
+    if (cmbUnitTypes->currentIndex() >= 0)
+        edtTechLevel->setText(FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
+    spinStability->setValue(nation->Stability());
+    spinDiplomatic->setValue(nation->Diplomatic());
+    spinNeutrality->setValue(nation->Neutrality());
+    cmbColorIndex->setCurrentIndex(nation->ColorIndex() < cmbColorIndex->count() ? nation->ColorIndex() : -1);
+
+    const TTotals totals = NationTotals(*engine, *nation);
+    gpnlTotalZones->SetCaption(QString::number(totals.ZoneValue));
+    gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
+                                + QString::number(totals.Sea));
+    edtAI->setText(BareFileName(nation->AIScript()));
+}
+
+void TNationsPage::cmbUnitTypesClick()
+{
+    const TNation *nation = SelectedNation();
+    if (!nation || cmbUnitTypes->currentIndex() < 0)
+        return;
+    edtTechLevel->setText(FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
+}
+
+void TNationsPage::WriteFields(TNation *nation)
+{
+    TBraskEngine *engine = m_frm.brk;
+    nation->SetName(edtNationName->text());
+    nation->SetPossessive(edtPossessiveName->text());
+    nation->SetMajorPower(cbMajorPower->isChecked());
+    nation->SetAlliance(cmbAlliance->currentIndex() <= 0 ? QString() : cmbAlliance->currentText());
+
+    for (int i = 0; i < engine->NationCount(); ++i)
+        nation->SetStance(engine->Nations(i), 0);
+    const QStringList lines = memoNationStance->toPlainText().split(u'\n');
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString name = equals < 0 ? line : line.left(equals);
+        const QString value = equals < 0 ? QString() : line.mid(equals + 1);
+        if (TNation *other = engine->NationByName(name))
+            nation->SetStance(other, StrToIntDef(value, 0));
+    }
+
+    nation->SetImperial(cbImperial->isChecked());
+    nation->SetFanatical(cbFanatical->isChecked());
+    nation->SetFlagFile(edtFlagFile->text());
+    nation->SetStability(spinStability->value());
+    nation->SetDiplomatic(spinDiplomatic->value());
+    nation->SetNeutrality(spinNeutrality->value());
+
+    const int unitType = cmbUnitTypes->currentIndex();
+    if (unitType >= 0) {
+        double level = 0;
+        if (TryStrToFloat(edtTechLevel->text(), level))
+            nation->SetTechLevel(unitType, float(level));
+        else
+            edtTechLevel->setText(FloatToStr(nation->TechLevel(unitType)));
+    }
+    // No colour chosen (a nation created before any was shown) stores the first colour.
+    nation->SetColorIndex(quint8(qMax(0, cmbColorIndex->currentIndex())));
+    nation->SetAIScript(BareFileName(edtAI->text()));
+}
+
+void TNationsPage::btnApplyChangesClick()
+{
+    TNation *nation = SelectedNation();
+    if (!nation)
+        return;
+    WriteFields(nation);
+    m_frm.RenameNationInLists(nation);
+}
+
+void TNationsPage::btnSaveAsNewClick()
+{
+    if (NationLists::IndexOfText(lbNations, edtNationName->text()) >= 0) {
+        m_frm.ShowMessage(u"A Nation with this name already exists."_s);
+        return;
+    }
+    if (cbMajorPower->isChecked() && m_frm.brk->MajorPowerCount() > 6) {
+        m_frm.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
+        return;
+    }
+    TNation *nation = m_frm.brk->CreateNation();
+    WriteFields(nation);
+    const QSignalBlocker quiet(lbNations);
+    m_frm.AddNationToLists(nation);
+}
+
+void TNationsPage::btnDeleteNationClick()
+{
+    TNation *nation = SelectedNation();
+    if (!nation)
+        return;
+    {
+        const QSignalBlocker quiet(lbNations);
+        m_frm.RemoveNationFromLists(nation);
+        if (lbNations->count() > 0)
+            lbNations->setCurrentRow(0);
+    }
+    lbNationsClick();
+    // Releases the nation; reinforcements that name it stay and are shown marked.
+    m_frm.ReleaseNation(nation);
+}
+
+void TNationsPage::btnNewAllianceClick()
+{
+    QString name;
+    if (!m_frm.Prompts().InputQuery(this, u"New Alliance"_s, u"Enter Alliance Name:"_s, name) || name.isEmpty())
+        return;
+    m_frm.AddAlliance(name);
+}
+
+void TNationsPage::btnDeleteAllianceClick()
+{
+    const int row = lbAlliances->currentRow();
+    if (row < 0 || !lbAlliances->item(row)->isSelected())
+        return;
+    const QString name = lbAlliances->item(row)->text();
+    m_frm.brk->RemoveAlliance(name);
+    for (int i = 0; i < lbNations->count(); ++i) {
+        TNation *member = NationLists::NationAt(lbNations, i);
+        if (member->Alliance() == name)
+            member->SetAlliance(QString());
+    }
+    m_frm.DeleteAllianceAt(row);
+}
+
+void TNationsPage::edtFlagFileButtonClick()
+{
+    TFileDialogSettings settings;
+    settings.Title = u"Select Flag Image"_s;
+    settings.DefaultSuffix = u"bmp"_s;
+    settings.Filter = u"Bitmaps (*.bmp)"_s;
+    settings.FileMustExist = true;
+    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    if (path.isEmpty())
+        return;
+    if (!PassesFolderRule(path)) {
+        m_frm.ShowMessage(u"Flag Bitmap must reside in same folder as Scenario Editor."_s);
+        return;
+    }
+    const QString name = BareFileName(path);
+    edtFlagFile->setText(name);
+    ShowFlag(name);
+}
+
+void TNationsPage::edtAIButtonClick()
+{
+    TFileDialogSettings settings;
+    settings.Title = u"Select Default AI Script"_s;
+    settings.DefaultSuffix = u"brkai"_s;
+    settings.Filter = u"Brask AI Scripts (*.brkai)"_s;
+    settings.FileMustExist = true;
+    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    if (!path.isEmpty())
+        edtAI->setText(BareFileName(path));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class TBraskEngine;
+class TButtonEdit;
+class TElasticPanel;
+class TGraphicPanel;
+class TNation;
+class TfrmMain;
+
+// "Nations/Alliances": lists the nations and alliances, shows the chosen nation's
+// properties and stances, and creates, changes and deletes nations and alliances. Field
+// values reach a nation only through Apply Changes or Save as New.
+class TNationsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // A nation's totals over the engine's zones.
+    struct TTotals
+    {
+        qint64 ZoneValue = 0;
+        qint64 Land = 0;
+        qint64 Air = 0;
+        qint64 Sea = 0;
+    };
+    static TTotals NationTotals(const TBraskEngine &engine, const TNation &nation);
+
+    explicit TNationsPage(TfrmMain &frm);
+
+    TElasticPanel *ElasticPanel1 = nullptr;
+    // The window's lists, laid out here.
+    QListWidget *lbNations = nullptr;
+    QListWidget *lbAlliances = nullptr;
+    QComboBox *cmbAlliance = nullptr;
+    QPlainTextEdit *memoNationStance = nullptr;
+
+    QPushButton *btnDeleteNation = nullptr;
+    QPushButton *btnDeleteAlliance = nullptr;
+    QPushButton *btnNewAlliance = nullptr;
+    QPushButton *btnApplyChanges = nullptr;
+    QPushButton *btnSaveAsNew = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QLabel *Label32 = nullptr;
+    QLineEdit *edtNationName = nullptr;
+    QLineEdit *edtPossessiveName = nullptr;
+    QCheckBox *cbMajorPower = nullptr;
+    QCheckBox *cbImperial = nullptr;
+    QCheckBox *cbFanatical = nullptr;
+    QSpinBox *spinStability = nullptr;
+    QComboBox *cmbUnitTypes = nullptr;
+    QLineEdit *edtTechLevel = nullptr;
+    QSpinBox *spinDiplomatic = nullptr;
+    QSpinBox *spinNeutrality = nullptr;
+    TGraphicPanel *gpnlTotalZones = nullptr;
+    TGraphicPanel *gpnlTotalForces = nullptr;
+    TButtonEdit *edtAI = nullptr;
+    TButtonEdit *edtFlagFile = nullptr;
+    QLabel *imFlag = nullptr;
+    QComboBox *cmbColorIndex = nullptr;
+
+    TNation *SelectedNation() const;
+
+    // Handlers.
+    void lbNationsClick();
+    void cmbUnitTypesClick();
+    void btnApplyChangesClick();
+    void btnSaveAsNewClick();
+    void btnDeleteNationClick();
+    void btnNewAllianceClick();
+    void btnDeleteAllianceClick();
+    void edtFlagFileButtonClick();
+    void edtAIButtonClick();
+    // When the window is first shown: fills cmbUnitTypes and selects its first entry.
+    void FormShow();
+
+private:
+    QWidget *BuildPropertiesPage();
+    QWidget *BuildStancesPage();
+    void WriteFields(TNation *nation);
+    void ShowFlag(const QString &fileName);
+
+    TfrmMain &m_frm;
+};

@@ -1,0 +1,300 @@
+#include "editor/RandomEventsPage.h"
+
+#include "editor/EditorFolder.h"
+#include "editor/JpegImage.h"
+#include "editor/RecordListBox.h"
+#include "editor/ScenarioEditorMainForm.h"
+#include "model/AnsiText.h"
+#include "model/ScenarioRecords.h"
+#include "model/StringUtils.h"
+#include "sprite/widgets/ButtonEdit.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QComboBox *DropDown(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text = QString())
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+// A drop-down list's position as stored in an event: 255 without a selection.
+quint8 Position(const QComboBox *combo)
+{
+    return quint8(combo->currentIndex() < 0 ? 255 : combo->currentIndex());
+}
+
+// The classes entry an event shows, and the classes an entry stores.
+int ClassesEntry(TUnitClasses classes)
+{
+    switch (classes) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+constexpr TUnitClasses EntryClasses[] = {7, 1, 2, 4};
+
+} // namespace
+
+TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
+{
+    setObjectName(u"pageEvents"_s);
+    auto *layout = new QHBoxLayout(this);
+
+    // Left: the list and its commands.
+    auto *left = new QVBoxLayout;
+    lbRandomEvent = frm.lbRandomEvent;
+    lbRandomEvent->setParent(this);
+    lbRandomEvent->show();
+    left->addWidget(lbRandomEvent, 1);
+    btnAddEvent = new QPushButton(u"Add a Random Event"_s, this);
+    btnAddEvent->setObjectName(u"btnAddEvent"_s);
+    Button1 = new QPushButton(u"Delete Selected Random Event"_s, this);
+    Button1->setObjectName(u"Button1"_s);
+    btnRenameEvent = new QPushButton(u"Rename Event"_s, this);
+    btnRenameEvent->setObjectName(u"btnRenameEvent"_s);
+    left->addWidget(btnAddEvent);
+    left->addWidget(Button1);
+    left->addWidget(btnRenameEvent);
+    layout->addLayout(left, 2);
+
+    // Right: type, trigger, the three pages and the apply command.
+    auto *right = new QVBoxLayout;
+    auto *typeGroup = new QGroupBox(u"Event Type"_s, this);
+    auto *typeLayout = new QVBoxLayout(typeGroup);
+    cmbEventType = DropDown(typeGroup, u"cmbEventType"_s,
+                            {u"Destroy % of Forces"_s, u"Modify Organization Levels"_s,
+                             u"Modify Combat Effectiveness"_s, u"Modify Bombing Effectiveness"_s,
+                             u"Modify Bombardment Effectiveness"_s, u"Modify Amount of Resources"_s,
+                             u"Modify Cost of Units Built"_s});
+    typeLayout->addWidget(cmbEventType);
+    right->addWidget(typeGroup);
+
+    auto *trigger = new QFormLayout;
+    cmbEventTrigger = DropDown(this, u"cmbEventTrigger"_s,
+                               {u"Random Event"_s, u"Coup occurs at Target"_s, u"Target is conquered"_s,
+                                u"Target is liberated"_s});
+    edtTriggerZone = Edit(this, u"edtTriggerZone"_s);
+    trigger->addRow(u"Trigger when:"_s, cmbEventTrigger);
+    trigger->addRow(u"Trigger Name:"_s, edtTriggerZone);
+    right->addLayout(trigger);
+
+    PageControl3 = new QTabWidget(this);
+    PageControl3->setObjectName(u"PageControl3"_s);
+
+    auto *picturePage = new QWidget;
+    auto *pictureLayout = new QVBoxLayout(picturePage);
+    edtEventPicture = new TButtonEdit(picturePage);
+    edtEventPicture->setObjectName(u"edtEventPicture"_s);
+    edtEventPicture->SetGlyph(TButtonEdit::EllipsisGlyph());
+    imEvent = new QLabel(picturePage);
+    imEvent->setObjectName(u"imEvent"_s);
+    imEvent->setFixedSize(300, 206);
+    imEvent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pictureLayout->addWidget(edtEventPicture);
+    pictureLayout->addWidget(imEvent);
+    pictureLayout->addStretch();
+
+    auto *descriptionPage = new QWidget;
+    auto *descriptionLayout = new QVBoxLayout(descriptionPage);
+    auto *descriptionGroup = new QGroupBox(u"General Description"_s, descriptionPage);
+    auto *descriptionGroupLayout = new QVBoxLayout(descriptionGroup);
+    memoEventDesc = new QPlainTextEdit(descriptionGroup);
+    memoEventDesc->setObjectName(u"memoEventDesc"_s);
+    descriptionGroupLayout->addWidget(memoEventDesc);
+    descriptionLayout->addWidget(descriptionGroup);
+
+    auto *effectsPage = new QWidget;
+    auto *effects = new QGridLayout(effectsPage);
+    cmbEventAffects = DropDown(effectsPage, u"cmbEventAffects"_s,
+                               {u"All Units"_s, u"All Units of Specified Nation"_s,
+                                u"All Units of Specified Alliance"_s});
+    cmbEventClasses = DropDown(effectsPage, u"cmbEventClasses"_s,
+                               {u"All Classes"_s, u"Land Units"_s, u"Air Units"_s, u"Sea Units"_s});
+    edtTarget1 = Edit(effectsPage, u"edtTarget1"_s);
+    cmbEventLocation = DropDown(effectsPage, u"cmbEventLocation"_s,
+                                {u"everywhere"_s, u"in Specific Zone"_s, u"in all Zones owned by Nation"_s,
+                                 u"in all Zones originally owned by Nation"_s,
+                                 u"in all Zones controlled by Alliance"_s,
+                                 u"in all Zones within rectangular region"_s});
+    edtTarget2 = Edit(effectsPage, u"edtTarget2"_s);
+    edtMinDur = Edit(effectsPage, u"edtMinDur"_s, u"0"_s);
+    edtValue = Edit(effectsPage, u"edtValue"_s, u"0"_s);
+    effects->addWidget(new QLabel(u"This Event Affects:"_s, effectsPage), 0, 0, 1, 3);
+    effects->addWidget(cmbEventAffects, 1, 0);
+    effects->addWidget(cmbEventClasses, 1, 1);
+    effects->addWidget(edtTarget1, 1, 2);
+    effects->addWidget(new QLabel(u"at this Location:"_s, effectsPage), 2, 0, 1, 3);
+    effects->addWidget(cmbEventLocation, 3, 0, 1, 2);
+    effects->addWidget(edtTarget2, 3, 2);
+    auto *numbers = new QFormLayout;
+    numbers->addRow(u"Duration:"_s, edtMinDur);
+    numbers->addRow(u"Value:"_s, edtValue);
+    effects->addLayout(numbers, 4, 0, 1, 3);
+    effects->setRowStretch(5, 1);
+
+    PageControl3->addTab(picturePage, u"Picture"_s);
+    PageControl3->addTab(descriptionPage, u"Description"_s);
+    PageControl3->addTab(effectsPage, u"Effects"_s);
+    PageControl3->setCurrentWidget(effectsPage);
+    right->addWidget(PageControl3, 1);
+
+    Button2 = new QPushButton(u"Apply Changes to Random Event"_s, this);
+    Button2->setObjectName(u"Button2"_s);
+    right->addWidget(Button2);
+    layout->addLayout(right, 3);
+
+    auto run = [this](void (TRandomEventsPage::*handler)()) {
+        return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
+    };
+    connect(btnAddEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnAddEventClick));
+    connect(Button1, &QPushButton::clicked, this, run(&TRandomEventsPage::Button1Click));
+    connect(btnRenameEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnRenameEventClick));
+    connect(Button2, &QPushButton::clicked, this, run(&TRandomEventsPage::Button2Click));
+    connect(lbRandomEvent, &QListWidget::currentRowChanged, this, run(&TRandomEventsPage::lbRandomEventClick));
+    connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
+}
+
+void TRandomEventsPage::FormShow()
+{
+    cmbEventAffects->setCurrentIndex(0);
+    cmbEventClasses->setCurrentIndex(0);
+    cmbEventLocation->setCurrentIndex(0);
+}
+
+void TRandomEventsPage::ShowPicture(const QString &fileName)
+{
+    m_picture = LoadPictureFile(fileName);
+    imEvent->setPixmap(QPixmap::fromImage(m_picture));
+}
+
+void TRandomEventsPage::btnAddEventClick()
+{
+    QString title;
+    if (!m_frm.Prompts().InputQuery(this, u"Random Event"_s, u"Event Title:"_s, title))
+        title.clear();
+    if (title.isEmpty())
+        return;
+    auto event = std::make_unique<TRandomEvent>(m_frm.brk);
+    event->Title = title;
+    lbRandomEvent->Add(title, std::move(event));
+    {
+        const QSignalBlocker quiet(lbRandomEvent);
+        lbRandomEvent->setCurrentRow(lbRandomEvent->Count() - 1);
+    }
+    lbRandomEventClick();
+}
+
+void TRandomEventsPage::lbRandomEventClick()
+{
+    const TRandomEvent *event = lbRandomEvent->SelectedRecord();
+    if (!event)
+        return;
+    cmbEventType->setCurrentIndex(event->EventType);
+    edtEventPicture->setText(event->PictureFile);
+    // Only a bare name in the current folder is opened; a missing file keeps the picture.
+    if (IsBareFileName(event->PictureFile) && QFile::exists(event->PictureFile))
+        ShowPicture(event->PictureFile);
+    memoEventDesc->clear();
+    memoEventDesc->appendPlainText(event->Description);
+    edtMinDur->setText(QString::number(event->Duration));
+    edtValue->setText(QString::number(event->Value));
+    cmbEventClasses->setCurrentIndex(ClassesEntry(event->Classes));
+    cmbEventAffects->setCurrentIndex(event->Affects);
+    cmbEventLocation->setCurrentIndex(event->Location);
+    edtTarget1->setText(event->AffectsTarget);
+    edtTarget2->setText(event->LocationTarget);
+    edtTriggerZone->setText(event->TriggerName);
+    cmbEventTrigger->setCurrentIndex(event->Trigger);
+}
+
+void TRandomEventsPage::Button2Click()
+{
+    TRandomEvent *event = lbRandomEvent->SelectedRecord();
+    if (!event)
+        return;
+    event->EventType = Position(cmbEventType);
+    event->PictureFile = edtEventPicture->text();
+    event->Description = memoEventDesc->toPlainText().split(u'\n').join(QString());
+    event->Duration = StrToInt(edtMinDur->text());
+    event->Value = StrToInt(edtValue->text());
+    event->Affects = Position(cmbEventAffects);
+    if (cmbEventClasses->currentIndex() >= 0)
+        event->Classes = EntryClasses[cmbEventClasses->currentIndex()];
+    event->Location = Position(cmbEventLocation);
+    event->AffectsTarget = edtTarget1->text();
+    event->LocationTarget = edtTarget2->text();
+    event->TriggerName = edtTriggerZone->text();
+    event->Trigger = Position(cmbEventTrigger);
+}
+
+void TRandomEventsPage::btnRenameEventClick()
+{
+    const int row = lbRandomEvent->SelectedRow();
+    if (row < 0)
+        return;
+    TRandomEvent *event = lbRandomEvent->Record(row);
+    QString title = event->Title;
+    if (!m_frm.Prompts().InputQuery(this, u"Rename Event"_s, u"New Title:"_s, title))
+        return;
+    event->Title = title;
+    lbRandomEvent->SetText(row, title);
+}
+
+void TRandomEventsPage::Button1Click()
+{
+    const int row = lbRandomEvent->SelectedRow();
+    if (row < 0)
+        return;
+    // The list is the event's only owner: deleting the entry releases it, once.
+    lbRandomEvent->Delete(row);
+}
+
+void TRandomEventsPage::edtEventPictureButtonClick()
+{
+    TFileDialogSettings settings;
+    settings.Filter = u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"_s;
+    settings.FileMustExist = true;
+    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    if (path.isEmpty())
+        return;
+    if (!PassesFolderRule(path)) {
+        m_frm.ShowMessage(u"Event Picture Files must be in the same path as the Scenario Editor!"_s);
+        return;
+    }
+    const QString name = BareFileName(path);
+    edtEventPicture->setText(name);
+    ShowPicture(name);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TButtonEdit;
+class TRandomEvent;
+class TfrmMain;
+template <class T>
+class TRecordListBox;
+
+// "Random Events": lists the working set's random events by title and edits one at a time.
+// Field values reach the selected event only through "Apply Changes to Random Event".
+class TRandomEventsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRandomEventsPage(TfrmMain &frm);
+
+    // The window's list, which owns the events it shows.
+    TRecordListBox<TRandomEvent> *lbRandomEvent = nullptr;
+    QPushButton *btnAddEvent = nullptr;
+    QPushButton *Button1 = nullptr; // "Delete Selected Random Event"
+    QPushButton *btnRenameEvent = nullptr;
+    QPushButton *Button2 = nullptr; // "Apply Changes to Random Event"
+    QComboBox *cmbEventType = nullptr;
+    QComboBox *cmbEventTrigger = nullptr;
+    QLineEdit *edtTriggerZone = nullptr;
+    QTabWidget *PageControl3 = nullptr;
+    TButtonEdit *edtEventPicture = nullptr;
+    QLabel *imEvent = nullptr;
+    QPlainTextEdit *memoEventDesc = nullptr;
+    QComboBox *cmbEventAffects = nullptr;
+    QComboBox *cmbEventClasses = nullptr;
+    QLineEdit *edtTarget1 = nullptr;
+    QComboBox *cmbEventLocation = nullptr;
+    QLineEdit *edtTarget2 = nullptr;
+    QLineEdit *edtMinDur = nullptr;
+    QLineEdit *edtValue = nullptr;
+
+    // The picture imEvent shows (null before the first one).
+    const QImage &EventPicture() const { return m_picture; }
+
+    // Handlers.
+    void btnAddEventClick();
+    void Button1Click();
+    void btnRenameEventClick();
+    void lbRandomEventClick();
+    void Button2Click();
+    void edtEventPictureButtonClick();
+    // When the window is first shown: the first entries of the effect lists are selected.
+    void FormShow();
+
+private:
+    void ShowPicture(const QString &fileName);
+
+    TfrmMain &m_frm;
+    QImage m_picture;
+};

@@ -1,0 +1,79 @@
+#include "editor/ResearchPage.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TResearchPage::TResearchPage(TfrmMain &)
+{
+    setObjectName(u"pageResearch"_s);
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(u"Specify the Threshhold values for the Research Groups.  If you want to eliminate a Group, just give it an extremely high value."_s, this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    gridResearch = new QTableWidget(1 + ResearchGroupCount, 2, this);
+    gridResearch->setObjectName(u"gridResearch"_s);
+    gridResearch->horizontalHeader()->hide();
+    gridResearch->verticalHeader()->hide();
+    gridResearch->horizontalHeader()->setDefaultSectionSize(85);
+    gridResearch->verticalHeader()->setDefaultSectionSize(20);
+    gridResearch->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    gridResearch->setTabKeyNavigation(false);
+    gridResearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QBrush fixedBrush = palette().button();
+    for (int row = 0; row < gridResearch->rowCount(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            auto *item = new QTableWidgetItem;
+            if (row == 0 || column == 0) {
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(fixedBrush);
+            }
+            gridResearch->setItem(row, column, item);
+        }
+    layout->addWidget(gridResearch, 1);
+    FillGrid();
+}
+
+void TResearchPage::FillGrid()
+{
+    SetCell(0, 0, u"Research Group"_s);
+    SetCell(1, 0, u"Threshhold"_s);
+    for (int group = 0; group < ResearchGroupCount; ++group) {
+        SetCell(0, group + 1, ResearchGroupNames()[size_t(group)]);
+        SetCell(1, group + 1, QString::number(ResearchThresholds()[size_t(group)]));
+    }
+    FitFirstColumn();
+}
+
+QString TResearchPage::Cell(int column, int row) const
+{
+    return gridResearch->item(row, column)->text();
+}
+
+void TResearchPage::SetCell(int column, int row, const QString &text)
+{
+    gridResearch->item(row, column)->setText(text);
+}
+
+std::array<QString, ResearchGroupCount> TResearchPage::ThresholdCells() const
+{
+    std::array<QString, ResearchGroupCount> cells;
+    for (int group = 0; group < ResearchGroupCount; ++group)
+        cells[size_t(group)] = Cell(1, group + 1);
+    return cells;
+}
+
+void TResearchPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitFirstColumn();
+}
+
+void TResearchPage::FitFirstColumn()
+{
+    const int width = gridResearch->viewport()->width() - gridResearch->columnWidth(1);
+    gridResearch->setColumnWidth(0, std::max(85, width));
+}

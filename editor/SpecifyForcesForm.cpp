@@ -1,0 +1,157 @@
+#include "editor/SpecifyForcesForm.h"
+
+#include "editor/NationLists.h"
+#include "editor/ScenarioEditorMainForm.h"
+#include "model/BraskZone.h"
+#include "model/Nation.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TForceField
+{
+    int Group; // 0 land, 1 air, 2 sea
+    const char16_t *Label;
+    int Number; // SpinEditN
+    int UnitType;
+};
+
+// The thirteen fields in the order they stand in their groups.
+constexpr TForceField ForceFields[] = {
+    {0, u"Artillery:", 1, utArtillery},  {0, u"AA-Gun:", 2, utAAGun},
+    {0, u"Infantry:", 3, utInfantry},    {0, u"Armor:", 4, utArmor},
+    {1, u"Fighter:", 7, utFighter},      {1, u"Dive Bomber:", 6, utDiveBomber},
+    {1, u"Bomber:", 5, utBomber},        {2, u"Transport:", 11, utTransport},
+    {2, u"Destroyer:", 10, utDestroyer}, {2, u"Submarine:", 9, utSubmarine},
+    {2, u"Cruiser:", 8, utCruiser},      {2, u"Carrier:", 12, utCarrier},
+    {2, u"Battleship:", 13, utBattleship},
+};
+
+} // namespace
+
+TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
+{
+    setObjectName(u"frmSpecifyForces"_s);
+    setWindowTitle(u"Specify Forces"_s);
+    setFixedSize(471, 277);
+
+    auto *layout = new QHBoxLayout(this);
+    auto *nations = new QGroupBox(u"Nations"_s, this);
+    auto *nationsLayout = new QVBoxLayout(nations);
+    lbNations = frm.lbForcesNations;
+    lbNations->setParent(nations);
+    lbNations->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbNations->show();
+    nationsLayout->addWidget(lbNations);
+    layout->addWidget(nations);
+
+    QGroupBox *groups[3] = {new QGroupBox(u"Land Units"_s, this), new QGroupBox(u"Air Units"_s, this),
+                            new QGroupBox(u"Sea Units"_s, this)};
+    QGridLayout *grids[3];
+    for (int g = 0; g < 3; ++g)
+        grids[g] = new QGridLayout(groups[g]);
+    for (const TForceField &f : ForceFields) {
+        QGroupBox *group = groups[f.Group];
+        auto *spin = new QSpinBox(group);
+        spin->setObjectName(u"SpinEdit%1"_s.arg(f.Number));
+        spin->setRange(0, 1000);
+        spin->setValue(0);
+        spin->setProperty("Tag", f.UnitType);
+        auto *label = new QLabel(QString::fromUtf16(f.Label), group);
+        label->setBuddy(spin);
+        const int row = grids[f.Group]->rowCount();
+        grids[f.Group]->addWidget(label, row, 0);
+        grids[f.Group]->addWidget(spin, row, 1);
+        SpinEdits[size_t(f.Number - 1)] = spin;
+        connect(spin, &QSpinBox::textChanged, this, [this, spin] { SpinEdit1Change(spin); });
+    }
+    auto *landAndAir = new QVBoxLayout;
+    landAndAir->addWidget(groups[0]);
+    landAndAir->addWidget(groups[1]);
+    layout->addLayout(landAndAir);
+    auto *seaAndOk = new QVBoxLayout;
+    seaAndOk->addWidget(groups[2]);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOK"_s);
+    seaAndOk->addWidget(buttons);
+    layout->addLayout(seaAndOk);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    connect(lbNations, &QListWidget::currentRowChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
+}
+
+TNation *TfrmSpecifyForces::SelectedNation() const
+{
+    const int row = lbNations->currentRow();
+    if (row < 0 || !lbNations->item(row)->isSelected())
+        return nullptr;
+    return NationLists::NationAt(lbNations, row);
+}
+
+void TfrmSpecifyForces::btnForcesClick()
+{
+    TBraskZone *zone = m_frm.SelectedZone();
+    if (!zone)
+        return;
+    {
+        const QSignalBlocker quiet(lbNations);
+        const int row = zone->Owner() ? NationLists::IndexOf(lbNations, zone->Owner()) : -1;
+        lbNations->setCurrentRow(row);
+        if (row < 0)
+            lbNations->clearSelection();
+    }
+    lbNationsClick();
+    m_frm.Prompts().ExecDialog(this);
+}
+
+void TfrmSpecifyForces::FormShow()
+{
+    if (SelectedNation() || lbNations->count() == 0)
+        return;
+    const QSignalBlocker quiet(lbNations);
+    lbNations->setCurrentRow(0);
+}
+
+void TfrmSpecifyForces::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmSpecifyForces::lbNationsClick()
+{
+    m_loading = true;
+    TBraskZone *zone = m_frm.SelectedZone();
+    const TNation *nation = SelectedNation();
+    for (QSpinBox *spin : SpinEdits) {
+        int count = 0;
+        if (nation && zone)
+            count = zone->ForceCount(nation->ForceSlot(), spin->property("Tag").toInt());
+        spin->setValue(count); // the field keeps it within 0 to 1000
+    }
+    m_loading = false;
+}
+
+void TfrmSpecifyForces::SpinEdit1Change(QSpinBox *field)
+{
+    TBraskZone *zone = m_frm.SelectedZone();
+    const TNation *nation = SelectedNation();
+    if (m_loading || !nation || !zone)
+        return;
+    bool isNumber = false;
+    const int value = field->cleanText().toInt(&isNumber);
+    zone->SetForceCount(nation->ForceSlot(), field->property("Tag").toInt(),
+                        quint16(isNumber ? qBound(0, value, 65535) : 0));
+}

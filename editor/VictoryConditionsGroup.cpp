@@ -1,0 +1,166 @@
+#include "editor/VictoryConditionsGroup.h"
+
+#include "editor/NationLists.h"
+#include "editor/ScenarioEditorMainForm.h"
+#include "model/BraskEngine.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
+    : QGroupBox(u"Victory Conditions"_s, parent), m_frm(frm)
+{
+    setObjectName(u"groupVC"_s);
+    auto *layout = new QGridLayout(this);
+    lbVC = new TRecordListBox<TVictoryCondition>(this);
+    lbVC->setObjectName(u"lbVC"_s);
+    layout->addWidget(lbVC, 0, 0, 6, 1);
+
+    auto *appliesGroup = new QGroupBox(u"Victory Condition Applies to"_s, this);
+    auto *appliesLayout = new QGridLayout(appliesGroup);
+    rbVCNation = new QRadioButton(u"Nation"_s, appliesGroup);
+    rbVCNation->setObjectName(u"rbVCNation"_s);
+    rbVCNation->setChecked(true);
+    rbVCAlliance = new QRadioButton(u"Alliance"_s, appliesGroup);
+    rbVCAlliance->setObjectName(u"rbVCAlliance"_s);
+    edtVCAppliesTo = new QLineEdit(appliesGroup);
+    edtVCAppliesTo->setObjectName(u"edtVCAppliesTo"_s);
+    appliesLayout->addWidget(rbVCNation, 0, 0);
+    appliesLayout->addWidget(rbVCAlliance, 0, 1);
+    appliesLayout->addWidget(edtVCAppliesTo, 1, 0, 1, 2);
+    layout->addWidget(appliesGroup, 0, 1, 1, 2);
+
+    auto *kindLabel = new QLabel(u"Conditions of Victory"_s, this);
+    cmbVC = new QComboBox(this);
+    cmbVC->setObjectName(u"cmbVC"_s);
+    cmbVC->addItems({u"Target Nation must achieve Value % of world domination"_s,
+                     u"Target Alliance must achieve Value % of world domination"_s,
+                     u"Target Nation must be reduced to Value % of world domination"_s,
+                     u"Target Alliance must be reduced to Value % of world domination"_s,
+                     u"Target Nation must survive for the specified number of Impulses"_s});
+    cmbVC->setCurrentIndex(-1);
+    kindLabel->setBuddy(cmbVC);
+    layout->addWidget(kindLabel, 1, 1, 1, 2);
+    layout->addWidget(cmbVC, 2, 1, 1, 2);
+
+    auto *targetLabel = new QLabel(u"Target"_s, this);
+    edtVCTarget = new QLineEdit(this);
+    edtVCTarget->setObjectName(u"edtVCTarget"_s);
+    targetLabel->setBuddy(edtVCTarget);
+    auto *valueLabel = new QLabel(u"Value"_s, this);
+    spinVCValue = new QSpinBox(this);
+    spinVCValue->setObjectName(u"spinVCValue"_s);
+    spinVCValue->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    valueLabel->setBuddy(spinVCValue);
+    layout->addWidget(targetLabel, 3, 1);
+    layout->addWidget(valueLabel, 3, 2);
+    layout->addWidget(edtVCTarget, 4, 1);
+    layout->addWidget(spinVCValue, 4, 2);
+
+    auto *buttons = new QVBoxLayout;
+    btnSaveVC = new QPushButton(u"Save as New Victory Condition"_s, this);
+    btnSaveVC->setObjectName(u"btnSaveVC"_s);
+    btnApplyVC = new QPushButton(u"Apply Changes"_s, this);
+    btnApplyVC->setObjectName(u"btnApplyVC"_s);
+    btnDeleteVC = new QPushButton(u"Delete Selected Victory Condition"_s, this);
+    btnDeleteVC->setObjectName(u"btnDeleteVC"_s);
+    buttons->addWidget(btnSaveVC);
+    buttons->addWidget(btnApplyVC);
+    buttons->addWidget(btnDeleteVC);
+    layout->addLayout(buttons, 5, 1, 1, 2);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(2, 2);
+
+    connect(lbVC, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbVCClick(); }); });
+    connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveVCClick(); }); });
+    connect(btnApplyVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyVCClick(); }); });
+    connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteVCClick(); }); });
+}
+
+void TVictoryConditionsGroup::lbVCClick()
+{
+    const TVictoryCondition *condition = lbVC->SelectedRecord();
+    if (!condition)
+        return;
+    // Only the Nation button is set; for an alliance condition both buttons show cleared.
+    if (condition->AppliesToNation) {
+        rbVCNation->setChecked(true);
+    } else if (rbVCNation->isChecked()) {
+        rbVCNation->setAutoExclusive(false);
+        rbVCNation->setChecked(false);
+        rbVCNation->setAutoExclusive(true);
+    }
+    edtVCAppliesTo->setText(condition->AppliesTo);
+    cmbVC->setCurrentIndex(condition->Kind < cmbVC->count() ? int(condition->Kind) : -1);
+    edtVCTarget->setText(condition->Target);
+    spinVCValue->setValue(condition->Value);
+}
+
+void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
+{
+    condition.AppliesToNation = rbVCNation->isChecked();
+    condition.AppliesTo = edtVCAppliesTo->text();
+    condition.Kind = quint8(cmbVC->currentIndex());
+    condition.Target = edtVCTarget->text();
+    condition.Value = spinVCValue->value();
+}
+
+void TVictoryConditionsGroup::btnSaveVCClick()
+{
+    using NationLists::IndexOfText;
+    if (rbVCNation->isChecked()) {
+        if (IndexOfText(m_frm.lbNations, edtVCAppliesTo->text()) < 0)
+            return m_frm.ShowMessage(u"Nation not found"_s);
+    } else if (IndexOfText(m_frm.lbAlliances, edtVCAppliesTo->text()) < 0) {
+        return m_frm.ShowMessage(u"Alliance not found"_s);
+    }
+    switch (cmbVC->currentIndex()) {
+    case 0:
+    case 2:
+        if (IndexOfText(m_frm.lbNations, edtVCTarget->text()) < 0)
+            return m_frm.ShowMessage(u"Target Nation not found"_s);
+        break;
+    case 1:
+    case 3:
+        if (IndexOfText(m_frm.lbAlliances, edtVCTarget->text()) < 0)
+            return m_frm.ShowMessage(u"Target Alliance not found"_s);
+        break;
+    default:
+        break;
+    }
+    auto condition = std::make_unique<TVictoryCondition>(m_frm.brk);
+    WriteFields(*condition);
+    const QString text = condition->Describe();
+    lbVC->Add(text, std::move(condition));
+}
+
+void TVictoryConditionsGroup::btnApplyVCClick()
+{
+    const int row = lbVC->SelectedRow();
+    if (row < 0)
+        return;
+    TVictoryCondition *condition = lbVC->Record(row);
+    WriteFields(*condition);
+    lbVC->SetText(row, condition->Describe());
+}
+
+void TVictoryConditionsGroup::btnDeleteVCClick()
+{
+    const int row = lbVC->SelectedRow();
+    if (row < 0)
+        return;
+    // The list is the condition's only owner: deleting the entry releases it once.
+    lbVC->Delete(row);
+}

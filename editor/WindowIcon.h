@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The main window's icon: a green land mass with a red flag on a navy sea.
+QIcon EditorWindowIcon();

@@ -1,0 +1,6 @@
+#include "editor/BraskScenarioEditor.h"
+
+int main(int argc, char **argv)
+{
+    return RunScenarioEditor(argc, argv);
+}

@@ -1,0 +1,109 @@
+// Starts the editor's main window on a scenario of the current folder, reports the time from
+// start to the first frame drawn on the map, and saves a picture of each page:
+//   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
+#include "editor/EditorFolder.h"
+#include "editor/MapPage.h"
+#include "editor/ScenarioEditorMainForm.h"
+#include "map/ZoneSpriteSurface.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Nobody answers questions here: messages go to the error stream, questions are declined.
+class TConsolePrompts : public TEditorPrompts
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override
+    {
+        QTextStream(stderr) << text << "\n";
+        ++Messages;
+    }
+    TSaveAnswer AskSaveChanges(QWidget *) override { return TSaveAnswer::Discard; }
+    bool ExecDialog(QDialog *) override { return false; }
+    QString OpenFileName(QWidget *, const TFileDialogSettings &) override { return QString(); }
+    QString SaveFileName(QWidget *, const TFileDialogSettings &) override { return QString(); }
+    bool InputQuery(QWidget *, const QString &, const QString &, QString &) override { return false; }
+    int Messages = 0;
+};
+
+void Wait(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer started;
+    started.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
+    QTextStream out(stdout);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 3) {
+        out << "usage: BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE\n";
+        return 2;
+    }
+    const QDir output(arguments[1]);
+    QDir().mkpath(output.path());
+
+    // The scenario's folder stands for the editor's folder.
+    const QFileInfo scenario(arguments[2]);
+    SetEditorFolder(scenario.absolutePath());
+    TfrmMain frm;
+    auto prompts = std::make_unique<TConsolePrompts>();
+    TConsolePrompts *console = prompts.get();
+    frm.SetPrompts(std::move(prompts));
+    frm.PageControl1->setCurrentWidget(frm.pageMap);
+    frm.show();
+    frm.Run([&] { frm.LoadScenarioPath(scenario.absoluteFilePath()); });
+    if (console->Messages > 0)
+        return 1;
+    TSpriteSurfaceView *view = frm.pageMap->surfaceView;
+    while (view->FramesShown() == 0 && started.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    out << "First frame of " << arguments[2] << " drawn " << started.elapsed() << " ms after start\n";
+    out.flush();
+
+    // Something chosen on every page, so that the pictures show filled fields.
+    if (frm.lbNations->count() > 0)
+        frm.lbNations->setCurrentRow(0);
+    if (frm.lbRandomEvent->count() > 0)
+        frm.lbRandomEvent->setCurrentRow(0);
+    if (frm.lbVC()->count() > 0)
+        frm.lbVC()->setCurrentRow(0);
+    if (frm.lbRein()->count() > 0)
+        frm.lbRein()->setCurrentRow(0);
+    if (TBraskZone *zone = frm.brk->ZoneCount() > 10 ? frm.brk->Zones(10) : nullptr)
+        frm.pageMap->surfaceZoneClick(zone);
+
+    static const char *const names[] = {"general-info", "nations", "map", "random-events", "research", "reinforcements"};
+    for (int page = 0; page < frm.PageControl1->count() && page < 6; ++page) {
+        frm.PageControl1->setCurrentIndex(page);
+        Wait(600);
+        const QString file = output.filePath(u"page-%1-%2.png"_s.arg(page + 1).arg(QString::fromLatin1(names[page])));
+        if (!frm.grab().save(file))
+            return 1;
+        out << "Saved " << file << "\n";
+    }
+    frm.MarkUnmodified();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Pictures of the editor's six pages with the sample scenario loaded, taken on a virtual
+# display, into docs/ (or the folder given); prints the time to the first drawn frame.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs}")
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+run="$root/build/run"
+mkdir -p "$run" "$out"
+cp "$root"/samples/* "$run/"
+cd "$run"
+xvfb-run -a -s "-screen 0 1024x768x24" "$root/build/editor/BraskEditorScreenshots" "$out" Aurelia1940.brkscen

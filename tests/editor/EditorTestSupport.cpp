@@ -1,0 +1,122 @@
+#include "EditorTestSupport.h"
+
+#include "editor/EditorFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "brask_editor_tests";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: input devices the events create must outlive every static.
+    static QApplication *app = new QApplication(argc, argv);
+    Q_UNUSED(app);
+    QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
+}
+
+void TScriptedPrompts::ShowMessage(QWidget *, const QString &text)
+{
+    Messages << text;
+}
+
+TEditorPrompts::TSaveAnswer TScriptedPrompts::AskSaveChanges(QWidget *)
+{
+    ++SaveQuestions;
+    if (SaveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: Save changes to the scenario?";
+        return TSaveAnswer::Cancel;
+    }
+    const TSaveAnswer answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return answer;
+}
+
+bool TScriptedPrompts::ExecDialog(QDialog *dialog)
+{
+    if (DialogAnswers.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << dialog->windowTitle().toStdString();
+        return false;
+    }
+    const auto answer = DialogAnswers.front();
+    DialogAnswers.pop_front();
+    return answer(dialog);
+}
+
+QString TScriptedPrompts::OpenFileName(QWidget *, const TFileDialogSettings &settings)
+{
+    if (OpenAnswers.empty()) {
+        ADD_FAILURE() << "unexpected open dialog: " << settings.Title.toStdString();
+        return QString();
+    }
+    const QString answer = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return answer;
+}
+
+QString TScriptedPrompts::SaveFileName(QWidget *, const TFileDialogSettings &settings)
+{
+    if (SaveAsAnswers.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << settings.Title.toStdString();
+        return QString();
+    }
+    const QString answer = SaveAsAnswers.front();
+    SaveAsAnswers.pop_front();
+    return answer;
+}
+
+bool TScriptedPrompts::InputQuery(QWidget *, const QString &title, const QString &, QString &text)
+{
+    if (InputAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << title.toStdString();
+        return false;
+    }
+    const std::optional<QString> answer = InputAnswers.front();
+    InputAnswers.pop_front();
+    if (!answer)
+        return false;
+    text = *answer;
+    return true;
+}
+
+TEditorFixture::TEditorFixture()
+{
+    EnsureApplication();
+    const QString samples = QStringLiteral(BRASK_SOURCE_DIR) + u"/samples"_s;
+    QDirIterator files(samples, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        QFile::copy(files.filePath(), m_dir.filePath(files.fileName()));
+    }
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    SetEditorFolder(m_dir.path());
+    m_frm = std::make_unique<TfrmMain>();
+    auto prompts = std::make_unique<TScriptedPrompts>();
+    m_prompts = prompts.get();
+    m_frm->SetPrompts(std::move(prompts));
+}
+
+TEditorFixture::~TEditorFixture()
+{
+    m_frm.reset();
+    QDir::setCurrent(m_oldCurrent);
+    SetEditorFolder(QString());
+}
+
+void TEditorFixture::LoadSample()
+{
+    m_prompts->OpenAnswers.push_back(Path(QString::fromLatin1(SampleScenario)));
+    m_frm->mniLoad->trigger();
+    ASSERT_EQ(m_frm->ScenarioFileName(), QString::fromLatin1(SampleScenario));
+    ASSERT_TRUE(m_prompts->Messages.isEmpty()) << m_prompts->Messages.join(u" | "_s).toStdString();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "editor/EditorPrompts.h"
+#include "editor/ScenarioEditorMainForm.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The application object of the whole test run (offscreen platform from ctest).
+void EnsureApplication();
+
+// Answers the window's questions from scripted queues and records every message shown.
+// A question with no scripted answer is a test failure, answered with Cancel.
+class TScriptedPrompts : public TEditorPrompts
+{
+public:
+    QStringList Messages;
+    int SaveQuestions = 0;
+    std::deque<TSaveAnswer> SaveAnswers;
+    std::deque<QString> OpenAnswers;
+    std::deque<QString> SaveAsAnswers;
+    std::deque<std::optional<QString>> InputAnswers; // none: cancelled
+    // Runs instead of the modal dialog; answers OK or Cancel.
+    std::deque<std::function<bool(QDialog *)>> DialogAnswers;
+
+    void ShowMessage(QWidget *parent, const QString &text) override;
+    TSaveAnswer AskSaveChanges(QWidget *parent) override;
+    bool ExecDialog(QDialog *dialog) override;
+    QString OpenFileName(QWidget *parent, const TFileDialogSettings &settings) override;
+    QString SaveFileName(QWidget *parent, const TFileDialogSettings &settings) override;
+    bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &text) override;
+};
+
+// A working folder with the sample scenario and its map set, made the editor's folder and
+// the current folder while it lives, and a main window answering through scripted prompts.
+class TEditorFixture
+{
+public:
+    TEditorFixture();
+    ~TEditorFixture();
+
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+    QString Folder() const { return m_dir.path(); }
+    // Loads the sample scenario as File > Load does with that file chosen.
+    void LoadSample();
+
+    TfrmMain &Frm() { return *m_frm; }
+    TScriptedPrompts &Prompts() { return *m_prompts; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCurrent;
+    std::unique_ptr<TfrmMain> m_frm;
+    TScriptedPrompts *m_prompts = nullptr;
+};
+
+inline constexpr const char *SampleScenario = "Aurelia1940.brkscen";

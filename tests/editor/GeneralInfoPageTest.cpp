@@ -1,0 +1,102 @@
+#include "EditorTestSupport.h"
+
+#include "editor/GeneralInfoPage.h"
+#include "editor/ResearchPage.h"
+#include "model/BraskEngine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList SavedLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST(GeneralInfoPage, ApplyChangesWritesDescriptionDateRateAndOptionsByTag)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    TGeneralInfoPage &page = *frm.pageGeneral;
+    page.memoScenDesc->setPlainText(u"First line\nsecond line\nthird"_s);
+    page.dtStart->setDate(QDate(1941, 6, 22));
+    page.edtRate->setText(u"0.1"_s);
+    for (QCheckBox *box : page.OptionBoxes())
+        box->setChecked(false);
+    page.cbOptResearch->setChecked(true);
+    page.cbOptPort->setChecked(true);
+    page.cbWrapVert->setChecked(true);
+    page.btnApplyChangesDesc->click();
+    EXPECT_EQ(frm.brk->Description(), u"First linesecond linethird"_s);
+    EXPECT_EQ(DateOf(frm.brk->StartDate()), QDate(1941, 6, 22));
+    EXPECT_EQ(frm.brk->ImpulseRate(), 0.1f);
+    EXPECT_EQ(frm.brk->Options(), TEngineOptions((1u << eoResearch) | (1u << eoAllPorts)));
+    EXPECT_FALSE(frm.brk->WrapsVertically());
+
+    // A rate that is not a number: description and date are written, the options are not.
+    page.memoScenDesc->setPlainText(u"Other"_s);
+    page.edtRate->setText(u"fast"_s);
+    page.cbOptBuild->setChecked(true);
+    page.btnApplyChangesDesc->click();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].contains(u"fast"_s)) << f.Prompts().Messages[0].toStdString();
+    EXPECT_EQ(frm.brk->Description(), u"Other"_s);
+    EXPECT_EQ(frm.brk->Options(), TEngineOptions((1u << eoResearch) | (1u << eoAllPorts)));
+}
+
+TEST(GeneralInfoPage, SavedValuesComeBackAsTheFileHoldsThem)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TGeneralInfoPage &page = *frm.pageGeneral;
+    page.memoScenDesc->setPlainText(u"North\nSouth"_s);
+    page.edtRate->setText(u"0.1"_s);
+    for (QCheckBox *box : page.OptionBoxes())
+        box->setChecked(false);
+    // The wrap boxes and the grid are read at save time, without Apply Changes.
+    page.cbWrapHorz->setChecked(false);
+    page.cbWrapVert->setChecked(true);
+    frm.pageResearch->SetCell(1, 1, u"abc"_s);
+    frm.pageResearch->SetCell(1, 2, QString());
+    frm.pageResearch->SetCell(1, 8, u"999"_s);
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    const QStringList lines = SavedLines(f.Path(QString::fromLatin1(SampleScenario)));
+    EXPECT_TRUE(lines.contains(u"Description=NorthSouth"_s));
+    EXPECT_TRUE(lines.contains(u"EngineOptions=00000000"_s));
+    EXPECT_TRUE(lines.contains(u"Wrapping=0,1,"_s));
+    EXPECT_TRUE(lines.contains(u"ResearchGroups=100#100#30#200#20#20#60#999#"_s));
+
+    f.Prompts().Messages.clear();
+    f.LoadSample();
+    EXPECT_EQ(page.memoScenDesc->toPlainText(), u"NorthSouth"_s);
+    EXPECT_EQ(page.edtRate->text(), u"0.100000001490116"_s);
+    for (const QCheckBox *box : page.OptionBoxes())
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    EXPECT_FALSE(page.cbWrapHorz->isChecked());
+    EXPECT_TRUE(page.cbWrapVert->isChecked());
+    EXPECT_EQ(frm.pageResearch->Cell(1, 1), u"100"_s);
+    EXPECT_EQ(frm.pageResearch->Cell(1, 8), u"999"_s);
+
+    // A rate of 1.0 is shown as 1 after the next load.
+    page.edtRate->setText(u"1.0"_s);
+    frm.mniSave->trigger();
+    f.Prompts().Messages.clear();
+    f.LoadSample();
+    EXPECT_EQ(page.edtRate->text(), u"1"_s);
+}
+
+} // namespace

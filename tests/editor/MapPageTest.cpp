@@ -1,0 +1,225 @@
+#include "EditorTestSupport.h"
+
+#include "editor/MapPage.h"
+#include "editor/NationLists.h"
+#include "editor/SelectMapSetForm.h"
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneSpriteSurface.h"
+#include "model/BraskEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void SendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class MapPageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.LoadSample();
+        page = f.Frm().pageMap;
+        raath = f.Frm().brk->ZoneByName(u"Raath"_s);
+        sea = f.Frm().brk->ZoneByName(u"Sea of Koria"_s);
+        ASSERT_NE(raath, nullptr);
+        ASSERT_NE(sea, nullptr);
+    }
+    TNation *Nation(const QString &name) { return f.Frm().brk->NationByName(name); }
+
+    TEditorFixture f;
+    TMapPage *page = nullptr;
+    TBraskZone *raath = nullptr;
+    TBraskZone *sea = nullptr;
+};
+
+TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
+{
+    TfrmMain &frm = f.Frm();
+    frm.brk->SetOptions(0); // the sample has "Every Zone has a Port"
+    raath->SetOwner(Nation(u"Valdoria"_s));
+    raath->SetOriginalOwner(Nation(u"Ostmark"_s));
+    raath->SetValue(12);
+    raath->SetFactories(3);
+    raath->SetResourceMultiple(2);
+    raath->SetCapital(true);
+    raath->SetRockets(true);
+    raath->SetPort(true);
+    raath->SetAirfield(false);
+    raath->SetTerrainDefense(40);
+    page->surfaceZoneClick(raath);
+    EXPECT_EQ(frm.SelectedZone(), raath);
+    ASSERT_NE(frm.SelectedSprite(), nullptr);
+    EXPECT_TRUE(frm.SelectedSprite()->Selected);
+    EXPECT_EQ(frm.StatusText(0), u"Valdoria (%1)"_s.arg(Nation(u"Valdoria"_s)->NationTotalZoneValue()));
+    EXPECT_EQ(frm.StatusText(2), u"Center = %1, %2"_s.arg(raath->Center().x()).arg(raath->Center().y()));
+    EXPECT_EQ(page->edtZoneName->text(), u"Raath"_s);
+    EXPECT_FALSE(page->pnlLandOnly->isHidden());
+    EXPECT_TRUE(page->cbArctic->isHidden());
+    EXPECT_EQ(page->cmbOwner->currentText(), u"Valdoria"_s);
+    EXPECT_EQ(page->cmbOriginalOwner->currentText(), u"Ostmark"_s);
+    EXPECT_EQ(page->spinValue->value(), 12);
+    EXPECT_EQ(page->spinFactories->value(), 3);
+    EXPECT_EQ(page->spinResource->value(), 2);
+    EXPECT_EQ(page->spinTerrain->value(), 40);
+    EXPECT_TRUE(page->cbCapital->isChecked());
+    EXPECT_TRUE(page->cbRockets->isChecked());
+    EXPECT_TRUE(page->cbPort->isChecked());
+    EXPECT_FALSE(page->cbAirfield->isChecked());
+
+    // A sea zone hides the land fields and shows the arctic box; the previous sprite is
+    // no longer highlighted.
+    TZoneSprite *landSprite = raath->Sprite();
+    sea->SetOwner(nullptr);
+    sea->SetArctic(true);
+    page->surfaceZoneClick(sea);
+    EXPECT_FALSE(landSprite->Selected);
+    EXPECT_EQ(frm.StatusText(0), u"Unowned"_s);
+    EXPECT_TRUE(page->pnlLandOnly->isHidden());
+    EXPECT_TRUE(page->spinTerrain->isHidden());
+    EXPECT_FALSE(page->cbArctic->isHidden());
+    EXPECT_TRUE(page->cbArctic->isChecked());
+    EXPECT_EQ(page->cmbOwner->currentText(), u"Valdoria"_s);
+    page->cbArctic->click();
+    EXPECT_FALSE(sea->IsArctic());
+}
+
+TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresTheShownValues)
+{
+    for (const auto &[stored, shown] : {std::pair{2.5f, 2}, {3.5f, 4}, {9.4f, 9}, {0.5f, 0}}) {
+        raath->SetResources(stored);
+        page->surfaceZoneClick(raath);
+        EXPECT_EQ(page->spinZoneResources->value(), shown) << stored;
+    }
+    raath->SetResources(2.5f);
+    page->surfaceZoneClick(raath);
+    page->cmbOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(u"Pelagia"_s)));
+    page->cmbOriginalOwner->setCurrentIndex(-1);
+    page->spinValue->setValue(77);
+    page->cbCapital->setChecked(false);
+    page->btnApplyZoneChange->click();
+    EXPECT_EQ(raath->Resources(), 2.0f);
+    EXPECT_EQ(raath->Owner(), Nation(u"Pelagia"_s));
+    EXPECT_EQ(raath->OriginalOwner(), nullptr);
+    EXPECT_EQ(raath->Value(), 77);
+    EXPECT_FALSE(raath->Capital());
+    EXPECT_EQ(raath->Name(), u"Raath"_s);
+    EXPECT_TRUE(f.Frm().IsModified());
+}
+
+TEST_F(MapPageTest, ChoosingAnOwnerMovesTheOriginalOwnerAlong)
+{
+    page->surfaceZoneClick(raath);
+    const int lunesse = NationLists::IndexOf(page->cmbOwner, Nation(u"Lunesse"_s));
+    page->cmbOwner->setCurrentIndex(lunesse);
+    Q_EMIT page->cmbOwner->activated(lunesse);
+    EXPECT_EQ(page->cmbOriginalOwner->currentText(), u"Lunesse"_s);
+    page->cmbOriginalOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(u"Kestria"_s)));
+    page->btnApplyZoneChange->click();
+    EXPECT_EQ(raath->Owner(), Nation(u"Lunesse"_s));
+    EXPECT_EQ(raath->OriginalOwner(), Nation(u"Kestria"_s));
+}
+
+TEST_F(MapPageTest, EveryZoneHasAPortLeavesThePortBoxAsItWas)
+{
+    TfrmMain &frm = f.Frm();
+    frm.brk->SetOptions(TEngineOptions(1u << eoAllPorts));
+    raath->SetPort(false);
+    page->cbPort->setChecked(true);
+    page->surfaceZoneClick(raath);
+    EXPECT_TRUE(page->cbPort->isChecked());
+    page->btnApplyZoneChange->click();
+    EXPECT_TRUE(raath->Port());
+}
+
+TEST_F(MapPageTest, ZoneCommandsWithoutASelectedZoneDoNothing)
+{
+    TfrmMain &frm = f.Frm();
+    ASSERT_EQ(frm.SelectedZone(), nullptr);
+    const QString before = raath->Encode();
+    page->btnApplyZoneChange->click();
+    page->btnForces->click();
+    page->btnBorders->click();
+    page->cbArctic->click();
+    EXPECT_EQ(raath->Encode(), before);
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+}
+
+TEST_F(MapPageTest, ANewMapSetMakesTheWindowForgetTheSelectedZone)
+{
+    TfrmMain &frm = f.Frm();
+    page->surfaceZoneClick(raath);
+    ASSERT_EQ(frm.SelectedZone(), raath);
+    QFile::copy(f.Path(u"Aurelia.mapset"_s), f.Path(u"Copy.mapset"_s));
+    f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard);
+    f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
+        auto *select = static_cast<TfrmSelectMapSet *>(dialog);
+        select->lbMapSets->setCurrentItem(select->lbMapSets->findItems(u"Copy.mapset"_s, Qt::MatchExactly).value(0));
+        return true;
+    });
+    frm.mniNew->trigger();
+    EXPECT_EQ(frm.surface->MapSetFile(), u"Copy.mapset"_s);
+    EXPECT_EQ(frm.SelectedZone(), nullptr);
+    EXPECT_EQ(frm.SelectedSprite(), nullptr);
+    page->btnApplyZoneChange->click();
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+}
+
+TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)
+{
+    TZoneSpriteSurface &surface = *f.Frm().surface;
+    surface.SetBounds(0, 0, 200, 160);
+    const int vw = surface.VirtualWidth();
+    const int vh = surface.VirtualHeight();
+    ASSERT_GT(vw, 200);
+    ASSERT_GT(vh, 160);
+
+    // Moves without a pressed button do nothing; the press itself does not move the view.
+    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(100, 60), Qt::NoButton);
+    EXPECT_EQ(surface.OffsetX(), 0);
+    SendMouse(page->imPreview, QEvent::MouseButtonPress, QPoint(171, 66), Qt::LeftButton);
+    EXPECT_TRUE(page->Dragging());
+    EXPECT_EQ(surface.OffsetX(), 0);
+
+    // The right edge of the picture reaches the map's right end.
+    SendMouse(page->imPreview, QEvent::MouseMove, QPoint(171, 66), Qt::LeftButton);
+    EXPECT_EQ(surface.OffsetX(), vw - 200);
+    int top = int(double(vh) * (66.0 / 134.0)) - 160 / 2;
+    if (160 + top >= vh)
+        top = vh - 160;
+    EXPECT_EQ(surface.OffsetY(), std::max(0, top));
+
+    // Near the top left corner the offsets are 0, 0.
+    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(2, 2), Qt::LeftButton);
+    EXPECT_EQ(surface.OffsetX(), 0);
+    EXPECT_EQ(surface.OffsetY(), 0);
+    SendMouse(page->pnlMove, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+    EXPECT_FALSE(page->Dragging());
+
+    // A map smaller than the surface stays at 0, 0 wherever the drag goes.
+    surface.SetBounds(0, 0, vw + 40, vh + 40);
+    SendMouse(page->pnlMove, QEvent::MouseButtonPress, QPoint(170, 130), Qt::LeftButton);
+    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(170, 130), Qt::LeftButton);
+    EXPECT_EQ(surface.OffsetX(), 0);
+    EXPECT_EQ(surface.OffsetY(), 0);
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+#include "EditorTestSupport.h"
+
+#include "editor/GeneralInfoPage.h"
+#include "editor/MapPage.h"
+#include "editor/NationLists.h"
+#include "editor/ReinforcementsPage.h"
+#include "editor/ResearchPage.h"
+#include "editor/SelectMapSetForm.h"
+#include "editor/VictoryConditionsGroup.h"
+#include "map/ZoneSpriteSurface.h"
+#include "model/BraskEngine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using TSaveAnswer = TEditorPrompts::TSaveAnswer;
+
+namespace {
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList Texts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Chooses a map set in the Select MapSet dialog, or none when `name` is empty.
+std::function<bool(QDialog *)> ChooseMapSet(const QString &name)
+{
+    return [name](QDialog *dialog) {
+        auto *select = static_cast<TfrmSelectMapSet *>(dialog);
+        EXPECT_EQ(select->windowTitle(), u"Select MapSet File"_s);
+        const QList<QListWidgetItem *> items = select->lbMapSets->findItems(name, Qt::MatchExactly);
+        if (!name.isEmpty()) {
+            EXPECT_EQ(items.size(), 1) << name.toStdString();
+            if (!items.isEmpty())
+                select->lbMapSets->setCurrentItem(items.constFirst());
+        }
+        return true;
+    };
+}
+
+TEST(MainWindow, HasItsCaptionMenuShortcutsStatusPanelsAndPagesInOrder)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    EXPECT_EQ(frm.windowTitle(), u"Brask 4.0 Scenario Editor - Build 6"_s);
+    const struct
+    {
+        QAction *Action;
+        const char16_t *Text;
+        const char16_t *Keys;
+    } commands[] = {{frm.mniNew, u"New Scenario ...", u"Ctrl+N"},
+                    {frm.mniLoad, u"Load Scenario ...", u"Ctrl+O"},
+                    {frm.mniSave, u"Save Scenario", u"Ctrl+S"},
+                    {frm.mniSaveAs, u"Save Scenario As ...", u"Ctrl+Shift+S"},
+                    {frm.mniExit, u"Exit", u"Ctrl+Q"}};
+    for (const auto &command : commands) {
+        EXPECT_EQ(command.Action->text(), QString::fromUtf16(command.Text));
+        EXPECT_EQ(command.Action->shortcut(), QKeySequence(QString::fromUtf16(command.Keys)))
+            << QString::fromUtf16(command.Text).toStdString();
+    }
+    const int widths[] = {100, 150, 150, 200};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frm.statusPanels[i]->width(), widths[i]);
+    QStringList tabs;
+    for (int i = 0; i < frm.PageControl1->count(); ++i)
+        tabs << frm.PageControl1->tabText(i);
+    EXPECT_EQ(tabs, QStringList({u"General Info"_s, u"Nations/Alliances"_s, u"Map"_s, u"Random Events"_s,
+                                 u"Research Levels"_s, u"Reinforcements"_s}));
+    EXPECT_EQ(frm.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(ProgramFormats().ShortDateFormat, u"mm/dd/yyyy"_s);
+    EXPECT_EQ(frm.pageResearch->Cell(0, 0), u"Research Group"_s);
+    EXPECT_EQ(frm.pageResearch->Cell(1, 0), u"Threshhold"_s);
+    EXPECT_EQ(frm.pageResearch->Cell(0, 4), u"Atomic"_s);
+}
+
+TEST(MainWindow, LoadFillsEveryListFromTheScenarioAndBecomesTheRecordsOwner)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    EXPECT_EQ(Texts(frm.lbNations), QStringList({u"Valdoria"_s, u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
+    const QStringList sorted = {u"Kestria"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s};
+    EXPECT_EQ(Texts(frm.cmbOwner()), sorted);
+    EXPECT_EQ(Texts(frm.cmbOriginalOwner()), sorted);
+    EXPECT_EQ(Texts(frm.lbForcesNations), sorted);
+    EXPECT_EQ(NationLists::NationAt(frm.cmbOwner(), 0), frm.brk->NationByName(u"Kestria"_s));
+    EXPECT_EQ(Texts(frm.lbAlliances), QStringList({u"Northern Pact"_s, u"Southern League"_s}));
+    EXPECT_EQ(Texts(frm.cmbAlliance), QStringList({u"-None-"_s, u"Northern Pact"_s, u"Southern League"_s}));
+    EXPECT_EQ(frm.pageResearch->ThresholdCells()[2], u"30"_s);
+    EXPECT_EQ(frm.pageResearch->ThresholdCells()[7], u"65"_s);
+    EXPECT_EQ(frm.pageGeneral->memoScenDesc->toPlainText(), u"The continent of Aurelia on the eve of war, generated."_s);
+    EXPECT_EQ(frm.pageGeneral->dtStart->date(), QDate(1939, 9, 1));
+    EXPECT_EQ(frm.pageGeneral->edtRate->text(), u"7"_s);
+    EXPECT_EQ(frm.lbRandomEvent->Count(), 4);
+    EXPECT_EQ(frm.lbRandomEvent->item(1)->text(), u"Event 2"_s);
+    ASSERT_EQ(frm.lbVC()->Count(), 5);
+    EXPECT_EQ(frm.lbVC()->item(0)->text(), u"Valdoria:Achieve 10% World Domination"_s);
+    ASSERT_EQ(frm.lbRein()->Count(), 4);
+    EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To Valdoria at Raath on Impulse 4"_s);
+    // EngineOptions=11011010, Wrapping=1,0
+    QString boxes;
+    for (const QCheckBox *box : frm.pageGeneral->OptionBoxes())
+        boxes += box->isChecked() ? u'1' : u'0';
+    EXPECT_EQ(boxes, u"11110010"_s); // page order: bits 0, 4, 3, 1, 2, 5, 6, 7
+    EXPECT_TRUE(frm.pageGeneral->cbWrapHorz->isChecked());
+    EXPECT_FALSE(frm.pageGeneral->cbWrapVert->isChecked());
+    EXPECT_EQ(frm.StatusText(1), QString());
+    EXPECT_EQ(frm.surface->MapSetFile(), u"Aurelia.mapset"_s);
+    EXPECT_FALSE(frm.pageMap->imPreview->pixmap().isNull());
+    // The window's lists are the only owners of the loaded records.
+    EXPECT_TRUE(frm.brk->RandomEvents.IsEmpty());
+    EXPECT_TRUE(frm.brk->VictoryConditions.IsEmpty());
+    EXPECT_TRUE(frm.brk->Reinforcements.IsEmpty());
+    EXPECT_FALSE(frm.IsModified());
+}
+
+TEST(MainWindow, CancelledLoadShowsTheEngineOptionsAgainAndClearsTheStatus)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.pageGeneral->cbOptDiplomacy->setChecked(false);
+    frm.pageGeneral->cbOptBuild->setChecked(true);
+    frm.pageGeneral->cbWrapHorz->setChecked(false);
+    frm.SetStatusText(1, u"Loading MapSet File ..."_s);
+    f.Prompts().SaveAnswers.push_back(TSaveAnswer::Discard);
+    f.Prompts().OpenAnswers.push_back(QString());
+    frm.mniLoad->trigger();
+    EXPECT_TRUE(frm.pageGeneral->cbOptDiplomacy->isChecked());
+    EXPECT_FALSE(frm.pageGeneral->cbOptBuild->isChecked());
+    EXPECT_TRUE(frm.pageGeneral->cbWrapHorz->isChecked());
+    EXPECT_EQ(frm.StatusText(1), QString());
+    EXPECT_EQ(frm.lbNations->count(), 5);
+}
+
+TEST(MainWindow, LoadRefusesFilesOutsideTheEditorsFolderAndReportsUnreadableOnes)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    QDir(f.Folder()).mkdir(u"sub"_s);
+    QFile::copy(f.Path(QString::fromLatin1(SampleScenario)), f.Path(u"sub/Other.brkscen"_s));
+    f.Prompts().OpenAnswers.push_back(f.Path(u"sub/Other.brkscen"_s));
+    frm.mniLoad->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario file must be in the same directory as the Editor."_s}));
+    EXPECT_EQ(frm.ScenarioFileName(), QString::fromLatin1(SampleScenario));
+    EXPECT_EQ(frm.lbNations->count(), 5);
+
+    // A folder written in capitals still is the editor's folder; a missing file is an error.
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(f.Folder().toUpper() + u"/Missing.brkscen"_s);
+    frm.mniLoad->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"File does not exist: Missing.brkscen"_s}));
+    EXPECT_EQ(frm.ScenarioFileName(), u"Missing.brkscen"_s);
+    EXPECT_EQ(frm.lbNations->count(), 0);
+    EXPECT_EQ(frm.lbAlliances->count(), 0);
+    // The kept reinforcements lost their nations with the failed read.
+    EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To <deleted nation> at Raath on Impulse 4"_s);
+}
+
+TEST(MainWindow, SaveWithoutANameRunsSaveAsAndSaveAsKeepsToTheEditorsFolder)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    f.Prompts().SaveAsAnswers.push_back(QString());
+    frm.mniSave->trigger();
+    EXPECT_TRUE(f.Prompts().SaveAsAnswers.empty());
+    EXPECT_TRUE(frm.ScenarioFileName().isEmpty());
+
+    QDir(f.Folder()).mkdir(u"sub"_s);
+    f.Prompts().SaveAsAnswers.push_back(f.Path(u"sub/New.brkscen"_s));
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages,
+              QStringList({u"Scenario File must be saved in the same folder as the MapSet and the Editor."_s}));
+    EXPECT_FALSE(QFile::exists(f.Path(u"sub/New.brkscen"_s)));
+
+    f.Prompts().Messages.clear();
+    f.Prompts().SaveAsAnswers.push_back(f.Path(u"New.brkscen"_s));
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario New.brkscen saved"_s}));
+    EXPECT_EQ(frm.ScenarioFileName(), u"New.brkscen"_s);
+    EXPECT_TRUE(QFile::exists(f.Path(u"New.brkscen"_s)));
+    EXPECT_TRUE(QFile::exists(f.Path(u"NewFlags.bmp"_s)));
+}
+
+TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    ASSERT_NE(raath, nullptr);
+    ASSERT_NE(raath->Owner(), nullptr);
+
+    // OK without a chosen map set.
+    f.Prompts().DialogAnswers.push_back(ChooseMapSet(QString()));
+    frm.mniNew->trigger();
+    EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
+    EXPECT_EQ(raath->Owner(), nullptr);
+    EXPECT_EQ(frm.brk->NationCount(), 0);
+    EXPECT_EQ(frm.lbNations->count(), 0);
+    EXPECT_EQ(frm.cmbOwner()->count(), 0);
+    EXPECT_EQ(Texts(frm.cmbAlliance), QStringList({u"-None-"_s}));
+    EXPECT_EQ(frm.StatusText(1), u"Loading MapSet File ..."_s);
+    EXPECT_EQ(frm.lbVC()->Count(), 5);
+    EXPECT_EQ(frm.lbRandomEvent->Count(), 4);
+    EXPECT_EQ(frm.lbRein()->item(3)->text(), u"To <deleted nation> at Zanenn on Impulse 7"_s);
+
+    // Choosing the loaded map set again does not reload it.
+    f.Prompts().DialogAnswers.push_back(ChooseMapSet(u"Aurelia.mapset"_s));
+    frm.mniNew->trigger();
+    EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
+
+    // The reinforcements of released nations cannot be written: Save refuses and says why.
+    const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"The scenario cannot be saved: "_s));
+    EXPECT_TRUE(f.Prompts().Messages[0].contains(u"Zanenn"_s));
+    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
+
+    // Without them it writes the new scenario over the file last loaded.
+    while (frm.lbRein()->Count() > 0)
+        frm.lbRein()->Delete(0);
+    f.Prompts().Messages.clear();
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    const QString saved = QString::fromLatin1(FileBytes(f.Path(QString::fromLatin1(SampleScenario))));
+    EXPECT_TRUE(saved.contains(u"NationCount=0"_s));
+    EXPECT_TRUE(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s));
+}
+
+TEST(MainWindow, DeletedNationsReinforcementsAreMarkedAndRefusedBySave)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
+    frm.RemoveNationFromLists(valdoria);
+    frm.ReleaseNation(valdoria);
+    EXPECT_EQ(Texts(frm.cmbOwner()), QStringList({u"Kestria"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s}));
+    EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
+    EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To <deleted nation> at Raath on Impulse 4"_s);
+    EXPECT_EQ(frm.lbRein()->item(1)->text(), u"To Kestria at Moraska on Impulse 5"_s);
+
+    const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_EQ(f.Prompts().Messages[0], u"The scenario cannot be saved: reinforcement at Raath on impulse 4 has no nation"_s);
+    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
+    EXPECT_TRUE(frm.IsModified());
+}
+
+TEST(MainWindow, RenamedNationKeepsItsPlaceInTheSortedLists)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TNation *kestria = frm.brk->NationByName(u"Kestria"_s);
+    kestria->SetName(u"Zorland"_s);
+    frm.RenameNationInLists(kestria);
+    EXPECT_EQ(Texts(frm.cmbOwner()), QStringList({u"Zorland"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
+    EXPECT_EQ(Texts(frm.cmbOriginalOwner()), Texts(frm.cmbOwner()));
+    EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
+    EXPECT_EQ(frm.lbNations->item(1)->text(), u"Zorland"_s);
+    // A new nation goes where the sorted lists put it, at the same place in all three.
+    TNation *added = frm.brk->CreateNation();
+    added->SetName(u"Mirelia"_s);
+    frm.AddNationToLists(added);
+    const int at = NationLists::IndexOf(frm.cmbOwner(), added);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(NationLists::NationAt(frm.cmbOriginalOwner(), at), added);
+    EXPECT_EQ(NationLists::NationAt(frm.lbForcesNations, at), added);
+    EXPECT_EQ(Texts(frm.cmbOriginalOwner()), Texts(frm.cmbOwner()));
+    EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
+    EXPECT_EQ(frm.lbNations->item(5)->text(), u"Mirelia"_s);
+}
+
+enum class Command { Exit, New, Load };
+
+struct UnsavedCase
+{
+    Command Which;
+    TSaveAnswer Answer;
+    bool Proceeds;
+};
+
+std::string UnsavedCaseName(const testing::TestParamInfo<UnsavedCase> &param)
+{
+    static const char *const commands[] = {"Exit", "New", "Load"};
+    static const char *const answers[] = {"Save", "Discard", "Cancel"};
+    return std::string(commands[int(param.param.Which)]) + answers[int(param.param.Answer)];
+}
+
+class UnsavedChanges : public testing::TestWithParam<UnsavedCase>
+{
+};
+
+TEST_P(UnsavedChanges, AreSavedDiscardedOrKeptAsAnswered)
+{
+    const UnsavedCase c = GetParam();
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.pageGeneral->memoScenDesc->setPlainText(u"Changed"_s);
+    ASSERT_TRUE(frm.IsModified());
+    f.Prompts().SaveAnswers.push_back(c.Answer);
+    bool proceeded = false;
+    switch (c.Which) {
+    case Command::Exit:
+        frm.show();
+        frm.mniExit->trigger();
+        proceeded = !frm.isVisible();
+        break;
+    case Command::New:
+        f.Prompts().DialogAnswers.push_back(ChooseMapSet(QString()));
+        frm.mniNew->trigger();
+        proceeded = f.Prompts().DialogAnswers.empty();
+        f.Prompts().DialogAnswers.clear();
+        break;
+    case Command::Load:
+        f.Prompts().OpenAnswers.push_back(f.Path(QString::fromLatin1(SampleScenario)));
+        frm.mniLoad->trigger();
+        proceeded = f.Prompts().OpenAnswers.empty();
+        f.Prompts().OpenAnswers.clear();
+        break;
+    }
+    EXPECT_EQ(f.Prompts().SaveQuestions, 1);
+    EXPECT_EQ(proceeded, c.Proceeds);
+    const bool savedToFile = QString::fromLatin1(FileBytes(f.Path(QString::fromLatin1(SampleScenario))))
+                                 .startsWith(u"Description=Changed\r\n"_s)
+                          || QString::fromLatin1(FileBytes(f.Path(QString::fromLatin1(SampleScenario))))
+                                 .startsWith(u"Description=Changed\n"_s);
+    EXPECT_EQ(savedToFile, c.Answer == TSaveAnswer::Save);
+    // Nothing is asked when nothing changed since then.
+    if (c.Proceeds && c.Which != Command::Exit) {
+        f.Prompts().SaveQuestions = 0;
+        f.Prompts().DialogAnswers.push_back([](QDialog *) { return false; });
+        frm.mniNew->trigger();
+        EXPECT_EQ(f.Prompts().SaveQuestions, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UnsavedChanges,
+                         testing::Values(UnsavedCase{Command::Exit, TSaveAnswer::Save, true},
+                                         UnsavedCase{Command::Exit, TSaveAnswer::Discard, true},
+                                         UnsavedCase{Command::Exit, TSaveAnswer::Cancel, false},
+                                         UnsavedCase{Command::New, TSaveAnswer::Save, true},
+                                         UnsavedCase{Command::New, TSaveAnswer::Discard, true},
+                                         UnsavedCase{Command::New, TSaveAnswer::Cancel, false},
+                                         UnsavedCase{Command::Load, TSaveAnswer::Save, true},
+                                         UnsavedCase{Command::Load, TSaveAnswer::Discard, true},
+                                         UnsavedCase{Command::Load, TSaveAnswer::Cancel, false}),
+                         UnsavedCaseName);
+
+TEST(MainWindow, RefusedSaveKeepsTheWindowOpen)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
+    frm.RemoveNationFromLists(valdoria);
+    frm.ReleaseNation(valdoria);
+    frm.show();
+    f.Prompts().SaveAnswers.push_back(TSaveAnswer::Save);
+    frm.mniExit->trigger();
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(f.Prompts().Messages.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "EditorTestSupport.h"
+
+#include "editor/GeneralInfoPage.h"
+#include "editor/VictoryConditionsGroup.h"
+#include "model/BraskEngine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct NewConditionCase
+{
+    bool Nation;
+    const char16_t *AppliesTo;
+    int Kind;
+    const char16_t *Target;
+    const char16_t *Message; // empty: the condition is added
+};
+
+class SaveAsNewVictoryCondition : public testing::TestWithParam<NewConditionCase>
+{
+};
+
+TEST_P(SaveAsNewVictoryCondition, TestsNamesInThePageListsIgnoringCase)
+{
+    const NewConditionCase c = GetParam();
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
+    (c.Nation ? group.rbVCNation : group.rbVCAlliance)->setChecked(true);
+    group.edtVCAppliesTo->setText(QString::fromUtf16(c.AppliesTo));
+    group.cmbVC->setCurrentIndex(c.Kind);
+    group.edtVCTarget->setText(QString::fromUtf16(c.Target));
+    group.spinVCValue->setValue(40);
+    group.btnSaveVC->click();
+    const QString message = QString::fromUtf16(c.Message);
+    if (message.isEmpty()) {
+        EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u", "_s).toStdString();
+        ASSERT_EQ(group.lbVC->Count(), 6);
+        const TVictoryCondition *added = group.lbVC->Record(5);
+        EXPECT_EQ(added->AppliesToNation, c.Nation);
+        EXPECT_EQ(added->Kind, quint8(c.Kind)); // no selection stores 255
+        EXPECT_EQ(added->Value, 40);
+        EXPECT_EQ(group.lbVC->item(5)->text(), added->Describe());
+        // Only the engine's loaded list would hold it; the page's list does.
+        EXPECT_TRUE(frm.brk->VictoryConditions.IsEmpty());
+    } else {
+        EXPECT_EQ(f.Prompts().Messages, QStringList({message}));
+        EXPECT_EQ(group.lbVC->Count(), 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveAsNewVictoryCondition,
+    testing::Values(NewConditionCase{true, u"valdoria", 0, u"KESTRIA", u""},
+                    NewConditionCase{true, u"Atlantis", 0, u"Kestria", u"Nation not found"},
+                    NewConditionCase{true, u"Northern Pact", 0, u"Kestria", u"Nation not found"},
+                    NewConditionCase{false, u"northern pact", 1, u"Southern League", u""},
+                    NewConditionCase{false, u"Valdoria", 1, u"Southern League", u"Alliance not found"},
+                    NewConditionCase{true, u"Valdoria", 2, u"Southern League", u"Target Nation not found"},
+                    NewConditionCase{true, u"Valdoria", 3, u"Kestria", u"Target Alliance not found"},
+                    NewConditionCase{true, u"Valdoria", 1, u"Axis", u"Target Alliance not found"},
+                    NewConditionCase{true, u"Valdoria", 4, u"Nowhere", u""},
+                    NewConditionCase{true, u"Valdoria", -1, u"Nowhere", u""}),
+    [](const testing::TestParamInfo<NewConditionCase> &param) { return "Case" + std::to_string(param.index); });
+
+TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
+
+    // An alliance condition clears the Nation button without checking Alliance.
+    group.lbVC->setCurrentRow(1);
+    EXPECT_FALSE(group.rbVCNation->isChecked());
+    EXPECT_FALSE(group.rbVCAlliance->isChecked());
+    EXPECT_EQ(group.edtVCAppliesTo->text(), u"Southern League"_s);
+    EXPECT_EQ(group.cmbVC->currentIndex(), 1);
+    EXPECT_EQ(group.spinVCValue->value(), 17);
+
+    // Apply takes names Save as New would refuse, and keeps it an alliance condition.
+    group.edtVCTarget->setText(u"Nobody"_s);
+    group.btnApplyVC->click();
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+    const TVictoryCondition *condition = group.lbVC->Record(1);
+    EXPECT_FALSE(condition->AppliesToNation);
+    EXPECT_EQ(condition->Target, u"Nobody"_s);
+    EXPECT_EQ(group.lbVC->item(1)->text(), u"Southern League:Nobody must Achieve 17% World Domination"_s);
+
+    // A nation condition checks the Nation button again.
+    group.lbVC->setCurrentRow(2);
+    EXPECT_TRUE(group.rbVCNation->isChecked());
+
+    // Deleting a loaded condition and a new one takes both out of what Save writes.
+    group.cmbVC->setCurrentIndex(4);
+    group.btnSaveVC->click();
+    ASSERT_EQ(group.lbVC->Count(), 6);
+    TVictoryCondition *created = group.lbVC->Record(5);
+    group.lbVC->setCurrentRow(5);
+    group.btnDeleteVC->click();
+    group.lbVC->setCurrentRow(0);
+    group.btnDeleteVC->click();
+    EXPECT_EQ(group.lbVC->Count(), 4);
+    EXPECT_EQ(group.lbVC->SelectedRow(), -1);
+    const TScenarioSaveSet set = frm.SaveSet();
+    EXPECT_FALSE(set.VictoryConditions.contains(created));
+    EXPECT_EQ(set.VictoryConditions.size(), 4);
+    EXPECT_EQ(set.VictoryConditions[0], condition);
+
+    // Without a selection the buttons change nothing.
+    group.btnApplyVC->click();
+    group.btnDeleteVC->click();
+    EXPECT_EQ(group.lbVC->Count(), 4);
+}
+
+} // namespace
