@@ -53,6 +53,13 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     connect(spinValue, &QSpinBox::valueChanged, this, [this] { spinValueChange(); });
 }
 
+TfrmBorderDefenses::~TfrmBorderDefenses()
+{
+    // The list and the field outlive this part of the dialog while they are destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 int TfrmBorderDefenses::SelectedRow() const
 {
     const int row = lbBorderDefense->currentRow();

@@ -15,6 +15,7 @@ class TfrmBorderDefenses : public QDialog
     Q_OBJECT
 public:
     explicit TfrmBorderDefenses(TfrmMain &frm);
+    ~TfrmBorderDefenses() override;
 
     // One entry per neighbour (item data: the TBraskZone).
     QListWidget *lbBorderDefense = nullptr;

@@ -148,6 +148,14 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     connect(edtAI, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtAIButtonClick));
 }
 
+TNationsPage::~TNationsPage()
+{
+    // The children outlive this part of the page while they are destroyed: their signals
+    // must not reach the handlers any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 QWidget *TNationsPage::BuildPropertiesPage()
 {
     auto *page = new QWidget;

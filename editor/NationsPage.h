@@ -37,6 +37,7 @@ public:
     static TTotals NationTotals(const TBraskEngine &engine, const TNation &nation);
 
     explicit TNationsPage(TfrmMain &frm);
+    ~TNationsPage() override;
 
     TElasticPanel *ElasticPanel1 = nullptr;
     // The window's lists, laid out here.

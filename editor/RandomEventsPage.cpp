@@ -187,6 +187,14 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
 }
 
+TRandomEventsPage::~TRandomEventsPage()
+{
+    // The children outlive this part of the page while they are destroyed: their signals
+    // must not reach the handlers any more.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void TRandomEventsPage::FormShow()
 {
     cmbEventAffects->setCurrentIndex(0);

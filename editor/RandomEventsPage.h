@@ -22,6 +22,7 @@ class TRandomEventsPage : public QWidget
     Q_OBJECT
 public:
     explicit TRandomEventsPage(TfrmMain &frm);
+    ~TRandomEventsPage() override;
 
     // The window's list, which owns the events it shows.
     TRecordListBox<TRandomEvent> *lbRandomEvent = nullptr;

@@ -92,6 +92,13 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     connect(lbNations, &QListWidget::currentRowChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
 }
 
+TfrmSpecifyForces::~TfrmSpecifyForces()
+{
+    // The fields and the list outlive this part of the dialog while they are destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 TNation *TfrmSpecifyForces::SelectedNation() const
 {
     const int row = lbNations->currentRow();

@@ -16,6 +16,7 @@ class TfrmSpecifyForces : public QDialog
     Q_OBJECT
 public:
     explicit TfrmSpecifyForces(TfrmMain &frm);
+    ~TfrmSpecifyForces() override;
 
     // The window's sorted nation list, adopted into the "Nations" group.
     QListWidget *lbNations = nullptr;

@@ -1,0 +1,366 @@
+#include "EditorTestSupport.h"
+#include "editor/NationLists.h"
+#include "editor/NationsPage.h"
+#include "editor/RecordListBox.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/ButtonEdit.h"
+#include "sprite/widgets/ElasticPanel.h"
+#include "sprite/widgets/GraphicPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList Texts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+class NationsPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fx.LoadSample();
+        page().FormShow();
+    }
+
+    TfrmMain &frm() { return fx.Frm(); }
+    TNationsPage &page() { return *static_cast<TNationsPage *>(frm().pageNations); }
+    TBraskEngine &brk() { return *frm().brk; }
+    TNation *Nation(const QString &name) { return brk().NationByName(name); }
+    TBraskZone *Zone(const QString &name) { return brk().ZoneByName(name); }
+    QStringList &Messages() { return fx.Prompts().Messages; }
+    void Select(const QString &name)
+    {
+        const int row = NationLists::IndexOf(page().lbNations, Nation(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        page().lbNations->setCurrentRow(row);
+    }
+
+    TEditorFixture fx;
+};
+
+} // namespace
+
+TEST_F(NationsPageTest, LayoutOnTheElasticPanel)
+{
+    EXPECT_EQ(page().ElasticPanel1->DTWidth(), 624);
+    EXPECT_EQ(page().ElasticPanel1->DTHeight(), 387);
+    EXPECT_FALSE(page().ElasticPanel1->ResizeEditHeights());
+    EXPECT_TRUE(page().ElasticPanel1->IsLoaded());
+    EXPECT_EQ(page().PageControl2->tabText(0), u"Properties"_s);
+    EXPECT_EQ(page().PageControl2->tabText(1), u"Diplomatic Stances"_s);
+    EXPECT_EQ(page().PageControl2->currentIndex(), 0);
+    EXPECT_EQ(page().Label32->text(), u"Make sure that all Major Powers are created first!"_s);
+    EXPECT_EQ(Texts(page().cmbColorIndex),
+              QStringList({u"Red"_s, u"Orange"_s, u"Pink"_s, u"Olive"_s, u"Cyan"_s, u"Green"_s, u"Blue"_s}));
+    EXPECT_EQ(page().cmbUnitTypes->count(), 16);
+    EXPECT_EQ(page().cmbUnitTypes->currentIndex(), 0);
+    EXPECT_EQ(page().edtTechLevel->text(), u"1"_s);
+    EXPECT_EQ(page().spinStability->minimum(), -100);
+    EXPECT_EQ(page().spinNeutrality->minimum(), 0);
+    EXPECT_EQ(page().gpnlTotalZones->BevelOuter(), TPanelBevel::bvLowered);
+    EXPECT_EQ(page().gpnlTotalForces->BevelInner(), TPanelBevel::bvNone);
+    EXPECT_EQ(page().imFlag->size(), QSize(32, 19));
+
+    // The page's children scale with the window; PageControl2 was designed at 208 x 409.
+    page().ElasticPanel1->resize(936, 387);
+    page().ElasticPanel1->Rescale(); // the window is hidden: no resize event arrives
+    EXPECT_EQ(page().PageControl2->x(), 312);
+    EXPECT_EQ(page().PageControl2->width(), 614);
+}
+
+TEST_F(NationsPageTest, ShowsTheSelectedNation)
+{
+    Select(u"Valdoria"_s);
+    EXPECT_EQ(page().edtNationName->text(), u"Valdoria"_s);
+    EXPECT_EQ(page().edtPossessiveName->text(), u"Valdorian"_s);
+    EXPECT_TRUE(page().cbMajorPower->isChecked());
+    EXPECT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
+    EXPECT_EQ(page().memoNationStance->toPlainText(),
+              u"Valdoria=100\nKestria=-100\nOstmark=100\nPelagia=100"_s);
+    EXPECT_TRUE(page().cbImperial->isChecked());
+    EXPECT_FALSE(page().cbFanatical->isChecked());
+    EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
+    EXPECT_FALSE(page().imFlag->pixmap().isNull());
+    EXPECT_EQ(page().spinStability->value(), 60);
+    EXPECT_EQ(page().spinDiplomatic->value(), -100);
+    EXPECT_EQ(page().cmbColorIndex->currentIndex(), 0);
+    EXPECT_EQ(page().edtAI->text(), u"nation1.brkai"_s);
+
+    page().cmbUnitTypes->setCurrentIndex(utArmor);
+    EXPECT_EQ(page().edtTechLevel->text(), u"1.25"_s);
+    page().edtTechLevel->setText(u"3"_s);
+    page().cmbUnitTypes->setCurrentIndex(utJetFighter);
+    EXPECT_EQ(page().edtTechLevel->text(), u"1.5"_s) << "the typed level is lost";
+    EXPECT_EQ(Nation(u"Valdoria"_s)->TechLevel(utArmor), 1.25f);
+
+    Select(u"Lunesse"_s);
+    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "no alliance: no entry";
+    EXPECT_EQ(page().edtTechLevel->text(), u"1"_s);
+}
+
+TEST_F(NationsPageTest, TotalsCountOwnSlotsEverywhereAndSharedSlotsOnlyOnOwnLand)
+{
+    for (int i = 0; i < brk().ZoneCount(); ++i) {
+        brk().Zones(i)->ClearForces();
+        brk().Zones(i)->SetValue(0);
+    }
+    Zone(u"Raath"_s)->SetValue(10);
+    Zone(u"Bridor"_s)->SetValue(5);
+    Zone(u"Zanenn"_s)->SetValue(7);
+    Zone(u"Raath"_s)->SetForceCount(0, utInfantry, 2);           // Valdoria's own land
+    Zone(u"Lunar"_s)->SetForceCount(0, utFighter, 1);            // unowned zone
+    Zone(u"Sea of Valdor"_s)->SetForceCount(0, utDestroyer, 3);
+    Zone(u"Zanenn"_s)->SetForceCount(7, utInfantry, 4);          // Lunesse's zone, shared slot
+    Zone(u"Zanenn"_s)->SetForceCount(7, utDiveBomber, 1);
+    Zone(u"Nermark"_s)->SetForceCount(7, utArmor, 1);            // Pelagia's zone, shared slot
+    Zone(u"Sea of Valdor"_s)->SetForceCount(7, utBattleship, 5); // shared slot at sea
+
+    const struct {
+        const char16_t *nation;
+        qint64 value, land, air, sea;
+    } cases[] = {
+        {u"Valdoria", 15, 30, 30, 45},
+        {u"Lunesse", 7, 60, 40, 0},
+        {u"Pelagia", 0, 20, 0, 0},
+        {u"Kestria", 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.nation);
+        const TNationsPage::TTotals t = TNationsPage::NationTotals(brk(), *Nation(name));
+        EXPECT_EQ((std::array{t.ZoneValue, t.Land, t.Air, t.Sea}), (std::array{c.value, c.land, c.air, c.sea}))
+            << name.toStdString();
+    }
+    Select(u"Valdoria"_s);
+    EXPECT_EQ(page().gpnlTotalZones->Caption(), u"15"_s);
+    EXPECT_EQ(page().gpnlTotalForces->Caption(), u"30, 30, 45"_s);
+}
+
+TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
+{
+    Select(u"Kestria"_s);
+    TNation *kestria = Nation(u"Kestria"_s);
+    const int ownerRow = NationLists::IndexOf(frm().cmbOwner(), kestria);
+    page().edtNationName->setText(u"Zorland"_s);
+    page().edtPossessiveName->setText(u"Zorlandic"_s);
+    page().cbMajorPower->setChecked(false);
+    page().cmbAlliance->setCurrentIndex(0);
+    page().memoNationStance->setPlainText(
+        u"Valdoria=abc\nOstmark\nNorthern Pact=50\nlunesse=20\nPelagia=-30"_s);
+    page().cbImperial->setChecked(true);
+    page().cbFanatical->setChecked(false);
+    page().edtFlagFile->setText(u"flag4.bmp"_s);
+    page().spinStability->setValue(-50);
+    page().spinDiplomatic->setValue(33);
+    page().spinNeutrality->setValue(12);
+    page().cmbUnitTypes->setCurrentIndex(utArmor);
+    page().edtTechLevel->setText(u"1.1"_s);
+    page().cmbColorIndex->setCurrentIndex(6);
+    page().edtAI->setText(u"scripts/zor.brkai"_s);
+    page().btnApplyChanges->click();
+
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(kestria->Name(), u"Zorland"_s);
+    EXPECT_EQ(kestria->Possessive(), u"Zorlandic"_s);
+    EXPECT_FALSE(kestria->MajorPower());
+    EXPECT_EQ(kestria->Alliance(), QString());
+    EXPECT_EQ(kestria->Stance(Nation(u"Valdoria"_s)), 0) << "not a number: 0";
+    EXPECT_EQ(kestria->Stance(Nation(u"Ostmark"_s)), 0) << "a name alone: 0";
+    EXPECT_EQ(kestria->Stance(Nation(u"Lunesse"_s)), 0) << "names match exactly";
+    EXPECT_EQ(kestria->Stance(kestria), 0);
+    EXPECT_EQ(kestria->Stance(Nation(u"Pelagia"_s)), -30);
+    EXPECT_EQ(Nation(u"Pelagia"_s)->Stance(kestria), -30) << "stances are symmetric";
+    EXPECT_TRUE(kestria->Imperial());
+    EXPECT_EQ(kestria->FlagFile(), u"flag4.bmp"_s);
+    EXPECT_EQ(kestria->Stability(), 0);
+    EXPECT_EQ(kestria->Diplomatic(), 33);
+    EXPECT_EQ(kestria->Neutrality(), 12);
+    EXPECT_EQ(kestria->TechLevel(utArmor), 1.1f);
+    EXPECT_EQ(kestria->ColorIndex(), 6);
+    EXPECT_EQ(kestria->AIScript(), u"zor.brkai"_s);
+
+    // Renamed in place: the sorted lists keep the entry where it was.
+    EXPECT_EQ(page().lbNations->item(1)->text(), u"Zorland"_s);
+    EXPECT_EQ(frm().cmbOwner()->itemText(ownerRow), u"Zorland"_s);
+    EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
+    EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
+
+    Select(u"Valdoria"_s);
+    Select(u"Zorland"_s);
+    EXPECT_EQ(page().edtTechLevel->text(), u"1.10000002384186"_s);
+    page().edtTechLevel->setText(u"fast"_s);
+    page().btnApplyChangesClick();
+    EXPECT_EQ(page().edtTechLevel->text(), u"1.10000002384186"_s) << "set back, silently";
+    EXPECT_TRUE(Messages().isEmpty());
+
+    // The change survives a save and a load.
+    fx.Prompts().SaveAsAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
+    frm().mniSaveAsClick();
+    fx.Prompts().OpenAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
+    frm().mniLoad->trigger();
+    TNation *loaded = Nation(u"Zorland"_s);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Stance(Nation(u"Pelagia"_s)), -30);
+    EXPECT_EQ(loaded->ColorIndex(), 6);
+}
+
+TEST_F(NationsPageTest, ApplyWithoutASelectedNationDoesNothing)
+{
+    page().lbNations->setCurrentRow(-1);
+    page().lbNations->clearSelection();
+    page().edtNationName->setText(u"Nobody"_s);
+    page().btnApplyChanges->click();
+    EXPECT_EQ(Nation(u"Nobody"_s), nullptr);
+    EXPECT_EQ(Texts(page().lbNations).size(), 5);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
+{
+    page().edtNationName->setText(u"kestria"_s);
+    page().btnSaveAsNew->click();
+    EXPECT_EQ(Messages(), QStringList{u"A Nation with this name already exists."_s});
+    page().edtNationName->setText(u"Mirelia"_s);
+    page().cbMajorPower->setChecked(true);
+    brk().SetMajorPowerCount(7);
+    Messages().clear();
+    page().btnSaveAsNew->click();
+    EXPECT_EQ(Messages(), QStringList{u"Maximum of 7 Major Powers in this release."_s});
+    EXPECT_EQ(brk().NationCount(), 5);
+}
+
+TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
+{
+    // No nation has been shown: the colour list has no selection, which stores the first.
+    ASSERT_EQ(page().cmbColorIndex->currentIndex(), -1);
+    page().edtNationName->setText(u"Mirelia"_s);
+    page().memoNationStance->setPlainText(u"Kestria=55"_s);
+    page().btnSaveAsNew->click();
+    EXPECT_TRUE(Messages().isEmpty());
+    ASSERT_EQ(brk().NationCount(), 6);
+    TNation *mirelia = brk().Nations(5);
+    EXPECT_EQ(mirelia->Name(), u"Mirelia"_s);
+    EXPECT_EQ(mirelia->Index(), 5);
+    EXPECT_EQ(mirelia->ColorIndex(), 0);
+    EXPECT_EQ(mirelia->Stance(Nation(u"Kestria"_s)), 55);
+    EXPECT_EQ(Nation(u"Kestria"_s)->StanceCount(), 6);
+    EXPECT_EQ(page().lbNations->item(5)->text(), u"Mirelia"_s);
+    EXPECT_EQ(page().lbNations->currentRow(), -1) << "the selection does not change";
+    EXPECT_EQ(Texts(frm().cmbOwner()),
+              QStringList({u"Kestria"_s, u"Lunesse"_s, u"Mirelia"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
+    EXPECT_EQ(NationLists::NationAt(frm().cmbOriginalOwner(), 2), mirelia);
+    EXPECT_EQ(NationLists::NationAt(frm().lbForcesNations, 2), mirelia);
+}
+
+TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarked)
+{
+    TNation *valdoria = Nation(u"Valdoria"_s);
+    TBraskZone *raath = Zone(u"Raath"_s);
+    ASSERT_EQ(raath->Owner(), valdoria);
+    Select(u"Valdoria"_s);
+    page().btnDeleteNation->click();
+
+    EXPECT_EQ(brk().NationCount(), 4);
+    EXPECT_EQ(Nation(u"Valdoria"_s), nullptr);
+    EXPECT_EQ(raath->Owner(), nullptr);
+    EXPECT_EQ(Texts(page().lbNations), QStringList({u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
+    EXPECT_EQ(page().lbNations->currentRow(), 0);
+    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s) << "the first nation is shown";
+    EXPECT_FALSE(Texts(frm().cmbOwner()).contains(u"Valdoria"_s));
+    EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
+    EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
+    // The first reinforcement was Valdoria's: kept, and marked.
+    EXPECT_EQ(frm().lbRein()->Count(), 4);
+    EXPECT_EQ(frm().lbRein()->Record(0)->Nation(), nullptr);
+    EXPECT_TRUE(frm().lbRein()->item(0)->text().contains(u"deleted"_s));
+    EXPECT_TRUE(Messages().isEmpty());
+
+    // Deleting the rest leaves the fields showing the last deleted nation.
+    for (int i = 0; i < 4; ++i)
+        page().btnDeleteNationClick();
+    EXPECT_EQ(brk().NationCount(), 0);
+    EXPECT_EQ(page().lbNations->count(), 0);
+    EXPECT_EQ(page().edtNationName->text(), u"Pelagia"_s);
+    page().btnDeleteNationClick(); // nothing selected: nothing happens
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
+{
+    fx.Prompts().InputAnswers = {std::nullopt, u""_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s};
+    for (int i = 0; i < 4; ++i)
+        page().btnNewAllianceClick();
+    EXPECT_EQ(Texts(page().lbAlliances),
+              QStringList({u"Northern Pact"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    EXPECT_EQ(Texts(page().cmbAlliance), QStringList({u"-None-"_s, u"Northern Pact"_s, u"Southern League"_s,
+                                                      u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    EXPECT_EQ(brk().Alliances().size(), 2) << "the engine's alliances are not changed";
+
+    page().lbAlliances->setCurrentRow(0);
+    page().btnDeleteAlliance->click();
+    EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});
+    EXPECT_EQ(Texts(page().cmbAlliance),
+              QStringList({u"-None-"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    EXPECT_EQ(Texts(page().lbAlliances), QStringList({u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    for (const char16_t *member : {u"Valdoria", u"Ostmark", u"Pelagia"})
+        EXPECT_EQ(Nation(QString::fromUtf16(member))->Alliance(), QString());
+    EXPECT_EQ(Nation(u"Kestria"_s)->Alliance(), u"Southern League"_s);
+    Select(u"Valdoria"_s);
+    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1);
+}
+
+TEST_F(NationsPageTest, FlagAndScriptChoices)
+{
+    Select(u"Valdoria"_s);
+    QDir(fx.Folder()).mkdir(u"sub"_s);
+    fx.Prompts().OpenAnswers = {fx.Path(u"sub/flag2.bmp"_s), fx.Path(u"flag2.bmp"_s), u"/elsewhere/brain.brkai"_s};
+    page().edtFlagFileButtonClick();
+    EXPECT_EQ(Messages(), QStringList{u"Flag Bitmap must reside in same folder as Scenario Editor."_s});
+    EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
+    Messages().clear();
+    page().edtFlagFile->Button()->Click();
+    EXPECT_EQ(page().edtFlagFile->text(), u"flag2.bmp"_s);
+    page().edtAI->Button()->Click();
+    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s) << "no folder rule for scripts";
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
+}
+
+TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
+{
+    Nation(u"Kestria"_s)->SetFlagFile(u"../flag2.bmp"_s);
+    Select(u"Kestria"_s);
+    EXPECT_TRUE(page().imFlag->pixmap().isNull()) << "a name with a folder part is never opened";
+    EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s);
+    EXPECT_TRUE(Messages().isEmpty());
+
+    Nation(u"Ostmark"_s)->SetFlagFile(u"gone.bmp"_s);
+    Select(u"Ostmark"_s);
+    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s) << "the steps after the flag did not run";
+}

@@ -1,0 +1,275 @@
+#include "EditorTestSupport.h"
+#include "editor/RandomEventsPage.h"
+#include "editor/RecordListBox.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/ButtonEdit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RandomEventsPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fx.LoadSample();
+        page().FormShow();
+    }
+
+    TfrmMain &frm() { return fx.Frm(); }
+    TRandomEventsPage &page() { return *static_cast<TRandomEventsPage *>(frm().pageEvents); }
+    TRecordListBox<TRandomEvent> &list() { return *frm().lbRandomEvent; }
+    void Select(int row) { list().setCurrentRow(row); }
+    TRandomEvent *Event(int row) { return list().Record(row); }
+    QStringList &Messages() { return fx.Prompts().Messages; }
+
+    TEditorFixture fx;
+};
+
+} // namespace
+
+TEST_F(RandomEventsPageTest, LayoutCaptionsAndFirstPage)
+{
+    EXPECT_EQ(page().btnAddEvent->text(), u"Add a Random Event"_s);
+    EXPECT_EQ(page().Button1->text(), u"Delete Selected Random Event"_s);
+    EXPECT_EQ(page().btnRenameEvent->text(), u"Rename Event"_s);
+    EXPECT_EQ(page().Button2->text(), u"Apply Changes to Random Event"_s);
+    EXPECT_EQ(page().PageControl3->tabText(page().PageControl3->currentIndex()), u"Effects"_s);
+    EXPECT_EQ(page().cmbEventType->count(), 7);
+    EXPECT_EQ(page().cmbEventTrigger->count(), 4);
+    EXPECT_EQ(page().cmbEventLocation->itemText(5), u"in all Zones within rectangular region"_s);
+    EXPECT_EQ(page().cmbEventAffects->currentIndex(), 0);
+    EXPECT_EQ(page().cmbEventClasses->currentIndex(), 0);
+    EXPECT_EQ(page().cmbEventLocation->currentIndex(), 0);
+    EXPECT_EQ(page().imEvent->size(), QSize(300, 206));
+    EXPECT_EQ(list().parentWidget(), &page());
+}
+
+TEST_F(RandomEventsPageTest, SelectShowsEveryFieldAndClassesByTheirEntry)
+{
+    ASSERT_EQ(list().Count(), 4);
+    const int classEntries[] = {1, 2, 0, 3}; // land, air, land and air, sea
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        Select(row);
+        const TRandomEvent *e = Event(row);
+        EXPECT_EQ(page().cmbEventType->currentIndex(), e->EventType);
+        EXPECT_EQ(page().edtEventPicture->text(), e->PictureFile);
+        EXPECT_EQ(page().memoEventDesc->toPlainText(), e->Description);
+        EXPECT_EQ(page().edtMinDur->text(), QString::number(e->Duration));
+        EXPECT_EQ(page().edtValue->text(), QString::number(e->Value));
+        EXPECT_EQ(page().cmbEventClasses->currentIndex(), classEntries[row]);
+        EXPECT_EQ(page().cmbEventAffects->currentIndex(), e->Affects);
+        EXPECT_EQ(page().cmbEventLocation->currentIndex(), e->Location);
+        EXPECT_EQ(page().edtTarget1->text(), e->AffectsTarget);
+        EXPECT_EQ(page().edtTarget2->text(), e->LocationTarget);
+        EXPECT_EQ(page().edtTriggerZone->text(), e->TriggerName);
+        EXPECT_EQ(page().cmbEventTrigger->currentIndex(), e->Trigger);
+    }
+}
+
+TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
+{
+    fx.Prompts().InputAnswers = {std::nullopt, u""_s, u"Monsoon"_s};
+    page().btnAddEventClick();
+    page().btnAddEventClick();
+    EXPECT_EQ(list().Count(), 4) << "cancelled or empty adds nothing";
+
+    Select(2); // fields of another event first
+    page().btnAddEventClick();
+    ASSERT_EQ(list().Count(), 5);
+    EXPECT_EQ(list().SelectedRow(), 4);
+    EXPECT_EQ(list().item(4)->text(), u"Monsoon"_s);
+    EXPECT_EQ(Event(4)->Title, u"Monsoon"_s);
+    EXPECT_EQ(Event(4)->Engine, frm().brk);
+    EXPECT_EQ(page().cmbEventType->currentText(), u"Destroy % of Forces"_s);
+    EXPECT_EQ(page().cmbEventClasses->currentText(), u"All Classes"_s);
+    EXPECT_EQ(page().edtMinDur->text(), u"0"_s);
+    EXPECT_EQ(page().edtValue->text(), u"0"_s);
+    EXPECT_EQ(frm().brk->RandomEvents.Count(), 0) << "the page does not add to the engine";
+}
+
+TEST_F(RandomEventsPageTest, ApplyWritesEveryFieldInTheMapping)
+{
+    Select(0);
+    page().cmbEventType->setCurrentIndex(5);
+    page().edtEventPicture->setText(u"event2.bmp"_s);
+    page().memoEventDesc->setPlainText(u"Rain\nfalls\non the plain"_s);
+    page().edtMinDur->setText(u"3"_s);
+    page().edtValue->setText(u"-40"_s);
+    page().cmbEventAffects->setCurrentIndex(2);
+    page().cmbEventClasses->setCurrentIndex(0);
+    page().cmbEventLocation->setCurrentIndex(4);
+    page().edtTarget1->setText(u"Southern League"_s);
+    page().edtTarget2->setText(u"Northern Pact"_s);
+    page().edtTriggerZone->setText(u"Raath"_s);
+    page().cmbEventTrigger->setCurrentIndex(3);
+    page().Button2Click();
+
+    const TRandomEvent *e = Event(0);
+    EXPECT_EQ(e->EventType, 5);
+    EXPECT_EQ(e->PictureFile, u"event2.bmp"_s);
+    EXPECT_EQ(e->Description, u"Rainfallson the plain"_s);
+    EXPECT_EQ(e->Duration, 3);
+    EXPECT_EQ(e->Value, -40);
+    EXPECT_EQ(e->Affects, 2);
+    EXPECT_EQ(e->Classes, 7) << "All Classes stores every class";
+    EXPECT_EQ(e->Location, 4);
+    EXPECT_EQ(e->AffectsTarget, u"Southern League"_s);
+    EXPECT_EQ(e->LocationTarget, u"Northern Pact"_s);
+    EXPECT_EQ(e->TriggerName, u"Raath"_s);
+    EXPECT_EQ(e->Trigger, 3);
+    EXPECT_EQ(e->Title, u"Event 1"_s) << "the title changes only by Rename";
+
+    Select(1);
+    Select(0);
+    EXPECT_EQ(page().memoEventDesc->toPlainText(), u"Rainfallson the plain"_s) << "shown as one line";
+
+    const struct {
+        int entry;
+        TUnitClasses stored;
+    } classes[] = {{1, 1}, {2, 2}, {3, 4}, {-1, 4}}; // no selection leaves the set unchanged
+    for (const auto &c : classes) {
+        page().cmbEventClasses->setCurrentIndex(c.entry);
+        page().Button2Click();
+        EXPECT_EQ(Event(0)->Classes, c.stored) << c.entry;
+    }
+    page().cmbEventType->setCurrentIndex(-1);
+    page().Button2Click();
+    EXPECT_EQ(Event(0)->EventType, 255) << "a drop-down list without selection stores 255";
+}
+
+TEST_F(RandomEventsPageTest, ApplyStopsAtANumberThatIsNotOne)
+{
+    const struct {
+        const char16_t *duration;
+        const char16_t *value;
+        qint32 durationAfter;
+    } cases[] = {{u"x1", u"7", 0}, {u"9", u"seven", 9}};
+    for (const auto &c : cases) {
+        Select(2);
+        const TRandomEvent before = *Event(2);
+        Messages().clear();
+        page().cmbEventType->setCurrentIndex(6);
+        page().memoEventDesc->setPlainText(u"New text"_s);
+        page().edtMinDur->setText(QString::fromUtf16(c.duration));
+        page().edtValue->setText(QString::fromUtf16(c.value));
+        page().edtTarget1->setText(u"Nowhere"_s);
+        page().Button2->click();
+        EXPECT_EQ(Messages().size(), 1) << "the conversion error is shown";
+        const TRandomEvent *e = Event(2);
+        EXPECT_EQ(e->EventType, 6);
+        EXPECT_EQ(e->Description, u"New text"_s);
+        EXPECT_EQ(e->Duration, c.durationAfter == 0 ? before.Duration : c.durationAfter);
+        EXPECT_EQ(e->Value, before.Value);
+        EXPECT_EQ(e->AffectsTarget, before.AffectsTarget);
+    }
+}
+
+TEST_F(RandomEventsPageTest, CommandsWithoutASelectionDoNothing)
+{
+    list().setCurrentRow(-1);
+    list().clearSelection();
+    page().edtMinDur->setText(u"not checked"_s);
+    page().Button2->click();
+    page().Button1->click();
+    page().btnRenameEvent->click(); // no question is scripted
+    EXPECT_EQ(list().Count(), 4);
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(RandomEventsPageTest, RenameAcceptsAnEmptyTitleAndCancelKeepsIt)
+{
+    Select(1);
+    fx.Prompts().InputAnswers = {std::nullopt, u""_s};
+    page().btnRenameEventClick();
+    EXPECT_EQ(Event(1)->Title, u"Event 2"_s);
+    page().btnRenameEventClick();
+    EXPECT_EQ(Event(1)->Title, QString());
+    EXPECT_EQ(list().item(1)->text(), QString());
+}
+
+TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)
+{
+    Select(1);
+    page().Button1Click();
+    EXPECT_EQ(list().Count(), 3);
+    EXPECT_EQ(list().SelectedRow(), -1);
+    EXPECT_EQ(page().edtTarget1->text(), u"Kestria"_s) << "the fields keep the deleted event";
+    Select(0);
+    page().Button1Click(); // twice, so an event released twice would show under the sanitizer
+
+    fx.Prompts().SaveAsAnswers.push_back(fx.Path(u"Events.brkscen"_s));
+    frm().mniSaveAsClick();
+    fx.Prompts().OpenAnswers.push_back(fx.Path(u"Events.brkscen"_s));
+    frm().mniLoad->trigger();
+    ASSERT_EQ(list().Count(), 2);
+    EXPECT_EQ(Event(0)->Title, u"Event 3"_s);
+    EXPECT_EQ(Event(1)->Title, u"Event 4"_s);
+}
+
+TEST_F(RandomEventsPageTest, PicturesOpenOnlyAsBareNamesInTheCurrentFolder)
+{
+    Select(0); // event1.bmp, 64 x 40
+    EXPECT_EQ(page().EventPicture().size(), QSize(64, 40));
+    const QImage first = page().EventPicture();
+
+    // A missing file, a folder part, or ".." leaves the previous picture on show, even
+    // when the named file exists.
+    ASSERT_TRUE(QDir(fx.Folder()).mkdir(u"sub"_s));
+    ASSERT_TRUE(QFile::copy(fx.Path(u"event2.bmp"_s), fx.Path(u"sub/event2.bmp"_s)));
+    for (const QString &name : {u"missing.bmp"_s, u"sub/event2.bmp"_s, u"../event2.bmp"_s, fx.Path(u"event2.bmp"_s)}) {
+        Event(1)->PictureFile = name;
+        Select(1);
+        EXPECT_EQ(page().edtEventPicture->text(), name);
+        EXPECT_EQ(page().EventPicture(), first) << name.toStdString();
+        Select(0);
+    }
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStopsTheSelection)
+{
+    QFile bad(fx.Path(u"broken.jpg"_s));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("definitely not a JPEG");
+    bad.close();
+    Select(0);
+    Event(1)->PictureFile = u"broken.jpg"_s;
+    Select(1);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(u"broken.jpg"_s)) << Messages()[0].toStdString();
+    EXPECT_EQ(page().memoEventDesc->toPlainText(), Event(0)->Description) << "later steps skipped";
+}
+
+TEST_F(RandomEventsPageTest, ChoosingAPictureAppliesTheFolderRule)
+{
+    Select(0);
+    QDir(fx.Folder()).mkdir(u"sub"_s);
+    fx.Prompts().OpenAnswers = {QString(), fx.Path(u"sub/event3.bmp"_s), fx.Folder().toUpper() + u"/event3.bmp"_s,
+                                fx.Path(u"event4.bmp"_s)};
+    page().edtEventPictureButtonClick(); // cancelled
+    page().edtEventPictureButtonClick(); // a subfolder
+    EXPECT_EQ(page().edtEventPicture->text(), u"event1.bmp"_s);
+    EXPECT_EQ(Messages(), QStringList{u"Event Picture Files must be in the same path as the Scenario Editor!"_s});
+
+    Messages().clear();
+    page().edtEventPictureButtonClick(); // the editor's folder in capitals passes
+    EXPECT_EQ(page().edtEventPicture->text(), u"event3.bmp"_s);
+    page().edtEventPicture->Button()->Click();
+    EXPECT_EQ(page().edtEventPicture->text(), u"event4.bmp"_s);
+    EXPECT_FALSE(page().EventPicture().isNull());
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Event(0)->PictureFile, u"event1.bmp"_s) << "the event changes only on Apply";
+}
