@@ -173,7 +173,8 @@ QString FloatToStr(double value)
 
     // 15 significant digits, rounded: d.dddddddddddddde±x
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+    *res.ptr = '\0'; // to_chars does not end the text; the exponent is read up to here
     const char *p = buf;
     const char *end = res.ptr;
     QString out;
