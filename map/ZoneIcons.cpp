@@ -70,7 +70,7 @@ private:
 };
 
 const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGrey(128, 128, 128), kSilver(192, 192, 192),
-    kRed(255, 0, 0), kYellow(255, 255, 0), kNavy(0, 0, 128), kBlue(0, 0, 255), kMaroon(128, 0, 0),
+    kRed(255, 0, 0), kYellow(255, 255, 0), kNavy(0, 0, 128), kMaroon(128, 0, 0),
     kOlive(128, 128, 0), kGreen(0, 128, 0);
 
 QImage Factory(const QList<QRgb> &palette)
