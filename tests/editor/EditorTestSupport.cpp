@@ -1,3 +1,5 @@
+#include <QComboBox>
+#include <QListWidget>
 #include "EditorTestSupport.h"
 
 #include "editor/EditorFolder.h"
@@ -119,4 +121,20 @@ void TEditorFixture::LoadSample()
     m_frm->mniLoad->trigger();
     ASSERT_EQ(m_frm->ScenarioFileName(), QString::fromLatin1(SampleScenario));
     ASSERT_TRUE(m_prompts->Messages.isEmpty()) << m_prompts->Messages.join(u" | "_s).toStdString();
+}
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList Texts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }

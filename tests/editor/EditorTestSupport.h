@@ -16,6 +16,13 @@ void EnsureApplication();
 
 // Answers the window's questions from scripted queues and records every message shown.
 // A question with no scripted answer is a test failure, answered with Cancel.
+class QComboBox;
+class QListWidget;
+
+// The texts of a list or a drop-down list, in order.
+QStringList Texts(const QListWidget *list);
+QStringList Texts(const QComboBox *combo);
+
 class TScriptedPrompts : public TEditorPrompts
 {
 public:

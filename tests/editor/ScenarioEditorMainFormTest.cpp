@@ -27,22 +27,6 @@ using TSaveAnswer = TEditorPrompts::TSaveAnswer;
 
 namespace {
 
-QStringList Texts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-QStringList Texts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
