@@ -52,14 +52,34 @@ void BM_ReadAndSplitLines(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
-void BM_LoadApplySave(benchmark::State &state)
+// What any save of the same number of bytes costs at least: written through a temporary file
+// that is synced and renamed over the old one. Shown against the floor as well.
+void BM_SafeWriteOfSameSize(benchmark::State &state)
 {
-    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+    const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
+    const QString out = Large().dir.filePath(QStringLiteral("Bytes.brkscen"));
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        TLoadedScenario scenario;
+        WriteFileBytes(out, bytes);
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+}
+BENCHMARK(BM_SafeWriteOfSameSize)->Unit(benchmark::kMillisecond);
+
+// The editor's Load and Save on the map it has open: the scenario is read and applied to the
+// zones in place (a map set of the same name is not read again), then saved with its flags.
+void BM_LoadApplySave(benchmark::State &state)
+{
+    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         scenario.Load(Large().file);
         SaveScenario(scenario.Engine, scenario.SaveSet(out));
         total += double(timer.nsecsElapsed()) / 1e9;
@@ -69,12 +89,34 @@ void BM_LoadApplySave(benchmark::State &state)
 }
 BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 
+// The same from a cold start, as the command-line tool does it: the map set's graph is read
+// (its own file, about as large again) and everything is freed afterwards.
+void BM_LoadApplySaveWithMapSet(benchmark::State &state)
+{
+    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            TLoadedScenario scenario;
+            scenario.Load(Large().file);
+            SaveScenario(scenario.Engine, scenario.SaveSet(out));
+        }
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    state.counters["floor_ms"] = FloorSeconds() * 1e3;
+    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+}
+BENCHMARK(BM_LoadApplySaveWithMapSet)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    Large(); // generated before timing starts
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -48,10 +48,17 @@ void TLoadedScenario::Load(const QString &fileName)
     if (!mapSet.isEmpty()) {
         if (!QFileInfo(mapSet).isFile())
             throw EFileError(QStringLiteral("File does not exist: ") + mapSet);
-        if (m_surface)
-            m_surface->SetMapSetFile(mapSet);
-        else
-            LoadMapSetGraph(*m_graph, mapSet, [this](const QString &warning) { Problems << warning; });
+        const QString mapSetName = QFileInfo(mapSet).fileName();
+        if (mapSetName != m_loadedMapSet) {
+            // Forget the old name first: a load that fails half way must not count as loaded.
+            m_loadedMapSet.clear();
+            if (m_surface)
+                m_surface->SetMapSetFile(mapSet);
+            else
+                LoadMapSetGraph(*m_graph, mapSet, [this](const QString &warning) { Problems << warning; });
+            m_mapSetPalette = MapSetPalette(mapSet);
+            m_loadedMapSet = mapSetName;
+        }
     }
     Engine.ApplyZoneRecords();
     Engine.PrepareForPlay();
@@ -105,7 +112,7 @@ TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
         set.ResearchCells[size_t(g)] = QString::number(ResearchThresholds()[size_t(g)]);
     set.WrapsHorizontally = Engine.WrapsHorizontally();
     set.WrapsVertically = Engine.WrapsVertically();
-    set.Palette = MapSetPalette(set.MapSetFile);
+    set.Palette = m_loadedMapSet.isEmpty() ? MapSetPalette(set.MapSetFile) : m_mapSetPalette;
     return set;
 }
 

@@ -21,6 +21,8 @@ public:
 
     // Raises EBraskError (EFileError, ELoadError) when loading fails. Problems that do not
     // stop the load ("Zone X not found", malformed outlines) are collected in Problems.
+    // As in the editor, a map set whose file name is the one already loaded is not read
+    // again: the next scenario is applied to the zones in place.
     void Load(const QString &fileName);
 
     // Problems of the files that the records name: names that are not bare file names and
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<TColorPalette> m_palette;
     std::unique_ptr<TZoneGraph> m_graph;
     TZoneSpriteSurface *m_surface = nullptr;
+    QString m_loadedMapSet;      // file name part of the map set the graph holds
+    QList<QRgb> m_mapSetPalette; // the palette flags are saved with, read with the map set
 };
 
 // The palette the editor saves flags with: the fixed colours, with the middle entries of the
