@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for N seconds
-# (default 20) on its corpus in fuzz/corpus/<name>. Stops at the first finding.
+# (default 30) on its corpus in fuzz/corpus/<name>. Stops at the first finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-20}
+seconds=${1:-30}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Paths relative to the checkout, so that another clone of the project hits the same cache.

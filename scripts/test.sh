@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
