@@ -67,9 +67,10 @@ void BM_MemcpyBitmap(benchmark::State &state)
 }
 BENCHMARK(BM_MemcpyBitmap)->Unit(benchmark::kMillisecond);
 
-void BM_CompressMap(benchmark::State &state)
+// Compresses the picture that `picture` gives, reporting bytes per second and the run count.
+void CompressPicture(benchmark::State &state, const QImage &(*picture)())
 {
-    const QImage &image = MapPicture();
+    const QImage &image = picture();
     qint32 runs = 0;
     for (auto _ : state) {
         TCompressedBitmap bitmap(&image);
@@ -79,21 +80,8 @@ void BM_CompressMap(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
     state.counters["runs"] = runs;
 }
-BENCHMARK(BM_CompressMap)->Unit(benchmark::kMillisecond);
-
-void BM_CompressTextured(benchmark::State &state)
-{
-    const QImage &image = TexturedPicture();
-    qint32 runs = 0;
-    for (auto _ : state) {
-        TCompressedBitmap bitmap(&image);
-        runs = bitmap.RunCount;
-        benchmark::DoNotOptimize(bitmap.Data());
-    }
-    state.SetBytesProcessed(state.iterations() * image.sizeInBytes());
-    state.counters["runs"] = runs;
-}
-BENCHMARK(BM_CompressTextured)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressPicture, BM_CompressMap, MapPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompressPicture, BM_CompressTextured, TexturedPicture)->Unit(benchmark::kMillisecond);
 
 void BM_RenderMapView(benchmark::State &state)
 {

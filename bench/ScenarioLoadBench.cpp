@@ -52,20 +52,32 @@ void BM_ReadAndSplitLines(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
-// What any save of the same number of bytes costs at least: written through a temporary file
-// that is synced and renamed over the old one. Shown against the floor as well.
-void BM_SafeWriteOfSameSize(benchmark::State &state)
+// Times `work` on every iteration and reports its mean against the floor.
+template <class Work>
+void TimeAgainstFloor(benchmark::State &state, Work &&work)
 {
-    const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
-    const QString out = Large().dir.filePath(QStringLiteral("Bytes.brkscen"));
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        WriteFileBytes(out, bytes);
+        work();
         total += double(timer.nsecsElapsed()) / 1e9;
     }
+    state.counters["floor_ms"] = FloorSeconds() * 1e3;
     state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+}
+
+QString SavedFile()
+{
+    return Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+}
+
+// What any save of the same number of bytes costs at least: written through a temporary file
+// that is synced and renamed over the old one.
+void BM_SafeWriteOfSameSize(benchmark::State &state)
+{
+    const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
+    TimeAgainstFloor(state, [&] { WriteFileBytes(SavedFile(), bytes); });
 }
 BENCHMARK(BM_SafeWriteOfSameSize)->Unit(benchmark::kMillisecond);
 
@@ -73,19 +85,12 @@ BENCHMARK(BM_SafeWriteOfSameSize)->Unit(benchmark::kMillisecond);
 // zones in place (a map set of the same name is not read again), then saved with its flags.
 void BM_LoadApplySave(benchmark::State &state)
 {
-    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
     TLoadedScenario scenario;
     scenario.Load(Large().file);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+    TimeAgainstFloor(state, [&] {
         scenario.Load(Large().file);
-        SaveScenario(scenario.Engine, scenario.SaveSet(out));
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+        SaveScenario(scenario.Engine, scenario.SaveSet(SavedFile()));
+    });
 }
 BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 
@@ -93,20 +98,11 @@ BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 // (its own file, about as large again) and everything is freed afterwards.
 void BM_LoadApplySaveWithMapSet(benchmark::State &state)
 {
-    const QString out = Large().dir.filePath(QStringLiteral("Saved.brkscen"));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        {
-            TLoadedScenario scenario;
-            scenario.Load(Large().file);
-            SaveScenario(scenario.Engine, scenario.SaveSet(out));
-        }
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+    TimeAgainstFloor(state, [] {
+        TLoadedScenario scenario;
+        scenario.Load(Large().file);
+        SaveScenario(scenario.Engine, scenario.SaveSet(SavedFile()));
+    });
 }
 BENCHMARK(BM_LoadApplySaveWithMapSet)->Unit(benchmark::kMillisecond);
 
