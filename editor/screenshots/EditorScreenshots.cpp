@@ -1,6 +1,7 @@
 // Starts the editor's main window on a scenario of the current folder, reports the time from
 // start to the first frame drawn on the map, and saves a picture of each page:
 //   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
+// With "-" for the folder it ends at the first frame, for timing the start from outside.
 #include "editor/EditorFolder.h"
 #include "editor/MapPage.h"
 #include "editor/ScenarioEditorMainForm.h"
@@ -62,8 +63,10 @@ int main(int argc, char **argv)
         out << "usage: BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE\n";
         return 2;
     }
+    const bool firstFrameOnly = arguments[1] == u"-"_s;
     const QDir output(arguments[1]);
-    QDir().mkpath(output.path());
+    if (!firstFrameOnly)
+        QDir().mkpath(output.path());
 
     // The scenario's folder stands for the editor's folder.
     const QFileInfo scenario(arguments[2]);
@@ -80,8 +83,14 @@ int main(int argc, char **argv)
     TSpriteSurfaceView *view = frm.pageMap->surfaceView;
     while (view->FramesShown() == 0 && started.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    if (view->FramesShown() == 0)
+        return 1;
     out << "First frame of " << arguments[2] << " drawn " << started.elapsed() << " ms after start\n";
     out.flush();
+    if (firstFrameOnly) {
+        frm.MarkUnmodified();
+        return 0;
+    }
 
     // Something chosen on every page, so that the pictures show filled fields.
     if (frm.lbNations->count() > 0)

@@ -1,0 +1,35 @@
+// The least a Qt Widgets program does before its first frame: a main window with a File menu
+// and one label, ended at its first paint. scripts/startup-time.sh times it beside the editor
+// to show what the toolkit's own start costs on this machine.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QTimer>
+
+namespace {
+class TFirstPaintLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    window.setCentralWidget(new TFirstPaintLabel(QStringLiteral("First frame")));
+    window.resize(640, 480);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Times the editor's start on the sample scenario, from launch to the first frame drawn on the
+# map, against `brask-scen check` of the same scenario: the median of several runs of each,
+# measured from outside the processes, on one virtual display. An empty Qt window with a menu
+# (bench_empty_window) is timed too, for what the toolkit's own start costs here.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-9}
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+run="$root/build/run"
+mkdir -p "$run"
+cp "$root"/samples/* "$run/"
+cd "$run"
+export ROOT="$root" RUNS="$runs"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
+  median() { sort -n | awk "{ a[NR] = \$1 } END { print a[int((NR + 1) / 2)] }"; }
+  time_ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(( (t1 - t0) / 1000000 )); }
+  ratio() { awk "BEGIN { printf \"%.2f\", $1 / ($2 > 0 ? $2 : 1) }"; }
+  editor="$ROOT/build/editor/BraskEditorScreenshots"
+  "$editor" - Aurelia1940.brkscen >/dev/null 2>&1 # warms the caches and fails early
+  # The three programs take turns, so that a busy moment of the machine falls on all alike.
+  : >check.ms; : >empty.ms; : >editor.ms
+  for i in $(seq "$RUNS"); do
+    time_ms "$ROOT/build/tools/brask-scen" check Aurelia1940.brkscen >>check.ms
+    time_ms "$ROOT/build/bench/bench_empty_window" >>empty.ms
+    time_ms "$editor" - Aurelia1940.brkscen >>editor.ms
+  done
+  check=$(median <check.ms); empty=$(median <empty.ms); shown=$(median <editor.ms)
+  rm -f check.ms empty.ms editor.ms
+  echo "brask-scen check: ${check} ms; empty Qt window: ${empty} ms ($(ratio "$empty" "$check")x check)"
+  echo "editor to first frame: ${shown} ms ($(ratio "$shown" "$check")x check, $(ratio "$shown" "$empty")x the empty window)"
+'
