@@ -312,8 +312,14 @@ void TfrmMain::DeleteAllianceAt(int row)
 {
     if (row < 0 || row >= lbAlliances->count())
         return;
-    if (row + 1 < cmbAlliance->count())
+    if (row + 1 < cmbAlliance->count()) {
+        const bool shown = cmbAlliance->currentIndex() == row + 1;
         cmbAlliance->removeItem(row + 1);
+        // The list would move on to a neighbouring alliance, which Apply Changes would then
+        // give the nation shown: it shows no alliance instead.
+        if (shown)
+            cmbAlliance->setCurrentIndex(-1);
+    }
     delete lbAlliances->takeItem(row);
 }
 

@@ -305,8 +305,11 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
                                                       u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
     EXPECT_EQ(brk().Alliances().size(), 2) << "the engine's alliances are not changed";
 
+    Select(u"Ostmark"_s);
+    ASSERT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
     page().lbAlliances->setCurrentRow(0);
     page().btnDeleteAlliance->click();
+    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});
     EXPECT_EQ(Texts(page().cmbAlliance),
               QStringList({u"-None-"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
@@ -314,6 +317,8 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     for (const char16_t *member : {u"Valdoria", u"Ostmark", u"Pelagia"})
         EXPECT_EQ(Nation(QString::fromUtf16(member))->Alliance(), QString());
     EXPECT_EQ(Nation(u"Kestria"_s)->Alliance(), u"Southern League"_s);
+    page().btnApplyChanges->click();
+    EXPECT_EQ(Nation(u"Ostmark"_s)->Alliance(), QString());
     Select(u"Valdoria"_s);
     EXPECT_EQ(page().cmbAlliance->currentIndex(), -1);
 }
