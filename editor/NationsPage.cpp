@@ -445,9 +445,10 @@ void TNationsPage::btnDeleteNationClick()
         if (lbNations->count() > 0)
             lbNations->setCurrentRow(0);
     }
-    lbNationsClick();
-    // Releases the nation; reinforcements that name it stay and are shown marked.
+    // Released before the next nation is shown, so that its stances and totals no longer
+    // count the deleted one. Reinforcements that name it stay and are shown marked.
     m_frm.ReleaseNation(nation);
+    lbNationsClick();
 }
 
 void TNationsPage::btnNewAllianceClick()

@@ -275,6 +275,8 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     EXPECT_EQ(Texts(page().lbNations), QStringList({u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
     EXPECT_EQ(page().lbNations->currentRow(), 0);
     EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s) << "the first nation is shown";
+    EXPECT_EQ(page().memoNationStance->toPlainText(), u"Kestria=100\nOstmark=-100\nPelagia=-100"_s)
+        << "no stance toward the deleted nation";
     EXPECT_FALSE(Texts(frm().cmbOwner()).contains(u"Valdoria"_s));
     EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
     EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
