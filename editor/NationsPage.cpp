@@ -137,7 +137,15 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     auto run = [this](void (TNationsPage::*handler)()) {
         return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
     };
-    connect(lbNations, &QListWidget::currentRowChanged, this, run(&TNationsPage::lbNationsClick));
+    // A nation is shown once it is selected (the list makes a clicked row current before it
+    // selects it), by the mouse or the keyboard; a click on the nation already selected
+    // shows it again, which brings back its stored values.
+    connect(lbNations, &QListWidget::itemSelectionChanged, this, run(&TNationsPage::lbNationsClick));
+    lbNations->viewport()->installEventFilter(this);
+    connect(lbNations, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (lbNations->row(item) == m_rowBeforePress)
+            m_frm.Run([this] { lbNationsClick(); });
+    });
     connect(cmbUnitTypes, &QComboBox::currentIndexChanged, this, run(&TNationsPage::cmbUnitTypesClick));
     connect(btnApplyChanges, &QPushButton::clicked, this, run(&TNationsPage::btnApplyChangesClick));
     connect(btnSaveAsNew, &QPushButton::clicked, this, run(&TNationsPage::btnSaveAsNewClick));
@@ -154,6 +162,14 @@ TNationsPage::~TNationsPage()
     // must not reach the handlers any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    lbNations->viewport()->removeEventFilter(this);
+}
+
+bool TNationsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbNations->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = SelectedNation() ? lbNations->currentRow() : -1;
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *TNationsPage::BuildPropertiesPage()

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -354,4 +355,21 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
     Select(u"Ostmark"_s);
     EXPECT_EQ(Messages().size(), 1);
     EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s) << "the steps after the flag did not run";
+}
+
+TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
+{
+    frm().PageControl1->setCurrentWidget(&page());
+    frm().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
+    QListWidget *list = page().lbNations;
+    const QPoint kestria = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
+    ASSERT_EQ(page().edtNationName->text(), u"Kestria"_s);
+    page().edtNationName->setText(u"Typed"_s);
+    page().spinStability->setValue(5);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
+    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
+    EXPECT_EQ(page().spinStability->value(), Nation(u"Kestria"_s)->Stability());
+    EXPECT_TRUE(Messages().isEmpty());
 }
