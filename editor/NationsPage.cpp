@@ -6,6 +6,7 @@
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/Errors.h"
 #include "model/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
 #include "sprite/widgets/ElasticPanel.h"
@@ -357,12 +358,18 @@ void TNationsPage::lbNationsClick()
     cbImperial->setChecked(nation->Imperial());
     cbFanatical->setChecked(nation->Fanatical());
     edtFlagFile->setText(nation->FlagFile());
-    // Only a bare file name is opened, relative to the current folder; a missing file
-    // raises the loader's error and the remaining fields are not shown.
-    if (!nation->FlagFile().isEmpty() && IsBareFileName(nation->FlagFile()))
-        ShowFlag(nation->FlagFile());
-    else
-        imFlag->clear();
+    // Only a bare file name is opened, relative to the current folder. A flag that cannot be
+    // opened is reported once the nation is shown: the fields after it must not keep the
+    // previous nation's values, which Apply Changes would write into this one.
+    QString flagError;
+    imFlag->clear();
+    if (!nation->FlagFile().isEmpty() && IsBareFileName(nation->FlagFile())) {
+        try {
+            ShowFlag(nation->FlagFile());
+        } catch (const EBraskError &error) {
+            flagError = error.Message();
+        }
+    }
 
     if (cmbUnitTypes->currentIndex() >= 0)
         edtTechLevel->setText(FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
@@ -376,6 +383,8 @@ void TNationsPage::lbNationsClick()
     gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
                                 + QString::number(totals.Sea));
     edtAI->setText(BareFileName(nation->AIScript()));
+    if (!flagError.isEmpty())
+        m_frm.ShowMessage(flagError);
 }
 
 void TNationsPage::cmbUnitTypesClick()

@@ -343,7 +343,7 @@ TEST_F(NationsPageTest, FlagAndScriptChoices)
     EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
 }
 
-TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
+TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneIsReported)
 {
     Nation(u"Kestria"_s)->SetFlagFile(u"../flag2.bmp"_s);
     Select(u"Kestria"_s);
@@ -351,10 +351,24 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
     EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
 
+    // The message comes, and the fields after the flag still show Ostmark, not Kestria:
+    // applying them must leave Ostmark as it was.
     Nation(u"Ostmark"_s)->SetFlagFile(u"gone.bmp"_s);
     Select(u"Ostmark"_s);
-    EXPECT_EQ(Messages().size(), 1);
-    EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s) << "the steps after the flag did not run";
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().constFirst().contains(u"gone.bmp"_s));
+    EXPECT_TRUE(page().imFlag->pixmap().isNull());
+    EXPECT_EQ(page().edtAI->text(), u"nation3.brkai"_s);
+    EXPECT_EQ(page().spinStability->value(), 62);
+    EXPECT_EQ(page().cmbColorIndex->currentIndex(), 2);
+    EXPECT_EQ(page().gpnlTotalZones->Caption(),
+              QString::number(TNationsPage::NationTotals(brk(), *Nation(u"Ostmark"_s)).ZoneValue));
+    page().btnApplyChangesClick();
+    const TNation *ostmark = Nation(u"Ostmark"_s);
+    EXPECT_EQ(ostmark->Stability(), 62);
+    EXPECT_EQ(ostmark->Diplomatic(), -26);
+    EXPECT_EQ(ostmark->ColorIndex(), 2);
+    EXPECT_EQ(ostmark->AIScript(), u"nation3.brkai"_s);
 }
 
 TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
