@@ -429,8 +429,12 @@ void TNationsPage::WriteFields(TNation *nation)
         else
             edtTechLevel->setText(FloatToStr(nation->TechLevel(unitType)));
     }
-    // No colour chosen (a nation created before any was shown) stores the first colour.
-    nation->SetColorIndex(quint8(qMax(0, cmbColorIndex->currentIndex())));
+    // Without a chosen entry (a new nation before any was shown, or colour 7, which has no
+    // entry) the nation keeps its colour; one beyond the colour table becomes the first.
+    if (cmbColorIndex->currentIndex() >= 0)
+        nation->SetColorIndex(quint8(cmbColorIndex->currentIndex()));
+    else if (nation->ColorIndex() >= NationPaletteIndex.size())
+        nation->SetColorIndex(0);
     nation->SetAIScript(BareFileName(edtAI->text()));
 }
 

@@ -241,7 +241,8 @@ TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
 
 TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
 {
-    // No nation has been shown: the colour list has no selection, which stores the first.
+    // No nation has been shown: the colour list has no selection and the nation keeps its
+    // default, the first colour.
     ASSERT_EQ(page().cmbColorIndex->currentIndex(), -1);
     page().edtNationName->setText(u"Mirelia"_s);
     page().memoNationStance->setPlainText(u"Kestria=55"_s);
@@ -369,6 +370,25 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneIsReported)
     EXPECT_EQ(ostmark->Diplomatic(), -26);
     EXPECT_EQ(ostmark->ColorIndex(), 2);
     EXPECT_EQ(ostmark->AIScript(), u"nation3.brkai"_s);
+}
+
+TEST_F(NationsPageTest, ColourWithoutAnEntryIsKeptByApplyUnlessOutOfRange)
+{
+    const struct {
+        int stored, shown, applied;
+    } cases[] = {
+        {3, 3, 3},
+        {7, -1, 7}, // a valid colour that the list has no entry for
+        {200, -1, 0},
+    };
+    for (const auto &c : cases) {
+        Nation(u"Lunesse"_s)->SetColorIndex(quint8(c.stored));
+        Select(u"Valdoria"_s);
+        Select(u"Lunesse"_s);
+        EXPECT_EQ(page().cmbColorIndex->currentIndex(), c.shown) << c.stored;
+        page().btnApplyChangesClick();
+        EXPECT_EQ(Nation(u"Lunesse"_s)->ColorIndex(), c.applied) << c.stored;
+    }
 }
 
 TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
