@@ -120,6 +120,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
     frmSelectMapSet = new TfrmSelectMapSet(this);
     frmBorderDefenses = new TfrmBorderDefenses(*this);
 
+    // The pages may need more room than the first size gives; centred at the size shown.
+    resize(size().expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     MarkUnmodified();

@@ -407,3 +407,27 @@ TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
     EXPECT_EQ(page().spinStability->value(), Nation(u"Kestria"_s)->Stability());
     EXPECT_TRUE(Messages().isEmpty());
 }
+
+TEST_F(NationsPageTest, FieldsAreWideEnoughForWhatTheyShow)
+{
+    frm().PageControl1->setCurrentWidget(&page());
+    frm().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
+    Select(u"Valdoria"_s);
+    page().cmbUnitTypes->setCurrentIndex(utAtomicBomber);
+    EXPECT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
+    for (const QWidget *w : std::initializer_list<const QWidget *>{page().cmbAlliance, page().cmbUnitTypes,
+                                                                   page().cmbColorIndex})
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    // File names show from their start, clear of the ellipsis button.
+    for (const TButtonEdit *edit : {page().edtAI, page().edtFlagFile}) {
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->Button()->x() - 4)
+            << edit->objectName().toStdString();
+    }
+    for (const QLabel *label : page().findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().endsWith(u':')) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+}
