@@ -7,8 +7,6 @@
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
-#include "editor/NationsPage.h"
-#include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
