@@ -6,6 +6,7 @@
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/Errors.h"
 #include "model/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
 #include "sprite/widgets/ElasticPanel.h"
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +63,24 @@ QPushButton *Button(QWidget *parent, const QString &name, const QString &caption
     return button;
 }
 
+// The page's design size and where the properties stand in it.
+constexpr int DesignWidth = 624;
+constexpr int DesignHeight = 387;
+constexpr QRect PropertiesDesignRect(208, 4, 409, 347);
+
+// The width a text field needs to show `characters` average characters.
+int FieldWidth(const QWidget *field, int characters)
+{
+    return field->fontMetrics().averageCharWidth() * characters + 12;
+}
+
+// Shows a text from the model from its start, as a file name or a long number is best read.
+void ShowText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 // A read-only caption panel for a total: left-aligned, lowered, no inner bevel, no border.
 TGraphicPanel *TotalPanel(QWidget *parent, const QString &name)
 {
@@ -83,10 +104,10 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     pageLayout->setContentsMargins(0, 0, 0, 0);
     ElasticPanel1 = new TElasticPanel(this);
     ElasticPanel1->setObjectName(u"ElasticPanel1"_s);
-    ElasticPanel1->SetDTWidth(624);
-    ElasticPanel1->SetDTHeight(387);
+    ElasticPanel1->SetDTWidth(DesignWidth);
+    ElasticPanel1->SetDTHeight(DesignHeight);
     ElasticPanel1->SetResizeEditHeights(false);
-    ElasticPanel1->resize(624, 387);
+    ElasticPanel1->resize(DesignWidth, DesignHeight);
     pageLayout->addWidget(ElasticPanel1);
 
     // Left: nations and alliances. Children are placed at the design size.
@@ -120,13 +141,19 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     // Right: the nation's properties and stances, and the two commands.
     PageControl2 = new QTabWidget(ElasticPanel1);
     PageControl2->setObjectName(u"PageControl2"_s);
-    PageControl2->setGeometry(208, 4, 409, 347);
+    PageControl2->setGeometry(PropertiesDesignRect);
     PageControl2->addTab(BuildPropertiesPage(), u"Properties"_s);
     PageControl2->addTab(BuildStancesPage(), u"Diplomatic Stances"_s);
     PageControl2->setCurrentIndex(0);
     btnApplyChanges = Button(ElasticPanel1, u"btnApplyChanges"_s, u"Apply Changes"_s, QRect(208, 356, 130, 25));
     btnSaveAsNew = Button(ElasticPanel1, u"btnSaveAsNew"_s, u"Save as New"_s, QRect(346, 356, 130, 25));
     ElasticPanel1->Loaded();
+    // The panel scales its children in proportion to the design size and does not look at
+    // their needs: it stays large enough for the properties to show in full.
+    const QSize need = PageControl2->minimumSizeHint();
+    ElasticPanel1->setMinimumSize(
+        int(std::ceil(need.width() * double(DesignWidth) / PropertiesDesignRect.width())),
+        int(std::ceil(need.height() * double(DesignHeight) / PropertiesDesignRect.height())));
 
     setTabOrder(lbNations, btnDeleteNation);
     setTabOrder(btnDeleteNation, lbAlliances);
@@ -137,7 +164,15 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     auto run = [this](void (TNationsPage::*handler)()) {
         return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
     };
-    connect(lbNations, &QListWidget::currentRowChanged, this, run(&TNationsPage::lbNationsClick));
+    // A nation is shown once it is selected (the list makes a clicked row current before it
+    // selects it), by the mouse or the keyboard; a click on the nation already selected
+    // shows it again, which brings back its stored values.
+    connect(lbNations, &QListWidget::itemSelectionChanged, this, run(&TNationsPage::lbNationsClick));
+    lbNations->viewport()->installEventFilter(this);
+    connect(lbNations, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (lbNations->row(item) == m_rowBeforePress)
+            m_frm.Run([this] { lbNationsClick(); });
+    });
     connect(cmbUnitTypes, &QComboBox::currentIndexChanged, this, run(&TNationsPage::cmbUnitTypesClick));
     connect(btnApplyChanges, &QPushButton::clicked, this, run(&TNationsPage::btnApplyChangesClick));
     connect(btnSaveAsNew, &QPushButton::clicked, this, run(&TNationsPage::btnSaveAsNewClick));
@@ -154,34 +189,52 @@ TNationsPage::~TNationsPage()
     // must not reach the handlers any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    lbNations->viewport()->removeEventFilter(this);
+}
+
+bool TNationsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbNations->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = SelectedNation() ? lbNations->currentRow() : -1;
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *TNationsPage::BuildPropertiesPage()
 {
+    // Two columns of label and field; the tech level, the default AI script and the totals
+    // take a whole row each, so that every field is wide enough for what it shows.
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     int row = 0;
     Label32 = new QLabel(u"Make sure that all Major Powers are created first!"_s, page);
     Label32->setObjectName(u"Label32"_s);
     grid->addWidget(Label32, row++, 0, 1, 4);
 
-    auto label = [&](const QString &text, QWidget *buddy, int r, int c) {
+    auto label = [page](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(text, page);
         l->setBuddy(buddy);
-        grid->addWidget(l, r, c);
+        return l;
     };
+    auto field = [&](const QString &caption, QWidget *w, int r, int c, int span = 1) {
+        grid->addWidget(label(caption, w), r, c);
+        grid->addWidget(w, r, c + 1, 1, span);
+    };
+
     edtNationName = Edit(page, u"edtNationName"_s);
     edtPossessiveName = Edit(page, u"edtPossessiveName"_s);
-    label(u"Name:"_s, edtNationName, row, 0);
-    grid->addWidget(edtNationName, row, 1);
-    label(u"Possessive:"_s, edtPossessiveName, row, 2);
-    grid->addWidget(edtPossessiveName, row++, 3);
+    for (QLineEdit *edit : {edtNationName, edtPossessiveName})
+        edit->setMinimumWidth(FieldWidth(edit, 14));
+    field(u"Name:"_s, edtNationName, row, 0);
+    field(u"Possessive:"_s, edtPossessiveName, row++, 2);
 
     cmbAlliance = m_frm.cmbAlliance;
     cmbAlliance->setParent(page);
+    cmbAlliance->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbAlliance->setMinimumContentsLength(15);
     cmbAlliance->show();
-    label(u"Alliance:"_s, cmbAlliance, row, 0);
-    grid->addWidget(cmbAlliance, row, 1);
+    field(u"Alliance:"_s, cmbAlliance, row, 0);
     cbMajorPower = Check(page, u"cbMajorPower"_s, u"Major Power"_s);
     grid->addWidget(cbMajorPower, row++, 3);
     cbImperial = Check(page, u"cbImperial"_s, u"Imperial"_s);
@@ -190,43 +243,47 @@ QWidget *TNationsPage::BuildPropertiesPage()
     grid->addWidget(cbFanatical, row++, 3);
 
     spinStability = Spin(page, u"spinStability"_s, -100, 100);
-    label(u"Stability:"_s, spinStability, row, 0);
-    grid->addWidget(spinStability, row, 1);
-    cmbUnitTypes = new QComboBox(page);
-    cmbUnitTypes->setObjectName(u"cmbUnitTypes"_s);
-    edtTechLevel = Edit(page, u"edtTechLevel"_s);
-    edtTechLevel->setText(u"1"_s);
-    auto *tech = new QHBoxLayout;
-    tech->addWidget(cmbUnitTypes, 2);
-    tech->addWidget(edtTechLevel, 1);
-    label(u"Tech Level:"_s, cmbUnitTypes, row, 2);
-    grid->addLayout(tech, row++, 3);
-
     spinDiplomatic = Spin(page, u"spinDiplomatic"_s, -100, 100);
     spinNeutrality = Spin(page, u"spinNeutrality"_s, 0, 100);
-    label(u"Diplomatic:"_s, spinDiplomatic, row, 0);
-    grid->addWidget(spinDiplomatic, row, 1);
-    label(u"Neutrality:"_s, spinNeutrality, row, 2);
-    grid->addWidget(spinNeutrality, row++, 3);
-
-    gpnlTotalZones = TotalPanel(page, u"gpnlTotalZones"_s);
-    gpnlTotalForces = TotalPanel(page, u"gpnlTotalForces"_s);
-    label(u"Total Zone Value:"_s, gpnlTotalZones, row, 0);
-    grid->addWidget(gpnlTotalZones, row++, 1);
-    label(u"Land/Air/Sea Attack Strength:"_s, gpnlTotalForces, row, 0);
-    grid->addWidget(gpnlTotalForces, row++, 1, 1, 3);
-
-    edtAI = new TButtonEdit(page);
-    edtAI->setObjectName(u"edtAI"_s);
-    edtAI->SetGlyph(TButtonEdit::EllipsisGlyph());
-    label(u"Default AI:"_s, edtAI, row, 0);
-    grid->addWidget(edtAI, row, 1);
+    field(u"Stability:"_s, spinStability, row, 0);
+    field(u"Diplomatic:"_s, spinDiplomatic, row++, 2);
+    field(u"Neutrality:"_s, spinNeutrality, row, 0);
     cmbColorIndex = new QComboBox(page);
     cmbColorIndex->setObjectName(u"cmbColorIndex"_s);
     cmbColorIndex->addItems({u"Red"_s, u"Orange"_s, u"Pink"_s, u"Olive"_s, u"Cyan"_s, u"Green"_s, u"Blue"_s});
     cmbColorIndex->setCurrentIndex(-1);
-    label(u"Color Index:"_s, cmbColorIndex, row, 2);
-    grid->addWidget(cmbColorIndex, row++, 3);
+    field(u"Color Index:"_s, cmbColorIndex, row++, 2);
+
+    cmbUnitTypes = new QComboBox(page);
+    cmbUnitTypes->setObjectName(u"cmbUnitTypes"_s);
+    cmbUnitTypes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbUnitTypes->setMinimumContentsLength(int(std::ranges::max(UnitTypeNames(), {}, &QString::size).size()));
+    edtTechLevel = Edit(page, u"edtTechLevel"_s);
+    edtTechLevel->setMinimumWidth(FieldWidth(edtTechLevel, 8));
+    edtTechLevel->setText(u"1"_s);
+    auto *tech = new QHBoxLayout;
+    tech->addWidget(cmbUnitTypes);
+    tech->addWidget(edtTechLevel, 1);
+    grid->addWidget(label(u"Tech Level:"_s, cmbUnitTypes), row, 0);
+    grid->addLayout(tech, row++, 1, 1, 3);
+
+    edtAI = new TButtonEdit(page);
+    edtAI->setObjectName(u"edtAI"_s);
+    edtAI->SetGlyph(TButtonEdit::EllipsisGlyph());
+    edtAI->setMinimumWidth(FieldWidth(edtAI, 20) + 20);
+    field(u"Default AI:"_s, edtAI, row++, 0, 3);
+
+    // The totals' long labels get a grid of their own, so that they do not widen the first
+    // column of the fields above.
+    auto *totals = new QGridLayout;
+    gpnlTotalZones = TotalPanel(page, u"gpnlTotalZones"_s);
+    gpnlTotalForces = TotalPanel(page, u"gpnlTotalForces"_s);
+    totals->addWidget(label(u"Total Zone Value:"_s, gpnlTotalZones), 0, 0);
+    totals->addWidget(gpnlTotalZones, 0, 1);
+    totals->addWidget(label(u"Land/Air/Sea Attack Strength:"_s, gpnlTotalForces), 1, 0);
+    totals->addWidget(gpnlTotalForces, 1, 1);
+    totals->setColumnStretch(1, 1);
+    grid->addLayout(totals, row++, 0, 1, 4);
 
     auto *flag = new QGroupBox(u"Flag Image"_s, page);
     flag->setObjectName(u"grpFlag"_s);
@@ -234,6 +291,7 @@ QWidget *TNationsPage::BuildPropertiesPage()
     edtFlagFile = new TButtonEdit(flag);
     edtFlagFile->setObjectName(u"edtFlagFile"_s);
     edtFlagFile->SetGlyph(TButtonEdit::EllipsisGlyph());
+    edtFlagFile->setMinimumWidth(FieldWidth(edtFlagFile, 20) + 20);
     imFlag = new QLabel(flag);
     imFlag->setObjectName(u"imFlag"_s);
     imFlag->setFixedSize(32, 19);
@@ -323,8 +381,8 @@ void TNationsPage::lbNationsClick()
     const TNation *nation = SelectedNation();
     if (!nation)
         return;
-    edtNationName->setText(nation->Name());
-    edtPossessiveName->setText(nation->Possessive());
+    ShowText(edtNationName, nation->Name());
+    ShowText(edtPossessiveName, nation->Possessive());
     cbMajorPower->setChecked(nation->MajorPower());
     cmbAlliance->setCurrentIndex(NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
 
@@ -340,16 +398,22 @@ void TNationsPage::lbNationsClick()
 
     cbImperial->setChecked(nation->Imperial());
     cbFanatical->setChecked(nation->Fanatical());
-    edtFlagFile->setText(nation->FlagFile());
-    // Only a bare file name is opened, relative to the current folder; a missing file
-    // raises the loader's error and the remaining fields are not shown.
-    if (!nation->FlagFile().isEmpty() && IsBareFileName(nation->FlagFile()))
-        ShowFlag(nation->FlagFile());
-    else
-        imFlag->clear();
+    ShowText(edtFlagFile, nation->FlagFile());
+    // Only a bare file name is opened, relative to the current folder. A flag that cannot be
+    // opened is reported once the nation is shown: the fields after it must not keep the
+    // previous nation's values, which Apply Changes would write into this one.
+    QString flagError;
+    imFlag->clear();
+    if (!nation->FlagFile().isEmpty() && IsBareFileName(nation->FlagFile())) {
+        try {
+            ShowFlag(nation->FlagFile());
+        } catch (const EBraskError &error) {
+            flagError = error.Message();
+        }
+    }
 
     if (cmbUnitTypes->currentIndex() >= 0)
-        edtTechLevel->setText(FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
+        ShowText(edtTechLevel, FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
     spinStability->setValue(nation->Stability());
     spinDiplomatic->setValue(nation->Diplomatic());
     spinNeutrality->setValue(nation->Neutrality());
@@ -359,7 +423,9 @@ void TNationsPage::lbNationsClick()
     gpnlTotalZones->SetCaption(QString::number(totals.ZoneValue));
     gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
                                 + QString::number(totals.Sea));
-    edtAI->setText(BareFileName(nation->AIScript()));
+    ShowText(edtAI, BareFileName(nation->AIScript()));
+    if (!flagError.isEmpty())
+        m_frm.ShowMessage(flagError);
 }
 
 void TNationsPage::cmbUnitTypesClick()
@@ -367,7 +433,7 @@ void TNationsPage::cmbUnitTypesClick()
     const TNation *nation = SelectedNation();
     if (!nation || cmbUnitTypes->currentIndex() < 0)
         return;
-    edtTechLevel->setText(FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
+    ShowText(edtTechLevel, FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
 }
 
 void TNationsPage::WriteFields(TNation *nation)
@@ -402,10 +468,14 @@ void TNationsPage::WriteFields(TNation *nation)
         if (TryStrToFloat(edtTechLevel->text(), level))
             nation->SetTechLevel(unitType, float(level));
         else
-            edtTechLevel->setText(FloatToStr(nation->TechLevel(unitType)));
+            ShowText(edtTechLevel, FloatToStr(nation->TechLevel(unitType)));
     }
-    // No colour chosen (a nation created before any was shown) stores the first colour.
-    nation->SetColorIndex(quint8(qMax(0, cmbColorIndex->currentIndex())));
+    // Without a chosen entry (a new nation before any was shown, or colour 7, which has no
+    // entry) the nation keeps its colour; one beyond the colour table becomes the first.
+    if (cmbColorIndex->currentIndex() >= 0)
+        nation->SetColorIndex(quint8(cmbColorIndex->currentIndex()));
+    else if (nation->ColorIndex() >= NationPaletteIndex.size())
+        nation->SetColorIndex(0);
     nation->SetAIScript(BareFileName(edtAI->text()));
 }
 
@@ -445,9 +515,10 @@ void TNationsPage::btnDeleteNationClick()
         if (lbNations->count() > 0)
             lbNations->setCurrentRow(0);
     }
-    lbNationsClick();
-    // Releases the nation; reinforcements that name it stay and are shown marked.
+    // Released before the next nation is shown, so that its stances and totals no longer
+    // count the deleted one. Reinforcements that name it stay and are shown marked.
     m_frm.ReleaseNation(nation);
+    lbNationsClick();
 }
 
 void TNationsPage::btnNewAllianceClick()
@@ -488,7 +559,7 @@ void TNationsPage::edtFlagFileButtonClick()
         return;
     }
     const QString name = BareFileName(path);
-    edtFlagFile->setText(name);
+    ShowText(edtFlagFile, name);
     ShowFlag(name);
 }
 
@@ -501,5 +572,5 @@ void TNationsPage::edtAIButtonClick()
     settings.FileMustExist = true;
     const QString path = m_frm.Prompts().OpenFileName(this, settings);
     if (!path.isEmpty())
-        edtAI->setText(BareFileName(path));
+        ShowText(edtAI, BareFileName(path));
 }

@@ -2,10 +2,35 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Cells take the text as it is typed, so that a save started while a cell is being edited
+// (by its shortcut or from the menu, which leave the cell's editor open) writes what the cell
+// shows.
+class TTypedCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            auto *self = const_cast<TTypedCellDelegate *>(this);
+            connect(line, &QLineEdit::textEdited, self, [self, line] { Q_EMIT self->commitData(line); });
+        }
+        return editor;
+    }
+};
+
+} // namespace
 
 TResearchPage::TResearchPage(TfrmMain &)
 {
@@ -21,6 +46,7 @@ TResearchPage::TResearchPage(TfrmMain &)
     gridResearch->horizontalHeader()->setDefaultSectionSize(85);
     gridResearch->verticalHeader()->setDefaultSectionSize(20);
     gridResearch->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    gridResearch->setItemDelegate(new TTypedCellDelegate(gridResearch));
     gridResearch->setTabKeyNavigation(false);
     gridResearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QBrush fixedBrush = palette().button();

@@ -7,8 +7,6 @@
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
-#include "editor/NationsPage.h"
-#include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
@@ -120,6 +118,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
     frmSelectMapSet = new TfrmSelectMapSet(this);
     frmBorderDefenses = new TfrmBorderDefenses(*this);
 
+    // The pages may need more room than the first size gives; centred at the size shown.
+    resize(size().expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     MarkUnmodified();
@@ -312,8 +312,14 @@ void TfrmMain::DeleteAllianceAt(int row)
 {
     if (row < 0 || row >= lbAlliances->count())
         return;
-    if (row + 1 < cmbAlliance->count())
+    if (row + 1 < cmbAlliance->count()) {
+        const bool shown = cmbAlliance->currentIndex() == row + 1;
         cmbAlliance->removeItem(row + 1);
+        // The list would move on to a neighbouring alliance, which Apply Changes would then
+        // give the nation shown: it shows no alliance instead.
+        if (shown)
+            cmbAlliance->setCurrentIndex(-1);
+    }
     delete lbAlliances->takeItem(row);
 }
 

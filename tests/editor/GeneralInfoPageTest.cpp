@@ -5,12 +5,15 @@
 #include "model/BraskEngine.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +100,28 @@ TEST(GeneralInfoPage, SavedValuesComeBackAsTheFileHoldsThem)
     f.Prompts().Messages.clear();
     f.LoadSample();
     EXPECT_EQ(page.edtRate->text(), u"1"_s);
+}
+
+TEST(GeneralInfoPage, ThresholdBeingTypedIsSavedWithoutLeavingTheCell)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.PageControl1->setCurrentWidget(frm.pageResearch);
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    QTableWidget *grid = frm.pageResearch->gridResearch;
+    grid->setCurrentCell(3, 1);
+    grid->editItem(grid->item(3, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"45"_s);
+    // Saved by its shortcut: the cell's editor stays open.
+    QTest::keySequence(&frm, QKeySequence::Save);
+    ASSERT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    const QStringList lines = SavedLines(f.Path(QString::fromLatin1(SampleScenario)));
+    EXPECT_TRUE(lines.contains(u"ResearchGroups=25#25#45#200#20#20#60#65#"_s));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -240,7 +241,8 @@ TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
 
 TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
 {
-    // No nation has been shown: the colour list has no selection, which stores the first.
+    // No nation has been shown: the colour list has no selection and the nation keeps its
+    // default, the first colour.
     ASSERT_EQ(page().cmbColorIndex->currentIndex(), -1);
     page().edtNationName->setText(u"Mirelia"_s);
     page().memoNationStance->setPlainText(u"Kestria=55"_s);
@@ -275,6 +277,8 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     EXPECT_EQ(Texts(page().lbNations), QStringList({u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
     EXPECT_EQ(page().lbNations->currentRow(), 0);
     EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s) << "the first nation is shown";
+    EXPECT_EQ(page().memoNationStance->toPlainText(), u"Kestria=100\nOstmark=-100\nPelagia=-100"_s)
+        << "no stance toward the deleted nation";
     EXPECT_FALSE(Texts(frm().cmbOwner()).contains(u"Valdoria"_s));
     EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
     EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
@@ -305,8 +309,11 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
                                                       u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
     EXPECT_EQ(brk().Alliances().size(), 2) << "the engine's alliances are not changed";
 
+    Select(u"Ostmark"_s);
+    ASSERT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
     page().lbAlliances->setCurrentRow(0);
     page().btnDeleteAlliance->click();
+    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});
     EXPECT_EQ(Texts(page().cmbAlliance),
               QStringList({u"-None-"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
@@ -314,6 +321,8 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     for (const char16_t *member : {u"Valdoria", u"Ostmark", u"Pelagia"})
         EXPECT_EQ(Nation(QString::fromUtf16(member))->Alliance(), QString());
     EXPECT_EQ(Nation(u"Kestria"_s)->Alliance(), u"Southern League"_s);
+    page().btnApplyChanges->click();
+    EXPECT_EQ(Nation(u"Ostmark"_s)->Alliance(), QString());
     Select(u"Valdoria"_s);
     EXPECT_EQ(page().cmbAlliance->currentIndex(), -1);
 }
@@ -335,7 +344,7 @@ TEST_F(NationsPageTest, FlagAndScriptChoices)
     EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
 }
 
-TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
+TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneIsReported)
 {
     Nation(u"Kestria"_s)->SetFlagFile(u"../flag2.bmp"_s);
     Select(u"Kestria"_s);
@@ -343,8 +352,82 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneStopsTheShow)
     EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
 
+    // The message comes, and the fields after the flag still show Ostmark, not Kestria:
+    // applying them must leave Ostmark as it was.
     Nation(u"Ostmark"_s)->SetFlagFile(u"gone.bmp"_s);
     Select(u"Ostmark"_s);
-    EXPECT_EQ(Messages().size(), 1);
-    EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s) << "the steps after the flag did not run";
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().constFirst().contains(u"gone.bmp"_s));
+    EXPECT_TRUE(page().imFlag->pixmap().isNull());
+    EXPECT_EQ(page().edtAI->text(), u"nation3.brkai"_s);
+    EXPECT_EQ(page().spinStability->value(), 62);
+    EXPECT_EQ(page().cmbColorIndex->currentIndex(), 2);
+    EXPECT_EQ(page().gpnlTotalZones->Caption(),
+              QString::number(TNationsPage::NationTotals(brk(), *Nation(u"Ostmark"_s)).ZoneValue));
+    page().btnApplyChangesClick();
+    const TNation *ostmark = Nation(u"Ostmark"_s);
+    EXPECT_EQ(ostmark->Stability(), 62);
+    EXPECT_EQ(ostmark->Diplomatic(), -26);
+    EXPECT_EQ(ostmark->ColorIndex(), 2);
+    EXPECT_EQ(ostmark->AIScript(), u"nation3.brkai"_s);
+}
+
+TEST_F(NationsPageTest, ColourWithoutAnEntryIsKeptByApplyUnlessOutOfRange)
+{
+    const struct {
+        int stored, shown, applied;
+    } cases[] = {
+        {3, 3, 3},
+        {7, -1, 7}, // a valid colour that the list has no entry for
+        {200, -1, 0},
+    };
+    for (const auto &c : cases) {
+        Nation(u"Lunesse"_s)->SetColorIndex(quint8(c.stored));
+        Select(u"Valdoria"_s);
+        Select(u"Lunesse"_s);
+        EXPECT_EQ(page().cmbColorIndex->currentIndex(), c.shown) << c.stored;
+        page().btnApplyChangesClick();
+        EXPECT_EQ(Nation(u"Lunesse"_s)->ColorIndex(), c.applied) << c.stored;
+    }
+}
+
+TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
+{
+    frm().PageControl1->setCurrentWidget(&page());
+    frm().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
+    QListWidget *list = page().lbNations;
+    const QPoint kestria = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
+    ASSERT_EQ(page().edtNationName->text(), u"Kestria"_s);
+    page().edtNationName->setText(u"Typed"_s);
+    page().spinStability->setValue(5);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
+    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
+    EXPECT_EQ(page().spinStability->value(), Nation(u"Kestria"_s)->Stability());
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(NationsPageTest, FieldsAreWideEnoughForWhatTheyShow)
+{
+    frm().PageControl1->setCurrentWidget(&page());
+    frm().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
+    Select(u"Valdoria"_s);
+    page().cmbUnitTypes->setCurrentIndex(utAtomicBomber);
+    EXPECT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
+    for (const QWidget *w : std::initializer_list<const QWidget *>{page().cmbAlliance, page().cmbUnitTypes,
+                                                                   page().cmbColorIndex})
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    // File names show from their start, clear of the ellipsis button.
+    for (const TButtonEdit *edit : {page().edtAI, page().edtFlagFile}) {
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->Button()->x() - 4)
+            << edit->objectName().toStdString();
+    }
+    for (const QLabel *label : page().findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().endsWith(u':')) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
 }
