@@ -460,6 +460,9 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         } catch (...) {
             // The kept records may refer to nations the failed read released.
             RefreshReinforcementTexts();
+            // Save must not write what is left over the file that could not be read: without
+            // a name it asks for one.
+            m_scenarioFileName.clear();
             throw;
         }
         for (const QString &alliance : brk->Alliances())

@@ -162,11 +162,35 @@ TEST(MainWindow, LoadRefusesFilesOutsideTheEditorsFolderAndReportsUnreadableOnes
     f.Prompts().OpenAnswers.push_back(f.Folder().toUpper() + u"/Missing.brkscen"_s);
     frm.mniLoad->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"File does not exist: Missing.brkscen"_s}));
-    EXPECT_EQ(frm.ScenarioFileName(), u"Missing.brkscen"_s);
+    EXPECT_TRUE(frm.ScenarioFileName().isEmpty());
     EXPECT_EQ(frm.lbNations->count(), 0);
     EXPECT_EQ(frm.lbAlliances->count(), 0);
     // The kept reinforcements lost their nations with the failed read.
     EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To <deleted nation> at Raath on Impulse 4"_s);
+}
+
+TEST(MainWindow, SaveAfterAFailedLoadAsksForANameInsteadOfWritingOverTheUnreadFile)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    const QByteArray broken = "MapSet=Aurelia.mapset\r\nNationCount=many\r\n";
+    {
+        QFile file(f.Path(u"Broken.brkscen"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    f.Prompts().OpenAnswers.push_back(f.Path(u"Broken.brkscen"_s));
+    frm.mniLoad->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].contains(u"Broken.brkscen"_s)) << f.Prompts().Messages[0].toStdString();
+
+    f.Prompts().SaveAsAnswers.push_back(QString());
+    frm.mniSave->trigger();
+    EXPECT_TRUE(f.Prompts().SaveAsAnswers.empty()) << "Save did not ask for a name";
+    QFile file(f.Path(u"Broken.brkscen"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
 }
 
 TEST(MainWindow, SaveWithoutANameRunsSaveAsAndSaveAsKeepsToTheEditorsFolder)
