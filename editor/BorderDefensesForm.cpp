@@ -49,7 +49,9 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     strValues = new TStringHolder(this);
     strValues->setObjectName(u"strValues"_s);
 
-    connect(lbBorderDefense, &QListWidget::currentRowChanged, this, [this] { lbBorderDefenseClick(); });
+    // The selection, not the current row: taking the focus makes the first entry current
+    // without selecting it, and the click that then selects it must show it.
+    connect(lbBorderDefense, &QListWidget::itemSelectionChanged, this, [this] { lbBorderDefenseClick(); });
     connect(spinValue, &QSpinBox::valueChanged, this, [this] { spinValueChange(); });
 }
 

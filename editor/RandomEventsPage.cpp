@@ -183,7 +183,8 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     connect(Button1, &QPushButton::clicked, this, run(&TRandomEventsPage::Button1Click));
     connect(btnRenameEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnRenameEventClick));
     connect(Button2, &QPushButton::clicked, this, run(&TRandomEventsPage::Button2Click));
-    connect(lbRandomEvent, &QListWidget::currentRowChanged, this, run(&TRandomEventsPage::lbRandomEventClick));
+    // The selection, not the current row: an entry can be current without being selected.
+    connect(lbRandomEvent, &QListWidget::itemSelectionChanged, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
 }
 

@@ -89,7 +89,8 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     layout->addLayout(seaAndOk);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    connect(lbNations, &QListWidget::currentRowChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
+    // The selection, not the current row: an entry can be current without being selected.
+    connect(lbNations, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
 }
 
 TfrmSpecifyForces::~TfrmSpecifyForces()

@@ -4,6 +4,7 @@
 #include "model/BraskEngine.h"
 #include "sprite/widgets/ButtonEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,20 @@ TEST_F(RandomEventsPageTest, SelectShowsEveryFieldAndClassesByTheirEntry)
         EXPECT_EQ(page().edtTriggerZone->text(), e->TriggerName);
         EXPECT_EQ(page().cmbEventTrigger->currentIndex(), e->Trigger);
     }
+}
+
+TEST_F(RandomEventsPageTest, ClickingTheFirstEventAfterTheListTookTheFocusShowsIt)
+{
+    // Taking the keyboard focus makes the first entry current without selecting it.
+    frm().show();
+    frm().PageControl1->setCurrentWidget(&page());
+    QApplication::setActiveWindow(&frm());
+    list().setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list().SelectedRow(), -1);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(list().item(0)).center());
+    EXPECT_EQ(list().SelectedRow(), 0);
+    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
+    EXPECT_EQ(page().edtValue->text(), QString::number(Event(0)->Value));
 }
 
 TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
