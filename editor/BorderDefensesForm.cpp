@@ -23,8 +23,11 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     setFixedSize(217, 231);
 
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: the value's label and field share one line of the small dialog.
+    layout->setContentsMargins(6, 6, 6, 6);
     auto *group = new QGroupBox(u"Select Border Defense Zone"_s, this);
     auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(6, 6, 6, 6);
     lbBorderDefense = new QListWidget(group);
     lbBorderDefense->setObjectName(u"lbBorderDefense"_s);
     lbBorderDefense->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -35,7 +38,7 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     spinValue->setObjectName(u"spinValue"_s);
     spinValue->setRange(0, 4);
     label->setBuddy(spinValue);
-    valueRow->addWidget(label);
+    valueRow->addWidget(label, 1);
     valueRow->addWidget(spinValue);
     groupLayout->addLayout(valueRow);
     layout->addWidget(group);
