@@ -308,6 +308,7 @@ bool TMapPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == pnlMove || watched == imPreview) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // the second press of a double click
             pnlMoveMouseDown();
             return true;
         case QEvent::MouseMove: {
