@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -63,6 +64,14 @@ TfrmBorderDefenses::~TfrmBorderDefenses()
     // The list and the field outlive this part of the dialog while they are destroyed.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+}
+
+void TfrmBorderDefenses::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the desktop, wherever the main window stands.
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 int TfrmBorderDefenses::SelectedRow() const

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -135,6 +136,9 @@ void TfrmSpecifyForces::FormShow()
 void TfrmSpecifyForces::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Centred on the desktop, wherever the main window stands.
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
     FormShow();
 }
 
