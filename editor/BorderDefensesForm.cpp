@@ -1,5 +1,6 @@
 #include "editor/BorderDefensesForm.h"
 
+#include "editor/ListClick.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "editor/StringHolder.h"
 #include "model/BraskZone.h"
@@ -55,7 +56,7 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
 
     // The selection, not the current row: taking the focus makes the first entry current
     // without selecting it, and the click that then selects it must show it.
-    connect(lbBorderDefense, &QListWidget::itemSelectionChanged, this, [this] { lbBorderDefenseClick(); });
+    ConnectListClick(lbBorderDefense, this, [this] { lbBorderDefenseClick(); });
     connect(spinValue, &QSpinBox::valueChanged, this, [this] { spinValueChange(); });
 }
 

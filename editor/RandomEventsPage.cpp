@@ -2,6 +2,7 @@
 
 #include "editor/EditorFolder.h"
 #include "editor/JpegImage.h"
+#include "editor/ListClick.h"
 #include "editor/RecordListBox.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
@@ -195,7 +196,7 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     connect(btnRenameEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnRenameEventClick));
     connect(Button2, &QPushButton::clicked, this, run(&TRandomEventsPage::Button2Click));
     // The selection, not the current row: an entry can be current without being selected.
-    connect(lbRandomEvent, &QListWidget::itemSelectionChanged, this, run(&TRandomEventsPage::lbRandomEventClick));
+    ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
 }
 

@@ -1,5 +1,6 @@
 #include "editor/SpecifyForcesForm.h"
 
+#include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskZone.h"
@@ -91,7 +92,7 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     // The selection, not the current row: an entry can be current without being selected.
-    connect(lbNations, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
+    ConnectListClick(lbNations, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
 }
 
 TfrmSpecifyForces::~TfrmSpecifyForces()

@@ -81,18 +81,24 @@ TEST_F(RandomEventsPageTest, SelectShowsEveryFieldAndClassesByTheirEntry)
     }
 }
 
-TEST_F(RandomEventsPageTest, ClickingTheFirstEventAfterTheListTookTheFocusShowsIt)
+TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelectedAlready)
 {
-    // Taking the keyboard focus makes the first entry current without selecting it.
     frm().show();
     frm().PageControl1->setCurrentWidget(&page());
     QApplication::setActiveWindow(&frm());
+    const QPoint first = list().visualItemRect(list().item(0)).center();
+    // Taking the keyboard focus makes the first entry current without selecting it.
     list().setFocus(Qt::TabFocusReason);
     ASSERT_EQ(list().SelectedRow(), -1);
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(list().item(0)).center());
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
     EXPECT_EQ(list().SelectedRow(), 0);
     EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
     EXPECT_EQ(page().edtValue->text(), QString::number(Event(0)->Value));
+
+    // A click on the selected entry shows it again: edits not applied are undone.
+    page().edtTarget1->setText(u"Edited"_s);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
 }
 
 TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
