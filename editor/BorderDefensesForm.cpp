@@ -1,5 +1,6 @@
 #include "editor/BorderDefensesForm.h"
 
+#include "editor/ListClick.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "editor/StringHolder.h"
 #include "model/BraskZone.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -23,8 +25,11 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     setFixedSize(217, 231);
 
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: the value's label and field share one line of the small dialog.
+    layout->setContentsMargins(6, 6, 6, 6);
     auto *group = new QGroupBox(u"Select Border Defense Zone"_s, this);
     auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(6, 6, 6, 6);
     lbBorderDefense = new QListWidget(group);
     lbBorderDefense->setObjectName(u"lbBorderDefense"_s);
     lbBorderDefense->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -35,7 +40,7 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     spinValue->setObjectName(u"spinValue"_s);
     spinValue->setRange(0, 4);
     label->setBuddy(spinValue);
-    valueRow->addWidget(label);
+    valueRow->addWidget(label, 1);
     valueRow->addWidget(spinValue);
     groupLayout->addLayout(valueRow);
     layout->addWidget(group);
@@ -49,7 +54,9 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     strValues = new TStringHolder(this);
     strValues->setObjectName(u"strValues"_s);
 
-    connect(lbBorderDefense, &QListWidget::currentRowChanged, this, [this] { lbBorderDefenseClick(); });
+    // The selection, not the current row: taking the focus makes the first entry current
+    // without selecting it, and the click that then selects it must show it.
+    ConnectListClick(lbBorderDefense, this, [this] { lbBorderDefenseClick(); });
     connect(spinValue, &QSpinBox::valueChanged, this, [this] { spinValueChange(); });
 }
 
@@ -58,6 +65,14 @@ TfrmBorderDefenses::~TfrmBorderDefenses()
     // The list and the field outlive this part of the dialog while they are destroyed.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+}
+
+void TfrmBorderDefenses::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the desktop, wherever the main window stands.
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 int TfrmBorderDefenses::SelectedRow() const

@@ -30,6 +30,9 @@ public:
 
     TBraskZone *NeighborAt(int row) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     int SelectedRow() const;
 

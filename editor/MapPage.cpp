@@ -46,13 +46,8 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     s.GridHeight = 26;
     s.PreviewWidth = 172;
     s.PreviewHeight = 132;
-    TBraskEngine *engine = frm.brk;
-    s.OnCreateZone = [engine](TZoneGraph *sender, const QString &text) -> std::unique_ptr<TZone> {
-        return std::make_unique<TBraskZone>(engine, text, sender);
-    };
-    s.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
-        return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
-    };
+    s.OnCreateZone = [this](TZoneGraph *sender, const QString &text) { return surfaceCreateZone(sender, text); };
+    s.OnCreateZoneSprite = [this](TZoneSpriteSurface *, TZone *zone) { return surfaceCreateZoneSprite(zone); };
     s.OnZoneClick = [this](TZoneSpriteSurface *, TZone *zone) {
         m_frm.Run([this, zone] { surfaceZoneClick(zone); });
     };
@@ -184,6 +179,8 @@ QWidget *TMapPage::BuildSidePanel()
     pnlMove = new QFrame(side);
     pnlMove->setObjectName(u"pnlMove"_s);
     pnlMove->setFixedSize(174, 134);
+    pnlMove->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pnlMove->setLineWidth(1);
     pnlMove->setCursor(Qt::CrossCursor);
     imPreview = new QLabel(pnlMove);
     imPreview->setObjectName(u"imPreview"_s);
@@ -201,6 +198,16 @@ QWidget *TMapPage::BuildSidePanel()
     connect(btnForces, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenSpecifyForces(); }); });
     connect(btnBorders, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenBorderDefenses(); }); });
     return side;
+}
+
+std::unique_ptr<TZone> TMapPage::surfaceCreateZone(TZoneGraph *sender, const QString &text)
+{
+    return std::make_unique<TBraskZone>(m_frm.brk, text, sender);
+}
+
+std::unique_ptr<TZoneSprite> TMapPage::surfaceCreateZoneSprite(TZone *zone)
+{
+    return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
 }
 
 void TMapPage::surfaceZoneClick(TZone *clicked)
@@ -308,6 +315,7 @@ bool TMapPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == pnlMove || watched == imPreview) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // the second press of a double click
             pnlMoveMouseDown();
             return true;
         case QEvent::MouseMove: {

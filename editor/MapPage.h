@@ -12,6 +12,8 @@ class QPushButton;
 class QSpinBox;
 class TBraskZone;
 class TZone;
+class TZoneGraph;
+class TZoneSprite;
 class TZoneSpriteSurface;
 class TfrmMain;
 class TSpriteSurfaceView;
@@ -53,7 +55,10 @@ public:
     QFrame *pnlMove = nullptr;
     QLabel *imPreview = nullptr;
 
-    // Handlers.
+    // Handlers. The surface creates every zone of a map set, and its sprite, through the
+    // first two: scenario zones of the window's engine.
+    std::unique_ptr<TZone> surfaceCreateZone(TZoneGraph *sender, const QString &text);
+    std::unique_ptr<TZoneSprite> surfaceCreateZoneSprite(TZone *zone);
     void surfaceZoneClick(TZone *zone);
     void btnApplyZoneChangeClick();
     void cmbOwnerChange();

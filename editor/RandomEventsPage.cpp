@@ -2,6 +2,7 @@
 
 #include "editor/EditorFolder.h"
 #include "editor/JpegImage.h"
+#include "editor/ListClick.h"
 #include "editor/RecordListBox.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
@@ -9,6 +10,7 @@
 #include "model/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
@@ -88,7 +90,7 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     left->addWidget(btnAddEvent);
     left->addWidget(Button1);
     left->addWidget(btnRenameEvent);
-    layout->addLayout(left, 2);
+    layout->addLayout(left, 1);
 
     // Right: type, trigger, the three pages and the apply command.
     auto *right = new QVBoxLayout;
@@ -164,6 +166,16 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     numbers->addRow(u"Value:"_s, edtValue);
     effects->addLayout(numbers, 4, 0, 1, 3);
     effects->setRowStretch(5, 1);
+    // The long entries of the lists may be cut in the closed box, so that the target fields
+    // beside them keep room for a name; the open lists show them in full.
+    for (QComboBox *combo : {cmbEventAffects, cmbEventClasses, cmbEventLocation}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(combo == cmbEventClasses ? 7 : 10);
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+    }
+    effects->setColumnStretch(0, 3);
+    effects->setColumnStretch(1, 2);
+    effects->setColumnStretch(2, 3);
 
     PageControl3->addTab(picturePage, u"Picture"_s);
     PageControl3->addTab(descriptionPage, u"Description"_s);
@@ -174,7 +186,7 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     Button2 = new QPushButton(u"Apply Changes to Random Event"_s, this);
     Button2->setObjectName(u"Button2"_s);
     right->addWidget(Button2);
-    layout->addLayout(right, 3);
+    layout->addLayout(right, 2);
 
     auto run = [this](void (TRandomEventsPage::*handler)()) {
         return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
@@ -183,7 +195,8 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     connect(Button1, &QPushButton::clicked, this, run(&TRandomEventsPage::Button1Click));
     connect(btnRenameEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnRenameEventClick));
     connect(Button2, &QPushButton::clicked, this, run(&TRandomEventsPage::Button2Click));
-    connect(lbRandomEvent, &QListWidget::currentRowChanged, this, run(&TRandomEventsPage::lbRandomEventClick));
+    // The selection, not the current row: an entry can be current without being selected.
+    ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
 }
 

@@ -1,5 +1,6 @@
 #include "editor/ReinforcementsPage.h"
 
+#include "editor/ListClick.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskEngine.h"
 #include "model/MyUtils.h"
@@ -103,7 +104,7 @@ TReinforcementsPage::TReinforcementsPage(TfrmMain &frm) : m_frm(frm)
     setTabOrder(previous, btnApplyRein);
     setTabOrder(btnApplyRein, btnSaveRein);
 
-    connect(lbRein, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbReinClick(); }); });
+    ConnectListClick(lbRein, this, [this] { m_frm.Run([this] { lbReinClick(); }); });
     connect(btnSaveRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveReinClick(); }); });
     connect(btnApplyRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyReinClick(); }); });
 }

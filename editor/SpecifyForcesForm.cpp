@@ -1,5 +1,6 @@
 #include "editor/SpecifyForcesForm.h"
 
+#include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskZone.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -89,7 +91,8 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     layout->addLayout(seaAndOk);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    connect(lbNations, &QListWidget::currentRowChanged, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
+    // The selection, not the current row: an entry can be current without being selected.
+    ConnectListClick(lbNations, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
 }
 
 TfrmSpecifyForces::~TfrmSpecifyForces()
@@ -134,6 +137,9 @@ void TfrmSpecifyForces::FormShow()
 void TfrmSpecifyForces::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Centred on the desktop, wherever the main window stands.
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
     FormShow();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/VictoryConditionsGroup.h"
 
+#include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskEngine.h"
@@ -83,7 +84,7 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
     layout->setColumnStretch(1, 2);
     layout->setColumnStretch(2, 2);
 
-    connect(lbVC, &QListWidget::itemSelectionChanged, this, [this] { m_frm.Run([this] { lbVCClick(); }); });
+    ConnectListClick(lbVC, this, [this] { m_frm.Run([this] { lbVCClick(); }); });
     connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveVCClick(); }); });
     connect(btnApplyVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyVCClick(); }); });
     connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteVCClick(); }); });

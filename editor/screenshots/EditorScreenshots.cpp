@@ -1,5 +1,6 @@
 // Starts the editor's main window on a scenario of the current folder, reports the time from
-// start to the first frame drawn on the map, and saves a picture of each page:
+// start to the first frame drawn on the map, and saves a picture of each page and of the two
+// dialogs of the Map page:
 //   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
 // With "-" for the folder it ends at the first frame, for timing the start from outside.
 #include "editor/EditorFolder.h"
@@ -10,6 +11,7 @@
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,6 +24,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+void Wait(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
 // Nobody answers questions here: messages go to the error stream, questions are declined.
 class TConsolePrompts : public TEditorPrompts
 {
@@ -32,22 +44,26 @@ public:
         ++Messages;
     }
     TSaveAnswer AskSaveChanges(QWidget *) override { return TSaveAnswer::Discard; }
-    bool ExecDialog(QDialog *) override { return false; }
+    // With a picture file set, the dialog is shown, saved there and closed as cancelled.
+    bool ExecDialog(QDialog *dialog) override
+    {
+        if (DialogPicture.isEmpty())
+            return false;
+        dialog->show();
+        Wait(400);
+        if (!dialog->grab().save(DialogPicture))
+            ++Messages;
+        QTextStream(stdout) << "Saved " << DialogPicture << "\n";
+        dialog->hide();
+        DialogPicture.clear();
+        return false;
+    }
     QString OpenFileName(QWidget *, const TFileDialogSettings &) override { return QString(); }
     QString SaveFileName(QWidget *, const TFileDialogSettings &) override { return QString(); }
     bool InputQuery(QWidget *, const QString &, const QString &, QString &) override { return false; }
     int Messages = 0;
+    QString DialogPicture;
 };
-
-void Wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 
 } // namespace
 
@@ -113,6 +129,12 @@ int main(int argc, char **argv)
             return 1;
         out << "Saved " << file << "\n";
     }
+    // The two dialogs of the Map page, on the zone chosen above.
+    frm.PageControl1->setCurrentWidget(frm.pageMap);
+    console->DialogPicture = output.filePath(u"dialog-specify-forces.png"_s);
+    frm.OpenSpecifyForces();
+    console->DialogPicture = output.filePath(u"dialog-border-defenses.png"_s);
+    frm.OpenBorderDefenses();
     frm.MarkUnmodified();
-    return 0;
+    return console->Messages > 0 ? 1 : 0;
 }

@@ -3,8 +3,10 @@
 #include "editor/StringHolder.h"
 #include "model/BraskEngine.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -122,4 +124,24 @@ TEST_F(BorderDefensesTest, ListIsRebuiltForEachZone)
         EXPECT_EQ(dlg().strValues->Strings().size(), raath->NeighborCount());
         EXPECT_EQ(dlg().lbBorderDefense->currentRow(), -1);
     });
+}
+
+TEST_F(BorderDefensesTest, ClickingTheFirstNeighbourAfterTheListTookTheFocusShowsItsValue)
+{
+    // Taking the keyboard focus makes the first entry current without selecting it; the
+    // click that selects it must still show its value.
+    TBraskZone *first = valovia->BraskNeighbors(0);
+    valovia->SetBorderDefense(first, 2);
+    Open(valovia, true, [&] {
+        dlg().show();
+        QApplication::setActiveWindow(&dlg());
+        dlg().spinValue->setValue(3);
+        dlg().lbBorderDefense->setFocus(Qt::TabFocusReason);
+        const QRect firstRect = dlg().lbBorderDefense->visualItemRect(dlg().lbBorderDefense->item(0));
+        QTest::mouseClick(dlg().lbBorderDefense->viewport(), Qt::LeftButton, {}, firstRect.center());
+        EXPECT_EQ(dlg().spinValue->value(), 2);
+        dlg().spinValue->setValue(1);
+        dlg().hide();
+    });
+    EXPECT_EQ(valovia->BorderDefense(first), 1);
 }

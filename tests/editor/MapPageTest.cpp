@@ -213,6 +213,10 @@ TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)
     EXPECT_EQ(surface.OffsetY(), 0);
     SendMouse(page->pnlMove, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
     EXPECT_FALSE(page->Dragging());
+    // The second press of a double click starts a drag as well.
+    SendMouse(page->imPreview, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton);
+    EXPECT_TRUE(page->Dragging());
+    SendMouse(page->imPreview, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
 
     // A map smaller than the surface stays at 0, 0 wherever the drag goes.
     surface.SetBounds(0, 0, vw + 40, vh + 40);

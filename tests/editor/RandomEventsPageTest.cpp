@@ -4,6 +4,7 @@
 #include "model/BraskEngine.h"
 #include "sprite/widgets/ButtonEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,26 @@ TEST_F(RandomEventsPageTest, SelectShowsEveryFieldAndClassesByTheirEntry)
         EXPECT_EQ(page().edtTriggerZone->text(), e->TriggerName);
         EXPECT_EQ(page().cmbEventTrigger->currentIndex(), e->Trigger);
     }
+}
+
+TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelectedAlready)
+{
+    frm().show();
+    frm().PageControl1->setCurrentWidget(&page());
+    QApplication::setActiveWindow(&frm());
+    const QPoint first = list().visualItemRect(list().item(0)).center();
+    // Taking the keyboard focus makes the first entry current without selecting it.
+    list().setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list().SelectedRow(), -1);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(list().SelectedRow(), 0);
+    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
+    EXPECT_EQ(page().edtValue->text(), QString::number(Event(0)->Value));
+
+    // A click on the selected entry shows it again: edits not applied are undone.
+    page().edtTarget1->setText(u"Edited"_s);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
 }
 
 TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
