@@ -2,6 +2,7 @@
 
 #include "editor/EditorFolder.h"
 #include "editor/JpegImage.h"
+#include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
@@ -164,15 +165,9 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     auto run = [this](void (TNationsPage::*handler)()) {
         return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
     };
-    // A nation is shown once it is selected (the list makes a clicked row current before it
-    // selects it), by the mouse or the keyboard; a click on the nation already selected
-    // shows it again, which brings back its stored values.
-    connect(lbNations, &QListWidget::itemSelectionChanged, this, run(&TNationsPage::lbNationsClick));
-    lbNations->viewport()->installEventFilter(this);
-    connect(lbNations, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (lbNations->row(item) == m_rowBeforePress)
-            m_frm.Run([this] { lbNationsClick(); });
-    });
+    // A nation is shown once it is selected, by the mouse or the keyboard; a click on the
+    // nation already selected shows it again, which brings back its stored values.
+    ConnectListClick(lbNations, this, run(&TNationsPage::lbNationsClick));
     connect(cmbUnitTypes, &QComboBox::currentIndexChanged, this, run(&TNationsPage::cmbUnitTypesClick));
     connect(btnApplyChanges, &QPushButton::clicked, this, run(&TNationsPage::btnApplyChangesClick));
     connect(btnSaveAsNew, &QPushButton::clicked, this, run(&TNationsPage::btnSaveAsNewClick));
@@ -190,13 +185,6 @@ TNationsPage::~TNationsPage()
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
     lbNations->viewport()->removeEventFilter(this);
-}
-
-bool TNationsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lbNations->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowBeforePress = SelectedNation() ? lbNations->currentRow() : -1;
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *TNationsPage::BuildPropertiesPage()

@@ -85,9 +85,6 @@ public:
     // When the window is first shown: fills cmbUnitTypes and selects its first entry.
     void FormShow();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *BuildPropertiesPage();
     QWidget *BuildStancesPage();
@@ -96,5 +93,4 @@ private:
 
     TfrmMain &m_frm;
     // lbNations' selected row when a mouse button last went down on it, or -1.
-    int m_rowBeforePress = -1;
 };
