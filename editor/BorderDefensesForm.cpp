@@ -1,11 +1,11 @@
 #include "editor/BorderDefensesForm.h"
 
+#include "editor/DialogButtons.h"
 #include "editor/ListClick.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "editor/StringHolder.h"
 #include "model/BraskZone.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,12 +44,7 @@ TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm
     valueRow->addWidget(spinValue);
     groupLayout->addLayout(valueRow);
     layout->addWidget(group);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOK"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(u"btnCancel"_s);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addLayout(TDialogButtons(this, true).Row);
 
     strValues = new TStringHolder(this);
     strValues->setObjectName(u"strValues"_s);

@@ -1,5 +1,7 @@
 #include "editor/SelectMapSetForm.h"
 
+#include "editor/DialogButtons.h"
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,17 +22,11 @@ TfrmSelectMapSet::TfrmSelectMapSet(QWidget *parent) : QDialog(parent)
     lbMapSets = new QListWidget(this);
     lbMapSets->setObjectName(u"lbMapSets"_s);
     layout->addWidget(lbMapSets, 1);
-    auto *buttons = new QHBoxLayout;
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(u"Cancel"_s, this);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons(this, true);
+    btnOK = buttons.OK;
+    btnCancel = buttons.Cancel;
+    layout->addLayout(buttons.Row);
     setFixedSize(187, 207);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbMapSets, &QListWidget::itemDoubleClicked, this, &TfrmSelectMapSet::lbMapSetsDblClick);
     RefreshFiles();
 }

@@ -1,12 +1,12 @@
 #include "editor/SpecifyForcesForm.h"
 
+#include "editor/DialogButtons.h"
 #include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,11 +85,8 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     layout->addLayout(landAndAir);
     auto *seaAndOk = new QVBoxLayout;
     seaAndOk->addWidget(groups[2]);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOK"_s);
-    seaAndOk->addWidget(buttons);
+    seaAndOk->addLayout(TDialogButtons(this, false).Row);
     layout->addLayout(seaAndOk);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbNations, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
