@@ -53,13 +53,19 @@ public:
         return result;
     }
 
+    // An entry's tooltip repeats its text, which a narrow list may cut.
     T *Add(const QString &text, std::unique_ptr<T> record)
     {
         addItem(text);
+        item(count() - 1)->setToolTip(text);
         m_records.push_back(std::move(record));
         return m_records.back().get();
     }
-    void SetText(int row, const QString &text) { item(row)->setText(text); }
+    void SetText(int row, const QString &text)
+    {
+        item(row)->setText(text);
+        item(row)->setToolTip(text);
+    }
     // Deletes the entry and releases its record.
     // Afterwards no entry is selected.
     void Delete(int row)
