@@ -2,7 +2,8 @@
 // start to the first frame drawn on the map, and saves a picture of each page and of the two
 // dialogs of the Map page:
 //   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
-// With "-" for the folder it ends at the first frame, for timing the start from outside.
+// With "-" for the folder it ends at the first frame and prints the wall-clock time of that
+// frame, for timing the start from outside the process.
 #include "editor/EditorFolder.h"
 #include "editor/MapPage.h"
 #include "editor/ScenarioEditorMainForm.h"
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +107,9 @@ int main(int argc, char **argv)
     out << "First frame of " << arguments[2] << " drawn " << started.elapsed() << " ms after start\n";
     out.flush();
     if (firstFrameOnly) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        out << "First frame at " << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
+            << " ns since the epoch\n";
         frm.MarkUnmodified();
         return 0;
     }
