@@ -95,14 +95,16 @@ int main(int argc, char **argv)
     TConsolePrompts *console = prompts.get();
     frm.SetPrompts(std::move(prompts));
     frm.PageControl1->setCurrentWidget(frm.pageMap);
-    frm.show();
+    // Loaded before the window first appears, as the editor does with a scenario named on its
+    // command line.
     frm.Run([&] { frm.LoadScenarioPath(scenario.absoluteFilePath()); });
+    frm.show();
     if (console->Messages > 0)
         return 1;
     TSpriteSurfaceView *view = frm.pageMap->surfaceView;
-    while (view->FramesShown() == 0 && started.elapsed() < 20000)
+    while (view->FramesPainted() == 0 && started.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    if (view->FramesShown() == 0)
+    if (view->FramesPainted() == 0)
         return 1;
     out << "First frame of " << arguments[2] << " drawn " << started.elapsed() << " ms after start\n";
     out.flush();

@@ -133,6 +133,7 @@ void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (m_surface->Active() && !m_shown.isNull()) {
         painter.drawImage(0, 0, m_shown);
+        ++m_framesPainted;
         // Columns cut off by rounding the width down to a multiple of 4.
         if (width() > m_shown.width())
             painter.fillRect(QRect(m_shown.width(), 0, width() - m_shown.width(), height()),

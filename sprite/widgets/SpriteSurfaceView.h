@@ -38,6 +38,8 @@ public:
     TSpriteSurface *Surface() const { return m_surface.get(); }
     // Frames that reached the window.
     int FramesShown() const { return m_framesShown; }
+    // Frames drawn on the screen: a frame handed to the window counts once a paint shows it.
+    int FramesPainted() const { return m_framesPainted; }
     const QImage &ShownFrame() const { return m_shown; }
     TAnimateThread *AnimateThread() const { return m_thread.get(); }
 
@@ -59,4 +61,5 @@ private:
     std::unique_ptr<TAnimateThread> m_thread;
     QImage m_shown;
     int m_framesShown = 0;
+    int m_framesPainted = 0;
 };
