@@ -184,7 +184,6 @@ TNationsPage::~TNationsPage()
     // must not reach the handlers any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
-    lbNations->viewport()->removeEventFilter(this);
 }
 
 QWidget *TNationsPage::BuildPropertiesPage()
