@@ -265,14 +265,21 @@ TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
     EXPECT_TRUE(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s));
 }
 
+// Deletes the sample's nation Valdoria as Delete Selected Nation does: out of the lists, then
+// released; the first reinforcement of the sample is Valdoria's.
+void DeleteValdoria(TfrmMain &frm)
+{
+    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
+    frm.RemoveNationFromLists(valdoria);
+    frm.ReleaseNation(valdoria);
+}
+
 TEST(MainWindow, DeletedNationsReinforcementsAreMarkedAndRefusedBySave)
 {
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
-    frm.RemoveNationFromLists(valdoria);
-    frm.ReleaseNation(valdoria);
+    DeleteValdoria(frm);
     EXPECT_EQ(Texts(frm.cmbOwner()), QStringList({u"Kestria"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s}));
     EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
     EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To <deleted nation> at Raath on Impulse 4"_s);
@@ -393,9 +400,7 @@ TEST(MainWindow, RefusedSaveKeepsTheWindowOpen)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
-    frm.RemoveNationFromLists(valdoria);
-    frm.ReleaseNation(valdoria);
+    DeleteValdoria(frm);
     frm.show();
     f.Prompts().SaveAnswers.push_back(TSaveAnswer::Save);
     frm.mniExit->trigger();
