@@ -33,8 +33,9 @@ LargeScenario &Large()
 double FloorSeconds()
 {
     static const double floor = [] {
+        // The quickest of several reads: one busy moment must not lower every ratio.
         double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 20; ++i) {
             QElapsedTimer timer;
             timer.start();
             benchmark::DoNotOptimize(ReadTextLines(Large().file));

@@ -50,13 +50,13 @@ void TLoadedScenario::Load(const QString &fileName)
             throw EFileError(QStringLiteral("File does not exist: ") + mapSet);
         const QString mapSetName = QFileInfo(mapSet).fileName();
         if (mapSetName != m_loadedMapSet) {
-            // Forget the old name first: a load that fails half way must not count as loaded.
+            // Forget the old map first: a load that fails half way must not count as loaded.
             m_loadedMapSet.clear();
+            m_mapSetPalette.clear();
             if (m_surface)
                 m_surface->SetMapSetFile(mapSet);
             else
                 LoadMapSetGraph(*m_graph, mapSet, [this](const QString &warning) { Problems << warning; });
-            m_mapSetPalette = MapSetPalette(mapSet);
             m_loadedMapSet = mapSetName;
         }
     }
@@ -112,7 +112,13 @@ TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
         set.ResearchCells[size_t(g)] = QString::number(ResearchThresholds()[size_t(g)]);
     set.WrapsHorizontally = Engine.WrapsHorizontally();
     set.WrapsVertically = Engine.WrapsVertically();
-    set.Palette = m_loadedMapSet.isEmpty() ? MapSetPalette(set.MapSetFile) : m_mapSetPalette;
+    // Read from the map set's bitmaps at the first save after its load: checks and dumps never
+    // need it.
+    if (m_mapSetPalette.isEmpty() || m_paletteMapSet != set.MapSetFile) {
+        m_mapSetPalette = MapSetPalette(set.MapSetFile);
+        m_paletteMapSet = set.MapSetFile;
+    }
+    set.Palette = m_mapSetPalette;
     return set;
 }
 

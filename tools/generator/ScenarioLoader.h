@@ -45,7 +45,9 @@ private:
     std::unique_ptr<TZoneGraph> m_graph;
     TZoneSpriteSurface *m_surface = nullptr;
     QString m_loadedMapSet;      // file name part of the map set the graph holds
-    QList<QRgb> m_mapSetPalette; // the palette flags are saved with, read with the map set
+    // The palette flags are saved with, read at the first save for the map set it names.
+    mutable QList<QRgb> m_mapSetPalette;
+    mutable QString m_paletteMapSet;
 };
 
 // The palette the editor saves flags with: the fixed colours, with the middle entries of the
