@@ -3,6 +3,7 @@
 #include "map/ZoneGraph.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/ScenarioSaveGuard.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -106,6 +107,14 @@ QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
     lines << QStringLiteral("EngineOptions=") + options;
     lines << QStringLiteral("Wrapping=") + Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(","));
+
+    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
+    if (!problems.isEmpty()) {
+        QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
+        if (problems.size() > 1)
+            message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
+        throw EBraskError(message);
+    }
     return lines;
 }
 
