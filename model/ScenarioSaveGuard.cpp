@@ -65,6 +65,7 @@ public:
         CheckMap();
         CheckTexts();
         CheckMajorPowers();
+        CheckNumbers();
         if (!m_problems.isEmpty())
             return m_problems; // the texts split fields: comparing field by field says nothing more
         ReadBack();
@@ -151,6 +152,26 @@ private:
             Text(ReinforcementRecord(r), QStringLiteral("Zone"), r->ZoneName, Reinforcement,
                  LineOf(QStringLiteral("Reinforcement"), int(i)));
         }
+    }
+
+    // Values a single-precision field cannot be written as: the file has no text for them.
+    void CheckNumbers()
+    {
+        auto bad = [](float v) { return !std::isfinite(v); };
+        if (bad(m_engine.ImpulseRate()))
+            Add(QStringLiteral("General"), QStringLiteral("Impulse Rate"),
+                QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_engine.ImpulseRate()))), LineOf(QStringLiteral("ImpulseRate")));
+        for (qsizetype i = 0; i < m_set.Nations.size(); ++i)
+            for (int t = 0; t < UnitTypeCount; ++t)
+                if (bad(m_set.Nations[i]->TechLevel(t)))
+                    Add(NationRecord(m_set.Nations[i]), QStringLiteral("Tech level of ") + UnitTypeNames()[size_t(t)],
+                        QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_set.Nations[i]->TechLevel(t)))),
+                        LineOf(QStringLiteral("Nation"), int(i)));
+        for (int j = 0; j < m_engine.ZoneCount(); ++j)
+            if (bad(m_engine.Zones(j)->Resources()))
+                Add(QStringLiteral("Zone ") + m_engine.Zones(j)->Name(), QStringLiteral("Resources"),
+                    QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_engine.Zones(j)->Resources()))),
+                    LineOf(QStringLiteral("Zone"), j));
     }
 
     void CheckMajorPowers()

@@ -176,7 +176,7 @@ double StrToFloat(QStringView text)
 float StrToSingle(QStringView text)
 {
     const double v = StrToFloat(text);
-    if (std::abs(v) > double(std::numeric_limits<float>::max()))
+    if (std::isinf(float(v))) // beyond the largest single value by more than its rounding
         throw EConvertError(QStringLiteral("'%1' is beyond the range of a single-precision value").arg(text));
     return float(v);
 }
