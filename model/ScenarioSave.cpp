@@ -73,6 +73,19 @@ private:
 
 QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
+    const QStringList lines = EncodeScenarioLines(engine, set);
+    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
+    if (!problems.isEmpty()) {
+        QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
+        if (problems.size() > 1)
+            message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
+        throw EBraskError(message);
+    }
+    return lines;
+}
+
+QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
     CheckReadableBack(engine, set);
     QStringList lines;
     lines.reserve(16 + set.Alliances.size() + set.Nations.size() + engine.ZoneCount()
@@ -107,14 +120,6 @@ QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
     lines << QStringLiteral("EngineOptions=") + options;
     lines << QStringLiteral("Wrapping=") + Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(","));
-
-    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
-    if (!problems.isEmpty()) {
-        QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
-        if (problems.size() > 1)
-            message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
-        throw EBraskError(message);
-    }
     return lines;
 }
 
