@@ -32,40 +32,6 @@ private:
     QString m_old;
 };
 
-// The dump of a scenario without what a save does not keep: the order of border entries,
-// run-time values and the nation's capital pointer (the zones' flags carry it).
-QJsonObject Comparable(const TBraskEngine &engine)
-{
-    QJsonObject dump = ScenarioToJson(engine);
-    dump.remove(u"TotalZoneValue"_s);
-    dump.remove(u"DeclaredNationCount"_s);
-    QJsonArray nations = dump[u"Nations"_s].toArray();
-    for (qsizetype i = 0; i < nations.size(); ++i) {
-        QJsonObject n = nations[i].toObject();
-        n.remove(u"Capital"_s);
-        n.remove(u"Alive"_s);
-        QJsonArray stances = n[u"Stances"_s].toArray();
-        while (stances.size() > nations.size())
-            stances.removeLast();
-        n[u"Stances"_s] = stances;
-        nations[i] = n;
-    }
-    dump[u"Nations"_s] = nations;
-    QJsonArray zones = dump[u"Zones"_s].toArray();
-    for (qsizetype i = 0; i < zones.size(); ++i) {
-        QJsonObject z = zones[i].toObject();
-        QVariantList borders = z[u"BorderDefenses"_s].toArray().toVariantList();
-        std::sort(borders.begin(), borders.end(), [](const QVariant &a, const QVariant &b) {
-            return a.toList()[0].toString() < b.toList()[0].toString();
-        });
-        z[u"BorderDefenses"_s] = QJsonArray::fromVariantList(borders);
-        z.remove(u"PendingBorderCount"_s);
-        zones[i] = z;
-    }
-    dump[u"Zones"_s] = zones;
-    return dump;
-}
-
 class SaveGuardTest : public ::testing::Test
 {
 protected:
@@ -89,7 +55,7 @@ protected:
         edit(scenario.Engine);
         TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
         set.LoadFlag = [](const QString &) { return QImage(32, 19, QImage::Format_RGB32); };
-        const QJsonObject before = Comparable(scenario.Engine);
+        const QJsonObject before = ComparableScenarioJson(scenario.Engine);
         if (!refusal.isEmpty()) {
             try {
                 SaveScenario(scenario.Engine, set);
@@ -103,7 +69,7 @@ protected:
         SaveScenario(scenario.Engine, set);
         TLoadedScenario reread;
         reread.Load(u"Out.brkscen"_s);
-        EXPECT_EQ(QJsonDocument(Comparable(reread.Engine)).toJson().toStdString(),
+        EXPECT_EQ(QJsonDocument(ComparableScenarioJson(reread.Engine)).toJson().toStdString(),
                   QJsonDocument(before).toJson().toStdString());
     }
 
