@@ -196,6 +196,8 @@ QJsonObject ComparableScenarioJson(const TBraskEngine &engine)
         QJsonArray stances = n[QStringLiteral("Stances")].toArray();
         while (stances.size() > nations.size())
             stances.removeLast();
+        while (stances.size() < nations.size()) // an entry outside the table reads as 0
+            stances.append(0);
         n[QStringLiteral("Stances")] = stances;
         nations[i] = n;
     }

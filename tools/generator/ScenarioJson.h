@@ -10,6 +10,6 @@ QJsonObject ScenarioToJson(const TBraskEngine &engine);
 
 // The same without what a scenario file does not hold, for comparing a model with its saved and
 // reloaded self: run-time flags and values derived at load, the nations' capital pointers,
-// stance entries beyond the nations, the order of border entries (the file reverses it), a
+// stance entries beyond the nations (missing ones read as 0), the order of border entries (the file reverses it), a
 // missing original owner (the file's "same as the owner") and the map set's folder.
 QJsonObject ComparableScenarioJson(const TBraskEngine &engine);
