@@ -3,6 +3,8 @@
 #include "model/StringUtils.h"
 #include "net/TesselConnection.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,12 +61,17 @@ void TActionThread::PrepareOwnMessage()
 void TActionThread::WaitStep()
 {
     TRealTimeEngine &e = *Engine;
+    // Nobody waits for a player that has left: it may leave at any point of the impulse, and
+    // its orders would never come.
+    HandleDepartedPlayers();
+    if (Terminated() || !e.m_active)
+        return;
     if (e.IsHost()) {
         if (!OrdersAdded) {
             e.m_receivedOrders.append(OwnMessage);
             OrdersAdded = true;
         }
-        Done = e.m_receivedOrders.size() >= e.m_players.size();
+        Done = e.EveryPlayerHasOrders();
     } else {
         if (!OrdersSent) {
             if (e.m_connection)
@@ -79,11 +86,8 @@ void TActionThread::DropStaleOrders()
 {
     QStringList &orders = Engine->m_receivedOrders;
     for (qsizetype i = orders.size() - 1; i >= 0; --i) {
-        QStringView rest(orders[i]);
-        NextToken(rest, u'|');
-        NextToken(rest, u'|');
         qint32 impulse;
-        if (!TryStrToInt(NextToken(rest, u'|'), impulse) || impulse != Engine->m_impulse)
+        if (!TRealTimeEngine::OrdersImpulse(orders[i], impulse) || impulse != Engine->m_impulse)
             orders.removeAt(i);
     }
 }
@@ -261,15 +265,61 @@ void TRealTimeEngine::AddChange(const QString &text)
         m_changes += text + m_orderDelimiter;
 }
 
+QStringView TRealTimeEngine::OrdersPlayer(QStringView message)
+{
+    NextToken(message, u'|');
+    return NextToken(message, u'|');
+}
+
+bool TRealTimeEngine::OrdersImpulse(QStringView message, qint32 &impulse)
+{
+    NextToken(message, u'|');
+    NextToken(message, u'|');
+    return TryStrToInt(NextToken(message, u'|'), impulse);
+}
+
+bool TRealTimeEngine::EveryPlayerHasOrders() const
+{
+    for (const auto &player : m_players) {
+        const bool has = std::any_of(m_receivedOrders.cbegin(), m_receivedOrders.cend(),
+                                     [&](const QString &m) { return OrdersPlayer(m) == player->Name; });
+        if (!has)
+            return false;
+    }
+    return true;
+}
+
+void TRealTimeEngine::StoreOrders(const QString &text, const QString &id)
+{
+    // The sender must be a player: of the game, or, before the game starts, of the subject
+    // (orders sent before this engine is activated are kept for the first impulse).
+    const TUserList &players = m_active ? m_players : m_connection ? m_connection->Users() : m_players;
+    if (!std::any_of(players.cbegin(), players.cend(), [&](const auto &p) { return p->Name == id; }))
+        return;
+    // Orders only in the sender's own name, and none of an impulse that is already over.
+    qint32 impulse;
+    if (OrdersPlayer(text) != id || !OrdersImpulse(text, impulse) || impulse < m_impulse)
+        return;
+    // Bounded: a few messages per player and a cap on all of them.
+    qsizetype fromSender = 0;
+    qint64 chars = text.size();
+    for (const QString &m : std::as_const(m_receivedOrders)) {
+        chars += m.size();
+        if (OrdersPlayer(m) == id)
+            ++fromSender;
+    }
+    if (fromSender >= Tessel::MaxStoredOrdersPerPlayer || chars > Tessel::MaxStoredOrderChars)
+        return;
+    m_receivedOrders.append(text);
+}
+
 void TRealTimeEngine::HandleData(QObject *sender, const QString &text, const QString &id)
 {
     Q_UNUSED(sender);
     QStringView rest(text);
     const QStringView keyword = NextToken(rest, u'|');
     if (keyword == u"ORDERS") {
-        for (const auto &player : std::as_const(m_players))
-            if (player->Name == id)
-                m_receivedOrders.append(text);
+        StoreOrders(text, id);
     } else if (keyword == u"CHANGES") {
         if (!IsHost())
             m_changes = text;

@@ -32,17 +32,22 @@ public:
     qint64 StartTime = 0; // millisecond tick at the start of the impulse
     qint64 SleepTime = 0; // milliseconds left of the impulse after processing
 
+    // The steps of an impulse, each run on the main thread in this order (WaitStep until
+    // Done). Public so that a driver (the fuzzing harness) can run impulses by hand on a
+    // worker that was never started.
+    void PrepareOwnMessage();
+    // Also hands departed players to OnUserRemoved, so no one waits for a player that left.
+    void WaitStep();
+    void DropStaleOrders();
+    void Process();
+    void HandleDepartedPlayers();
+
 protected:
     void run() override;
 
 private:
-    void PrepareOwnMessage();
-    void WaitStep();
-    void DropStaleOrders();
-    void Process();
     void ProcessAsHost();
     void ProcessAsPlayer();
-    void HandleDepartedPlayers();
 };
 
 // Runs a game in lock-step impulses among the users of a session subject, or for one local
@@ -102,7 +107,8 @@ public:
     const QString &Changes() const { return m_changes; }
     const QStringList &ReceivedOrders() const { return m_receivedOrders; }
     const TUserList &Players() const { return m_players; }
-    // Players that left; the worker hands them to OnUserRemoved at the end of an impulse.
+    // Players that left; the worker hands them to OnUserRemoved while it waits for orders or
+    // changes and at the end of an impulse, and waits for them no longer.
     TUserList &RemovedUsers() { return m_removedUsers; }
     const std::shared_ptr<TTesselUser> &SoloUser() const { return m_soloUser; }
     TActionThread *Worker() const { return m_worker.get(); }
@@ -115,8 +121,16 @@ public:
     // Whether change reports are wanted: the active host.
     bool AcceptsChanges() const override { return m_active && IsHost(); }
 
-private:
+    // Handles one data message of the connection (installed as its OnDataReceived).
     void HandleData(QObject *sender, const QString &text, const QString &id);
+
+private:
+    // Keeps an "ORDERS" message of player `id`, within the caps.
+    void StoreOrders(const QString &text, const QString &id);
+    bool EveryPlayerHasOrders() const;
+    // The player name and the impulse of an "ORDERS" message.
+    static QStringView OrdersPlayer(QStringView message);
+    static bool OrdersImpulse(QStringView message, qint32 &impulse);
     void ReleaseConnection();
 
     qint32 m_impulse = 0;

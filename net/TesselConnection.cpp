@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -85,8 +86,15 @@ void TTesselConnection::Disconnect()
     socket->disconnect(this);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState)
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
         socket->deleteLater();
+    } else {
+        // A server that does not read would keep the socket and its buffer forever.
+        QTimer::singleShot(Tessel::DisconnectGraceMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+    }
     SocketDisconnected();
     m_appDisconnect = false;
 }
@@ -145,8 +153,16 @@ void TTesselConnection::SocketReadyRead()
 void TTesselConnection::SocketError(QAbstractSocket::SocketError error)
 {
     // A peer that closes shows as a disconnection, not as an error.
-    if (error != QAbstractSocket::RemoteHostClosedError)
-        ReportError(u"Error Code "_s + QString::number(int(error)));
+    if (error != QAbstractSocket::RemoteHostClosedError) {
+        const QString text = u"Error Code "_s + QString::number(Tessel::PlatformErrorNumber(error));
+        QPointer<TTesselConnection> self(this);
+        Tessel::ShowMessage(text);
+        if (!self)
+            return;
+        ReportError(text);
+        if (!self)
+            return;
+    }
     if (m_connecting && m_socket && m_socket->state() == QAbstractSocket::UnconnectedState) {
         DropSocket();
         m_connecting = false;
@@ -198,15 +214,43 @@ void TTesselConnection::Send(const QString &line)
     if (!m_active || !m_sendThread)
         return;
     QString text = line;
-    if (OnEncryptString)
+    if (OnEncryptString) {
+        QPointer<TTesselConnection> self(this);
         OnEncryptString(this, text);
-    if (m_sendThread->OutboxChars() + text.size() + 1 > Tessel::MaxOutboxChars) {
-        ReportError(u"Outgoing lines are not taken: connection closed"_s);
-        DropSocket();
-        SocketDisconnected();
-        return;
+        if (!self)
+            return;
     }
+    if (!m_active || !m_sendThread) // closed by the hook
+        return;
     m_sendThread->Queue(text + u'\n');
+    if (m_sendThread->OutboxChars() > Tessel::MaxOutboxChars)
+        FlushBurst();
+}
+
+void TTesselConnection::FlushBurst()
+{
+    // What counts is what the socket does not take: hand it lines and push its buffer to
+    // the system for as long as that makes room, and give up only when it makes none.
+    QPointer<TTesselConnection> self(this);
+    const quint64 session = m_session;
+    for (;;) {
+        const qint64 before = m_sendThread->OutboxChars();
+        m_sendThread->Flush();
+        if (m_socket)
+            m_socket->flush(); // may report an error or the end of the connection
+        if (!self || session != m_session || !m_sendThread)
+            return;
+        const qint64 after = m_sendThread->OutboxChars();
+        if (after <= Tessel::MaxOutboxChars)
+            return;
+        if (after >= before)
+            break;
+    }
+    ReportError(u"Outgoing lines are not taken: connection closed"_s);
+    if (!self || session != m_session)
+        return;
+    DropSocket();
+    SocketDisconnected();
 }
 
 void TTesselConnection::SendData(const QString &text) { Send(u"SEND|DATA|"_s + text); }
@@ -230,6 +274,13 @@ bool TTesselConnection::AddSubject(const QString &subject)
         ReportError(u"More than %1 subjects: %2 dropped"_s.arg(QString::number(Tessel::MaxSubjects), subject));
         return false;
     }
+    const qint64 bytes = SubjectBytes(subject);
+    if (m_subjectBytes + bytes > Tessel::MaxSubjectBytes) {
+        ReportError(u"Subjects over %1 bytes: %2 dropped"_s.arg(QString::number(Tessel::MaxSubjectBytes),
+                                                               subject.left(64)));
+        return false;
+    }
+    m_subjectBytes += bytes;
     m_subjects.append(subject);
     if (OnAddSubject)
         OnAddSubject(this, subject);
@@ -242,16 +293,42 @@ bool TTesselConnection::AddUser(const std::shared_ptr<TTesselUser> &user)
         ReportError(u"More than %1 guests: %2 dropped"_s.arg(QString::number(Tessel::MaxUsers), user->Name));
         return false;
     }
+    if (UsersBytes() + user->MemoryBytes() > Tessel::MaxUserBytes) {
+        ReportGuestsOverBytes(user->Name);
+        return false;
+    }
     m_users.append(user);
     if (OnAddUser)
         OnAddUser(this, user);
     return true;
 }
 
-void TTesselConnection::ReportPictureDropped(const QString &userName)
+qint64 TTesselConnection::UsersBytes() const
 {
-    ReportError(u"Picture of user %1 larger than %2 x %2 pixels dropped"_s.arg(
-        userName, QString::number(Tessel::MaxPictureSide)));
+    qint64 bytes = 0;
+    for (const auto &user : m_users)
+        bytes += user->MemoryBytes();
+    return bytes;
+}
+
+qint64 TTesselConnection::SubjectBytes(const QString &subject)
+{
+    return 2 * subject.size() + 32;
+}
+
+void TTesselConnection::ReportGuestsOverBytes(const QString &userName)
+{
+    ReportError(u"Guests over %1 bytes: %2 dropped"_s.arg(QString::number(Tessel::MaxUserBytes), userName.left(64)));
+}
+
+void TTesselConnection::ReportPictureDropped(const QString &userName, const TTesselUser::TDecodeNotes &notes)
+{
+    if (notes.PictureTooLarge)
+        ReportError(u"Picture of user %1 larger than %2 x %2 pixels dropped"_s.arg(
+            userName, QString::number(Tessel::MaxPictureSide)));
+    else if (notes.PictureTooHeavy)
+        ReportError(u"Picture of user %1 larger than %2 bytes dropped"_s.arg(
+            userName, QString::number(Tessel::MaxPictureBytes)));
 }
 
 void TTesselConnection::ClearUsers() { m_users.clear(); }
@@ -260,8 +337,10 @@ std::shared_ptr<TTesselUser> TTesselConnection::DecodeGuest(const QString &recor
 {
     auto user = std::make_shared<TTesselUser>();
     const TTesselUser::TDecodeNotes notes = user->Decode(record);
-    if (notes.PictureTooLarge)
-        ReportPictureDropped(user->Name);
+    QPointer<TTesselConnection> self(this);
+    ReportPictureDropped(user->Name, notes);
+    if (!self) // deleted by the error handler
+        return user;
     if (m_ownUser && m_ownUser->Name == user->Name)
         return m_ownUser;
     return user;
@@ -270,8 +349,11 @@ std::shared_ptr<TTesselUser> TTesselConnection::DecodeGuest(const QString &recor
 void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
 {
     const QChar sep = Tessel::FieldSeparator;
+    // Any event may close or even delete this connection; after one, `closed` tells whether
+    // the message's work must stop here, without touching a deleted object.
+    const QPointer<TTesselConnection> self(this);
     const quint64 session = m_session;
-    auto closed = [this, session] { return session != m_session; };
+    auto closed = [this, &self, session] { return !self || session != m_session; };
 
     if (Keyword == u"LOGIN") {
         const QString status = NextToken(Rest, sep);
@@ -280,10 +362,9 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
             const TTesselUser::TDecodeNotes notes = user->Decode(Rest);
             m_loggedIn = true;
             m_ownUser = user;
-            if (notes.PictureTooLarge)
-                ReportPictureDropped(user->Name);
-            if (OnLoginSuccess)
-                OnLoginSuccess(this, m_ownUser);
+            ReportPictureDropped(user->Name, notes);
+            if (!closed() && OnLoginSuccess)
+                OnLoginSuccess(this, user);
         } else if (OnLoginFailed) {
             OnLoginFailed(this, Rest);
         }
@@ -300,6 +381,8 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
     } else if (Keyword == u"PING") {
         Send(u"PING|"_s);
         for (;;) {
+            if (closed())
+                return;
             const QString name = NextToken(Rest, sep);
             if (name.isEmpty())
                 break;
@@ -309,6 +392,7 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
         }
     } else if (Keyword == u"SUBJECTS") {
         m_subjects.clear();
+        m_subjectBytes = 0;
         for (;;) {
             const QString subject = NextToken(Rest, sep);
             if (subject.isEmpty())
@@ -320,10 +404,14 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
         AddSubject(NextToken(Rest, sep));
     } else if (Keyword == u"REMOVESUBJECT") {
         const QString subject = NextToken(Rest, sep);
-        if (OnRemoveSubject)
+        if (OnRemoveSubject) {
             OnRemoveSubject(this, subject);
+            if (!self)
+                return;
+        }
         for (qsizetype i = 0; i < m_subjects.size(); ++i) {
             if (m_subjects[i].compare(subject, Qt::CaseInsensitive) == 0) {
+                m_subjectBytes -= SubjectBytes(m_subjects[i]);
                 m_subjects.removeAt(i);
                 break;
             }
@@ -337,12 +425,17 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
             if (closed())
                 return;
             const QString record = NextToken(Rest, sep);
-            if (record.isEmpty() || !AddUser(DecodeGuest(record)))
+            if (record.isEmpty())
+                break;
+            const std::shared_ptr<TTesselUser> user = DecodeGuest(record);
+            if (closed() || !AddUser(user))
                 break;
         }
     } else if (Keyword == u"ADDGUEST") {
         NextToken(Rest, sep);
-        AddUser(DecodeGuest(Rest));
+        const std::shared_ptr<TTesselUser> user = DecodeGuest(Rest);
+        if (!closed())
+            AddUser(user);
     } else if (Keyword == u"REMOVEGUEST") {
         const QString name = NextToken(Rest, sep);
         for (qsizetype i = 0; i < m_users.size(); ++i) {
@@ -366,8 +459,14 @@ void TTesselConnection::HandleMessage(QString Rest, const QString &Keyword)
         TTesselUser record;
         const TTesselUser::TDecodeNotes notes = record.Decode(Rest);
         if (const auto user = FindUser(record.Name)) {
-            if (notes.PictureTooLarge)
-                ReportPictureDropped(record.Name);
+            ReportPictureDropped(record.Name, notes);
+            if (closed())
+                return;
+            // The refreshed record must fit where the old one was.
+            if (UsersBytes() - user->MemoryBytes() + record.MemoryBytes() > Tessel::MaxUserBytes) {
+                ReportGuestsOverBytes(record.Name);
+                return;
+            }
             user->AssignWireFields(record);
             if (OnUserInfo)
                 OnUserInfo(this, user);

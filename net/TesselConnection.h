@@ -62,9 +62,10 @@ public:
     TStringEvent OnRemoveSubject;
     TUserEvent OnRemoveUser;
     // Errors the server reports, and errors found here: socket errors ("Error Code " and the
-    // error number), received lines over the length cap, user pictures over the size cap,
-    // guests and subjects over their caps, an outgoing queue the server does not take (the
-    // connection is then closed) and fields that do not convert.
+    // system's error number, also shown with Tessel::ShowMessage), received lines over the
+    // length cap, user pictures over the size cap, guests and subjects over their caps, an
+    // outgoing queue the server does not take (the connection is then closed) and fields
+    // that do not convert.
     TStringEvent OnServerError;
     TStatusEvent OnServerStatus;
     TStringEvent OnShout;
@@ -108,7 +109,14 @@ private:
     // Append and report, unless the list is full (then report the drop and return false).
     bool AddSubject(const QString &subject);
     bool AddUser(const std::shared_ptr<TTesselUser> &user);
-    void ReportPictureDropped(const QString &userName);
+    void ReportPictureDropped(const QString &userName, const TTesselUser::TDecodeNotes &notes);
+    void ReportGuestsOverBytes(const QString &userName);
+    // Memory taken by the guests' records and by one subject name.
+    qint64 UsersBytes() const;
+    static qint64 SubjectBytes(const QString &subject);
+    // Flushes after a burst took the Outbox over its cap; closes the connection when the
+    // socket takes nothing more.
+    void FlushBurst();
     // The decoded user, or OwnUser itself when the names match.
     std::shared_ptr<TTesselUser> DecodeGuest(const QString &record);
 
@@ -118,6 +126,7 @@ private:
     std::shared_ptr<TTesselUser> m_ownUser;
     TUserList m_users;
     QStringList m_subjects;
+    qint64 m_subjectBytes = 0;
     TTesselServerStats m_serverStats;
     QString m_currentSubject;
     QString m_host = QStringLiteral("localhost");

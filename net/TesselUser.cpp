@@ -39,17 +39,20 @@ QRgb FromWireColor(qint32 color)
 qint32 ToWireColor(QRgb rgb) { return qint32(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16)); }
 
 // Width, height and the colours column by column. Fails (a null image) on any field that does
-// not convert, a negative size or too few colours; `tooLarge` tells a size over the cap.
-QImage DecodePicture(QStringView text, bool &tooLarge)
+// not convert, a negative size or too few colours; the notes tell a size over a cap.
+QImage DecodePicture(QStringView text, TTesselUser::TDecodeNotes &notes)
 {
-    tooLarge = false;
     QStringView rest = text;
     qint32 width, height;
     if (!TryStrToInt(NextToken(rest, Tessel::ItemSeparator), width)
         || !TryStrToInt(NextToken(rest, Tessel::ItemSeparator), height) || width < 0 || height < 0)
         return QImage();
     if (width > Tessel::MaxPictureSide || height > Tessel::MaxPictureSide) {
-        tooLarge = true;
+        notes.PictureTooLarge = true;
+        return QImage();
+    }
+    if (qint64(width) * height * 4 > Tessel::MaxPictureBytes) {
+        notes.PictureTooHeavy = true;
         return QImage();
     }
     if (width == 0 || height == 0)
@@ -108,10 +111,20 @@ TTesselUser::TDecodeNotes TTesselUser::Decode(const QString &record)
     while (!items.isEmpty())
         u.Items.append(NextToken(items, Tessel::ItemSeparator).toString());
     TDecodeNotes notes;
-    u.Picture = DecodePicture(next(), notes.PictureTooLarge);
+    u.Picture = DecodePicture(next(), notes);
     u.Extra = next().toString();
     AssignWireFields(u);
     return notes;
+}
+
+qint64 TTesselUser::MemoryBytes() const
+{
+    constexpr qint64 PerText = 32; // bookkeeping of one string beside its characters
+    qint64 chars = Name.size() + Info1.size() + Info2.size() + Info3.size() + Info4.size()
+                   + Info5.size() + Info6.size() + Info7.size() + Info8.size() + Extra.size();
+    for (const QString &item : Items)
+        chars += item.size() + PerText / 2;
+    return qint64(sizeof(TTesselUser)) + chars * 2 + 10 * PerText + Picture.sizeInBytes();
 }
 
 QString TTesselUser::Encode() const

@@ -22,8 +22,12 @@ public:
     // What decoding a record noticed without failing.
     struct TDecodeNotes
     {
-        bool PictureTooLarge = false; // the picture exceeded the size cap and was dropped
+        bool PictureTooLarge = false; // the picture exceeded the side cap and was dropped
+        bool PictureTooHeavy = false; // the picture exceeded the byte cap and was dropped
     };
+
+    // Memory this record takes, roughly: its texts and its picture.
+    qint64 MemoryBytes() const;
 
     TTesselUser() = default;
 
@@ -45,7 +49,7 @@ public:
     QString Extra;
 
     // Reads every wire field from `record`. A date that does not parse becomes today; a
-    // picture that does not convert, or exceeds MaxPictureSide, becomes 0 x 0. A Number that
+    // picture that does not convert, or exceeds MaxPictureSide or MaxPictureBytes, becomes 0 x 0. A Number that
     // is not an integer raises EConvertError and leaves this user unchanged.
     TDecodeNotes Decode(const QString &record);
     QString Encode() const;

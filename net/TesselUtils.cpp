@@ -4,6 +4,9 @@
 
 #include <QMetaObject>
 
+#include <QtDebug>
+
+#include <cerrno>
 #include <chrono>
 
 bool Tessel::IsDottedAddress(const QString &host)
@@ -23,6 +26,66 @@ qint64 Tessel::MillisecondTick()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int Tessel::PlatformErrorNumber(QAbstractSocket::SocketError error)
+{
+    // The socket layer reports its own codes; these are the system errors behind them.
+    using E = QAbstractSocket::SocketError;
+    switch (error) {
+    case E::ConnectionRefusedError: return ECONNREFUSED;
+    case E::RemoteHostClosedError: return ECONNRESET;
+    case E::HostNotFoundError: return EHOSTUNREACH;
+    case E::SocketAccessError: return EACCES;
+    case E::SocketResourceError: return EMFILE;
+    case E::SocketTimeoutError: return ETIMEDOUT;
+    case E::DatagramTooLargeError: return EMSGSIZE;
+    case E::NetworkError: return ENETUNREACH;
+    case E::AddressInUseError: return EADDRINUSE;
+    case E::SocketAddressNotAvailableError: return EADDRNOTAVAIL;
+    case E::UnsupportedSocketOperationError: return EOPNOTSUPP;
+    case E::UnfinishedSocketOperationError: return EINPROGRESS;
+    case E::TemporaryError: return EAGAIN;
+    case E::OperationError: return EINVAL;
+    case E::ProxyAuthenticationRequiredError:
+    case E::ProxyConnectionRefusedError:
+    case E::ProxyConnectionClosedError:
+    case E::ProxyConnectionTimeoutError:
+    case E::ProxyNotFoundError:
+    case E::ProxyProtocolError:
+        return ECONNABORTED;
+    case E::SslHandshakeFailedError:
+    case E::SslInternalError:
+    case E::SslInvalidUserDataError:
+        return EPROTO;
+    case E::UnknownSocketError: break;
+    }
+    return EIO;
+}
+
+namespace {
+Tessel::TMessageBoxHook &MessageBoxHook()
+{
+    static Tessel::TMessageBoxHook hook;
+    return hook;
+}
+} // namespace
+
+Tessel::TMessageBoxHook Tessel::SetMessageBoxHook(TMessageBoxHook hook)
+{
+    TMessageBoxHook previous = std::move(MessageBoxHook());
+    MessageBoxHook() = std::move(hook);
+    return previous;
+}
+
+void Tessel::ShowMessage(const QString &text)
+{
+    // A copy, so a hook that replaces itself while it runs stays alive.
+    const TMessageBoxHook hook = MessageBoxHook();
+    if (hook)
+        hook(text);
+    else
+        qWarning().noquote() << text;
 }
 
 // ---------------------------------------------------------------------------------------------

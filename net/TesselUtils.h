@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -32,16 +33,39 @@ inline constexpr QChar ItemSeparator = u'`';
 
 // The longest line a server may send; longer lines are dropped and reported.
 inline constexpr qsizetype MaxLineLength = 1024 * 1024;
-// The largest user picture accepted, in pixels per side.
+// The largest user picture accepted, in pixels per side and in bytes of image memory.
 inline constexpr int MaxPictureSide = 4096;
+inline constexpr qint64 MaxPictureBytes = 1024 * 1024;
 // Bytes queued in a socket beyond which a flush stops and keeps its lines for later.
 inline constexpr qint64 MaxPendingBytes = 4 * 1024 * 1024;
-// Characters waiting in the Outbox beyond which the connection is given up: the server
-// does not read what it is sent (a flood of pings would otherwise grow the queue forever).
+// Characters the socket has not taken from the Outbox, even after a flush, beyond which the
+// connection is given up: the server does not read what it is sent (a flood of pings would
+// otherwise grow the queue forever).
 inline constexpr qint64 MaxOutboxChars = 16 * 1024 * 1024;
-// The most guests of one subject and the most subjects kept; more are dropped and reported.
+// Milliseconds a socket closed by the application may go on sending what it was handed
+// before it is aborted, so a server that does not read cannot keep it and its buffer.
+inline constexpr int DisconnectGraceMs = 2000;
+// The most guests of one subject and the most subjects kept, in count and in memory (guest
+// records with their pictures, subject names); more are dropped and reported.
 inline constexpr qsizetype MaxUsers = 1024;
+inline constexpr qint64 MaxUserBytes = 64 * 1024 * 1024;
 inline constexpr qsizetype MaxSubjects = 16384;
+inline constexpr qint64 MaxSubjectBytes = 8 * 1024 * 1024;
+// Orders of other players kept by a real-time engine: messages per player and characters in
+// all. Orders beyond them are dropped.
+inline constexpr qsizetype MaxStoredOrdersPerPlayer = 4;
+inline constexpr qint64 MaxStoredOrderChars = 16 * 1024 * 1024;
+
+// The platform's error number for a socket error (ECONNREFUSED for a refused connection).
+int PlatformErrorNumber(QAbstractSocket::SocketError error);
+
+// Shows a message box with `text`. The network code has no widgets: an application that
+// has them installs a hook that shows a real message box (TesselMessageBox.h); without one
+// the text goes to the warning log. Main thread only.
+using TMessageBoxHook = std::function<void(const QString &text)>;
+// Installs `hook` (none restores the warning log) and returns the previous one.
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
+void ShowMessage(const QString &text);
 
 // Whether `host` is four decimal integers separated by "." (the parts' ranges do not matter).
 bool IsDottedAddress(const QString &host);

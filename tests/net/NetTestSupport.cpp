@@ -52,6 +52,14 @@ TScriptedServer::TScriptedServer()
     m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+TScriptedServer::~TScriptedServer()
+{
+    // The sockets outlive the client records: they must not report to them any more.
+    for (const auto &client : std::as_const(m_clients))
+        if (client->Socket)
+            client->Socket->disconnect(this);
+}
+
 bool TScriptedServer::WaitForClients(qsizetype count)
 {
     return WaitUntil([&] { return m_clients.size() >= count; });
@@ -64,12 +72,34 @@ void TScriptedServer::Accept()
         client->Socket = socket;
         TClient *raw = client.get();
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(raw); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, raw] { Leave(raw); });
         m_clients.append(client);
     }
 }
 
+void TScriptedServer::Leave(TClient *client)
+{
+    const QString subject = client->Subject;
+    client->Subject.clear();
+    if (subject.isEmpty())
+        return;
+    for (const auto &other : std::as_const(m_clients))
+        if (other.get() != client && other->Socket && other->Subject == subject)
+            other->Socket->write((u"REMOVEGUEST|"_s + client->Name + u'\n').toUtf8());
+}
+
+void TScriptedServer::StopReading(qsizetype client)
+{
+    TClient &c = *m_clients.at(client);
+    c.Reading = false;
+    if (c.Socket)
+        c.Socket->setReadBufferSize(1);
+}
+
 void TScriptedServer::Read(TClient *client)
 {
+    if (!client->Reading)
+        return;
     client->Buffer += client->Socket->readAll();
     for (qsizetype lf; (lf = client->Buffer.indexOf('\n')) >= 0;) {
         const QString line = QString::fromUtf8(client->Buffer.left(lf));

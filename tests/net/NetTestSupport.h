@@ -24,12 +24,14 @@ QString UserRecord(const QString &name);
 // every line each client sends and lets a test send raw bytes to a client. It also speaks
 // enough of the session protocol for games: "LOGIN|name" logs in, "JOIN|subject" enters a
 // subject (JOINSUBJECT to the newcomer, ADDGUEST to the others) and "SEND|DATA|text" is
-// relayed to the other members of the sender's subject as "SEND|name|DATA|text".
+// relayed to the other members of the sender's subject as "SEND|name|DATA|text". A client
+// that disconnects leaves its subject: the others get "REMOVEGUEST|name".
 class TScriptedServer : public QObject
 {
     Q_OBJECT
 public:
     TScriptedServer();
+    ~TScriptedServer() override;
 
     quint16 Port() const { return m_server.serverPort(); }
     qsizetype ClientCount() const { return m_clients.size(); }
@@ -38,6 +40,8 @@ public:
     void SendRaw(qsizetype client, const QByteArray &bytes);
     void SendLine(qsizetype client, const QString &line) { SendRaw(client, line.toUtf8() + '\n'); }
     void CloseClient(qsizetype client);
+    // The server stops reading from a client: what the client sends piles up in the system.
+    void StopReading(qsizetype client);
     QStringList Received(qsizetype client) const { return m_clients.at(client)->Lines; }
     void StopListening() { m_server.close(); }
 
@@ -49,10 +53,12 @@ private:
         QStringList Lines;
         QString Name;
         QString Subject;
+        bool Reading = true;
     };
     void Accept();
     void Read(TClient *client);
     void Handle(TClient *client, const QString &line);
+    void Leave(TClient *client);
 
     QTcpServer m_server;
     QList<std::shared_ptr<TClient>> m_clients;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -242,13 +244,117 @@ TEST_F(TesselConnectionTest, GuestsAndSubjectsBeyondTheirCapsAreDroppedAndReport
 
 TEST_F(TesselConnectionTest, AnOutboxThatIsNotTakenClosesTheConnection)
 {
+    server.StopReading(0);
     const QString big(1024 * 1024, u'x');
-    for (int i = 0; i < 16 && conn.Active(); ++i)
+    int sent = 0;
+    for (; sent < 64 && conn.Active(); ++sent)
         conn.Send(big);
+    EXPECT_FALSE(conn.Active());
+    EXPECT_GT(sent, 16); // the socket and the system took what they could first
     EXPECT_EQ(log, (QStringList{u"ServerError:Outgoing lines are not taken: connection closed"_s,
                                 u"Disconnected"_s}));
-    EXPECT_FALSE(conn.Active());
     EXPECT_TRUE(conn.Outbox().isEmpty());
+}
+
+TEST_F(TesselConnectionTest, ABurstOfLinesToAServerThatReadsKeepsTheConnection)
+{
+    // More than the Outbox cap in one go, before the sender's first flush.
+    constexpr int Lines = 20;
+    for (int i = 0; i < Lines; ++i)
+        conn.Send(QString(1024 * 1024 - 4, QChar(u'a' + i)));
+    EXPECT_TRUE(conn.Active());
+    ASSERT_TRUE(WaitUntil([&] { return server.Received(0).size() == Lines; }, 20000))
+        << server.Received(0).size();
+    EXPECT_TRUE(server.Received(0).last().startsWith(QChar(u'a' + Lines - 1)));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').left(200).toStdString();
+}
+
+TEST_F(TesselConnectionTest, DisconnectingFromAServerThatDoesNotReadAbortsAfterAGracePeriod)
+{
+    server.StopReading(0);
+    const QString big(1024 * 1024, u'x');
+    for (int i = 0; i < 12; ++i) {
+        conn.Send(big);
+        Spin(60); // the sender hands what it can to the socket
+    }
+    conn.SetActive(false);
+    EXPECT_FALSE(conn.Active());
+    Spin(300);
+    const QList<QTcpSocket *> closing = conn.findChildren<QTcpSocket *>();
+    ASSERT_EQ(closing.size(), 1); // still trying to send
+    ASSERT_GT(closing.first()->bytesToWrite(), 0);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(WaitUntil([&] { return conn.findChildren<QTcpSocket *>().isEmpty(); }, 3 * Tessel::DisconnectGraceMs));
+    EXPECT_LT(timer.elapsed(), Tessel::DisconnectGraceMs + 1000);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(TesselConnectionTest, SubjectsAndGuestsAreCappedInMemory)
+{
+    conn.OnAddSubject = nullptr;
+    conn.OnRemoveSubject = nullptr;
+    conn.OnAddUser = nullptr;
+    // Subjects: 512 Ki characters each, 1 MiB of memory; eight do not fit in the cap.
+    auto subject = [](int i) { return QString(512 * 1024, QChar(u'a' + i)); };
+    QString lines;
+    for (int i = 0; i < 9; ++i)
+        lines += u"ADDSUBJECT|"_s + subject(i) + u'\n';
+    QStringList made = Exchange(lines);
+    const QString over = u"ServerError:Subjects over 8388608 bytes: "_s;
+    EXPECT_EQ(made, (QStringList{over + subject(7).left(64) + u" dropped"_s, over + subject(8).left(64) + u" dropped"_s}));
+    EXPECT_EQ(conn.Subjects().size(), 7);
+    // Removing one makes room again; a new list starts from nothing.
+    EXPECT_EQ(Exchange(u"REMOVESUBJECT|"_s + subject(0) + u"\nADDSUBJECT|"_s + subject(8) + u'\n'), QStringList());
+    EXPECT_EQ(conn.Subjects().size(), 7);
+    EXPECT_EQ(Exchange(u"SUBJECTS|x|y\nADDSUBJECT|"_s + subject(1) + u'\n'), QStringList());
+    EXPECT_EQ(conn.Subjects().size(), 3);
+
+    // Guests: each with a picture of 512 KiB.
+    QString picture = u"512`256"_s;
+    for (int i = 0; i < 512 * 256; ++i)
+        picture += u"`7"_s;
+    auto guest = [&](int i) {
+        TTesselUser user;
+        user.Name = u"g%1"_s.arg(i, 3, 10, QChar(u'0'));
+        QString record = user.Encode();
+        record.replace(u"^0`0^"_s, u'^' + picture + u'^');
+        return record;
+    };
+    TTesselUser sample;
+    ASSERT_FALSE(sample.Decode(guest(0)).PictureTooHeavy);
+    ASSERT_EQ(sample.Picture.size(), QSize(512, 256));
+    const qint64 fit = Tessel::MaxUserBytes / sample.MemoryBytes();
+    constexpr int Sent = 130;
+    ASSERT_LT(fit, Sent);
+    lines.clear();
+    for (int i = 0; i < Sent; ++i)
+        lines += u"ADDGUEST|room|"_s + guest(i) + u'\n';
+    made = Exchange(lines);
+    EXPECT_EQ(conn.UserCount(), fit);
+    ASSERT_EQ(made.size(), Sent - fit);
+    EXPECT_EQ(made.first(), u"ServerError:Guests over 67108864 bytes: g%1 dropped"_s.arg(fit));
+    // A refreshed record that would take the guests over the cap is dropped too.
+    TTesselUser bigger;
+    bigger.Decode(guest(0));
+    bigger.Info1 = QString(300 * 1024, u'i');
+    ASSERT_GT(2 * bigger.Info1.size(), Tessel::MaxUserBytes - fit * sample.MemoryBytes());
+    EXPECT_EQ(Exchange(u"USERINFO|"_s + bigger.Encode() + u'\n'),
+              QStringList{u"ServerError:Guests over 67108864 bytes: g000 dropped"_s});
+    EXPECT_TRUE(conn.FindUser(u"g000"_s)->Info1.isEmpty());
+    EXPECT_TRUE(conn.Active());
+}
+
+TEST_F(TesselConnectionTest, APictureOverTheByteCapIsDropped)
+{
+    QString picture = u"1024`300"_s; // within the side cap, 1.2 MB of image
+    for (int i = 0; i < 1024 * 300; ++i)
+        picture += u"`1"_s;
+    const QStringList made = Exchange(u"ADDGUEST|room|wide^^^^^^^^^^^0^^"_s + picture + u"^x\n"_s);
+    EXPECT_EQ(made, (QStringList{u"ServerError:Picture of user wide larger than 1048576 bytes dropped"_s,
+                                 u"AddUser:wide"_s}));
+    EXPECT_TRUE(conn.FindUser(u"wide"_s)->Picture.isNull());
+    EXPECT_EQ(conn.FindUser(u"wide"_s)->Extra, u"x");
 }
 
 TEST_F(TesselConnectionTest, EncryptionHooksRewriteEveryLine)
@@ -338,15 +444,20 @@ TEST(TesselConnection, RefusedConnectionIsReportedWithItsErrorCode)
         closed.StopListening();
     }
     TTesselConnection conn;
-    QStringList errors;
+    QStringList errors, boxes;
     conn.OnServerError = [&](QObject *, const QString &t) { errors.append(t); };
+    const Tessel::TMessageBoxHook previous = Tessel::SetMessageBoxHook([&](const QString &t) { boxes.append(t); });
     bool connected = false;
     conn.OnConnected = [&](QObject *) { connected = true; };
     conn.SetHost(u"127.0.0.1"_s);
     conn.SetPort(port);
     conn.SetActive(true);
-    ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors, QStringList{u"Error Code %1"_s.arg(int(QAbstractSocket::ConnectionRefusedError))});
+    const bool reported = WaitUntil([&] { return !errors.isEmpty(); });
+    Tessel::SetMessageBoxHook(previous);
+    ASSERT_TRUE(reported);
+    // The system's number for a refused connection, in a message box and to the application.
+    EXPECT_EQ(errors, QStringList{u"Error Code %1"_s.arg(ECONNREFUSED)});
+    EXPECT_EQ(boxes, errors);
     EXPECT_FALSE(conn.Active());
     EXPECT_FALSE(conn.Connecting());
     EXPECT_FALSE(connected);
@@ -369,6 +480,77 @@ TEST(TesselConnection, DestroyingAnActiveConnectionEndsItsSenderAtOnce)
     EXPECT_LT(timer.elapsed(), 500);
     EXPECT_FALSE(disconnected);
     Spin(100); // late socket events find nothing to call
+}
+
+// A connection fed directly with received bytes.
+class TFedConnection : public TTesselConnection
+{
+public:
+    using TTesselConnection::ProcessReceived;
+};
+
+// The application may delete the connection in any of its events: decoding then stops
+// without touching the deleted connection, and no further event fires.
+TEST(TesselConnection, DeletingTheConnectionInsideItsOwnEventsStopsDecoding)
+{
+    EnsureApp();
+    const QString users = UserRecord(u"u1"_s) + u'|' + UserRecord(u"u2"_s) + u'|' + UserRecord(u"u3"_s);
+    const QString bigPicture = u"big^^^^^^^^^^^0^^5000`5000`1^"_s;
+    struct TCase
+    {
+        const char *Event;
+        QString Setup; // decoded before the handler deletes
+        QString Lines;
+    };
+    const TCase cases[] = {
+        {"AddSubject", {}, u"SUBJECTS|a|b|c"_s},
+        {"JoinSubject", {}, u"JOINSUBJECT|room|"_s + users},
+        {"AddUser", {}, u"JOINSUBJECT|room|"_s + users},
+        {"RemoveUser", u"JOINSUBJECT|room|"_s + users, u"REMOVEGUEST|u2"_s},
+        {"ServerError", {}, u"JOINSUBJECT|room|"_s + bigPicture + u'|' + users},
+        {"ServerError", {}, u"ADDGUEST|room|"_s + bigPicture},
+        {"ServerError", {}, u"LOGIN|SUCCESS|"_s + bigPicture},
+        {"ServerError", {}, u"USERINFO|"_s + bigPicture},
+        {"RemoveSubject", u"SUBJECTS|a|b"_s, u"REMOVESUBJECT|a"_s},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Event + (u" "_s + c.Lines.left(40)).toStdString());
+        auto *conn = new TFedConnection;
+        QStringList events;
+        bool armed = false;
+        auto fire = [&](const char *event, const QString &arg) {
+            events.append(QString::fromLatin1(event) + u':' + arg);
+            if (armed && qstrcmp(event, c.Event) == 0) {
+                armed = false;
+                delete conn;
+                conn = nullptr;
+            }
+        };
+        conn->OnAddSubject = [&](QObject *, const QString &t) { fire("AddSubject", t); };
+        conn->OnRemoveSubject = [&](QObject *, const QString &t) { fire("RemoveSubject", t); };
+        conn->OnJoinSubject = [&](QObject *, const QString &t) { fire("JoinSubject", t); };
+        conn->OnServerError = [&](QObject *, const QString &t) { fire("ServerError", t.left(20)); };
+        conn->OnShout = [&](QObject *, const QString &t) { fire("Shout", t); };
+        auto user = [&](const char *event) {
+            return [&fire, event](QObject *, const std::shared_ptr<TTesselUser> &u) { fire(event, u->Name); };
+        };
+        conn->OnAddUser = user("AddUser");
+        conn->OnRemoveUser = user("RemoveUser");
+        conn->OnLoginSuccess = user("LoginSuccess");
+        conn->OnUserInfo = user("UserInfo");
+        if (!c.Setup.isEmpty())
+            conn->ProcessReceived((c.Setup + u'\n').toUtf8());
+        if (c.Lines.startsWith(u"USERINFO"))
+            conn->ProcessReceived((u"ADDGUEST|room|"_s + UserRecord(u"big"_s) + u'\n').toUtf8());
+        events.clear();
+        armed = true;
+        conn->ProcessReceived((c.Lines + u"\nSHOUT|after\n"_s).toUtf8());
+        EXPECT_EQ(conn, nullptr);
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_TRUE(events.last().startsWith(QString::fromLatin1(c.Event))) << events.join(u' ').toStdString();
+        EXPECT_EQ(events.filter(QString::fromLatin1(c.Event)).size(), 1) << events.join(u' ').toStdString();
+        delete conn;
+    }
 }
 
 } // namespace
