@@ -1,5 +1,7 @@
 // Load, apply and save of the large generated scenario (5,000 zones, 64 nations, 10,000
-// records) against the floor of only reading the file and splitting its lines.
+// records) against the floor of what any load and save of it must do: read the file and split
+// its lines, and write the same number of bytes safely (a synced temporary file renamed over
+// the old one).
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
@@ -30,18 +32,31 @@ LargeScenario &Large()
     return large;
 }
 
+QString SavedFile()
+{
+    return Large().dir.filePath(QStringLiteral("Saved.brkscen"));
+}
+
+// The quickest of several runs: one busy moment must not lower every ratio.
+template <class Work>
+double QuickestSeconds(Work &&work)
+{
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
+
 double FloorSeconds()
 {
     static const double floor = [] {
-        // The quickest of several reads: one busy moment must not lower every ratio.
-        double best = 1e9;
-        for (int i = 0; i < 20; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            benchmark::DoNotOptimize(ReadTextLines(Large().file));
-            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-        }
-        return best;
+        const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
+        return QuickestSeconds([] { benchmark::DoNotOptimize(ReadTextLines(Large().file)); })
+             + QuickestSeconds([&bytes] { WriteFileBytes(SavedFile(), bytes); });
     }();
     return floor;
 }
@@ -66,11 +81,6 @@ void TimeAgainstFloor(benchmark::State &state, Work &&work)
     }
     state.counters["floor_ms"] = FloorSeconds() * 1e3;
     state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
-}
-
-QString SavedFile()
-{
-    return Large().dir.filePath(QStringLiteral("Saved.brkscen"));
 }
 
 // What any save of the same number of bytes costs at least: written through a temporary file

@@ -55,8 +55,7 @@ public:
     {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            const QString key = eq < 0 ? lines[i] : lines[i].left(eq);
-            m_lineOf[key].append(int(i + 1));
+            m_lineOf[eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq)].append(int(i + 1));
         }
     }
 
@@ -75,8 +74,8 @@ public:
 private:
     int LineOf(const QString &key, int occurrence = 0) const
     {
-        const QList<int> lines = m_lineOf.value(key);
-        return occurrence < lines.size() ? lines[occurrence] : 0;
+        const auto it = m_lineOf.constFind(QStringView(key));
+        return it != m_lineOf.constEnd() && occurrence < it->size() ? (*it)[occurrence] : 0;
     }
 
     void Add(const QString &record, const QString &field, const QString &message, int line)
@@ -84,11 +83,29 @@ private:
         m_problems.append({record, field, message, line});
     }
 
-    void Text(const QString &record, const QString &field, const QString &text, QStringView separators, int line)
+    // `record` names the record; it is only called when there is a problem, since names such
+    // as a victory condition's description cost more to build than the check itself.
+    template <class RecordName>
+    void Text(const RecordName &record, const char *field, const QString &text, QStringView separators, int line)
     {
-        const QString problem = FieldTextProblem(field, text, separators);
-        if (!problem.isEmpty())
-            Add(record, field, problem.mid(field.size() + 1), line);
+        if (!HasForbiddenCharacter(text, separators))
+            return;
+        const QString fieldName = QString::fromLatin1(field);
+        const QString problem = FieldTextProblem(fieldName, text, separators);
+        Add(RecordText(record), fieldName, problem.mid(fieldName.size() + 1), line);
+    }
+    static QString RecordText(const QString &record) { return record; }
+    template <class F>
+    static QString RecordText(const F &record) { return record(); }
+
+    static bool HasForbiddenCharacter(const QString &text, QStringView separators)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\r' || u == u'\n' || (u >= 0x80 && u < 0xA0) || u > 0xFF || separators.contains(c))
+                return !FieldTextProblem(QString(), text, separators).isEmpty();
+        }
+        return false;
     }
 
     static QString NationRecord(const TNation *n) { return QStringLiteral("Nation ") + n->Name(); }
@@ -111,45 +128,48 @@ private:
     void CheckTexts()
     {
         using namespace RecordSeparators;
-        Text(QStringLiteral("General"), QStringLiteral("Description"), m_engine.Description(), Line, LineOf(QStringLiteral("Description")));
-        Text(QStringLiteral("General"), QStringLiteral("MapSet"), m_set.MapSetFile, Line, LineOf(QStringLiteral("MapSet")));
-        for (qsizetype i = 0; i < m_set.Alliances.size(); ++i)
-            Text(QStringLiteral("Alliance ") + m_set.Alliances[i], QStringLiteral("Name"), m_set.Alliances[i], Nation,
-                 LineOf(QStringLiteral("Alliance"), int(i)));
+        const QString general = QStringLiteral("General");
+        Text(general, "Description", m_engine.Description(), Line, LineOf(QStringLiteral("Description")));
+        Text(general, "MapSet", m_set.MapSetFile, Line, LineOf(QStringLiteral("MapSet")));
+        for (qsizetype i = 0; i < m_set.Alliances.size(); ++i) {
+            const QString &name = m_set.Alliances[i];
+            Text([&] { return QStringLiteral("Alliance ") + name; }, "Name", name, Nation, LineOf(QStringLiteral("Alliance"), int(i)));
+        }
         for (qsizetype i = 0; i < m_set.Nations.size(); ++i) {
             const TNation *n = m_set.Nations[i];
             const int line = LineOf(QStringLiteral("Nation"), int(i));
-            const QString record = NationRecord(n);
-            Text(record, QStringLiteral("Name"), n->Name(), Nation, line);
-            Text(record, QStringLiteral("Alliance"), n->Alliance(), Nation, line);
-            Text(record, QStringLiteral("Possessive"), n->Possessive(), Nation, line);
-            Text(record, QStringLiteral("Flag file"), n->FlagFile(), Nation, line);
-            Text(record, QStringLiteral("Default AI"), n->AIScript(), Nation, line);
+            const auto record = [n] { return NationRecord(n); };
+            Text(record, "Name", n->Name(), Nation, line);
+            Text(record, "Alliance", n->Alliance(), Nation, line);
+            Text(record, "Possessive", n->Possessive(), Nation, line);
+            Text(record, "Flag file", n->FlagFile(), Nation, line);
+            Text(record, "Default AI", n->AIScript(), Nation, line);
         }
         for (int j = 0; j < m_engine.ZoneCount(); ++j) {
             const QString &name = m_engine.Zones(j)->Name();
-            Text(QStringLiteral("Zone ") + name, QStringLiteral("Name"), name, Zone, LineOf(QStringLiteral("Zone"), j));
+            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, LineOf(QStringLiteral("Zone"), j));
         }
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
             const TRandomEvent *e = m_set.RandomEvents[i];
             const int line = LineOf(QStringLiteral("RandomEvent"), int(i));
-            const QString record = EventRecord(e);
-            Text(record, QStringLiteral("Title"), e->Title, RandomEvent, line);
-            Text(record, QStringLiteral("Description"), e->Description, RandomEvent, line);
-            Text(record, QStringLiteral("Picture"), e->PictureFile, RandomEvent, line);
-            Text(record, QStringLiteral("Trigger target"), e->TriggerName, RandomEvent, line);
-            Text(record, QStringLiteral("Affects target"), e->AffectsTarget, RandomEvent, line);
-            Text(record, QStringLiteral("Location target"), e->LocationTarget, RandomEvent, line);
+            const auto record = [e] { return EventRecord(e); };
+            Text(record, "Title", e->Title, RandomEvent, line);
+            Text(record, "Description", e->Description, RandomEvent, line);
+            Text(record, "Picture", e->PictureFile, RandomEvent, line);
+            Text(record, "Trigger target", e->TriggerName, RandomEvent, line);
+            Text(record, "Affects target", e->AffectsTarget, RandomEvent, line);
+            Text(record, "Location target", e->LocationTarget, RandomEvent, line);
         }
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
             const TVictoryCondition *c = m_set.VictoryConditions[i];
             const int line = LineOf(QStringLiteral("VictoryCondition"), int(i));
-            Text(ConditionRecord(c), QStringLiteral("Applies to"), c->AppliesTo, VictoryCondition, line);
-            Text(ConditionRecord(c), QStringLiteral("Target"), c->Target, VictoryCondition, line);
+            const auto record = [c] { return ConditionRecord(c); };
+            Text(record, "Applies to", c->AppliesTo, VictoryCondition, line);
+            Text(record, "Target", c->Target, VictoryCondition, line);
         }
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
             const TReinforcement *r = m_set.Reinforcements[i];
-            Text(ReinforcementRecord(r), QStringLiteral("Zone"), r->ZoneName, Reinforcement,
+            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement,
                  LineOf(QStringLiteral("Reinforcement"), int(i)));
         }
     }
@@ -306,7 +326,7 @@ private:
         if (zones == 0)
             return;
         TBraskZone scratch(&read, QString(), nullptr);
-        const QList<int> zoneLines = m_lineOf.value(QStringLiteral("Zone"));
+        const QList<int> zoneLines = m_lineOf.value(u"Zone");
         QSet<QPair<int, int>> borders;
         for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
@@ -416,7 +436,7 @@ private:
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
     const QStringList &m_lines;
-    QHash<QString, QList<int>> m_lineOf;
+    QHash<QStringView, QList<int>> m_lineOf; // key -> 1-based lines, viewing m_lines
     QList<TSaveProblem> m_problems;
 };
 
