@@ -7,6 +7,7 @@
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioJson.h"
+#include "tools/generator/ScenarioLoader.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -48,26 +49,6 @@ struct Fixture
     World reread;
 };
 
-TScenarioSaveSet SaveSetOf(TBraskEngine &engine, const QString &file)
-{
-    TScenarioSaveSet set;
-    set.ScenarioFile = file;
-    set.MapSetFile = engine.MapSetName();
-    set.Alliances = engine.Alliances();
-    for (int i = 0; i < engine.NationCount(); ++i)
-        set.Nations << engine.Nations(i);
-    for (const auto &event : engine.RandomEvents)
-        set.RandomEvents << event.get();
-    for (const auto &condition : engine.VictoryConditions)
-        set.VictoryConditions << condition.get();
-    for (const auto &reinforcement : engine.Reinforcements)
-        set.Reinforcements << reinforcement.get();
-    for (int g = 0; g < ResearchGroupCount; ++g)
-        set.ResearchCells[size_t(g)] = QString::number(ResearchThresholds()[size_t(g)]);
-    set.WrapsHorizontally = engine.WrapsHorizontally();
-    set.WrapsVertically = engine.WrapsVertically();
-    return set;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

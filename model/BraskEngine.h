@@ -170,6 +170,7 @@ public:
 
 private:
     friend class TUnit;
+    void BeginRead(const QString &fileName);
     void ReadScenarioLines();
     void FreeUnits();
     void ForgetZones();

@@ -68,12 +68,7 @@ void AtLine(const QString &file, int line, const QString &key, F &&work)
 
 void TBraskEngine::SetScenarioFile(const QString &fileName)
 {
-    Reset();
-    RandomEvents.Clear();
-    VictoryConditions.Clear();
-    Reinforcements.Clear();
-    m_scenarioFile = fileName;
-    m_majorPowerCount = 0;
+    BeginRead(fileName);
     if (!QFileInfo(fileName).isFile())
         throw EFileError(QStringLiteral("File does not exist: ") + fileName);
     m_scenarioLines = ReadTextLines(fileName);
@@ -82,14 +77,20 @@ void TBraskEngine::SetScenarioFile(const QString &fileName)
 
 void TBraskEngine::ReadScenarioText(const QString &fileName, const QStringList &lines)
 {
+    BeginRead(fileName);
+    m_scenarioLines = lines;
+    ReadScenarioLines();
+}
+
+// What every read starts with: an empty scenario of that file name.
+void TBraskEngine::BeginRead(const QString &fileName)
+{
     Reset();
     RandomEvents.Clear();
     VictoryConditions.Clear();
     Reinforcements.Clear();
     m_scenarioFile = fileName;
     m_majorPowerCount = 0;
-    m_scenarioLines = lines;
-    ReadScenarioLines();
 }
 
 void TBraskEngine::ReadScenarioLines()

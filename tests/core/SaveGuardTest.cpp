@@ -1,5 +1,6 @@
 // The save guard: every save either refuses with a message naming the record and the field,
 // leaving the old file, or writes a file that reads back as the model it was made from.
+#include "CurrentFolder.h"
 #include "QtPrinters.h"
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
@@ -21,16 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kEurope = QStringLiteral(BRASK_TEST_DATA "/europe");
-
-class InFolder
-{
-public:
-    explicit InFolder(const QString &folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~InFolder() { QDir::setCurrent(m_old); }
-
-private:
-    QString m_old;
-};
 
 class SaveGuardTest : public ::testing::Test
 {

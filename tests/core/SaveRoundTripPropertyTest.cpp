@@ -1,6 +1,7 @@
 // A property of every save: the generated sample, edited through the model with hostile texts
 // and numbers, either is refused with a message (and the old file stays) or reads back as the
 // model it was saved from, apart from the order of border entries.
+#include "CurrentFolder.h"
 #include "QtPrinters.h"
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
@@ -19,16 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class InFolder
-{
-public:
-    explicit InFolder(const QString &folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~InFolder() { QDir::setCurrent(m_old); }
-
-private:
-    QString m_old;
-};
 
 class Edits
 {

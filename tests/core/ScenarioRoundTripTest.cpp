@@ -8,21 +8,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include "CurrentFolder.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs in a folder as the editor does, and returns to the previous one afterwards.
-class InFolder
-{
-public:
-    explicit InFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~InFolder() { QDir::setCurrent(m_previous); }
-
-private:
-    QString m_previous;
-};
 
 // The dump with every zone's border list in a fixed order: the file format writes border
 // entries in the reverse of their list order, so each round trip reverses the list.

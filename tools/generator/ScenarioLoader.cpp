@@ -94,24 +94,30 @@ QStringList TLoadedScenario::CheckNamedFiles() const
     return problems;
 }
 
-TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName, bool withPalette) const
+TScenarioSaveSet SaveSetOf(const TBraskEngine &engine, const QString &fileName)
 {
     TScenarioSaveSet set;
     set.ScenarioFile = fileName;
-    set.MapSetFile = Engine.MapSetName();
-    set.Alliances = Engine.Alliances();
-    for (int i = 0; i < Engine.NationCount(); ++i)
-        set.Nations << Engine.Nations(i);
-    for (const std::unique_ptr<TRandomEvent> &event : Engine.RandomEvents)
+    set.MapSetFile = engine.MapSetName();
+    set.Alliances = engine.Alliances();
+    for (int i = 0; i < engine.NationCount(); ++i)
+        set.Nations << engine.Nations(i);
+    for (const std::unique_ptr<TRandomEvent> &event : engine.RandomEvents)
         set.RandomEvents << event.get();
-    for (const std::unique_ptr<TVictoryCondition> &condition : Engine.VictoryConditions)
+    for (const std::unique_ptr<TVictoryCondition> &condition : engine.VictoryConditions)
         set.VictoryConditions << condition.get();
-    for (const std::unique_ptr<TReinforcement> &reinforcement : Engine.Reinforcements)
+    for (const std::unique_ptr<TReinforcement> &reinforcement : engine.Reinforcements)
         set.Reinforcements << reinforcement.get();
     for (int g = 0; g < ResearchGroupCount; ++g)
         set.ResearchCells[size_t(g)] = QString::number(ResearchThresholds()[size_t(g)]);
-    set.WrapsHorizontally = Engine.WrapsHorizontally();
-    set.WrapsVertically = Engine.WrapsVertically();
+    set.WrapsHorizontally = engine.WrapsHorizontally();
+    set.WrapsVertically = engine.WrapsVertically();
+    return set;
+}
+
+TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName, bool withPalette) const
+{
+    TScenarioSaveSet set = SaveSetOf(Engine, fileName);
     // Read from the map set's bitmaps at the first save after its load: checks and dumps never
     // need it.
     if (!withPalette)

@@ -51,6 +51,9 @@ private:
     mutable QString m_paletteMapSet;
 };
 
+// The working set that saves everything the engine holds (without the flags palette).
+TScenarioSaveSet SaveSetOf(const TBraskEngine &engine, const QString &fileName);
+
 // The palette the editor saves flags with: the fixed colours, with the middle entries of the
 // last background bitmap that the map set names.
 QList<QRgb> MapSetPalette(const QString &mapSetFile);
