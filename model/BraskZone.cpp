@@ -309,41 +309,54 @@ void TBraskZone::Decode(QStringView record)
 
 QString TBraskZone::Encode() const
 {
-    const QString semi = QStringLiteral(";");
-    QString forces;
+    QString text;
+    EncodeTo(text);
+    return text;
+}
+
+// Fields are written straight into `out`: a save encodes thousands of zones.
+void TBraskZone::EncodeTo(QString &out) const
+{
+    const QChar semi = QLatin1Char(';');
+    const auto field = [&out, semi](qint64 value) {
+        AppendInt(out, value);
+        out += semi;
+    };
+    field(m_value);
+    field(m_factories);
+    field(0);
+    field(m_resourceMultiple);
+    field(0);
+    field(m_owner ? m_owner->Index() : -1);
     for (int slot = 0; slot < ForceSlotCount; ++slot)
         for (int type = 0; type < UnitTypeCount; ++type) {
             const quint16 count = m_forces[size_t(slot)][size_t(type)];
             if (count > 0) {
-                AppendInt(forces, slot);
-                forces += QLatin1Char('#');
-                AppendInt(forces, type);
-                forces += QLatin1Char('#');
-                AppendInt(forces, count);
-                forces += QLatin1Char('#');
+                AppendInt(out, slot);
+                out += QLatin1Char('#');
+                AppendInt(out, type);
+                out += QLatin1Char('#');
+                AppendInt(out, count);
+                out += QLatin1Char('#');
             }
         }
-    QString borders;
+    out += semi;
+    field(m_originalOwner ? m_originalOwner->Index() : -1);
+    field(m_capital ? 1 : 0);
+    AppendFloat(out, double(m_resources));
+    out += semi;
     const int borderCount = BorderCount();
+    field(borderCount);
     for (int i = borderCount - 1; i >= 0; --i) {
         const TBorderDefense &entry = (*m_borders)[size_t(i)];
-        const int position = Surface() ? Surface()->IndexOf(entry.Zone) : -1;
-        borders += entry.Value;
-        borders += QLatin1Char('#');
-        AppendInt(borders, position);
-        borders += QLatin1Char('#');
+        out += entry.Value;
+        out += QLatin1Char('#');
+        AppendInt(out, Surface() ? Surface()->IndexOf(entry.Zone) : -1);
+        out += QLatin1Char('#');
     }
-    const int owner = m_owner ? m_owner->Index() : -1;
-    const int original = m_originalOwner ? m_originalOwner->Index() : -1;
-    QString text = Tokenize({m_value, m_factories, 0, m_resourceMultiple, 0, owner}, semi);
-    text.reserve(text.size() + forces.size() + borders.size() + 48);
-    text += forces;
-    text += semi;
-    text += Tokenize({original, m_capital, double(m_resources)}, semi);
-    AppendInt(text, borderCount);
-    text += semi;
-    text += borders;
-    text += semi;
-    text += Tokenize({m_port, m_airfield, int(m_terrainOrArctic), m_rockets}, semi);
-    return text;
+    out += semi;
+    field(m_port ? 1 : 0);
+    field(m_airfield ? 1 : 0);
+    field(m_terrainOrArctic);
+    field(m_rockets ? 1 : 0);
 }

@@ -79,6 +79,7 @@ public:
     // owner that names no nation or a field that is not a number.
     void Decode(QStringView record);
     QString Encode() const;
+    void EncodeTo(QString &out) const; // appends the record
     // Back to no owner, no forces, no value (the flags and pending borders stay).
     void Reset();
     // Reset, and also the map data a file sets (port, airfield, terrain, rockets, pending

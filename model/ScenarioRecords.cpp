@@ -46,10 +46,36 @@ void TRandomEvent::Decode(QStringView record)
 
 QString TRandomEvent::Encode() const
 {
-    return Tokenize({int(Affects), EncodeClasses(Classes), Description, int(Location), int(EventType),
-                     Duration, Value, QString(), TriggerName, PictureFile, AffectsTarget,
-                     LocationTarget, Title, int(Trigger)},
-                    QStringLiteral("~"));
+    QString text;
+    EncodeTo(text);
+    return text;
+}
+
+void TRandomEvent::EncodeTo(QString &out) const
+{
+    const QChar tilde = QLatin1Char('~');
+    const auto number = [&out, tilde](qint64 value) {
+        AppendInt(out, value);
+        out += tilde;
+    };
+    const auto text = [&out, tilde](const QString &value) {
+        out += value;
+        out += tilde;
+    };
+    number(Affects);
+    text(EncodeClasses(Classes));
+    text(Description);
+    number(Location);
+    number(EventType);
+    number(Duration);
+    number(Value);
+    out += tilde; // reserved
+    text(TriggerName);
+    text(PictureFile);
+    text(AffectsTarget);
+    text(LocationTarget);
+    text(Title);
+    number(Trigger);
 }
 
 // ---- TVictoryCondition ----
@@ -67,7 +93,24 @@ void TVictoryCondition::Decode(QStringView record)
 
 QString TVictoryCondition::Encode() const
 {
-    return Tokenize({AppliesTo, AppliesToNation, int(Kind), Target, Value}, QStringLiteral("~"));
+    QString text;
+    EncodeTo(text);
+    return text;
+}
+
+void TVictoryCondition::EncodeTo(QString &out) const
+{
+    const QChar tilde = QLatin1Char('~');
+    out += AppliesTo;
+    out += tilde;
+    out += AppliesToNation ? QLatin1Char('1') : QLatin1Char('0');
+    out += tilde;
+    AppendInt(out, Kind);
+    out += tilde;
+    out += Target;
+    out += tilde;
+    AppendInt(out, Value);
+    out += tilde;
 }
 
 QString TVictoryCondition::Describe() const
@@ -118,17 +161,28 @@ void TReinforcement::Decode(QStringView record)
 
 QString TReinforcement::Encode() const
 {
+    QString text;
+    EncodeTo(text);
+    return text;
+}
+
+void TReinforcement::EncodeTo(QString &out) const
+{
     const TNation *nation = Nation();
     if (!nation)
         throw EBraskError(QStringLiteral("The reinforcement at %1 on impulse %2 has no nation")
                               .arg(ZoneName).arg(Impulse));
-    QString forces;
-    forces.reserve(64);
     for (quint16 count : m_forces) {
-        AppendInt(forces, count);
-        forces += QLatin1Char('#');
+        AppendInt(out, count);
+        out += QLatin1Char('#');
     }
-    return Tokenize({forces, Impulse, nation->Index(), ZoneName}, QStringLiteral(","));
+    out += QLatin1Char(',');
+    AppendInt(out, Impulse);
+    out += QLatin1Char(',');
+    AppendInt(out, nation->Index());
+    out += QLatin1Char(',');
+    out += ZoneName;
+    out += QLatin1Char(',');
 }
 
 QString TReinforcement::Describe() const

@@ -23,6 +23,7 @@ public:
 
     void Decode(QStringView record);
     QString Encode() const;
+    void EncodeTo(QString &out) const; // appends the record
 
     TBraskEngine *Engine;
     qint32 Index = 0;
@@ -50,6 +51,7 @@ public:
 
     void Decode(QStringView record);
     QString Encode() const;
+    void EncodeTo(QString &out) const; // appends the record
     // One line for the editor's lists, e.g. "Axis:Achieve 60% World Domination".
     QString Describe() const;
 
@@ -72,6 +74,7 @@ public:
     void Decode(QStringView record);
     // Raises EBraskError when the reinforcement has no nation.
     QString Encode() const;
+    void EncodeTo(QString &out) const; // appends the record
     QString Describe() const;
 
     TNation *Nation() const { return m_nation.lock().get(); }

@@ -101,16 +101,28 @@ QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &se
         set.Nations[p]->SetIndex(int(p));
     for (const TNation *nation : set.Nations)
         lines << QStringLiteral("Nation=") + nation->Encode();
+    // Each record is encoded straight into its line.
+    const auto line = [&lines](QLatin1String key, const auto &record) {
+        QString text;
+        text.reserve(128);
+        text += key;
+        record(text);
+        lines << text;
+    };
     for (int i = 0; i < engine.ZoneCount(); ++i) {
         const TBraskZone *zone = engine.Zones(i);
-        lines << QStringLiteral("Zone=") + zone->Name() + QLatin1Char(';') + zone->Encode();
+        line(QLatin1String("Zone="), [zone](QString &out) {
+            out += zone->Name();
+            out += QLatin1Char(';');
+            zone->EncodeTo(out);
+        });
     }
     for (const TRandomEvent *event : set.RandomEvents)
-        lines << QStringLiteral("RandomEvent=") + event->Encode();
+        line(QLatin1String("RandomEvent="), [event](QString &out) { event->EncodeTo(out); });
     for (const TVictoryCondition *condition : set.VictoryConditions)
-        lines << QStringLiteral("VictoryCondition=") + condition->Encode();
+        line(QLatin1String("VictoryCondition="), [condition](QString &out) { condition->EncodeTo(out); });
     for (const TReinforcement *reinforcement : set.Reinforcements)
-        lines << QStringLiteral("Reinforcement=") + reinforcement->Encode();
+        line(QLatin1String("Reinforcement="), [reinforcement](QString &out) { reinforcement->EncodeTo(out); });
     QString research;
     for (const QString &cell : set.ResearchCells)
         research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');

@@ -102,7 +102,10 @@ private:
     {
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u == u'\r' || u == u'\n' || (u >= 0x80 && u < 0xA0) || u > 0xFF || separators.contains(c))
+            bool separator = false;
+            for (const QChar sep : separators)
+                separator = separator || sep == c;
+            if (u == u'\r' || u == u'\n' || (u >= 0x80 && u < 0xA0) || u > 0xFF || separator)
                 return !FieldTextProblem(QString(), text, separators).isEmpty();
         }
         return false;

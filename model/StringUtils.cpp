@@ -9,9 +9,21 @@
 
 #include <QVarLengthArray>
 
+// The position of the first `sep` in `text`, or -1. Fields are short: a plain scan beats the
+// general search, and every record of a load goes through here.
+static qsizetype FindSeparator(QStringView text, QChar sep)
+{
+    const char16_t *data = text.utf16();
+    const char16_t wanted = sep.unicode();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        if (data[i] == wanted)
+            return i;
+    return -1;
+}
+
 QStringView NextToken(QStringView &rest, QChar sep)
 {
-    const qsizetype p = rest.indexOf(sep);
+    const qsizetype p = FindSeparator(rest, sep);
     if (p < 0) {
         const QStringView field = rest;
         rest = QStringView();
@@ -24,7 +36,7 @@ QStringView NextToken(QStringView &rest, QChar sep)
 
 QString NextToken(QString &rest, QChar sep)
 {
-    const qsizetype p = rest.indexOf(sep);
+    const qsizetype p = FindSeparator(rest, sep);
     if (p < 0) {
         QString field;
         field.swap(rest);
@@ -197,14 +209,20 @@ void AppendInt(QString &out, qint64 value)
     out.append(QLatin1StringView(buffer, result.ptr - buffer));
 }
 
-QString FloatToStr(double value)
+void AppendFloat(QString &out, double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0");
+    if (std::isnan(value)) {
+        out += QLatin1String("NAN");
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? QLatin1String("-INF") : QLatin1String("INF");
+        return;
+    }
+    if (value == 0) {
+        out += QLatin1Char('0');
+        return;
+    }
 
     // 15 significant digits, rounded: d.dddddddddddddde±x
     char buf[64];
@@ -212,7 +230,6 @@ QString FloatToStr(double value)
     *res.ptr = '\0'; // to_chars does not end the text; the exponent is read up to here
     const char *p = buf;
     const char *end = res.ptr;
-    QString out;
     if (*p == '-') {
         out += QLatin1Char('-');
         ++p;
@@ -249,6 +266,12 @@ QString FloatToStr(double value)
         out += QLatin1Char('E');
         out += QString::number(exponent);
     }
+}
+
+QString FloatToStr(double value)
+{
+    QString out;
+    AppendFloat(out, value);
     return out;
 }
 
@@ -258,7 +281,7 @@ bool TVarRec::AppendText(QString &out) const
     case Kind::Integer: AppendInt(out, m_int); return true;
     case Kind::Boolean: out += m_bool ? QLatin1Char('1') : QLatin1Char('0'); return true;
     case Kind::Char: out += m_char; return true;
-    case Kind::Extended: out += FloatToStr(m_float); return true;
+    case Kind::Extended: AppendFloat(out, m_float); return true;
     case Kind::String: out += m_string; return true;
     default: return false;
     }

@@ -41,6 +41,7 @@ void AppendInt(QString &out, qint64 value);
 // The general number format: up to 15 significant digits, "." as decimal separator, no
 // decimal point for integral values, exponent notation only for very large or small values.
 QString FloatToStr(double value);
+void AppendFloat(QString &out, double value); // the same, appended without a temporary string
 
 // One value handed to Tokenize. Only integers, flags, characters, floats and strings have a
 // text; every other kind is refused.
