@@ -87,10 +87,10 @@ int main(int argc, char **argv)
     if (!firstFrameOnly)
         QDir().mkpath(output.path());
 
-    // The scenario's folder stands for the editor's folder.
+    // The editor works in the scenario's folder.
     const QFileInfo scenario(arguments[2]);
-    SetEditorFolder(scenario.absolutePath());
     TfrmMain frm;
+    frm.SetWorkingFolder(scenario.absolutePath());
     auto prompts = std::make_unique<TConsolePrompts>();
     TConsolePrompts *console = prompts.get();
     frm.SetPrompts(std::move(prompts));
