@@ -2,6 +2,7 @@
 
 #include "map/ZoneGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -176,6 +177,8 @@ TNation *TBraskEngine::AddNation(std::shared_ptr<TNation> nation)
     added->SetIndex(NationCount() - 1);
     for (const std::shared_ptr<TNation> &n : m_nations)
         n->SetStanceCount(NationCount());
+    if (added->MajorPower())
+        MajorPowerChanged(added);
     return added;
 }
 
@@ -212,6 +215,10 @@ void TBraskEngine::RemoveNation(TNation *nation)
     }
     if (wasMajor)
         --m_majorPowerCount;
+    // A capital belongs to an owner: zones left without one are no capital any more.
+    for (int i = 0; i < ZoneCount(); ++i)
+        if (TBraskZone *zone = Zones(i); !zone->Owner() && zone->Capital())
+            zone->SetCapital(false);
     doomed.reset();
 }
 
@@ -220,14 +227,74 @@ void TBraskEngine::RemoveFromForceSlots(int removedPosition, bool wasMajor)
 {
     if (!wasMajor)
         return; // the shared row of the minor nations stays as it is
-    const int majors = std::min<int>(m_majorPowerCount, TBraskZone::ForceSlotCount);
+    ShiftForceRowsUp(removedPosition, m_majorPowerCount);
+}
+
+// Rows fromSlot + 1 .. of the major powers move up by one and the last of them is cleared.
+// The shared row of the minor nations (the last row) never moves and is never cleared.
+void TBraskEngine::ShiftForceRowsUp(int fromSlot, int majors)
+{
+    const int sharedRow = TBraskZone::ForceSlotCount - 1;
+    const int rows = std::min(majors, sharedRow);
     for (int i = 0; i < ZoneCount(); ++i) {
         TBraskZone *zone = Zones(i);
-        for (int slot = removedPosition; slot < majors; ++slot) {
-            const bool last = slot + 1 >= majors || slot + 1 >= 7;
+        for (int slot = fromSlot; slot < rows; ++slot) {
+            const bool last = slot + 1 >= rows;
             for (int t = 0; t < UnitTypeCount; ++t)
                 zone->SetForceCount(slot, t, last ? 0 : zone->ForceCount(slot + 1, t));
         }
+    }
+}
+
+void TBraskEngine::MoveNation(int from, int to)
+{
+    const int count = NationCount();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    if (from < to)
+        std::rotate(m_nations.begin() + from, m_nations.begin() + from + 1, m_nations.begin() + to + 1);
+    else
+        std::rotate(m_nations.begin() + to, m_nations.begin() + from, m_nations.begin() + from + 1);
+    for (size_t i = 0; i < m_nations.size(); ++i) {
+        m_nations[i]->MoveStanceEntry(from, to);
+        m_nations[i]->SetIndex(int(i));
+    }
+}
+
+int TBraskEngine::CountMajorPowers() const
+{
+    int majors = 0;
+    for (const std::shared_ptr<TNation> &nation : m_nations)
+        majors += nation->MajorPower() ? 1 : 0;
+    return majors;
+}
+
+void TBraskEngine::MajorPowerChanged(TNation *nation)
+{
+    const int position = IndexOfNation(nation);
+    if (position < 0)
+        return;
+    const int majors = m_majorPowerCount;
+    const int sharedRow = TBraskZone::ForceSlotCount - 1;
+    if (nation->MajorPower() && position >= majors) {
+        MoveNation(position, majors);
+        m_majorPowerCount = majors + 1;
+    } else if (!nation->MajorPower() && position < majors) {
+        // Its units join those of the other minor nations in the shared row.
+        if (position < sharedRow)
+            for (int i = 0; i < ZoneCount(); ++i) {
+                TBraskZone *zone = Zones(i);
+                for (int t = 0; t < UnitTypeCount; ++t)
+                    zone->SetForceCount(sharedRow, t, quint16(std::min(
+                        65535, zone->ForceCount(sharedRow, t) + zone->ForceCount(position, t))));
+            }
+        ShiftForceRowsUp(position, majors);
+        MoveNation(position, majors - 1);
+        m_majorPowerCount = majors - 1;
+    } else {
+        // The flags and the order disagreed already (a file that lists its major powers
+        // elsewhere): keep the count the file's reading would give.
+        m_majorPowerCount = CountMajorPowers();
     }
 }
 

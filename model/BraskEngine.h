@@ -63,6 +63,8 @@ public:
     const QString &ScenarioFile() const { return m_scenarioFile; }
     // Reads the scenario file (see ScenarioFile.cpp). Raises EFileError or ELoadError.
     void SetScenarioFile(const QString &fileName);
+    // Reads lines as if they were the named file's: what the save routine checks its lines with.
+    void ReadScenarioText(const QString &fileName, const QStringList &lines);
     const QStringList &ScenarioLines() const { return m_scenarioLines; }
     QString MapSetName() const;
     void ApplyZoneRecords();
@@ -110,6 +112,14 @@ public:
     TNation *CreateNation() { return AddNation(std::make_shared<TNation>(this)); }
     // Removes and frees the nation; the others keep their stances and forces.
     void RemoveNation(TNation *nation);
+    // Moves a nation to another position; every stance table follows. Zone forces stay.
+    void MoveNation(int from, int to);
+    // Keeps the major powers first and MajorPowerCount equal to their number when a nation's
+    // flag changes: a new major power moves to the end of the major powers with a force row
+    // of its own; a former one moves behind them and its units join the shared row.
+    void MajorPowerChanged(TNation *nation);
+    // Counts the nations flagged as major powers, as reading a file does.
+    int CountMajorPowers() const;
     void AddAlliance(const QString &name) { m_alliances.append(name); }
     void RemoveAlliance(const QString &name);
 
@@ -164,6 +174,7 @@ private:
     void FreeUnits();
     void ForgetZones();
     void RemoveFromForceSlots(int removedIndex, bool wasMajor);
+    void ShiftForceRowsUp(int fromSlot, int majors);
 
     QPointer<QObject> m_impulseAssigner;
     QPointer<TChangeSink> m_realTimeEngine;

@@ -98,6 +98,17 @@ void TBraskZone::Reset()
     m_resources = 0;
 }
 
+void TBraskZone::ResetAll()
+{
+    Reset();
+    m_port = false;
+    m_airfield = false;
+    m_terrainOrArctic = 0;
+    m_rockets = false;
+    PendingBorderCount = 0;
+    PendingBorderText.clear();
+}
+
 quint16 TBraskZone::ForceCount(int slot, int unitType) const
 {
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
@@ -284,7 +295,7 @@ void TBraskZone::Decode(QStringView record)
     }
 
     if (!rest.isEmpty())
-        m_resources = float(InField("resources", [&] { return NextTokenFloat(rest, semi); }));
+        m_resources = InField("resources", [&] { return NextTokenSingle(rest, semi); });
     else
         m_resources = float(m_value);
 

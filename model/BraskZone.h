@@ -81,6 +81,9 @@ public:
     QString Encode() const;
     // Back to no owner, no forces, no value (the flags and pending borders stay).
     void Reset();
+    // Reset, and also the map data a file sets (port, airfield, terrain, rockets, pending
+    // border entries): the zone as a scenario file that does not name it leaves it.
+    void ResetAll();
 
     qint32 Value() const { return m_value; }
     void SetValue(qint32 value) { m_value = value; }

@@ -35,17 +35,36 @@ TDateTime DateTimeOf(const QDate &date)
     return double(date.toJulianDay() - kDayZero);
 }
 
-TDateTime ParseDate(QString text)
+bool TryParseDate(QString text, TDateTime &date)
 {
     const qint32 month = NextTokenInt(text, QLatin1Char('/'));
     const qint32 day = NextTokenInt(text, QLatin1Char('/'));
     QString yearText = NextToken(text, QLatin1Char('/'));
+    // Short years are read as the old two-digit convention; a year written out in full is
+    // that year, so every date the writer's four digits give reads back the same.
+    const bool shortYear = yearText.size() <= 2;
     if (yearText.size() == 2)
         yearText.prepend(QLatin1String("19"));
-    quint16 year = quint16(StrToIntDef(yearText, 1900));
-    if (year <= 1900)
-        year = quint16(year + 100);
-    return EncodeDate(year, month, day);
+    int year = StrToIntDef(yearText, 1900);
+    if (shortYear) {
+        quint16 shifted = quint16(year);
+        if (shifted <= 1900)
+            shifted = quint16(shifted + 100);
+        year = shifted;
+    }
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) {
+        date = 0;
+        return false;
+    }
+    date = EncodeDate(year, month, day);
+    return true;
+}
+
+TDateTime ParseDate(QString text)
+{
+    TDateTime date = 0;
+    TryParseDate(std::move(text), date);
+    return date;
 }
 
 QString FormatDateTime(const QString &format, TDateTime date)

@@ -18,9 +18,12 @@ struct TFormatSettings
 };
 TFormatSettings &ProgramFormats();
 
-// Parses month/day/year; two-digit years are 19xx, years up to 1900 move on a century.
-// Gives 0 when the text is not a valid date.
+// Parses month/day/year. Two-digit years are 19xx, and a year of at most two digits that
+// comes to 1900 or less moves on a century ("00" is 2000); a year of three or more digits is
+// taken as written. Gives 0 when the text is not a valid date.
 TDateTime ParseDate(QString text);
+// The same, answering whether the text was a valid date.
+bool TryParseDate(QString text, TDateTime &date);
 
 TDateTime EncodeDate(int year, int month, int day); // 0 when not a valid date
 QDate DateOf(TDateTime date);

@@ -88,6 +88,30 @@ void TNation::RemoveStanceEntry(int position)
     --m_stanceCount;
 }
 
+void TNation::MoveStanceEntry(int from, int to)
+{
+    const int count = StanceCount();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const int moved = StanceEntry(from);
+    if (from < to)
+        for (int p = from; p < to; ++p)
+            SetStanceEntry(p, StanceEntry(p + 1));
+    else
+        for (int p = from; p > to; --p)
+            SetStanceEntry(p, StanceEntry(p - 1));
+    SetStanceEntry(to, moved);
+}
+
+void TNation::SetMajorPower(bool value)
+{
+    if (m_majorPower == value)
+        return;
+    m_majorPower = value;
+    if (m_engine)
+        m_engine->MajorPowerChanged(this);
+}
+
 int TNation::Stance(const TNation *other) const
 {
     return other ? StanceEntry(other->Index()) : 0;
@@ -182,7 +206,7 @@ void TNation::Decode(QStringView record)
     QStringView levels = NextToken(rest, comma);
     InField("tech levels", [&] {
         for (int t = 0; t < UnitTypeCount; ++t)
-            m_techLevel[size_t(t)] = levels.isEmpty() ? 1.0f : float(NextTokenFloat(levels, QLatin1Char(';')));
+            m_techLevel[size_t(t)] = levels.isEmpty() ? 1.0f : NextTokenSingle(levels, QLatin1Char(';'));
     });
     m_colorIndex = quint8(NextTokenInt(rest, comma));
     m_fanatical = NextTokenBool(rest, comma);
@@ -196,7 +220,11 @@ QString TNation::Encode() const
     const int nations = m_engine ? m_engine->NationCount() : StanceCount();
     for (int p = 0; p < nations; ++p) {
         const int s = StanceEntry(p);
-        if (s != 0)
+        // Reading gives members of alliances 100 or -100 toward each other unless the record
+        // lists the entry, so a 0 between two of them is written out too.
+        const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
+                                      && !m_engine->Nations(p)->Alliance().isEmpty();
+        if (s != 0 || allianceRuleApplies)
             stances += QString::number(p) + QLatin1Char('=') + QString::number(s) + QLatin1Char(';');
     }
     QString levels;

@@ -40,7 +40,9 @@ public:
     const QString &Alliance() const { return m_alliance; }
     void SetAlliance(const QString &value) { m_alliance = value; }
     bool MajorPower() const { return m_majorPower; }
-    void SetMajorPower(bool value) { m_majorPower = value; }
+    // A nation of an engine that becomes or stops being a major power moves to the end of the
+    // major powers, which stand first (see TBraskEngine::MajorPowerChanged).
+    void SetMajorPower(bool value);
     const QString &FlagFile() const { return m_flagFile; }
     void SetFlagFile(const QString &value) { m_flagFile = value; }
     bool Imperial() const { return m_imperial; }
@@ -78,6 +80,7 @@ public:
     void SetStanceEntry(int position, int value); // stores the low 8 bits, no rules
     void SetStanceCount(int count);                // new entries 0, existing kept
     void RemoveStanceEntry(int position);          // later entries move down by one
+    void MoveStanceEntry(int from, int to);        // the entries between shift by one
 
     int Stance(const TNation *other) const;
     // The stance setter: symmetric, reported, and the annexation rule at 100.

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct KeyValue
@@ -37,6 +40,15 @@ bool FirstValue(const QStringList &lines, QLatin1String key, QString &value)
     return false;
 }
 
+// The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
+int FirstLineOf(const QStringList &lines, QLatin1String key)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (SplitKeyValue(lines[i]).key.compare(key, Qt::CaseInsensitive) == 0)
+            return int(i + 1);
+    return 0;
+}
+
 // Runs the handling of one line and turns its error into one that names file, line and field.
 template <class F>
 void AtLine(const QString &file, int line, const QString &key, F &&work)
@@ -65,6 +77,18 @@ void TBraskEngine::SetScenarioFile(const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         throw EFileError(QStringLiteral("File does not exist: ") + fileName);
     m_scenarioLines = ReadTextLines(fileName);
+    ReadScenarioLines();
+}
+
+void TBraskEngine::ReadScenarioText(const QString &fileName, const QStringList &lines)
+{
+    Reset();
+    RandomEvents.Clear();
+    VictoryConditions.Clear();
+    Reinforcements.Clear();
+    m_scenarioFile = fileName;
+    m_majorPowerCount = 0;
+    m_scenarioLines = lines;
     ReadScenarioLines();
 }
 
@@ -126,10 +150,15 @@ void TBraskEngine::ReadScenarioLines()
 
     value.clear();
     FirstValue(m_scenarioLines, QLatin1String("Date"), value);
-    m_startDate = ParseDate(value.isEmpty() ? QStringLiteral("11/1/1940") : value);
+    if (!TryParseDate(value.isEmpty() ? QStringLiteral("11/1/1940") : value, m_startDate)) {
+        m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("Date"));
+        if (OnMessage)
+            OnMessage(QStringLiteral("Date \"%1\" is not a valid date").arg(value));
+    }
 
     double rate = 1;
-    if (!FirstValue(m_scenarioLines, QLatin1String("ImpulseRate"), value) || !TryStrToFloat(value, rate))
+    if (!FirstValue(m_scenarioLines, QLatin1String("ImpulseRate"), value) || !TryStrToFloat(value, rate)
+        || std::abs(rate) > double(std::numeric_limits<float>::max()))
         rate = 1;
     m_impulseRate = float(rate);
 
@@ -149,11 +178,25 @@ void TBraskEngine::ApplyZoneRecords()
 {
     const QString &file = m_scenarioFile;
     std::vector<int> zoneLines(size_t(ZoneCount()), 0);
+    // Whatever an earlier scenario left on the map is gone: zones this file does not name
+    // keep the defaults.
+    for (int j = 0; j < ZoneCount(); ++j)
+        Zones(j)->ResetAll();
+    // Without a map every zone record would be "not found": say once that the map is missing.
+    const bool noMap = ZoneCount() == 0;
+    bool mapReported = false;
     int nationLine = 0;
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
-        if (kv.key == QLatin1String("Zone")) {
+        if (kv.key == QLatin1String("Zone") && noMap) {
+            if (!mapReported) {
+                mapReported = true;
+                m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("MapSet"));
+                if (OnMessage)
+                    OnMessage(QStringLiteral("MapSet %1 is not loaded: the zone records were not applied").arg(MapSetName()));
+            }
+        } else if (kv.key == QLatin1String("Zone")) {
             QStringView record = kv.value;
             const QString name = NextToken(record, QLatin1Char(';')).toString();
             TBraskZone *zone = ZoneByName(name);

@@ -3,6 +3,7 @@
 #include "map/ZoneGraph.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/ScenarioSaveGuard.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -71,6 +72,19 @@ private:
 } // namespace
 
 QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    const QStringList lines = EncodeScenarioLines(engine, set);
+    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
+    if (!problems.isEmpty()) {
+        QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
+        if (problems.size() > 1)
+            message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
+        throw EBraskError(message);
+    }
+    return lines;
+}
+
+QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     CheckReadableBack(engine, set);
     QStringList lines;

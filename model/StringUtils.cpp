@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include <QVarLengthArray>
 
 QStringView NextToken(QStringView &rest, QChar sep)
 {
@@ -79,8 +82,6 @@ qint32 StrToInt(QStringView text)
 bool TryStrToFloat(QStringView text, double &value)
 {
     // [blanks] [sign] digits [. digits] [(E|e) [sign] digits] [blanks], at least one mantissa digit.
-    char buf[128];
-    qsizetype len = 0;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == QLatin1Char(' '))
@@ -88,53 +89,78 @@ bool TryStrToFloat(QStringView text, double &value)
     qsizetype end = n;
     while (end > i && text[end - 1] == QLatin1Char(' '))
         --end;
-    if (end - i >= qsizetype(sizeof buf) - 1 || i == end)
+    if (i == end)
         return false;
+    QVarLengthArray<char, 128> buf;
     auto at = [&](qsizetype k) { return k < end ? text[k].unicode() : char16_t(0); };
     bool negative = false;
     if (at(i) == u'+' || at(i) == u'-') {
         negative = at(i) == u'-';
         ++i;
     }
+    // The decimal magnitude of the first non-zero digit, to tell overflow from underflow.
+    qint64 magnitude = 0;
+    bool nonZero = false;
     int digits = 0;
     while (at(i) >= u'0' && at(i) <= u'9') {
-        buf[len++] = char(at(i++));
+        if (at(i) != u'0' || nonZero) {
+            if (nonZero)
+                ++magnitude;
+            nonZero = true;
+        }
+        buf.append(char(at(i++)));
         ++digits;
     }
     if (at(i) == u'.') {
-        buf[len++] = '.';
+        buf.append('.');
         ++i;
+        qint64 place = -1;
         while (at(i) >= u'0' && at(i) <= u'9') {
-            buf[len++] = char(at(i++));
+            if (at(i) != u'0' && !nonZero) {
+                nonZero = true;
+                magnitude = place;
+            }
+            --place;
+            buf.append(char(at(i++)));
             ++digits;
         }
     }
     if (digits == 0)
         return false;
+    qint64 exponent = 0;
     if (at(i) == u'e' || at(i) == u'E') {
-        buf[len++] = 'e';
+        buf.append('e');
         ++i;
-        if (at(i) == u'+' || at(i) == u'-')
-            buf[len++] = char(at(i++));
+        bool negativeExponent = false;
+        if (at(i) == u'+' || at(i) == u'-') {
+            negativeExponent = at(i) == u'-';
+            buf.append(char(at(i++)));
+        }
         int expDigits = 0;
         while (at(i) >= u'0' && at(i) <= u'9') {
-            buf[len++] = char(at(i++));
+            exponent = std::min<qint64>(exponent * 10 + (at(i) - u'0'), qint64(1) << 40);
+            buf.append(char(at(i++)));
             ++expDigits;
         }
         if (expDigits == 0)
             return false;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (i != end)
         return false;
     double v = 0;
-    const auto result = std::from_chars(buf, buf + len, v, std::chars_format::general);
+    const auto result = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small rounds to zero; too large is not a valid value.
-        if (std::abs(v) > 1.0)
+        if (nonZero && magnitude + exponent > 0)
             return false;
-    } else if (result.ec != std::errc() || result.ptr != buf + len) {
+        v = 0;
+    } else if (result.ec != std::errc() || result.ptr != buf.data() + buf.size()) {
         return false;
     }
+    if (!std::isfinite(v))
+        return false;
     value = negative ? -v : v;
     return true;
 }
@@ -147,9 +173,18 @@ double StrToFloat(QStringView text)
     return v;
 }
 
+float StrToSingle(QStringView text)
+{
+    const double v = StrToFloat(text);
+    if (std::isinf(float(v))) // beyond the largest single value by more than its rounding
+        throw EConvertError(QStringLiteral("'%1' is beyond the range of a single-precision value").arg(text));
+    return float(v);
+}
+
 qint32 NextTokenInt(QStringView &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
 bool NextTokenBool(QStringView &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
 double NextTokenFloat(QStringView &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
+float NextTokenSingle(QStringView &rest, QChar sep) { return StrToSingle(NextToken(rest, sep)); }
 
 qint32 NextTokenInt(QString &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
 bool NextTokenBool(QString &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }

@@ -24,6 +24,8 @@ bool NextTokenBool(QStringView &rest, QChar sep);
 // The next field as a float with "." as decimal separator; raises EConvertError otherwise.
 double NextTokenFloat(QString &rest, QChar sep);
 double NextTokenFloat(QStringView &rest, QChar sep);
+// The same for a single-precision field: a value beyond its range raises EConvertError too.
+float NextTokenSingle(QStringView &rest, QChar sep);
 
 // Conversions of one field.
 bool TryStrToInt(QStringView text, qint32 &value);
@@ -31,6 +33,7 @@ qint32 StrToIntDef(QStringView text, qint32 fallback);
 qint32 StrToInt(QStringView text);   // raises EConvertError
 bool TryStrToFloat(QStringView text, double &value);
 double StrToFloat(QStringView text); // raises EConvertError
+float StrToSingle(QStringView text);  // raises EConvertError, also beyond single range
 
 // Appends an integer in decimal without making a temporary string.
 void AppendInt(QString &out, qint64 value);

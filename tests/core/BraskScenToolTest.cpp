@@ -75,6 +75,67 @@ TEST_F(BraskScenTool, CheckReportsProblemsWithFileAndLine)
     EXPECT_EQ(BraskScen({QStringLiteral("frobnicate")}).Exit, 2);
 }
 
+TEST_F(BraskScenTool, CheckReportsWhatLoadsButShouldBeFixed)
+{
+    const struct { QString from; QString to; QString expected; } cases[] = {
+        {QStringLiteral(",7,3,Zanenn,"), QStringLiteral(",7,3,Atlantis,"),
+         QStringLiteral("v.brkscen:73: Reinforcement zone: \"Atlantis\" names no zone")},
+        {QStringLiteral("MapSet=Aurelia.mapset"), QStringLiteral("MapSet=./Aurelia.mapset"),
+         QStringLiteral("v.brkscen:4: MapSet: \"./Aurelia.mapset\" is not a bare file name")},
+        {QStringLiteral("Alliance=Southern League"), QStringLiteral("Nation=Early,,0,,0,,,0,0,100,0,,0,0,,"),
+         QStringLiteral("v.brkscen:6: Nation: Nation lines stand before the NationCount line")},
+        {QStringLiteral("Description="), QStringLiteral("\u00EF\u00BB\u00BFDescription="),
+         QStringLiteral("v.brkscen:1: the file starts with a UTF-8 byte-order mark")},
+        {QStringLiteral("~event3.bmp~Northern Pact~"), QStringLiteral("~event3.bmp~Nowhere Pact~"),
+         QStringLiteral("v.brkscen:63: RandomEvent affects target: \"Nowhere Pact\" names no alliance")},
+        {QStringLiteral("Ostmark~1~2~Lunesse~24~"), QStringLiteral("Ostmark~1~2~Lunnese~24~"),
+         QStringLiteral("v.brkscen:67: VictoryCondition target: \"Lunnese\" names no nation")},
+        {QStringLiteral("Date=09/01/1939"), QStringLiteral("Date=13/1/1940"),
+         QStringLiteral("v.brkscen:2: Date \"13/1/1940\" is not a valid date")},
+        {QStringLiteral("Pelagia,Northern Pact,0,"), QStringLiteral("Pelagia,Northern Pact,1,"),
+         QStringLiteral("v.brkscen:12: Nation Pelagia, Major Power: major powers must stand before every other nation")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        const ToolRun run = BraskScen({QStringLiteral("check"), Variant(QStringLiteral("v.brkscen"), c.from, c.to)});
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_TRUE(run.Err.contains(c.expected)) << run.Err.toStdString();
+    }
+
+    // Two zones of one name in the map set: the records of the second go to the first.
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    QStringList mapLines = ReadTextLines(mapSet);
+    for (QString &line : mapLines)
+        line.replace(QStringLiteral(";Moraska;"), QStringLiteral(";Raath;"));
+    WriteTextLines(mapSet, mapLines);
+    const ToolRun twice = BraskScen({QStringLiteral("check"), scenario});
+    EXPECT_EQ(twice.Exit, 1);
+    EXPECT_TRUE(twice.Err.contains(QStringLiteral("Aurelia.mapset:26: Zone: zone name Raath is used on line 19 already"))) << twice.Err.toStdString();
+}
+
+TEST_F(BraskScenTool, CheckJsonListsTheProblemsForScripts)
+{
+    const ToolRun clean = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), scenario});
+    EXPECT_EQ(clean.Exit, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(clean.Out.toUtf8()).array(), QJsonArray());
+
+    const ToolRun run = BraskScen({QStringLiteral("check"), Variant(QStringLiteral("j.brkscen"), QStringLiteral(",7,3,Zanenn,"), QStringLiteral(",7,3,Atlantis,")),
+                                   QStringLiteral("--json")});
+    EXPECT_EQ(run.Exit, 1);
+    const QJsonArray problems = QJsonDocument::fromJson(run.Out.toUtf8()).array();
+    ASSERT_EQ(problems.size(), 1) << run.Out.toStdString();
+    EXPECT_EQ(problems[0].toObject(), (QJsonObject{{QStringLiteral("file"), QStringLiteral("j.brkscen")},
+                                                   {QStringLiteral("line"), 73},
+                                                   {QStringLiteral("field"), QStringLiteral("Reinforcement zone")},
+                                                   {QStringLiteral("message"), QStringLiteral("\"Atlantis\" names no zone")},
+                                                   {QStringLiteral("severity"), QStringLiteral("warning")}}));
+
+    const ToolRun failed = BraskScen({QStringLiteral("check"), QStringLiteral("--json"),
+                                      Variant(QStringLiteral("k.brkscen"), QStringLiteral("NationCount=5"), QStringLiteral("NationCount=five"))});
+    EXPECT_EQ(failed.Exit, 2);
+    EXPECT_EQ(QJsonDocument::fromJson(failed.Out.toUtf8()).array()[0].toObject()[QStringLiteral("line")].toInt(), 7);
+}
+
 TEST_F(BraskScenTool, DumpAndSaveKeepTheScenario)
 {
     const ToolRun dump = BraskScen({QStringLiteral("dump"), scenario});

@@ -25,8 +25,10 @@ TEST(ParseDateTest, ReadsMonthDayYearWithTheCenturyRules)
         {u"11/1/40"_s, Day(1940, 11, 1)},
         {u"2/28/1941"_s, Day(1941, 2, 28)},
         {u"1/1/00"_s, Day(2000, 1, 1)},
-        {u"1/1/1900"_s, Day(2000, 1, 1)},
-        {u"1/1/1899"_s, Day(1999, 1, 1)},
+        {u"1/1/1900"_s, Day(1900, 1, 1)},   // a year written out in full is that year
+        {u"1/1/1899"_s, Day(1899, 1, 1)},
+        {u"12/30/1899"_s, 0},
+        {u"3/4/0005"_s, Day(5, 3, 4)},
         {u"1/1/01"_s, Day(1901, 1, 1)},
         {u"1/1"_s, Day(2000, 1, 1)},        // missing year: 1900 + 100
         {u"1/1/x"_s, Day(2000, 1, 1)},      // year that is not a number: the same
@@ -59,6 +61,23 @@ TEST(FormatDateTimeTest, WritesTheDateTokens)
     // The fraction of a day is the time and does not move the date.
     EXPECT_EQ(FormatDateTime(u"mm/dd/yyyy"_s, date + 0.75), u"11/01/1940"_s);
     EXPECT_EQ(ParseDate(FormatDateTime(u"mm/dd/yyyy"_s, Day(2003, 7, 9))), Day(2003, 7, 9));
+}
+
+// The scenario file writes dates as mm/dd/yyyy: every whole day from year 1 to 9999 must read back.
+TEST(ParseDateTest, EveryWrittenDateReadsBackTheSame)
+{
+    for (const TDateTime date : {Day(1, 1, 1), Day(99, 12, 31), Day(1000, 6, 15), Day(1899, 12, 29), 0.0,
+                                 Day(1900, 1, 1), Day(1900, 12, 31), Day(1901, 1, 1), Day(1940, 11, 1),
+                                 Day(2000, 2, 29), Day(9999, 12, 31)}) {
+        const QString text = FormatDateTime(u"mm/dd/yyyy"_s, date);
+        SCOPED_TRACE(text.toStdString());
+        TDateTime read = -1;
+        EXPECT_TRUE(TryParseDate(text, read));
+        EXPECT_EQ(read, date);
+    }
+    TDateTime read = -1;
+    EXPECT_FALSE(TryParseDate(u"2/30/1941"_s, read));
+    EXPECT_FALSE(TryParseDate(u"13/1/1940"_s, read));
 }
 
 TEST(FindComponentByTagTest, FindsTheFirstChildWithTheTagAndClass)

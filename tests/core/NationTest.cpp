@@ -135,7 +135,8 @@ TEST(NationTest, EncodeWritesEveryFieldWithAClosingComma)
     germany->SetImperial(true);
     germany->SetDiplomatic(50);
     germany->SetAIScript(u"germany.brkai"_s);
-    const QString expected = u"Germany,Axis,1,German,0,1=100;3=-100;,germany.bmp,1,0,100,50,"_s
+    // Its 0 toward itself is written out: reading would give a member of an alliance 100.
+    const QString expected = u"Germany,Axis,1,German,0,0=0;1=100;3=-100;,germany.bmp,1,0,100,50,"_s
                            + Ones(16) + u",0,0,germany.brkai,"_s;
     EXPECT_EQ(germany->Encode(), expected);
 

@@ -525,19 +525,25 @@ TEST_F(ScenarioFileTest, BordersSetBeforeAnyScenarioWasLoadedComeBack)
     EXPECT_EQ(engine().ZoneByName(u"Saxony"_s)->BorderDefense(engine().ZoneByName(u"Prussia"_s)), 8);
 }
 
-TEST_F(ScenarioFileTest, SavingRenumbersNationsByTheirPositionInTheWorkingSet)
+TEST_F(ScenarioFileTest, SavingRenumbersNationsByTheirPositionAndRefusesAnotherOrderThanTheEngines)
 {
     Load(kEurope + u"/Europe.brkscen"_s);
-    TScenarioSaveSet set = SaveSet(dir.filePath(u"Swapped.brkscen"_s));
-    std::swap(set.Nations[0], set.Nations[1]);
+    TScenarioSaveSet set = SaveSet(dir.filePath(u"Renumbered.brkscen"_s));
+    engine().Nations(1)->SetIndex(5);
     set.ResearchCells[3] = u"many"_s;
     const QStringList lines = ScenarioSaveLines(engine(), set);
-    EXPECT_EQ(engine().NationByName(u"France"_s)->Index(), 0);
-    EXPECT_EQ(engine().NationByName(u"Germany"_s)->Index(), 1);
-    EXPECT_TRUE(lines.contains(u"Zone=Paris;40;5;0;3;0;0;1#3#10#;0;1;40;0;;1;1;50;0;"_s));
-    EXPECT_TRUE(lines.contains(u"Reinforcement=0#0#0#10#5#0#0#0#0#0#0#0#0#0#0#0#,12,1,Berlin,"_s));
+    EXPECT_EQ(engine().NationByName(u"France"_s)->Index(), 1);
     EXPECT_TRUE(lines.contains(u"ResearchGroups=25#20#20#100#15#10#60#60#"_s));
-    EXPECT_TRUE(lines[7].startsWith(u"Nation=France,"_s)) << lines[7].toStdString();
+
+    // Force rows and flag cells follow the engine's order: a list in another order would hand
+    // France's units to Germany.
+    std::swap(set.Nations[0], set.Nations[1]);
+    try {
+        ScenarioSaveLines(engine(), set);
+        FAIL() << "saved";
+    } catch (const EBraskError &e) {
+        EXPECT_TRUE(e.Message().contains(u"Nations: the list of nations to save differs"_s)) << e.Message().toStdString();
+    }
 }
 
 TEST_F(ScenarioFileTest, FlagsFileNameKeepsTheFolderAndCutsAtTheFirstDot)

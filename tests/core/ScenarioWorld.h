@@ -41,9 +41,7 @@ public:
         nation->SetName(name);
         nation->SetMajorPower(major);
         nation->SetAlliance(alliance);
-        if (major)
-            engine->SetMajorPowerCount(engine->MajorPowerCount() + 1);
-        return nation;
+        return nation; // the engine counts major powers itself
     }
 
     std::unique_ptr<TZoneGraph> graph;

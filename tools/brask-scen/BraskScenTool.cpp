@@ -4,6 +4,7 @@
 #include "map/MapSetFile.h"
 #include "map/ZoneIcons.h"
 #include "map/ZoneGraph.h"
+#include "model/ScenarioCheck.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -37,7 +39,9 @@ int TBraskScenTool::Run(const QStringList &a)
 {
     try {
         if (a.size() == 2 && a[0] == QLatin1String("check"))
-            return Check(a[1]);
+            return Check(a[1], false);
+        if (a.size() == 3 && a[0] == QLatin1String("check") && a.contains(QLatin1String("--json")))
+            return Check(a[1] == QLatin1String("--json") ? a[2] : a[1], true);
         if (a.size() == 2 && a[0] == QLatin1String("dump"))
             return Dump(a[1]);
         if (a.size() == 3 && a[0] == QLatin1String("save"))
@@ -58,7 +62,7 @@ int TBraskScenTool::Run(const QStringList &a)
 
 int TBraskScenTool::Usage()
 {
-    m_err << "usage: brask-scen check FILE.brkscen\n"
+    m_err << "usage: brask-scen check [--json] FILE.brkscen\n"
              "       brask-scen dump FILE.brkscen\n"
              "       brask-scen save IN.brkscen OUT.brkscen\n"
              "       brask-scen path MAP.mapset FROM TO\n"
@@ -68,16 +72,61 @@ int TBraskScenTool::Usage()
     return 2;
 }
 
-int TBraskScenTool::Check(const QString &file)
+namespace {
+
+// A problem the load collected as "file:line: message".
+TScenarioProblem ParseProblem(const QString &text, const char *severity)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.*):(\\d+): (.*)$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return {QString(), 0, QString(), text, QString::fromLatin1(severity)};
+    return {m.captured(1), m.captured(2).toInt(), QString(), m.captured(3), QString::fromLatin1(severity)};
+}
+
+} // namespace
+
+int TBraskScenTool::Check(const QString &file, bool json)
 {
     FolderOf folder(file);
     TLoadedScenario scenario;
-    scenario.Load(folder.Name());
-    const QStringList problems = scenario.Problems + scenario.CheckNamedFiles();
-    for (const QString &problem : problems)
-        m_err << problem << '\n';
-    m_err.flush();
+    try {
+        scenario.Load(folder.Name());
+    } catch (const ELoadError &e) {
+        if (!json)
+            throw;
+        m_out << QJsonDocument(QJsonArray{ProblemToJson({e.File(), e.Line(), e.Field(), e.Reason(), QStringLiteral("error")})})
+                     .toJson(QJsonDocument::Indented);
+        m_out.flush();
+        return 2;
+    }
+    QList<TScenarioProblem> problems;
+    for (const QString &problem : scenario.Problems)
+        problems << ParseProblem(problem, "error");
+    for (const QString &problem : scenario.CheckNamedFiles())
+        problems << ParseProblem(problem, "warning");
+    problems << CheckScenario(scenario.Engine, scenario.SaveSet(folder.Name(), false));
+    if (json) {
+        QJsonArray array;
+        for (const TScenarioProblem &problem : problems)
+            array.append(ProblemToJson(problem));
+        m_out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        m_out.flush();
+    } else {
+        for (const TScenarioProblem &problem : problems)
+            m_err << problem.Text() << '\n';
+        m_err.flush();
+    }
     return problems.isEmpty() ? 0 : 1;
+}
+
+QJsonObject TBraskScenTool::ProblemToJson(const TScenarioProblem &problem)
+{
+    return QJsonObject{{QStringLiteral("file"), problem.File},
+                       {QStringLiteral("line"), problem.Line},
+                       {QStringLiteral("field"), problem.Field},
+                       {QStringLiteral("message"), problem.Message},
+                       {QStringLiteral("severity"), problem.Severity}};
 }
 
 int TBraskScenTool::Dump(const QString &file)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QStringList>
+#include <QJsonObject>
 #include <QTextStream>
+
+struct TScenarioProblem;
 
 // The command-line tool: checks, dumps and saves scenarios and searches paths on a map set,
 // without a window. People read its errors on standard error; programs read its JSON on
@@ -16,7 +19,8 @@ public:
     int Run(const QStringList &arguments);
 
 private:
-    int Check(const QString &file);
+    int Check(const QString &file, bool json);
+    static QJsonObject ProblemToJson(const TScenarioProblem &problem);
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out);
     int Path(const QString &mapSet, const QString &from, const QString &to);

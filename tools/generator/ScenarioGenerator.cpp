@@ -70,7 +70,6 @@ QString WriteScenario(const QString &folder, const TScenarioParams &params)
     quint32 rng = params.Map.Seed * 2654435761u + 1;
     const int nationCount = params.Nations;
     const int majors = std::min(params.MajorPowers, nationCount);
-    engine.SetMajorPowerCount(majors);
     engine.SetDescription(QStringLiteral("The continent of %1 on the eve of war, generated.").arg(params.Map.Name));
     engine.SetStartDate(EncodeDate(1939, 9, 1));
     engine.SetImpulseRate(7);

@@ -2,7 +2,10 @@
 
 #include "model/BraskEngine.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QVariantList>
+#include <algorithm>
 
 namespace {
 
@@ -178,4 +181,40 @@ QJsonObject ScenarioToJson(const TBraskEngine &engine)
         {QStringLiteral("VictoryConditions"), conditions},
         {QStringLiteral("Reinforcements"), reinforcements},
     };
+}
+
+QJsonObject ComparableScenarioJson(const TBraskEngine &engine)
+{
+    QJsonObject dump = ScenarioToJson(engine);
+    for (const QString &key : {QStringLiteral("TotalZoneValue"), QStringLiteral("DeclaredNationCount"), QStringLiteral("ShowAllDetails")})
+        dump.remove(key);
+    QJsonArray nations = dump[QStringLiteral("Nations")].toArray();
+    for (qsizetype i = 0; i < nations.size(); ++i) {
+        QJsonObject n = nations[i].toObject();
+        n.remove(QStringLiteral("Capital"));
+        n.remove(QStringLiteral("Alive"));
+        QJsonArray stances = n[QStringLiteral("Stances")].toArray();
+        while (stances.size() > nations.size())
+            stances.removeLast();
+        n[QStringLiteral("Stances")] = stances;
+        nations[i] = n;
+    }
+    dump[QStringLiteral("Nations")] = nations;
+    QJsonArray zones = dump[QStringLiteral("Zones")].toArray();
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        QJsonObject z = zones[i].toObject();
+        QVariantList borders = z[QStringLiteral("BorderDefenses")].toArray().toVariantList();
+        std::sort(borders.begin(), borders.end(), [](const QVariant &a, const QVariant &b) {
+            return a.toList()[0].toString() < b.toList()[0].toString();
+        });
+        z[QStringLiteral("BorderDefenses")] = QJsonArray::fromVariantList(borders);
+        z.remove(QStringLiteral("PendingBorderCount"));
+        if (z[QStringLiteral("OriginalOwner")].isNull())
+            z[QStringLiteral("OriginalOwner")] = z[QStringLiteral("Owner")];
+        zones[i] = z;
+    }
+    dump[QStringLiteral("Zones")] = zones;
+    // A save writes the map set's file name without its folder.
+    dump[QStringLiteral("MapSet")] = QFileInfo(dump[QStringLiteral("MapSet")].toString()).fileName();
+    return dump;
 }

@@ -94,7 +94,7 @@ QStringList TLoadedScenario::CheckNamedFiles() const
     return problems;
 }
 
-TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
+TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName, bool withPalette) const
 {
     TScenarioSaveSet set;
     set.ScenarioFile = fileName;
@@ -114,6 +114,8 @@ TScenarioSaveSet TLoadedScenario::SaveSet(const QString &fileName) const
     set.WrapsVertically = Engine.WrapsVertically();
     // Read from the map set's bitmaps at the first save after its load: checks and dumps never
     // need it.
+    if (!withPalette)
+        return set;
     if (m_mapSetPalette.isEmpty() || m_paletteMapSet != set.MapSetFile) {
         m_mapSetPalette = MapSetPalette(set.MapSetFile);
         m_paletteMapSet = set.MapSetFile;

@@ -29,8 +29,9 @@ public:
     // files that do not exist in the current folder, each with its file and line.
     QStringList CheckNamedFiles() const;
 
-    // The working set to save this scenario as `fileName`, as the editor would pass it.
-    TScenarioSaveSet SaveSet(const QString &fileName) const;
+    // The working set to save this scenario as `fileName`, as the editor would pass it; the
+    // flags palette is read from the map set's bitmaps only `withPalette`.
+    TScenarioSaveSet SaveSet(const QString &fileName, bool withPalette = true) const;
 
     TZoneGraph &Graph() { return *m_graph; }
     // The zone surface, or none when only the graph is read.

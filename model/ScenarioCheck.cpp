@@ -1,0 +1,194 @@
+#include "model/ScenarioCheck.h"
+
+#include "map/MapSetFile.h"
+#include "model/AnsiText.h"
+#include "model/BraskEngine.h"
+#include "model/ScenarioSave.h"
+#include "model/ScenarioSaveGuard.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+QString TScenarioProblem::Text() const
+{
+    QString text = File;
+    if (Line > 0)
+        text += QLatin1Char(':') + QString::number(Line);
+    text += QStringLiteral(": ");
+    if (!Field.isEmpty())
+        text += Field + QStringLiteral(": ");
+    return text + Message;
+}
+
+namespace {
+
+class Checker
+{
+public:
+    Checker(TBraskEngine &engine, const TScenarioSaveSet &set) : m_engine(engine), m_set(set)
+    {
+        const QStringList &lines = engine.ScenarioLines();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+            m_lineOf[eq < 0 ? lines[i] : lines[i].left(eq)].append(int(i + 1));
+        }
+    }
+
+    QList<TScenarioProblem> Run()
+    {
+        CheckLines();
+        CheckMapSet();
+        CheckNames();
+        CheckSave();
+        return m_problems;
+    }
+
+private:
+    int LineOf(const QString &key, int occurrence = 0) const
+    {
+        const QList<int> lines = m_lineOf.value(key);
+        return occurrence >= 0 && occurrence < lines.size() ? lines[occurrence] : 0;
+    }
+
+    void Add(int line, const QString &field, const QString &message, const char *severity, const QString &file = QString())
+    {
+        m_problems.append({file.isEmpty() ? m_engine.ScenarioFile() : file, line, field, message, QString::fromLatin1(severity)});
+    }
+
+    void CheckLines()
+    {
+        const QStringList &lines = m_engine.ScenarioLines();
+        if (!lines.isEmpty() && lines.first().startsWith(QStringLiteral("\u00EF\u00BB\u00BF")))
+            Add(1, QString(), QStringLiteral("the file starts with a UTF-8 byte-order mark; scenario files are Windows-1252 text"), "error");
+        const int nationCount = LineOf(QStringLiteral("NationCount"));
+        const int firstNation = LineOf(QStringLiteral("Nation"));
+        if (firstNation > 0 && (nationCount == 0 || firstNation < nationCount))
+            Add(firstNation, QStringLiteral("Nation"),
+                QStringLiteral("Nation lines stand before the NationCount line, which sizes their stance tables"), "error");
+        const QString mapSet = m_engine.MapSetName();
+        if (!mapSet.isEmpty() && !IsBareFileName(mapSet))
+            Add(FirstLineIgnoringCase(QStringLiteral("MapSet")), QStringLiteral("MapSet"),
+                QStringLiteral("\"%1\" is not a bare file name; a save writes it as \"%2\"").arg(mapSet, QFileInfo(mapSet).fileName()), "error");
+    }
+
+    int FirstLineIgnoringCase(const QString &key) const
+    {
+        const QStringList &lines = m_engine.ScenarioLines();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0)
+                return int(i + 1);
+        return 0;
+    }
+
+    void CheckMapSet()
+    {
+        const QString mapSet = m_engine.MapSetName();
+        if (mapSet.isEmpty() || !QFileInfo(mapSet).isFile())
+            return;
+        QHash<QString, int> firstLine;
+        try {
+            ReadMapSetLines(mapSet, [&](QStringView keyword, const QString &value, int line) {
+                if (keyword != QLatin1String("Zone"))
+                    return;
+                const QString name = value.section(QLatin1Char(';'), 1, 1);
+                const auto it = firstLine.constFind(name);
+                if (it == firstLine.constEnd())
+                    firstLine.insert(name, line);
+                else
+                    Add(line, QStringLiteral("Zone"), QStringLiteral("zone name %1 is used on line %2 already; records for it go to the first zone")
+                        .arg(name).arg(*it), "error", mapSet);
+            });
+        } catch (const EBraskError &) {
+            // Reading the map set is the load's job; it has reported what went wrong.
+        }
+    }
+
+    bool IsNation(const QString &name) const { return m_engine.NationByName(name) != nullptr; }
+    bool IsAlliance(const QString &name) const { return m_engine.Alliances().contains(name); }
+    bool IsZone(const QString &name) const { return m_engine.ZoneByName(name) != nullptr; }
+
+    void Names(int line, const QString &field, const QString &name, bool nation, bool alliance, bool zone)
+    {
+        if (name.isEmpty() || (nation && IsNation(name)) || (alliance && IsAlliance(name)) || (zone && IsZone(name)))
+            return;
+        QStringList kinds;
+        if (nation)
+            kinds << QStringLiteral("nation");
+        if (alliance)
+            kinds << QStringLiteral("alliance");
+        if (zone)
+            kinds << QStringLiteral("zone");
+        Add(line, field, QStringLiteral("\"%1\" names no %2").arg(name, kinds.join(QStringLiteral(" or "))), "warning");
+    }
+
+    void CheckNames()
+    {
+        int i = 0;
+        for (const std::unique_ptr<TRandomEvent> &e : m_engine.RandomEvents) {
+            const int line = LineOf(QStringLiteral("RandomEvent"), i++);
+            if (e->Affects == 1 || e->Affects == 2)
+                Names(line, QStringLiteral("RandomEvent affects target"), e->AffectsTarget, e->Affects == 1, e->Affects == 2, false);
+            if (e->Location >= 1 && e->Location <= 4)
+                Names(line, QStringLiteral("RandomEvent location target"), e->LocationTarget,
+                      e->Location == 2 || e->Location == 3, e->Location == 4, e->Location == 1);
+            if (e->Trigger >= 1 && e->Trigger <= 3)
+                Names(line, QStringLiteral("RandomEvent trigger target"), e->TriggerName, true, true, true);
+        }
+        i = 0;
+        for (const std::unique_ptr<TVictoryCondition> &c : m_engine.VictoryConditions) {
+            const int line = LineOf(QStringLiteral("VictoryCondition"), i++);
+            Names(line, QStringLiteral("VictoryCondition applies to"), c->AppliesTo, c->AppliesToNation, !c->AppliesToNation, false);
+            const bool aboutNation = c->Kind == 0 || c->Kind == 2 || c->Kind == 4;
+            Names(line, QStringLiteral("VictoryCondition target"), c->Target, aboutNation, !aboutNation, false);
+        }
+        i = 0;
+        for (const std::unique_ptr<TReinforcement> &r : m_engine.Reinforcements) {
+            const int line = LineOf(QStringLiteral("Reinforcement"), i++);
+            if (m_engine.ZoneCount() > 0)
+                Names(line, QStringLiteral("Reinforcement zone"), r->ZoneName, false, false, true);
+        }
+    }
+
+    // What a save would refuse, at the line of the record in this file.
+    void CheckSave()
+    {
+        QStringList lines;
+        try {
+            lines = EncodeScenarioLines(m_engine, m_set);
+        } catch (const EBraskError &e) {
+            Add(0, QString(), e.Message(), "error");
+            return;
+        }
+        // The n-th record of a key in the written lines is the n-th of that key here.
+        QHash<QString, int> seen;
+        std::vector<QPair<QString, int>> recordAt(size_t(lines.size()) + 1);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString key = lines[i].section(QLatin1Char('='), 0, 0);
+            recordAt[size_t(i + 1)] = {key, seen[key]++};
+        }
+        for (const TSaveProblem &p : FindSaveProblems(m_engine, m_set, lines)) {
+            int line = 0;
+            if (p.Line > 0 && p.Line < int(recordAt.size())) {
+                const auto &[key, occurrence] = recordAt[size_t(p.Line)];
+                line = LineOf(key, occurrence);
+                if (line == 0)
+                    line = FirstLineIgnoringCase(key);
+            }
+            Add(line, p.Record + (p.Field.isEmpty() ? QString() : QStringLiteral(", ") + p.Field),
+                p.Message + QStringLiteral(" (a save would refuse this)"), "error");
+        }
+    }
+
+    TBraskEngine &m_engine;
+    const TScenarioSaveSet &m_set;
+    QHash<QString, QList<int>> m_lineOf;
+    QList<TScenarioProblem> m_problems;
+};
+
+} // namespace
+
+QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    return Checker(engine, set).Run();
+}

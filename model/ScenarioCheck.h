@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TBraskEngine;
+struct TScenarioSaveSet;
+
+// One thing a designer should look at in a scenario, found without stopping the load.
+struct TScenarioProblem
+{
+    QString File;
+    int Line = 0;      // 1-based; 0 when the problem has no line
+    QString Field;
+    QString Message;
+    QString Severity;  // "error": would not survive a save or a load; "warning": names nothing
+
+    QString Text() const; // "file:line: field: message"
+};
+
+// What the loader lets pass but a designer should fix, in a scenario that has been loaded and
+// applied to its map: duplicate zone names in the map set, a map set name with a folder, a
+// reinforcement in a zone the map does not have, Nation lines before NationCount, a UTF-8
+// byte-order mark, event and victory-condition names that name nothing, and everything the
+// save guard would refuse (`set` is what a save would write).
+QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set);

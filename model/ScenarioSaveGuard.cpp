@@ -1,0 +1,428 @@
+#include "model/ScenarioSaveGuard.h"
+
+#include "map/ZoneGraph.h"
+#include "model/BraskEngine.h"
+#include "model/FieldText.h"
+#include "model/ScenarioSave.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+QString TSaveProblem::Text() const
+{
+    QString text = Record;
+    if (!Field.isEmpty())
+        text += QStringLiteral(", ") + Field;
+    return text + QStringLiteral(": ") + Message;
+}
+
+namespace {
+
+// Reading a file sets program-wide values (the research thresholds, and creating an engine
+// the date formats); the check reads into a scratch engine and must leave them as they were.
+class ProgramStateKeeper
+{
+public:
+    ProgramStateKeeper() : m_thresholds(ResearchThresholds()), m_formats(ProgramFormats()) {}
+    ~ProgramStateKeeper()
+    {
+        ResearchThresholds() = m_thresholds;
+        ProgramFormats() = m_formats;
+    }
+
+private:
+    std::array<quint16, ResearchGroupCount> m_thresholds;
+    TFormatSettings m_formats;
+};
+
+bool SameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || a == b; // 0 and -0 read back alike
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+class Guard
+{
+public:
+    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
+        : m_engine(engine), m_set(set), m_lines(lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+            const QString key = eq < 0 ? lines[i] : lines[i].left(eq);
+            m_lineOf[key].append(int(i + 1));
+        }
+    }
+
+    QList<TSaveProblem> Run()
+    {
+        CheckMap();
+        CheckTexts();
+        CheckMajorPowers();
+        CheckNumbers();
+        if (!m_problems.isEmpty())
+            return m_problems; // the texts split fields: comparing field by field says nothing more
+        ReadBack();
+        return m_problems;
+    }
+
+private:
+    int LineOf(const QString &key, int occurrence = 0) const
+    {
+        const QList<int> lines = m_lineOf.value(key);
+        return occurrence < lines.size() ? lines[occurrence] : 0;
+    }
+
+    void Add(const QString &record, const QString &field, const QString &message, int line)
+    {
+        m_problems.append({record, field, message, line});
+    }
+
+    void Text(const QString &record, const QString &field, const QString &text, QStringView separators, int line)
+    {
+        const QString problem = FieldTextProblem(field, text, separators);
+        if (!problem.isEmpty())
+            Add(record, field, problem.mid(field.size() + 1), line);
+    }
+
+    static QString NationRecord(const TNation *n) { return QStringLiteral("Nation ") + n->Name(); }
+    static QString EventRecord(const TRandomEvent *e) { return QStringLiteral("Random event ") + e->Title; }
+    static QString ConditionRecord(const TVictoryCondition *c) { return QStringLiteral("Victory condition ") + c->Describe(); }
+    static QString ReinforcementRecord(const TReinforcement *r) { return QStringLiteral("Reinforcement ") + r->Describe(); }
+
+    void CheckMap()
+    {
+        if (m_engine.ZoneCount() > 0)
+            return;
+        for (const QString &line : m_engine.ScenarioLines())
+            if (line.startsWith(QLatin1String("Zone="))) {
+                Add(QStringLiteral("MapSet ") + m_engine.MapSetName(), QString(),
+                    QStringLiteral("the map set is not loaded, so saving would drop every zone record"), LineOf(QStringLiteral("MapSet")));
+                return;
+            }
+    }
+
+    void CheckTexts()
+    {
+        using namespace RecordSeparators;
+        Text(QStringLiteral("General"), QStringLiteral("Description"), m_engine.Description(), Line, LineOf(QStringLiteral("Description")));
+        Text(QStringLiteral("General"), QStringLiteral("MapSet"), m_set.MapSetFile, Line, LineOf(QStringLiteral("MapSet")));
+        for (qsizetype i = 0; i < m_set.Alliances.size(); ++i)
+            Text(QStringLiteral("Alliance ") + m_set.Alliances[i], QStringLiteral("Name"), m_set.Alliances[i], Nation,
+                 LineOf(QStringLiteral("Alliance"), int(i)));
+        for (qsizetype i = 0; i < m_set.Nations.size(); ++i) {
+            const TNation *n = m_set.Nations[i];
+            const int line = LineOf(QStringLiteral("Nation"), int(i));
+            const QString record = NationRecord(n);
+            Text(record, QStringLiteral("Name"), n->Name(), Nation, line);
+            Text(record, QStringLiteral("Alliance"), n->Alliance(), Nation, line);
+            Text(record, QStringLiteral("Possessive"), n->Possessive(), Nation, line);
+            Text(record, QStringLiteral("Flag file"), n->FlagFile(), Nation, line);
+            Text(record, QStringLiteral("Default AI"), n->AIScript(), Nation, line);
+        }
+        for (int j = 0; j < m_engine.ZoneCount(); ++j) {
+            const QString &name = m_engine.Zones(j)->Name();
+            Text(QStringLiteral("Zone ") + name, QStringLiteral("Name"), name, Zone, LineOf(QStringLiteral("Zone"), j));
+        }
+        for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
+            const TRandomEvent *e = m_set.RandomEvents[i];
+            const int line = LineOf(QStringLiteral("RandomEvent"), int(i));
+            const QString record = EventRecord(e);
+            Text(record, QStringLiteral("Title"), e->Title, RandomEvent, line);
+            Text(record, QStringLiteral("Description"), e->Description, RandomEvent, line);
+            Text(record, QStringLiteral("Picture"), e->PictureFile, RandomEvent, line);
+            Text(record, QStringLiteral("Trigger target"), e->TriggerName, RandomEvent, line);
+            Text(record, QStringLiteral("Affects target"), e->AffectsTarget, RandomEvent, line);
+            Text(record, QStringLiteral("Location target"), e->LocationTarget, RandomEvent, line);
+        }
+        for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
+            const TVictoryCondition *c = m_set.VictoryConditions[i];
+            const int line = LineOf(QStringLiteral("VictoryCondition"), int(i));
+            Text(ConditionRecord(c), QStringLiteral("Applies to"), c->AppliesTo, VictoryCondition, line);
+            Text(ConditionRecord(c), QStringLiteral("Target"), c->Target, VictoryCondition, line);
+        }
+        for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
+            const TReinforcement *r = m_set.Reinforcements[i];
+            Text(ReinforcementRecord(r), QStringLiteral("Zone"), r->ZoneName, Reinforcement,
+                 LineOf(QStringLiteral("Reinforcement"), int(i)));
+        }
+    }
+
+    // Values a single-precision field cannot be written as: the file has no text for them.
+    void CheckNumbers()
+    {
+        auto bad = [](float v) { return !std::isfinite(v); };
+        if (bad(m_engine.ImpulseRate()))
+            Add(QStringLiteral("General"), QStringLiteral("Impulse Rate"),
+                QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_engine.ImpulseRate()))), LineOf(QStringLiteral("ImpulseRate")));
+        for (qsizetype i = 0; i < m_set.Nations.size(); ++i)
+            for (int t = 0; t < UnitTypeCount; ++t)
+                if (bad(m_set.Nations[i]->TechLevel(t)))
+                    Add(NationRecord(m_set.Nations[i]), QStringLiteral("Tech level of ") + UnitTypeNames()[size_t(t)],
+                        QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_set.Nations[i]->TechLevel(t)))),
+                        LineOf(QStringLiteral("Nation"), int(i)));
+        for (int j = 0; j < m_engine.ZoneCount(); ++j)
+            if (bad(m_engine.Zones(j)->Resources()))
+                Add(QStringLiteral("Zone ") + m_engine.Zones(j)->Name(), QStringLiteral("Resources"),
+                    QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_engine.Zones(j)->Resources()))),
+                    LineOf(QStringLiteral("Zone"), j));
+    }
+
+    void CheckMajorPowers()
+    {
+        const int sharedRow = TBraskZone::ForceSlotCount - 1;
+        int majors = 0;
+        const TNation *firstMinor = nullptr;
+        for (qsizetype i = 0; i < m_set.Nations.size(); ++i) {
+            const TNation *n = m_set.Nations[i];
+            if (!n->MajorPower()) {
+                firstMinor = firstMinor ? firstMinor : n;
+                continue;
+            }
+            ++majors;
+            const int line = LineOf(QStringLiteral("Nation"), int(i));
+            if (firstMinor)
+                Add(NationRecord(n), QStringLiteral("Major Power"),
+                    QStringLiteral("major powers must stand before every other nation, and it stands after %1").arg(firstMinor->Name()), line);
+            else if (majors > sharedRow)
+                Add(NationRecord(n), QStringLiteral("Major Power"),
+                    QStringLiteral("the force table holds %1 major powers; this is major power %2").arg(sharedRow).arg(majors), line);
+        }
+        // The save numbers nations by their place in the list; force rows are the engine's.
+        bool sameOrder = m_set.Nations.size() == m_engine.NationCount();
+        for (int i = 0; sameOrder && i < m_engine.NationCount(); ++i)
+            sameOrder = m_set.Nations[i] == m_engine.Nations(i);
+        if (!sameOrder)
+            Add(QStringLiteral("Nations"), QString(), QStringLiteral("the list of nations to save differs from the scenario's nations"), 0);
+        else if (m_engine.MajorPowerCount() != majors)
+            Add(QStringLiteral("Nations"), QStringLiteral("Major Power"),
+                QStringLiteral("%1 nations are major powers but the force rows are laid out for %2").arg(majors).arg(m_engine.MajorPowerCount()), 0);
+    }
+
+    void ReadBack()
+    {
+        ProgramStateKeeper keep;
+        TBraskEngine scratch;
+        try {
+            scratch.ReadScenarioText(m_set.ScenarioFile, m_lines);
+            scratch.ApplyZoneRecords();
+        } catch (const ELoadError &e) {
+            Add(QStringLiteral("Line %1").arg(e.Line()), e.Field(), e.Reason(), e.Line());
+            return;
+        } catch (const EBraskError &e) {
+            Add(QStringLiteral("General"), QString(), e.Message(), 0);
+            return;
+        }
+        CompareGeneral(scratch);
+        CompareNations(scratch);
+        CompareZones(scratch);
+        CompareRecords(scratch);
+    }
+
+    void Differs(const QString &record, const QString &field, const QString &saved, const QString &read, int line)
+    {
+        Add(record, field, QStringLiteral("%1 would read back as %2").arg(saved, read), line);
+    }
+
+    void CompareGeneral(const TBraskEngine &read)
+    {
+        const QString general = QStringLiteral("General");
+        if (read.Description() != m_engine.Description())
+            Differs(general, QStringLiteral("Description"), Quoted(m_engine.Description()), Quoted(read.Description()), LineOf(QStringLiteral("Description")));
+        if (read.StartDate() != m_engine.StartDate())
+            Add(general, QStringLiteral("Date"),
+                QStringLiteral("%1 cannot be written as a date that reads back the same (whole days from 1/1/0001 to 12/31/9999)")
+                    .arg(m_engine.StartDate(), 0, 'g', 17), LineOf(QStringLiteral("Date")));
+        if (!SameFloat(read.ImpulseRate(), m_engine.ImpulseRate()))
+            Add(general, QStringLiteral("Impulse Rate"),
+                QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(m_engine.ImpulseRate()))), LineOf(QStringLiteral("ImpulseRate")));
+        if (read.Options() != m_engine.Options())
+            Differs(general, QStringLiteral("Engine options"), QString::number(m_engine.Options()), QString::number(read.Options()), LineOf(QStringLiteral("EngineOptions")));
+        if (read.WrapsHorizontally() != m_set.WrapsHorizontally || read.WrapsVertically() != m_set.WrapsVertically)
+            Add(general, QStringLiteral("Wrapping"), QStringLiteral("the wrap flags would not read back"), LineOf(QStringLiteral("Wrapping")));
+        if (read.Alliances() != m_set.Alliances)
+            Add(QStringLiteral("Alliances"), QString(), QStringLiteral("the alliance names would not read back"), LineOf(QStringLiteral("Alliance")));
+        for (int g = 0; g < ResearchGroupCount; ++g) {
+            const int wanted = StrToIntDef(m_set.ResearchCells[size_t(g)], 100);
+            if (wanted != ResearchThresholds()[size_t(g)] && (wanted < 0 || wanted > 65535))
+                Add(QStringLiteral("Research Levels"), ResearchGroupNames()[size_t(g)],
+                    QStringLiteral("%1 is outside 0 to 65535").arg(Quoted(m_set.ResearchCells[size_t(g)])), LineOf(QStringLiteral("ResearchGroups")));
+        }
+    }
+
+    void CompareNations(const TBraskEngine &read)
+    {
+        if (read.NationCount() != m_set.Nations.size()) {
+            Add(QStringLiteral("Nations"), QString(), QStringLiteral("%1 nations would read back as %2")
+                .arg(m_set.Nations.size()).arg(read.NationCount()), LineOf(QStringLiteral("NationCount")));
+            return;
+        }
+        for (int p = 0; p < read.NationCount(); ++p) {
+            const TNation *n = m_set.Nations[p];
+            const TNation *r = read.Nations(p);
+            const QString record = NationRecord(n);
+            const int line = LineOf(QStringLiteral("Nation"), p);
+            auto text = [&](const char *field, const QString &a, const QString &b) {
+                if (a != b)
+                    Differs(record, QString::fromLatin1(field), Quoted(a), Quoted(b), line);
+            };
+            auto number = [&](const char *field, qint64 a, qint64 b) {
+                if (a != b)
+                    Differs(record, QString::fromLatin1(field), QString::number(a), QString::number(b), line);
+            };
+            text("Name", n->Name(), r->Name());
+            text("Alliance", n->Alliance(), r->Alliance());
+            text("Possessive", n->Possessive(), r->Possessive());
+            text("Flag file", n->FlagFile(), r->FlagFile());
+            text("Default AI", n->AIScript(), r->AIScript());
+            number("Major Power", n->MajorPower(), r->MajorPower());
+            number("Imperial", n->Imperial(), r->Imperial());
+            number("Fanatical", n->Fanatical(), r->Fanatical());
+            number("Neutrality", n->Neutrality(), r->Neutrality());
+            number("Stability", n->Stability(), r->Stability());
+            number("Diplomatic", n->Diplomatic(), r->Diplomatic());
+            number("Carried value", n->CarriedValue(), r->CarriedValue());
+            number("Colour", n->ColorIndex(), r->ColorIndex());
+            for (int t = 0; t < UnitTypeCount; ++t)
+                if (!SameFloat(n->TechLevel(t), r->TechLevel(t)))
+                    Add(record, QStringLiteral("Tech level of ") + UnitTypeNames()[size_t(t)],
+                        QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(n->TechLevel(t)))), line);
+            for (int q = 0; q < read.NationCount(); ++q)
+                if (n->StanceEntry(q) != r->StanceEntry(q))
+                    Differs(record, QStringLiteral("Stance toward ") + m_set.Nations[q]->Name(),
+                            QString::number(n->StanceEntry(q)), QString::number(r->StanceEntry(q)), line);
+        }
+    }
+
+    void CompareZones(TBraskEngine &read)
+    {
+        const int zones = m_engine.ZoneCount();
+        if (zones == 0)
+            return;
+        TBraskZone scratch(&read, QString(), nullptr);
+        const QList<int> zoneLines = m_lineOf.value(QStringLiteral("Zone"));
+        QSet<QPair<int, int>> borders;
+        for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
+            const TBraskZone *zone = m_engine.Zones(j);
+            const QString record = QStringLiteral("Zone ") + zone->Name();
+            const int line = LineOf(QStringLiteral("Zone"), j);
+            if (m_engine.ZoneByName(zone->Name()) != zone) {
+                Add(record, QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
+                continue;
+            }
+            QStringView rest = QStringView(m_lines[zoneLines[j] - 1]).mid(5);
+            NextToken(rest, QLatin1Char(';'));
+            scratch.ResetAll();
+            try {
+                scratch.Decode(rest);
+            } catch (const EBraskError &e) {
+                Add(record, QString(), e.Message(), line);
+                continue;
+            }
+            auto number = [&](const char *field, qint64 a, qint64 b) {
+                if (a != b)
+                    Differs(record, QString::fromLatin1(field), QString::number(a), QString::number(b), line);
+            };
+            auto index = [](const TNation *n) { return n ? n->Index() : -1; };
+            number("Value", zone->Value(), scratch.Value());
+            number("Factories", zone->Factories(), scratch.Factories());
+            number("Resource Multiple", zone->ResourceMultiple(), scratch.ResourceMultiple());
+            number("Owner", index(zone->Owner()), index(scratch.Owner()));
+            // The file's "same as the owner" stands for no original owner too.
+            const TNation *original = zone->OriginalOwner() ? zone->OriginalOwner() : zone->Owner();
+            number("Original Owner", index(original), index(scratch.OriginalOwner()));
+            if (zone->Capital() && !scratch.Capital())
+                Add(record, QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
+            if (!SameFloat(zone->Resources(), scratch.Resources()))
+                Add(record, QStringLiteral("Resources"),
+                    QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(zone->Resources()))), line);
+            number("Port", zone->Port(), scratch.Port());
+            number("Airfield", zone->Airfield(), scratch.Airfield());
+            number("Terrain", zone->TerrainOrArctic(), scratch.TerrainOrArctic());
+            number("Rockets", zone->Rockets(), scratch.Rockets());
+            for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
+                if (zone->ForcesRow(slot) != scratch.ForcesRow(slot))
+                    Add(record, QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
+            CompareBorders(*zone, scratch, record, line, borders);
+        }
+    }
+
+    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const QString &record, int line, QSet<QPair<int, int>> &read)
+    {
+        read.clear();
+        QStringView rest(scratch.PendingBorderText);
+        for (int n = 0; n < scratch.PendingBorderCount && !rest.isEmpty(); ++n) {
+            const int value = NextTokenInt(rest, QLatin1Char('#'));
+            const int position = NextTokenInt(rest, QLatin1Char('#'));
+            if (position >= 0 && position < m_engine.ZoneCount() && value > 0)
+                read.insert({position, value});
+        }
+        QSet<QPair<int, int>> held;
+        for (int i = 0; i < zone.BorderCount(); ++i) {
+            const int position = m_engine.ZoneSpriteSurface()->IndexOf(zone.BorderZone(i));
+            held.insert({position, zone.BorderValue(i)});
+        }
+        if (held != read)
+            Add(record, QStringLiteral("Border Defenses"),
+                QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
+    }
+
+    void CompareRecords(const TBraskEngine &read)
+    {
+        if (read.RandomEvents.Count() != m_set.RandomEvents.size()
+            || read.VictoryConditions.Count() != m_set.VictoryConditions.size()
+            || read.Reinforcements.Count() != m_set.Reinforcements.size()) {
+            Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
+            return;
+        }
+        for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
+            const TRandomEvent *e = m_set.RandomEvents[i];
+            const TRandomEvent *r = read.RandomEvents[i];
+            const bool same = e->Affects == r->Affects && e->Classes == r->Classes && e->Description == r->Description
+                           && e->Location == r->Location && e->EventType == r->EventType && e->Duration == r->Duration
+                           && e->Value == r->Value && e->TriggerName == r->TriggerName && e->PictureFile == r->PictureFile
+                           && e->AffectsTarget == r->AffectsTarget && e->LocationTarget == r->LocationTarget
+                           && e->Title == r->Title && e->Trigger == r->Trigger;
+            if (!same)
+                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), LineOf(QStringLiteral("RandomEvent"), int(i)));
+        }
+        for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
+            const TVictoryCondition *c = m_set.VictoryConditions[i];
+            const TVictoryCondition *r = read.VictoryConditions[i];
+            if (c->AppliesTo != r->AppliesTo || c->AppliesToNation != r->AppliesToNation || c->Kind != r->Kind
+                || c->Target != r->Target || c->Value != r->Value)
+                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"),
+                    LineOf(QStringLiteral("VictoryCondition"), int(i)));
+        }
+        for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
+            const TReinforcement *c = m_set.Reinforcements[i];
+            const TReinforcement *r = read.Reinforcements[i];
+            bool same = c->Impulse == r->Impulse && c->ZoneName == r->ZoneName && r->Nation()
+                     && c->Nation() && r->Nation()->Index() == c->Nation()->Index();
+            for (int t = 0; same && t < UnitTypeCount; ++t)
+                same = c->Forces(t) == r->Forces(t);
+            if (!same)
+                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"),
+                    LineOf(QStringLiteral("Reinforcement"), int(i)));
+        }
+    }
+
+    TBraskEngine &m_engine;
+    const TScenarioSaveSet &m_set;
+    const QStringList &m_lines;
+    QHash<QString, QList<int>> m_lineOf;
+    QList<TSaveProblem> m_problems;
+};
+
+} // namespace
+
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
+{
+    return Guard(engine, set, lines).Run();
+}

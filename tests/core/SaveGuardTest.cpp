@@ -1,0 +1,330 @@
+// The save guard: every save either refuses with a message naming the record and the field,
+// leaving the old file, or writes a file that reads back as the model it was made from.
+#include "QtPrinters.h"
+#include "model/AnsiText.h"
+#include "model/ScenarioSave.h"
+#include "tools/generator/ScenarioJson.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEurope = QStringLiteral(BRASK_TEST_DATA "/europe");
+
+class InFolder
+{
+public:
+    explicit InFolder(const QString &folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~InFolder() { QDir::setCurrent(m_old); }
+
+private:
+    QString m_old;
+};
+
+class SaveGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const QString &name : QDir(kEurope).entryList(QDir::Files))
+            QFile::copy(QDir(kEurope).filePath(name), dir.filePath(name));
+        ResearchThresholds() = DefaultResearchThresholds;
+    }
+
+    // Loads the Europe scenario, edits it, saves it over a file that holds "old", and either
+    // expects the refusal to mention `refusal` with the old file untouched, or reloads the
+    // save and compares it with the edited model.
+    void Check(const std::function<void(TBraskEngine &)> &edit, const QString &refusal)
+    {
+        InFolder folder(dir.path());
+        WriteTextLines(u"Out.brkscen"_s, {u"old"_s});
+        TLoadedScenario scenario;
+        scenario.Load(u"Europe.brkscen"_s);
+        edit(scenario.Engine);
+        TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+        set.LoadFlag = [](const QString &) { return QImage(32, 19, QImage::Format_RGB32); };
+        const QJsonObject before = ComparableScenarioJson(scenario.Engine);
+        if (!refusal.isEmpty()) {
+            try {
+                SaveScenario(scenario.Engine, set);
+                ADD_FAILURE() << "saved; expected a refusal naming " << refusal.toStdString();
+            } catch (const EBraskError &e) {
+                EXPECT_TRUE(e.Message().contains(refusal)) << e.Message().toStdString();
+            }
+            EXPECT_EQ(ReadTextLines(u"Out.brkscen"_s), QStringList({u"old"_s}));
+            return;
+        }
+        SaveScenario(scenario.Engine, set);
+        TLoadedScenario reread;
+        reread.Load(u"Out.brkscen"_s);
+        EXPECT_EQ(QJsonDocument(ComparableScenarioJson(reread.Engine)).toJson().toStdString(),
+                  QJsonDocument(before).toJson().toStdString());
+    }
+
+    static TNation *Germany(TBraskEngine &e) { return e.NationByName(u"Germany"_s); }
+    static TBraskZone *Zone(TBraskEngine &e, const QString &name) { return e.ZoneByName(name); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SaveGuardTest, TextsThatCannotStandInTheirRecordAreRefusedWithRecordAndField)
+{
+    const struct { const char *name; std::function<void(TBraskEngine &)> edit; QString refusal; } cases[] = {
+        {"comma in a nation name", [](TBraskEngine &e) { Germany(e)->SetName(u"Germany, Reich"_s); },
+         u"Nation Germany, Reich, Name: \"Germany, Reich\" cannot hold the character \",\""_s},
+        {"comma in an AI file", [](TBraskEngine &e) { Germany(e)->SetAIScript(u"fr,ance.brkai"_s); }, u"Default AI"_s},
+        {"line break in the description", [](TBraskEngine &e) { e.SetDescription(u"one\nNationCount=7"_s); },
+         u"General, Description"_s},
+        {"character outside the code page", [](TBraskEngine &e) { Germany(e)->SetPossessive(u"Deutsch\u03A9"_s); },
+         u"U+03A9"_s},
+        {"tilde in a victory condition", [](TBraskEngine &e) { e.VictoryConditions[0]->Target = u"Ax~is"_s; }, u"Target"_s},
+        {"comma in a reinforcement zone", [](TBraskEngine &e) { e.Reinforcements[0]->ZoneName = u"Ber,lin"_s; }, u"Zone"_s},
+        {"comma in an alliance", [](TBraskEngine &e) { e.AddAlliance(u"Axis, Inc"_s); }, u"Alliance Axis, Inc"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.edit, c.refusal);
+    }
+}
+
+TEST_F(SaveGuardTest, EventTextsWithTheirSeparatorOrALineBreakAreRefused)
+{
+    const struct { const char *name; std::function<void(TRandomEvent &)> edit; QString refusal; } cases[] = {
+        {"title", [](TRandomEvent &r) { r.Title = u"Coup~Italy"_s; }, u"Random event Coup~Italy, Title"_s},
+        {"description", [](TRandomEvent &r) { r.Description = u"two\r\nlines"_s; }, u"Description"_s},
+        {"picture", [](TRandomEvent &r) { r.PictureFile = u"a~b.jpg"_s; }, u"Picture"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Check([&c](TBraskEngine &e) {
+            auto event = std::make_unique<TRandomEvent>(&e);
+            event->Title = u"Coup"_s;
+            c.edit(*event);
+            e.RandomEvents.Add(std::move(event));
+        }, c.refusal);
+    }
+}
+
+TEST_F(SaveGuardTest, NumbersAndDatesThatWouldNotReadBackAreRefused)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { const char *name; std::function<void(TBraskEngine &)> edit; QString refusal; } cases[] = {
+        {"infinite tech level", [inf](TBraskEngine &e) { Germany(e)->SetTechLevel(3, inf); }, u"Tech level of"_s},
+        {"not-a-number resources", [](TBraskEngine &e) { Zone(e, u"Paris"_s)->SetResources(std::nanf("")); }, u"Zone Paris, Resources"_s},
+        {"infinite impulse rate", [inf](TBraskEngine &e) { e.SetImpulseRate(inf); }, u"Impulse Rate"_s},
+        {"time of day", [](TBraskEngine &e) { e.SetStartDate(15000.5); }, u"General, Date"_s},
+        {"year 10000", [](TBraskEngine &e) { e.SetStartDate(2958466); }, u"General, Date"_s},
+        {"negative border", [](TBraskEngine &e) {
+             TBraskZone *paris = Zone(e, u"Paris"_s);
+             paris->SetBorderDefense(Zone(e, u"Belgium"_s), 4);
+             paris->SetBorderDefense(Zone(e, u"Belgium"_s), -4);
+         }, u"Zone Paris, Border Defenses"_s},
+        {"capital without owner", [](TBraskEngine &e) { Zone(e, u"Bavaria"_s)->SetCapital(true); }, u"Zone Bavaria, Capital"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.edit, c.refusal);
+    }
+}
+
+TEST_F(SaveGuardTest, EditsThatTheFormatHoldsReadBackExactly)
+{
+    const struct { const char *name; std::function<void(TBraskEngine &)> edit; } cases[] = {
+        {"unchanged", [](TBraskEngine &) {}},
+        {"start date 0", [](TBraskEngine &e) { e.SetStartDate(0); }},
+        {"year 1900", [](TBraskEngine &e) { e.SetStartDate(EncodeDate(1900, 2, 28)); }},
+        {"year 5", [](TBraskEngine &e) { e.SetStartDate(EncodeDate(5, 7, 1)); }},
+        {"stance 0 between members of one alliance", [](TBraskEngine &e) {
+             e.NationByName(u"France"_s)->SetAlliance(u"Axis"_s);
+             Germany(e)->SetStanceEntry(1, 0);
+         }},
+        {"semicolon in an AI file", [](TBraskEngine &e) { Germany(e)->SetAIScript(u"fr;ance.brkai"_s); }},
+        {"largest single values", [](TBraskEngine &e) {
+             Germany(e)->SetTechLevel(0, std::numeric_limits<float>::max());
+             Zone(e, u"Paris"_s)->SetResources(-std::numeric_limits<float>::max());
+             Zone(e, u"Ruhr"_s)->SetResources(std::numeric_limits<float>::denorm_min());
+         }},
+        {"borders", [](TBraskEngine &e) {
+             Zone(e, u"Paris"_s)->SetBorderDefense(Zone(e, u"Belgium"_s), 4);
+             Zone(e, u"Paris"_s)->SetBorderDefense(Zone(e, u"North Sea"_s), 9);
+         }},
+        {"a new major power after a minor", [](TBraskEngine &e) {
+             TNation *minor = e.CreateNation();
+             minor->SetName(u"Minor"_s);
+             TNation *major = e.CreateNation();
+             major->SetName(u"Italy"_s);
+             major->SetMajorPower(true);
+             Zone(e, u"Provence"_s)->SetOwner(major);
+             Zone(e, u"Provence"_s)->SetOriginalOwner(major);
+             Zone(e, u"Provence"_s)->SetForceCount(major->ForceSlot(), 3, 7);
+             Zone(e, u"Alsace"_s)->SetOwner(minor);
+             Zone(e, u"Alsace"_s)->SetOriginalOwner(minor);
+             Zone(e, u"Alsace"_s)->SetForceCount(minor->ForceSlot(), 3, 5);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Check(c.edit, QString());
+    }
+}
+
+TEST_F(SaveGuardTest, MajorPowersStandFirstAndAtMostSeven)
+{
+    Check([](TBraskEngine &e) {
+        for (int i = 0; i < 6; ++i)
+            e.CreateNation()->SetMajorPower(true);
+    }, u"the force table holds 7 major powers"_s);
+    // Flags and order that disagree (as a hand-edited file has them) are refused too.
+    Check([](TBraskEngine &e) {
+        e.CreateNation()->SetName(u"Minor"_s);
+        e.MoveNation(2, 0);
+    }, u"Major Power"_s);
+}
+
+TEST_F(SaveGuardTest, AScenarioWhoseMapSetIsMissingIsNotSaved)
+{
+    InFolder folder(dir.path());
+    QFile::remove(u"Europe.mapset"_s);
+    TBraskEngine engine;
+    QStringList messages;
+    engine.OnMessage = [&messages](const QString &m) { messages << m; };
+    engine.SetScenarioFile(u"Europe.brkscen"_s);
+    engine.ApplyZoneRecords();
+    EXPECT_EQ(messages, QStringList({u"MapSet Europe.mapset is not loaded: the zone records were not applied"_s}));
+    EXPECT_EQ(engine.MessageLine(), 4);
+
+    TScenarioSaveSet set;
+    set.ScenarioFile = u"Europe.brkscen"_s;
+    set.MapSetFile = u"Europe.mapset"_s;
+    for (int i = 0; i < engine.NationCount(); ++i)
+        set.Nations << engine.Nations(i);
+    try {
+        SaveScenario(engine, set);
+        FAIL() << "saved";
+    } catch (const EBraskError &e) {
+        EXPECT_TRUE(e.Message().contains(u"the map set is not loaded"_s)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(ReadTextLines(u"Europe.brkscen"_s).contains(u"Zone=Paris;40;5;0;3;0;1;1#3#10#;1;1;40;0;;1;1;50;0;"_s));
+}
+
+// What a file holds that the model cannot take is reported with file, line and field.
+TEST_F(SaveGuardTest, ReadingReportsNumbersAndDatesThatDoNotFit)
+{
+    InFolder folder(dir.path());
+    const QString tiny = u"1."_s + QString(200, u'0');
+    const struct { QString from; QString to; QString error; } cases[] = {
+        {u"1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s, u"1e400;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s,
+         u"Out.brkscen:8: field Nation tech levels"_s},
+        {u"1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s, u"1e39;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s,
+         u"beyond the range of a single-precision value"_s},
+        {u"Zone=Berlin;50;8;0;4;0;0;0#3#12#0#4#6#0#15#2#;0;1;62.5;"_s, u"Zone=Berlin;50;8;0;4;0;0;0#3#12#0#4#6#0#15#2#;0;1;-1e400;"_s,
+         u"Out.brkscen:12: field Zone resources"_s},
+        {u"1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s, tiny + u";1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;,0,0,germany"_s, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        QStringList lines = ReadTextLines(u"Europe.brkscen"_s);
+        for (QString &line : lines)
+            line.replace(c.from, c.to);
+        WriteTextLines(u"Out.brkscen"_s, lines);
+        TLoadedScenario scenario;
+        try {
+            scenario.Load(u"Out.brkscen"_s);
+            EXPECT_TRUE(c.error.isEmpty()) << "loaded";
+            EXPECT_GT(scenario.Engine.Nations(0)->TechLevel(0), 0.0f);
+        } catch (const ELoadError &e) {
+            EXPECT_TRUE(!c.error.isEmpty() && e.Message().contains(c.error)) << e.Message().toStdString();
+        }
+    }
+
+    QStringList lines = ReadTextLines(u"Europe.brkscen"_s);
+    lines[1] = u"Date=2/30/1941"_s;
+    WriteTextLines(u"Out.brkscen"_s, lines);
+    TLoadedScenario scenario;
+    scenario.Load(u"Out.brkscen"_s);
+    EXPECT_EQ(scenario.Problems, QStringList({u"Out.brkscen:2: Date \"2/30/1941\" is not a valid date"_s}));
+}
+
+TEST_F(SaveGuardTest, ALoadLeavesNothingOfTheScenarioBefore)
+{
+    InFolder folder(dir.path());
+    QStringList lines = ReadTextLines(u"Europe.brkscen"_s);
+    lines.removeIf([](const QString &line) { return line.startsWith(u"Zone=Ruhr;"_s) || line.startsWith(u"Zone=Berlin;"_s); });
+    WriteTextLines(u"Bare.brkscen"_s, lines);
+
+    TLoadedScenario fresh;
+    fresh.Load(u"Bare.brkscen"_s);
+    TLoadedScenario reused;
+    reused.Load(u"Europe.brkscen"_s);
+    EXPECT_TRUE(reused.Engine.ZoneByName(u"Ruhr"_s)->Airfield());
+    reused.Load(u"Bare.brkscen"_s);
+    EXPECT_EQ(QJsonDocument(ScenarioToJson(reused.Engine)).toJson().toStdString(),
+              QJsonDocument(ScenarioToJson(fresh.Engine)).toJson().toStdString());
+}
+
+TEST_F(SaveGuardTest, RemovingNationsKeepsTheSharedRowAndLeavesNoOwnerlessCapital)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    TBraskEngine &e = scenario.Engine;
+    for (int i = 0; i < 6; ++i)
+        e.CreateNation()->SetMajorPower(true); // eight major powers: the eighth shares row 7
+    TNation *minor = e.CreateNation();
+    TBraskZone *bavaria = Zone(e, u"Bavaria"_s);
+    bavaria->SetOwner(minor);
+    bavaria->SetForceCount(7, 3, 9);
+    e.RemoveNation(e.Nations(2));
+    EXPECT_EQ(bavaria->ForceCount(7, 3), 9);
+    EXPECT_EQ(e.MajorPowerCount(), 7);
+
+    // The editor takes the zones from a nation before it deletes it.
+    TNation *germany = Germany(e);
+    TBraskZone *berlin = Zone(e, u"Berlin"_s);
+    ASSERT_TRUE(berlin->Capital());
+    berlin->SetOwner(nullptr);
+    e.RemoveNation(germany);
+    EXPECT_FALSE(berlin->Capital());
+}
+
+TEST_F(SaveGuardTest, AMajorPowerKeepsItsOwnForceRowWhenItsFlagChanges)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    TBraskEngine &e = scenario.Engine;
+    TNation *minor = e.CreateNation();
+    TNation *italy = e.CreateNation();
+    italy->SetMajorPower(true);
+    EXPECT_EQ(e.MajorPowerCount(), 3);
+    EXPECT_EQ(italy->Index(), 2);
+    EXPECT_EQ(minor->Index(), 3);
+    EXPECT_EQ(italy->ForceSlot(), 2);
+    TBraskZone *paris = Zone(e, u"Paris"_s);
+    EXPECT_EQ(paris->ForceCount(1, 3), 10); // France's units
+    // France stops being a major power: its units join the shared row, Italy's row moves up.
+    paris->SetForceCount(2, 5, 4);
+    TNation *france = e.NationByName(u"France"_s);
+    france->SetMajorPower(false);
+    EXPECT_EQ(e.MajorPowerCount(), 2);
+    EXPECT_EQ(france->Index(), 2);
+    EXPECT_EQ(italy->Index(), 1);
+    EXPECT_EQ(paris->ForceCount(7, 3), 10);
+    EXPECT_EQ(paris->ForceCount(1, 5), 4);
+    EXPECT_EQ(paris->ForceCount(2, 5), 0);
+    EXPECT_EQ(Germany(e)->Stance(france), -100); // stances follow the nations
+}
+
+} // namespace
