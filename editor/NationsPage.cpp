@@ -566,6 +566,7 @@ bool TNationsPage::ApplyTo(TNation *nation)
         return false;
     WriteFields(nation);
     m_frm.RenameNationInLists(nation);
+    m_frm.SyncNationOrder();
     if (nation == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -596,7 +597,8 @@ void TNationsPage::btnSaveAsNewClick()
     const QSignalBlocker quiet(lbNations);
     m_frm.AddNationToLists(nation);
     // The new nation is the one selected, so that Apply Changes edits it next.
-    lbNations->setCurrentRow(lbNations->count() - 1);
+    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+    m_frm.SyncNationOrder();
     m_shown = nation;
     m_shownFields = CurrentFields();
 }

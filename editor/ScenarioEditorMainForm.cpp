@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -300,6 +301,22 @@ void TfrmMain::RemoveNationFromLists(TNation *nation)
         delete lbNations->takeItem(row);
 }
 
+void TfrmMain::SyncNationOrder()
+{
+    const QSignalBlocker quiet(lbNations);
+    const int selectedRow = lbNations->currentRow();
+    TNation *selected = selectedRow >= 0 && lbNations->item(selectedRow)->isSelected()
+                            ? NationLists::NationAt(lbNations, selectedRow)
+                            : nullptr;
+    for (int position = 0; position < brk->NationCount(); ++position) {
+        const int row = NationLists::IndexOf(lbNations, brk->Nations(position));
+        if (row >= 0 && row != position)
+            lbNations->insertItem(position, lbNations->takeItem(row));
+    }
+    if (selected)
+        lbNations->setCurrentRow(NationLists::IndexOf(lbNations, selected));
+}
+
 void TfrmMain::ReleaseNation(TNation *nation)
 {
     brk->RemoveNation(nation);
@@ -427,6 +444,8 @@ void TfrmMain::mniNewClick()
         surface->SetMapSetFile(frmSelectMapSet->SelectedFile());
         CopyPreview();
         brk->Reset();
+        // No nation is left, so none is a major power.
+        brk->SetMajorPowerCount(0);
         RefreshReinforcementTexts();
     }
     pageMap->ShowSelectedZoneAgain();

@@ -108,6 +108,9 @@ public:
     // Takes the nation out of the sorted lists (at its cmbOwner position) and out of
     // lbNations, and makes its zones unowned. Call ReleaseNation afterwards.
     void RemoveNationFromLists(TNation *nation);
+    // Puts lbNations in the engine's order, which keeps the major powers first (a nation made
+    // or unmade a major power moves); the selected nation stays selected.
+    void SyncNationOrder();
     // Removes the nation from the engine, which frees it, and refreshes what showed it.
     void ReleaseNation(TNation *nation);
     void AddAlliance(const QString &name);

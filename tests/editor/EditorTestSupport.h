@@ -7,9 +7,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// Failed expectations show texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The application object of the whole test run (offscreen platform from ctest).
 void EnsureApplication();

@@ -189,8 +189,10 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     EXPECT_EQ(kestria->ColorIndex(), 6);
     EXPECT_EQ(kestria->AIScript(), u"zor.brkai"_s);
 
-    // Renamed in place: the sorted lists keep the entry where it was.
-    EXPECT_EQ(page().lbNations->item(1)->text(), u"Zorland"_s);
+    // Renamed in place: the sorted lists keep the entry where it was. No longer a major power,
+    // the nation follows the major powers in the nation list, as in the engine and the file.
+    EXPECT_EQ(Texts(page().lbNations),
+              QStringList({u"Valdoria"_s, u"Ostmark"_s, u"Zorland"_s, u"Lunesse"_s, u"Pelagia"_s}));
     EXPECT_EQ(frm().cmbOwner()->itemText(ownerRow), u"Zorland"_s);
     EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
     EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
@@ -206,6 +208,7 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     // The change survives a save and a load.
     fx.Prompts().SaveAsAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
     frm().mniSaveAsClick();
+    EXPECT_EQ(Messages(), QStringList{u"Scenario Renamed.brkscen saved"_s});
     fx.Prompts().OpenAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
     frm().mniLoad->trigger();
     TNation *loaded = Nation(u"Zorland"_s);
