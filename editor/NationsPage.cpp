@@ -677,6 +677,12 @@ void TNationsPage::edtAIButtonClick()
     settings.Filter = u"Brask AI Scripts (*.brkai)"_s;
     settings.FileMustExist = true;
     const QString path = m_frm.Prompts().OpenFileName(this, settings);
-    if (!path.isEmpty())
-        ShowText(edtAI, BareFileName(path));
+    if (path.isEmpty())
+        return;
+    // Only the bare name is stored, so the script must lie in the working folder to be found.
+    if (!PassesFolderRule(path)) {
+        m_frm.ShowMessage(u"Default AI Script must reside in same folder as Scenario Editor."_s);
+        return;
+    }
+    ShowText(edtAI, BareFileName(path));
 }

@@ -438,15 +438,22 @@ TEST_F(NationsPageTest, FlagAndScriptChoices)
 {
     Select(u"Valdoria"_s);
     QDir(fx.Folder()).mkdir(u"sub"_s);
-    fx.Prompts().OpenAnswers = {fx.Path(u"sub/flag2.bmp"_s), fx.Path(u"flag2.bmp"_s), u"/elsewhere/brain.brkai"_s};
+    fx.Prompts().OpenAnswers = {fx.Path(u"sub/flag2.bmp"_s), fx.Path(u"flag2.bmp"_s), u"/elsewhere/brain.brkai"_s,
+                                fx.Path(u"brain.brkai"_s)};
     page().edtFlagFileButtonClick();
     EXPECT_EQ(Messages(), QStringList{u"Flag Bitmap must reside in same folder as Scenario Editor."_s});
     EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
     Messages().clear();
     page().edtFlagFile->Button()->Click();
     EXPECT_EQ(page().edtFlagFile->text(), u"flag2.bmp"_s);
+    EXPECT_TRUE(Messages().isEmpty());
+    // A script outside the working folder could not be found by its bare name.
     page().edtAI->Button()->Click();
-    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s) << "no folder rule for scripts";
+    EXPECT_EQ(Messages(), QStringList{u"Default AI Script must reside in same folder as Scenario Editor."_s});
+    EXPECT_EQ(page().edtAI->text(), u"nation1.brkai"_s);
+    Messages().clear();
+    page().edtAI->Button()->Click();
+    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
 }

@@ -5,6 +5,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
+#include "sprite/widgets/ButtonEdit.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
@@ -179,6 +180,14 @@ TEST(MainWindow, LoadFromAnotherFolderMakesItTheWorkingFolder)
     f.Prompts().OpenAnswers.push_back(f.Path(u"flag1.bmp"_s));
     frm.pageNations->edtFlagFileButtonClick();
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"Flag Bitmap must reside in same folder as Scenario Editor."_s}));
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(f.Path(u"nation1.brkai"_s));
+    frm.pageNations->edtAIButtonClick();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Default AI Script must reside in same folder as Scenario Editor."_s}));
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(sub.filePath(u"nation2.brkai"_s));
+    frm.pageNations->edtAIButtonClick();
+    EXPECT_EQ(frm.pageNations->edtAI->text(), u"nation2.brkai"_s);
 
     // A scenario that cannot be read leaves the working folder where it was.
     f.Prompts().Messages.clear();
