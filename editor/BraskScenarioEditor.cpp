@@ -14,13 +14,17 @@ int RunScenarioEditor(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
-    // A scenario named on the command line is loaded before the window first appears: its
-    // first paint then shows the scenario, instead of the empty window being painted and then
-    // painted again for every picture of the map as it loads.
+    // The editor works in the folder of the scenario named on the command line, or else in
+    // the folder current at start. The scenario is loaded before the window first appears:
+    // its first paint then shows the scenario, instead of the empty window being painted and
+    // then painted again for every picture of the map as it loads.
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty()) {
-        const QString path = QFileInfo(arguments.constFirst()).absoluteFilePath();
-        frmMain.Run([&] { frmMain.LoadScenarioPath(path); });
+    if (arguments.isEmpty()) {
+        frmMain.SetWorkingFolder(QDir::currentPath());
+    } else {
+        const QFileInfo scenario(arguments.constFirst());
+        frmMain.SetWorkingFolder(scenario.absolutePath());
+        frmMain.Run([&] { frmMain.LoadScenarioPath(scenario.absoluteFilePath()); });
     }
     frmMain.show();
     return QApplication::exec();

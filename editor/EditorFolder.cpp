@@ -1,6 +1,5 @@
 #include "editor/EditorFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -21,14 +20,14 @@ QString WithSeparator(QString folder)
 
 } // namespace
 
-QString EditorFolder()
+QString WorkingFolder()
 {
     if (!FolderOverride().isEmpty())
         return FolderOverride();
-    return WithSeparator(QCoreApplication::applicationDirPath());
+    return WithSeparator(QDir::currentPath());
 }
 
-void SetEditorFolder(const QString &folder)
+void SetWorkingFolder(const QString &folder)
 {
     FolderOverride() = folder.isEmpty() ? QString() : WithSeparator(folder);
 }
@@ -47,5 +46,5 @@ QString BareFileName(const QString &path)
 
 bool PassesFolderRule(const QString &path)
 {
-    return FolderOfPath(path).toUpper() == EditorFolder().toUpper();
+    return FolderOfPath(path).toUpper() == WorkingFolder().toUpper();
 }

@@ -36,6 +36,35 @@ TEditorPrompts::TSaveAnswer TEditorPrompts::AskSaveChanges(QWidget *parent)
     }
 }
 
+TEditorPrompts::TApplyAnswer TEditorPrompts::AskApplyChanges(QWidget *parent, const QString &record)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(u"Apply the changes to "_s + record + u'?');
+    box.setStandardButtons(QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Apply);
+    switch (box.exec()) {
+    case QMessageBox::Apply:
+        return TApplyAnswer::Apply;
+    case QMessageBox::Discard:
+        return TApplyAnswer::Discard;
+    default:
+        return TApplyAnswer::Cancel;
+    }
+}
+
+bool TEditorPrompts::Confirm(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool TEditorPrompts::ExecDialog(QDialog *dialog)
 {
     return dialog->exec() == QDialog::Accepted;

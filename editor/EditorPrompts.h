@@ -22,6 +22,7 @@ class TEditorPrompts
 {
 public:
     enum class TSaveAnswer { Save, Discard, Cancel };
+    enum class TApplyAnswer { Apply, Discard, Cancel };
 
     virtual ~TEditorPrompts() = default;
 
@@ -29,6 +30,11 @@ public:
     virtual void ShowMessage(QWidget *parent, const QString &text);
     // "Save changes to the scenario?" with Save, Discard and Cancel.
     virtual TSaveAnswer AskSaveChanges(QWidget *parent);
+    // "Apply the changes to <record>?" with Apply, Discard and Cancel: fields typed on a page
+    // and not applied to the record they show.
+    virtual TApplyAnswer AskApplyChanges(QWidget *parent, const QString &record);
+    // A question with Yes and No; true for Yes.
+    virtual bool Confirm(QWidget *parent, const QString &text);
     // Runs a modal dialog; true when it closed with the OK result.
     virtual bool ExecDialog(QDialog *dialog);
     // The chosen path, or an empty text when the dialog was cancelled.

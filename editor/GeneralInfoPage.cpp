@@ -3,6 +3,8 @@
 #include "editor/ScenarioEditorMainForm.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "model/BraskEngine.h"
+#include "model/Errors.h"
+#include "model/FieldText.h"
 #include "model/StringUtils.h"
 
 #include <QCheckBox>
@@ -125,7 +127,11 @@ void TGeneralInfoPage::btnApplyChangesDescClick()
 {
     TBraskEngine &engine = *m_frm.brk;
     // The lines are joined with nothing between them.
-    engine.SetDescription(memoScenDesc->toPlainText().remove(QLatin1Char('\n')));
+    const QString description = memoScenDesc->toPlainText().remove(QLatin1Char('\n'));
+    const QString problem = FieldTextProblem(u"Description"_s, description, RecordSeparators::Line);
+    if (!problem.isEmpty())
+        throw EBraskError(problem);
+    engine.SetDescription(description);
     engine.SetStartDate(DateTimeOf(dtStart->date()));
     engine.SetImpulseRate(float(StrToFloat(edtRate->text())));
     TEngineOptions options = 0;

@@ -67,6 +67,9 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     SpriteSurfaceScroller1->SetGlyph(TSpriteSurfaceScroller::DefaultGlyph());
     SpriteSurfaceScroller1->SetSpriteSurface(m_surface);
     SpriteSurfaceScroller1->Loaded();
+    // A press on the scroller is the scroller's: it must not also reach the surface under it,
+    // which would take it for a click on the zone there.
+    surfaceView->installEventFilter(this);
     layout->addWidget(BuildSidePanel());
 }
 
@@ -210,11 +213,50 @@ std::unique_ptr<TZoneSprite> TMapPage::surfaceCreateZoneSprite(TZone *zone)
     return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
 }
 
+QStringList TMapPage::LandFields() const
+{
+    return FieldState({cmbOwner, cmbOriginalOwner, spinValue, spinFactories, spinZoneResources, spinResource,
+                       cbCapital, cbPort, cbAirfield, spinTerrain, cbRockets});
+}
+
+QString TMapPage::PendingRecord() const
+{
+    const TBraskZone *zone = m_frm.SelectedZone();
+    if (!zone || m_shownFields.isEmpty() || LandFields() == m_shownFields)
+        return QString();
+    return u"the zone \""_s + zone->Name() + u'"';
+}
+
+bool TMapPage::ApplyPending()
+{
+    btnApplyZoneChangeClick();
+    return true;
+}
+
+void TMapPage::DiscardPending()
+{
+    if (TBraskZone *zone = m_frm.SelectedZone())
+        ShowZone(zone);
+}
+
+void TMapPage::ShowSelectedZoneAgain()
+{
+    if (TBraskZone *zone = m_frm.SelectedZone())
+        ShowZone(zone);
+    else
+        m_shownFields.clear();
+}
+
 void TMapPage::surfaceZoneClick(TZone *clicked)
 {
     TBraskZone *zone = clicked ? clicked->AsBraskZone() : nullptr;
-    if (!zone)
+    if (!zone || !ResolvePendingEdits(m_frm, *this))
         return;
+    ShowZone(zone);
+}
+
+void TMapPage::ShowZone(TBraskZone *zone)
+{
     if (TBraskZoneSprite *previous = m_frm.SelectedSprite())
         previous->Selected = false;
     auto *sprite = static_cast<TBraskZoneSprite *>(zone->Sprite());
@@ -234,6 +276,7 @@ void TMapPage::surfaceZoneClick(TZone *clicked)
         spinTerrain->hide();
         cbArctic->show();
         cbArctic->setChecked(zone->IsArctic());
+        m_shownFields.clear();
         return;
     }
     pnlLandOnly->show();
@@ -255,26 +298,44 @@ void TMapPage::surfaceZoneClick(TZone *clicked)
     lblTerrain->show();
     spinTerrain->show();
     cbArctic->hide();
+    m_shownFields = LandFields();
 }
 
 void TMapPage::btnApplyZoneChangeClick()
 {
     TBraskZone *zone = m_frm.SelectedZone();
     if (!zone)
-        return;
-    zone->SetName(edtZoneName->text());
-    zone->SetOwner(NationLists::NationAt(cmbOwner, cmbOwner->currentIndex()));
-    zone->SetOriginalOwner(NationLists::NationAt(cmbOriginalOwner, cmbOriginalOwner->currentIndex()));
-    zone->SetValue(spinValue->value());
-    zone->SetFactories(spinFactories->value());
-    zone->SetResources(float(spinZoneResources->value()));
-    zone->SetResourceMultiple(spinResource->value());
-    zone->SetCapital(cbCapital->isChecked());
-    zone->SetPort(cbPort->isChecked());
-    zone->SetAirfield(cbAirfield->isChecked());
-    zone->SetTerrainDefense(spinTerrain->value());
-    zone->SetRockets(cbRockets->isChecked());
+        return m_frm.ShowMessage(u"No zone is selected."_s);
+    // Only the fields the designer changed since the zone was shown are written: a field
+    // keeps what it cannot show (resources of 9.5, a value above its range, the zone's own
+    // port while every zone has one).
+    const QStringList now = LandFields();
+    enum { Owner, Original, Value, Factories, Resources, Multiple, Capital, Port, Airfield, Terrain, Rockets };
+    auto changed = [&](int field) { return m_shownFields.size() != now.size() || now.at(field) != m_shownFields.at(field); };
+    if (changed(Owner))
+        zone->SetOwner(NationLists::NationAt(cmbOwner, cmbOwner->currentIndex()));
+    if (changed(Original))
+        zone->SetOriginalOwner(NationLists::NationAt(cmbOriginalOwner, cmbOriginalOwner->currentIndex()));
+    if (changed(Value))
+        zone->SetValue(spinValue->value());
+    if (changed(Factories))
+        zone->SetFactories(spinFactories->value());
+    if (changed(Resources))
+        zone->SetResources(float(spinZoneResources->value()));
+    if (changed(Multiple))
+        zone->SetResourceMultiple(spinResource->value());
+    if (changed(Capital))
+        zone->SetCapital(cbCapital->isChecked());
+    if (changed(Port))
+        zone->SetPort(cbPort->isChecked());
+    if (changed(Airfield))
+        zone->SetAirfield(cbAirfield->isChecked());
+    if (changed(Terrain))
+        zone->SetTerrainDefense(spinTerrain->value());
+    if (changed(Rockets))
+        zone->SetRockets(cbRockets->isChecked());
     zone->SetArctic(cbArctic->isChecked());
+    m_shownFields = now;
 }
 
 void TMapPage::cmbOwnerChange()
@@ -312,6 +373,22 @@ void TMapPage::pnlMoveMouseUp()
 
 bool TMapPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == surfaceView) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            // Passed on by the scroller, which does not accept its presses.
+            if (SpriteSurfaceScroller1->isVisible()
+                && SpriteSurfaceScroller1->geometry().contains(
+                    static_cast<QMouseEvent *>(event)->position().toPoint()))
+                return true;
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == pnlMove || watched == imPreview) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/PendingEdits.h"
+
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -20,8 +23,9 @@ class TSpriteSurfaceView;
 class TSpriteSurfaceScroller;
 
 // "Map": the zone surface with the scroller, the side panel with the selected zone's
-// properties, and the preview of the whole map on which a drag moves the view.
-class TMapPage : public QWidget
+// properties, and the preview of the whole map on which a drag moves the view. Land fields
+// typed and not stored with "Save Changes" are pending edits of the selected zone.
+class TMapPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
@@ -69,12 +73,22 @@ public:
     void pnlMoveMouseUp();
     bool Dragging() const { return m_dragging; }
 
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // Fills the side panel from the selected zone again, if there is one (after a load).
+    void ShowSelectedZoneAgain();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *BuildSidePanel();
+    void ShowZone(TBraskZone *zone);
+    QStringList LandFields() const;
     TfrmMain &m_frm;
+    // The land fields as the selected land zone filled them; empty for a sea zone or none.
+    QStringList m_shownFields;
     TZoneSpriteSurface *m_surface = nullptr;
     bool m_dragging = false;
 };

@@ -8,6 +8,7 @@
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/Errors.h"
+#include "model/FieldText.h"
 #include "model/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
 #include "sprite/widgets/ElasticPanel.h"
@@ -363,11 +364,52 @@ void TNationsPage::ShowFlag(const QString &fileName)
     imFlag->setPixmap(QPixmap::fromImage(LoadPictureFile(fileName)));
 }
 
+QStringList TNationsPage::CurrentFields() const
+{
+    return FieldState({edtNationName, edtPossessiveName, cbMajorPower, cmbAlliance, memoNationStance, cbImperial,
+                       cbFanatical, edtFlagFile, edtTechLevel, spinStability, spinDiplomatic, spinNeutrality,
+                       cmbColorIndex, edtAI});
+}
+
+QString TNationsPage::PendingRecord() const
+{
+    if (!m_shown || NationLists::IndexOf(lbNations, m_shown) < 0 || CurrentFields() == m_shownFields)
+        return QString();
+    return u"the nation \""_s + m_shown->Name() + u'"';
+}
+
+bool TNationsPage::ApplyPending()
+{
+    return ApplyTo(m_shown);
+}
+
+void TNationsPage::DiscardPending()
+{
+    ShowNation(m_shown);
+}
+
+void TNationsPage::ForgetShown()
+{
+    m_shown = nullptr;
+    m_shownFields.clear();
+}
+
 void TNationsPage::lbNationsClick()
 {
-    const TNation *nation = SelectedNation();
+    TNation *nation = SelectedNation();
     if (!nation)
         return;
+    if (!ResolvePendingEdits(m_frm, *this)) {
+        // The designer stays with the nation whose fields are shown.
+        const QSignalBlocker quiet(lbNations);
+        lbNations->setCurrentRow(NationLists::IndexOf(lbNations, m_shown));
+        return;
+    }
+    ShowNation(nation);
+}
+
+void TNationsPage::ShowNation(TNation *nation)
+{
     ShowText(edtNationName, nation->Name());
     ShowText(edtPossessiveName, nation->Possessive());
     cbMajorPower->setChecked(nation->MajorPower());
@@ -411,6 +453,8 @@ void TNationsPage::lbNationsClick()
     gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
                                 + QString::number(totals.Sea));
     ShowText(edtAI, BareFileName(nation->AIScript()));
+    m_shown = nation;
+    m_shownFields = CurrentFields();
     if (!flagError.isEmpty())
         m_frm.ShowMessage(flagError);
 }
@@ -421,6 +465,10 @@ void TNationsPage::cmbUnitTypesClick()
     if (!nation || cmbUnitTypes->currentIndex() < 0)
         return;
     ShowText(edtTechLevel, FloatToStr(nation->TechLevel(cmbUnitTypes->currentIndex())));
+    // The field now shows a stored level, which is no edit of the nation.
+    constexpr qsizetype techField = 8;
+    if (nation == m_shown && m_shownFields.size() > techField)
+        m_shownFields[techField] = edtTechLevel->text();
 }
 
 void TNationsPage::WriteFields(TNation *nation)
@@ -431,16 +479,21 @@ void TNationsPage::WriteFields(TNation *nation)
     nation->SetMajorPower(cbMajorPower->isChecked());
     nation->SetAlliance(cmbAlliance->currentIndex() <= 0 ? QString() : cmbAlliance->currentText());
 
-    for (int i = 0; i < engine->NationCount(); ++i)
-        nation->SetStance(engine->Nations(i), 0);
+    // The stances the memo lists, 0 toward every nation it does not name. Only a stance that
+    // differs from the one held is set: setting one anew carries its consequences anew (a
+    // stance of 100 annexes), which an unchanged line must not do.
+    std::vector<int> wanted(size_t(engine->NationCount()), 0);
     const QStringList lines = memoNationStance->toPlainText().split(u'\n');
     for (const QString &line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         const QString name = equals < 0 ? line : line.left(equals);
         const QString value = equals < 0 ? QString() : line.mid(equals + 1);
         if (TNation *other = engine->NationByName(name))
-            nation->SetStance(other, StrToIntDef(value, 0));
+            wanted[size_t(engine->IndexOfNation(other))] = StrToIntDef(value, 0);
     }
+    for (int i = 0; i < engine->NationCount(); ++i)
+        if (nation->Stance(engine->Nations(i)) != wanted[size_t(i)])
+            nation->SetStance(engine->Nations(i), wanted[size_t(i)]);
 
     nation->SetImperial(cbImperial->isChecked());
     nation->SetFanatical(cbFanatical->isChecked());
@@ -466,13 +519,65 @@ void TNationsPage::WriteFields(TNation *nation)
     nation->SetAIScript(BareFileName(edtAI->text()));
 }
 
+bool TNationsPage::TestFields()
+{
+    const std::pair<QString, QString> texts[] = {
+        {u"Name"_s, edtNationName->text()},
+        {u"Possessive"_s, edtPossessiveName->text()},
+        {u"Flag Image"_s, edtFlagFile->text()},
+        {u"Default AI"_s, BareFileName(edtAI->text())},
+    };
+    for (const auto &[field, text] : texts) {
+        const QString problem = FieldTextProblem(field, text, RecordSeparators::Nation);
+        if (!problem.isEmpty()) {
+            m_frm.ShowMessage(problem);
+            return false;
+        }
+    }
+    // A nation holds each stance in one signed byte.
+    const QStringList lines = memoNationStance->toPlainText().split(u'\n');
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !m_frm.brk->NationByName(line.left(equals)))
+            continue;
+        const QString value = line.mid(equals + 1);
+        qint32 stance = 0;
+        const bool number = TryStrToInt(value, stance);
+        // A text that is no number at all is read as 0, as it always was; one that is a
+        // number too large for a stance must not turn into a different stance.
+        bool tooLarge = false;
+        if (!number) {
+            bool ok = false;
+            value.toLongLong(&ok);
+            tooLarge = ok;
+        }
+        if (tooLarge || (number && (stance < -128 || stance > 127))) {
+            m_frm.ShowMessage(u"Stance toward "_s + line.left(equals) + u" \""_s + value
+                              + u"\" is outside -128 to 127"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TNationsPage::ApplyTo(TNation *nation)
+{
+    if (!TestFields())
+        return false;
+    WriteFields(nation);
+    m_frm.RenameNationInLists(nation);
+    m_frm.SyncNationOrder();
+    if (nation == m_shown)
+        m_shownFields = CurrentFields();
+    return true;
+}
+
 void TNationsPage::btnApplyChangesClick()
 {
     TNation *nation = SelectedNation();
     if (!nation)
-        return;
-    WriteFields(nation);
-    m_frm.RenameNationInLists(nation);
+        return m_frm.ShowMessage(u"No nation is selected."_s);
+    ApplyTo(nation);
 }
 
 void TNationsPage::btnSaveAsNewClick()
@@ -485,10 +590,17 @@ void TNationsPage::btnSaveAsNewClick()
         m_frm.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
         return;
     }
+    if (!TestFields())
+        return;
     TNation *nation = m_frm.brk->CreateNation();
     WriteFields(nation);
     const QSignalBlocker quiet(lbNations);
     m_frm.AddNationToLists(nation);
+    // The new nation is the one selected, so that Apply Changes edits it next.
+    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+    m_frm.SyncNationOrder();
+    m_shown = nation;
+    m_shownFields = CurrentFields();
 }
 
 void TNationsPage::btnDeleteNationClick()
@@ -504,8 +616,11 @@ void TNationsPage::btnDeleteNationClick()
     }
     // Released before the next nation is shown, so that its stances and totals no longer
     // count the deleted one. Reinforcements that name it stay and are shown marked.
+    if (nation == m_shown)
+        ForgetShown();
     m_frm.ReleaseNation(nation);
-    lbNationsClick();
+    if (TNation *next = SelectedNation())
+        ShowNation(next);
 }
 
 void TNationsPage::btnNewAllianceClick()
@@ -513,6 +628,10 @@ void TNationsPage::btnNewAllianceClick()
     QString name;
     if (!m_frm.Prompts().InputQuery(this, u"New Alliance"_s, u"Enter Alliance Name:"_s, name) || name.isEmpty())
         return;
+    // The name stands in the nations' records as well as on a line of its own.
+    const QString problem = FieldTextProblem(u"Alliance"_s, name, RecordSeparators::Nation);
+    if (!problem.isEmpty())
+        return m_frm.ShowMessage(problem);
     m_frm.AddAlliance(name);
 }
 
@@ -558,6 +677,12 @@ void TNationsPage::edtAIButtonClick()
     settings.Filter = u"Brask AI Scripts (*.brkai)"_s;
     settings.FileMustExist = true;
     const QString path = m_frm.Prompts().OpenFileName(this, settings);
-    if (!path.isEmpty())
-        ShowText(edtAI, BareFileName(path));
+    if (path.isEmpty())
+        return;
+    // Only the bare name is stored, so the script must lie in the working folder to be found.
+    if (!PassesFolderRule(path)) {
+        m_frm.ShowMessage(u"Default AI Script must reside in same folder as Scenario Editor."_s);
+        return;
+    }
+    ShowText(edtAI, BareFileName(path));
 }

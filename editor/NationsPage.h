@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PendingEdits.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -21,8 +23,9 @@ class TfrmMain;
 
 // "Nations/Alliances": lists the nations and alliances, shows the chosen nation's
 // properties and stances, and creates, changes and deletes nations and alliances. Field
-// values reach a nation only through Apply Changes or Save as New.
-class TNationsPage : public QWidget
+// values reach a nation only through Apply Changes or Save as New; fields typed and not applied
+// are pending edits of the nation shown.
+class TNationsPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
@@ -85,12 +88,26 @@ public:
     // When the window is first shown: fills cmbUnitTypes and selects its first entry.
     void FormShow();
 
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The nations were released (New, Load): none is shown any more.
+    void ForgetShown();
+
 private:
     QWidget *BuildPropertiesPage();
     QWidget *BuildStancesPage();
+    void ShowNation(TNation *nation);
+    // False, with a message naming the field and quoting the value, when a typed text or
+    // stance cannot be stored; nothing is written then.
+    bool TestFields();
     void WriteFields(TNation *nation);
+    bool ApplyTo(TNation *nation);
     void ShowFlag(const QString &fileName);
+    QStringList CurrentFields() const;
 
     TfrmMain &m_frm;
-    // lbNations' selected row when a mouse button last went down on it, or -1.
+    // The nation the fields were last filled from, and the fields as they were then.
+    TNation *m_shown = nullptr;
+    QStringList m_shownFields;
 };

@@ -6,6 +6,8 @@
 #include "editor/RecordListBox.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/AnsiText.h"
+#include "model/Errors.h"
+#include "model/FieldText.h"
 #include "model/ScenarioRecords.h"
 #include "model/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
@@ -125,6 +127,7 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     imEvent->setObjectName(u"imEvent"_s);
     imEvent->setFixedSize(300, 206);
     imEvent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imEvent->setWordWrap(true);
     pictureLayout->addWidget(edtEventPicture);
     pictureLayout->addWidget(imEvent);
     pictureLayout->addStretch();
@@ -221,6 +224,45 @@ void TRandomEventsPage::ShowPicture(const QString &fileName)
     imEvent->setPixmap(QPixmap::fromImage(m_picture));
 }
 
+QStringList TRandomEventsPage::CurrentFields() const
+{
+    return FieldState({cmbEventType, edtEventPicture, memoEventDesc, edtMinDur, edtValue, cmbEventClasses,
+                       cmbEventAffects, cmbEventLocation, edtTarget1, edtTarget2, edtTriggerZone, cmbEventTrigger});
+}
+
+QString TRandomEventsPage::PendingRecord() const
+{
+    if (!m_shown || lbRandomEvent->RowOf(m_shown) < 0 || CurrentFields() == m_shownFields)
+        return QString();
+    return u"the random event \""_s + m_shown->Title + u'"';
+}
+
+bool TRandomEventsPage::ApplyPending()
+{
+    return ApplyTo(m_shown);
+}
+
+void TRandomEventsPage::DiscardPending()
+{
+    ShowEvent(m_shown);
+}
+
+void TRandomEventsPage::ForgetShown()
+{
+    m_shown = nullptr;
+    m_shownFields.clear();
+}
+
+bool TRandomEventsPage::LeaveShownEvent()
+{
+    if (ResolvePendingEdits(m_frm, *this))
+        return true;
+    // The designer stays with the event whose fields are shown.
+    const QSignalBlocker quiet(lbRandomEvent);
+    lbRandomEvent->setCurrentRow(lbRandomEvent->RowOf(m_shown));
+    return false;
+}
+
 void TRandomEventsPage::btnAddEventClick()
 {
     QString title;
@@ -228,26 +270,46 @@ void TRandomEventsPage::btnAddEventClick()
         title.clear();
     if (title.isEmpty())
         return;
+    const QString problem = FieldTextProblem(u"Title"_s, title, RecordSeparators::RandomEvent);
+    if (!problem.isEmpty())
+        return m_frm.ShowMessage(problem);
+    if (!LeaveShownEvent())
+        return;
     auto event = std::make_unique<TRandomEvent>(m_frm.brk);
     event->Title = title;
-    lbRandomEvent->Add(title, std::move(event));
+    // A new event is saved with the classes it shows: "All Classes".
+    event->Classes = 7;
+    TRandomEvent *added = lbRandomEvent->Add(title, std::move(event));
     {
         const QSignalBlocker quiet(lbRandomEvent);
         lbRandomEvent->setCurrentRow(lbRandomEvent->Count() - 1);
     }
-    lbRandomEventClick();
+    ShowEvent(added);
 }
 
 void TRandomEventsPage::lbRandomEventClick()
 {
-    const TRandomEvent *event = lbRandomEvent->SelectedRecord();
-    if (!event)
+    TRandomEvent *event = lbRandomEvent->SelectedRecord();
+    if (!event || !LeaveShownEvent())
         return;
+    ShowEvent(event);
+}
+
+void TRandomEventsPage::ShowEvent(TRandomEvent *event)
+{
     cmbEventType->setCurrentIndex(event->EventType);
     edtEventPicture->setText(event->PictureFile);
-    // Only a bare name in the current folder is opened; a missing file keeps the picture.
-    if (IsBareFileName(event->PictureFile) && QFile::exists(event->PictureFile))
-        ShowPicture(event->PictureFile);
+    // Only a bare name in the current folder is opened; a missing file keeps the picture. A
+    // picture that cannot be decoded shows its error in its place, and the event's own
+    // fields are shown all the same.
+    if (IsBareFileName(event->PictureFile) && QFile::exists(event->PictureFile)) {
+        try {
+            ShowPicture(event->PictureFile);
+        } catch (const EBraskError &error) {
+            m_picture = QImage();
+            imEvent->setText(error.Message());
+        }
+    }
     memoEventDesc->clear();
     memoEventDesc->appendPlainText(event->Description);
     edtMinDur->setText(QString::number(event->Duration));
@@ -259,16 +321,36 @@ void TRandomEventsPage::lbRandomEventClick()
     edtTarget2->setText(event->LocationTarget);
     edtTriggerZone->setText(event->TriggerName);
     cmbEventTrigger->setCurrentIndex(event->Trigger);
+    m_shown = event;
+    m_shownFields = CurrentFields();
 }
 
 void TRandomEventsPage::Button2Click()
 {
     TRandomEvent *event = lbRandomEvent->SelectedRecord();
     if (!event)
-        return;
+        return m_frm.ShowMessage(u"No random event is selected."_s);
+    ApplyTo(event);
+}
+
+bool TRandomEventsPage::ApplyTo(TRandomEvent *event)
+{
+    const QString description = memoEventDesc->toPlainText().split(u'\n').join(QString());
+    const std::pair<QString, QString> texts[] = {
+        {u"Picture"_s, edtEventPicture->text()},   {u"Description"_s, description},
+        {u"Target"_s, edtTarget1->text()},         {u"Location target"_s, edtTarget2->text()},
+        {u"Trigger Name"_s, edtTriggerZone->text()},
+    };
+    for (const auto &[field, text] : texts) {
+        const QString problem = FieldTextProblem(field, text, RecordSeparators::RandomEvent);
+        if (!problem.isEmpty()) {
+            m_frm.ShowMessage(problem);
+            return false;
+        }
+    }
     event->EventType = Position(cmbEventType);
     event->PictureFile = edtEventPicture->text();
-    event->Description = memoEventDesc->toPlainText().split(u'\n').join(QString());
+    event->Description = description;
     event->Duration = StrToInt(edtMinDur->text());
     event->Value = StrToInt(edtValue->text());
     event->Affects = Position(cmbEventAffects);
@@ -279,6 +361,9 @@ void TRandomEventsPage::Button2Click()
     event->LocationTarget = edtTarget2->text();
     event->TriggerName = edtTriggerZone->text();
     event->Trigger = Position(cmbEventTrigger);
+    if (event == m_shown)
+        m_shownFields = CurrentFields();
+    return true;
 }
 
 void TRandomEventsPage::btnRenameEventClick()
@@ -290,6 +375,9 @@ void TRandomEventsPage::btnRenameEventClick()
     QString title = event->Title;
     if (!m_frm.Prompts().InputQuery(this, u"Rename Event"_s, u"New Title:"_s, title))
         return;
+    const QString problem = FieldTextProblem(u"Title"_s, title, RecordSeparators::RandomEvent);
+    if (!problem.isEmpty())
+        return m_frm.ShowMessage(problem);
     event->Title = title;
     lbRandomEvent->SetText(row, title);
 }
@@ -300,6 +388,8 @@ void TRandomEventsPage::Button1Click()
     if (row < 0)
         return;
     // The list is the event's only owner: deleting the entry releases it, once.
+    if (lbRandomEvent->Record(row) == m_shown)
+        ForgetShown();
     lbRandomEvent->Delete(row);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PendingEdits.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -16,8 +18,9 @@ template <class T>
 class TRecordListBox;
 
 // "Random Events": lists the working set's random events by title and edits one at a time.
-// Field values reach the selected event only through "Apply Changes to Random Event".
-class TRandomEventsPage : public QWidget
+// Field values reach the selected event only through "Apply Changes to Random Event"; fields
+// typed and not applied are pending edits of the event shown.
+class TRandomEventsPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
@@ -58,9 +61,25 @@ public:
     // When the window is first shown: the first entries of the effect lists are selected.
     void FormShow();
 
+    // Pending edits of the event shown.
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The list's events were replaced: no event is shown any more.
+    void ForgetShown();
+
 private:
     void ShowPicture(const QString &fileName);
+    void ShowEvent(TRandomEvent *event);
+    // Writes the fields into the event; false, with a message, when a text cannot be stored.
+    bool ApplyTo(TRandomEvent *event);
+    QStringList CurrentFields() const;
+    // Asks about pending edits before another event is shown; false to stay.
+    bool LeaveShownEvent();
 
     TfrmMain &m_frm;
     QImage m_picture;
+    // The event the fields were last filled from, and the fields as they were then.
+    TRandomEvent *m_shown = nullptr;
+    QStringList m_shownFields;
 };

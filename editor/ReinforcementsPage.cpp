@@ -3,6 +3,7 @@
 #include "editor/ListClick.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskEngine.h"
+#include "model/FieldText.h"
 #include "model/MyUtils.h"
 
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
@@ -88,9 +90,12 @@ TReinforcementsPage::TReinforcementsPage(TfrmMain &frm) : m_frm(frm)
     btnApplyRein->setObjectName(u"btnApplyRein"_s);
     btnSaveRein = new QPushButton(u"Save as New Reinforcement"_s, this);
     btnSaveRein->setObjectName(u"btnSaveRein"_s);
+    btnDeleteRein = new QPushButton(u"Delete Selected Reinforcement"_s, this);
+    btnDeleteRein->setObjectName(u"btnDeleteRein"_s);
     buttons->addWidget(btnApplyRein);
     buttons->addWidget(btnSaveRein);
     right->addLayout(buttons);
+    right->addWidget(btnDeleteRein);
     right->addStretch(1);
     layout->addLayout(right);
 
@@ -103,10 +108,12 @@ TReinforcementsPage::TReinforcementsPage(TfrmMain &frm) : m_frm(frm)
     }
     setTabOrder(previous, btnApplyRein);
     setTabOrder(btnApplyRein, btnSaveRein);
+    setTabOrder(btnSaveRein, btnDeleteRein);
 
     ConnectListClick(lbRein, this, [this] { m_frm.Run([this] { lbReinClick(); }); });
     connect(btnSaveRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveReinClick(); }); });
     connect(btnApplyRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyReinClick(); }); });
+    connect(btnDeleteRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteReinClick(); }); });
 }
 
 QSpinBox *TReinforcementsPage::ForceField(int unitType) const
@@ -114,11 +121,55 @@ QSpinBox *TReinforcementsPage::ForceField(int unitType) const
     return static_cast<QSpinBox *>(FindComponentByTag(groupForces, unitType + 10, QSpinBox::staticMetaObject));
 }
 
+QStringList TReinforcementsPage::CurrentFields() const
+{
+    QStringList state = FieldState({edtReinNation, edtReinZone, spinReinImpulse});
+    for (int type = 0; type < UnitTypeCount; ++type)
+        if (const QSpinBox *field = ForceField(type))
+            state << QString::number(field->value());
+    return state;
+}
+
+QString TReinforcementsPage::PendingRecord() const
+{
+    const int row = m_shown ? lbRein->RowOf(m_shown) : -1;
+    if (row < 0 || CurrentFields() == m_shownFields)
+        return QString();
+    return u"the reinforcement \""_s + lbRein->item(row)->text() + u'"';
+}
+
+bool TReinforcementsPage::ApplyPending()
+{
+    return ApplyTo(lbRein->RowOf(m_shown));
+}
+
+void TReinforcementsPage::DiscardPending()
+{
+    ShowReinforcement(m_shown);
+}
+
+void TReinforcementsPage::ForgetShown()
+{
+    m_shown = nullptr;
+    m_shownFields.clear();
+}
+
 void TReinforcementsPage::lbReinClick()
 {
-    const TReinforcement *reinforcement = lbRein->SelectedRecord();
+    TReinforcement *reinforcement = lbRein->SelectedRecord();
     if (!reinforcement)
         return;
+    if (!ResolvePendingEdits(m_frm, *this)) {
+        // The designer stays with the reinforcement whose fields are shown.
+        const QSignalBlocker quiet(lbRein);
+        lbRein->setCurrentRow(lbRein->RowOf(m_shown));
+        return;
+    }
+    ShowReinforcement(reinforcement);
+}
+
+void TReinforcementsPage::ShowReinforcement(TReinforcement *reinforcement)
+{
     const TNation *nation = reinforcement->Nation();
     edtReinNation->setText(nation ? nation->Name() : QString());
     edtReinZone->setText(reinforcement->ZoneName);
@@ -126,10 +177,18 @@ void TReinforcementsPage::lbReinClick()
     for (int type = 0; type < UnitTypeCount; ++type)
         if (QSpinBox *field = ForceField(type))
             field->setValue(reinforcement->Forces(type));
+    m_shown = reinforcement;
+    m_shownFields = CurrentFields();
 }
 
 bool TReinforcementsPage::TestFields()
 {
+    const QString problem = FieldTextProblem(u"Zone"_s, edtReinZone->text(), RecordSeparators::Reinforcement);
+    if (!problem.isEmpty()) {
+        m_frm.ShowMessage(problem);
+        edtReinZone->setFocus();
+        return false;
+    }
     if (!m_frm.brk->NationByName(edtReinNation->text())) {
         m_frm.ShowMessage(u"The Nation could not be found"_s);
         edtReinNation->setFocus();
@@ -143,16 +202,26 @@ bool TReinforcementsPage::TestFields()
     return true;
 }
 
-void TReinforcementsPage::WriteFields(TReinforcement &reinforcement) const
+void TReinforcementsPage::WriteFields(TReinforcement &reinforcement, bool onlyChanged) const
 {
     const TBraskEngine &engine = *m_frm.brk;
     TNation *nation = engine.NationByName(edtReinNation->text());
     reinforcement.SetNation(engine.NationShared(engine.IndexOfNation(nation)));
     reinforcement.ZoneName = edtReinZone->text();
     reinforcement.Impulse = spinReinImpulse->value();
+    // The force fields follow the nation, zone and impulse in CurrentFields.
+    int position = 3;
     for (int type = 0; type < UnitTypeCount; ++type) {
         const QSpinBox *field = ForceField(type);
-        reinforcement.SetForces(type, field ? quint16(field->value()) : 0);
+        if (!field) {
+            if (!onlyChanged)
+                reinforcement.SetForces(type, 0);
+            continue;
+        }
+        const QString shown = position < m_shownFields.size() ? m_shownFields.at(position) : QString();
+        ++position;
+        if (!onlyChanged || QString::number(field->value()) != shown)
+            reinforcement.SetForces(type, quint16(field->value()));
     }
 }
 
@@ -161,17 +230,48 @@ void TReinforcementsPage::btnSaveReinClick()
     if (!TestFields())
         return;
     auto reinforcement = std::make_unique<TReinforcement>(m_frm.brk);
-    WriteFields(*reinforcement);
+    WriteFields(*reinforcement, false);
     const QString text = TfrmMain::ReinforcementText(reinforcement.get());
-    lbRein->Add(text, std::move(reinforcement));
+    TReinforcement *added = lbRein->Add(text, std::move(reinforcement));
+    // The new reinforcement is the one selected, so that Apply Changes edits it next.
+    {
+        const QSignalBlocker quiet(lbRein);
+        lbRein->setCurrentRow(lbRein->Count() - 1);
+    }
+    m_shown = added;
+    m_shownFields = CurrentFields();
 }
 
 void TReinforcementsPage::btnApplyReinClick()
 {
     const int row = lbRein->SelectedRow();
-    if (row < 0 || !TestFields())
-        return;
+    if (row < 0)
+        return m_frm.ShowMessage(u"No reinforcement is selected."_s);
+    ApplyTo(row);
+}
+
+bool TReinforcementsPage::ApplyTo(int row)
+{
+    if (!TestFields())
+        return false;
     TReinforcement *reinforcement = lbRein->Record(row);
-    WriteFields(*reinforcement);
+    // Only a reinforcement whose fields are shown has counts the fields may not show.
+    WriteFields(*reinforcement, reinforcement == m_shown);
     lbRein->SetText(row, TfrmMain::ReinforcementText(reinforcement));
+    if (reinforcement == m_shown)
+        m_shownFields = CurrentFields();
+    return true;
+}
+
+void TReinforcementsPage::btnDeleteReinClick()
+{
+    const int row = lbRein->SelectedRow();
+    if (row < 0)
+        return;
+    if (!m_frm.Prompts().Confirm(this, u"Delete the reinforcement \""_s + lbRein->item(row)->text() + u"\"?"_s))
+        return;
+    if (lbRein->Record(row) == m_shown)
+        ForgetShown();
+    // The list is the reinforcement's only owner: deleting the entry releases it once.
+    lbRein->Delete(row);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PendingEdits.h"
 #include "editor/RecordListBox.h"
 #include "model/ScenarioRecords.h"
 
@@ -11,8 +12,9 @@ class QPushButton;
 class QSpinBox;
 class TfrmMain;
 
-// "Reinforcements": the list of reinforcements and the fields of the selected one.
-class TReinforcementsPage : public QWidget
+// "Reinforcements": the list of reinforcements and the fields of the selected one. Fields
+// typed and not applied are pending edits of the reinforcement shown.
+class TReinforcementsPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     QSpinBox *spinReinImpulse = nullptr;
     QPushButton *btnApplyRein = nullptr;
     QPushButton *btnSaveRein = nullptr;
+    QPushButton *btnDeleteRein = nullptr;
     // Holds the thirteen force fields; each field's "Tag" is 10 plus its unit type.
     QGroupBox *groupForces = nullptr;
     // The force field of a unit type, or none (types 0, 8 and 15).
@@ -32,9 +35,24 @@ public:
     void lbReinClick();
     void btnSaveReinClick();
     void btnApplyReinClick();
+    void btnDeleteReinClick();
+
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The list's reinforcements were replaced: none is shown any more.
+    void ForgetShown();
 
 private:
     bool TestFields();
-    void WriteFields(TReinforcement &reinforcement) const;
+    // Writes the fields into the reinforcement. With `onlyChanged`, a force field that still
+    // shows what the reinforcement held when it was shown leaves that count alone, so counts
+    // above the fields' range and of the types without a field are kept.
+    void WriteFields(TReinforcement &reinforcement, bool onlyChanged) const;
+    void ShowReinforcement(TReinforcement *reinforcement);
+    bool ApplyTo(int row);
+    QStringList CurrentFields() const;
     TfrmMain &m_frm;
+    TReinforcement *m_shown = nullptr;
+    QStringList m_shownFields;
 };

@@ -100,6 +100,17 @@ void TResearchPage::resizeEvent(QResizeEvent *event)
 
 void TResearchPage::FitFirstColumn()
 {
+    // Before the page is first laid out the grid has no width yet: the column is then at
+    // least as wide as its longest name, so the names show in full on first view.
+    int names = 85;
+    for (int row = 0; row < gridResearch->rowCount(); ++row)
+        names = std::max(names, gridResearch->fontMetrics().horizontalAdvance(Cell(0, row)) + 12);
     const int width = gridResearch->viewport()->width() - gridResearch->columnWidth(1);
-    gridResearch->setColumnWidth(0, std::max(85, width));
+    gridResearch->setColumnWidth(0, std::max(names, width));
+}
+
+void TResearchPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FitFirstColumn();
 }

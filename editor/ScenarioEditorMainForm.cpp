@@ -17,6 +17,7 @@
 #include "map/ZoneIcons.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
+#include "model/StringUtils.h"
 #include "sprite/ColorPalette.h"
 #include "sprite/KitMessages.h"
 
@@ -25,12 +26,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -112,6 +115,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_u
     connect(surface, &TZoneGraph::GraphClearing, this, &TfrmMain::ForgetSelectedZone);
 
     FormCreate();
+    SetWorkingFolder(WorkingFolder());
 
     // The dialogs, in the order the program creates them.
     frmSpecifyForces = new TfrmSpecifyForces(*this);
@@ -245,6 +249,7 @@ TRecordListBox<TReinforcement> *TfrmMain::lbRein() const
 
 void TfrmMain::ResetNationLists()
 {
+    pageNations->ForgetShown();
     lbAlliances->clear();
     cmbAlliance->clear();
     cmbAlliance->addItem(u"-None-"_s);
@@ -294,6 +299,22 @@ void TfrmMain::RemoveNationFromLists(TNation *nation)
     const int row = NationLists::IndexOf(lbNations, nation);
     if (row >= 0)
         delete lbNations->takeItem(row);
+}
+
+void TfrmMain::SyncNationOrder()
+{
+    const QSignalBlocker quiet(lbNations);
+    const int selectedRow = lbNations->currentRow();
+    TNation *selected = selectedRow >= 0 && lbNations->item(selectedRow)->isSelected()
+                            ? NationLists::NationAt(lbNations, selectedRow)
+                            : nullptr;
+    for (int position = 0; position < brk->NationCount(); ++position) {
+        const int row = NationLists::IndexOf(lbNations, brk->Nations(position));
+        if (row >= 0 && row != position)
+            lbNations->insertItem(position, lbNations->takeItem(row));
+    }
+    if (selected)
+        lbNations->setCurrentRow(NationLists::IndexOf(lbNations, selected));
 }
 
 void TfrmMain::ReleaseNation(TNation *nation)
@@ -423,8 +444,14 @@ void TfrmMain::mniNewClick()
         surface->SetMapSetFile(frmSelectMapSet->SelectedFile());
         CopyPreview();
         brk->Reset();
+        // No nation is left, so none is a major power.
+        brk->SetMajorPowerCount(0);
         RefreshReinforcementTexts();
     }
+    pageMap->ShowSelectedZoneAgain();
+    // A new scenario has no file yet: Save asks for a name rather than writing over the
+    // scenario loaded before.
+    m_scenarioFileName.clear();
     MarkUnmodified();
 }
 
@@ -443,10 +470,11 @@ void TfrmMain::mniLoadClick()
 bool TfrmMain::LoadScenarioPath(const QString &path)
 {
     if (!path.isEmpty()) {
-        if (!PassesFolderRule(path)) {
-            ShowMessage(u"Scenario file must be in the same directory as the Editor."_s);
-            return false;
-        }
+        // A scenario chosen in another folder makes that folder the working folder: its map
+        // set, flags, pictures and AI scripts are found beside it, and Save writes there.
+        const QString previousFolder = WorkingFolder();
+        if (!PassesFolderRule(path))
+            SetWorkingFolder(FolderOfPath(path));
         m_scenarioFileName = BareFileName(path);
         TWaitCursor wait;
         SetStatusText(1, u"Loading Scenario File ..."_s);
@@ -460,6 +488,7 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         } catch (...) {
             // The kept records may refer to nations the failed read released.
             RefreshReinforcementTexts();
+            SetWorkingFolder(previousFolder);
             // Save must not write what is left over the file that could not be read: without
             // a name it asks for one.
             m_scenarioFileName.clear();
@@ -473,6 +502,9 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         pageGeneral->ShowGeneralValues();
         // The lists take the loaded records over from the engine and become their only
         // owner; records created on the pages and not loaded are released here.
+        pageEvents->ForgetShown();
+        pageGeneral->groupVC->ForgetShown();
+        pageRein->ForgetShown();
         lbRandomEvent->Clear();
         while (!brk->RandomEvents.IsEmpty()) {
             std::unique_ptr<TRandomEvent> event = brk->RandomEvents.Extract(0);
@@ -491,6 +523,7 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
             const QString text = ReinforcementText(reinforcement.get());
             lbRein()->Add(text, std::move(reinforcement));
         }
+        pageMap->ShowSelectedZoneAgain();
     }
     pageGeneral->ShowOptions();
     SetStatusText(1, QString());
@@ -503,6 +536,8 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
 
 void TfrmMain::mniSaveClick()
 {
+    if (!ResolveAllPendingEdits())
+        return;
     if (m_scenarioFileName.isEmpty())
         mniSaveAsClick();
     else
@@ -511,6 +546,8 @@ void TfrmMain::mniSaveClick()
 
 void TfrmMain::mniSaveAsClick()
 {
+    if (!ResolveAllPendingEdits())
+        return;
     TFileDialogSettings settings;
     settings.Title = u"Save Scenario As"_s;
     settings.DefaultSuffix = u"brkscen"_s;
@@ -551,18 +588,39 @@ TScenarioSaveSet TfrmMain::SaveSet() const
     return set;
 }
 
+void TfrmMain::TestResearchThresholds() const
+{
+    const std::array<QString, ResearchGroupCount> cells = pageResearch->ThresholdCells();
+    for (int group = 0; group < ResearchGroupCount; ++group) {
+        qint32 threshold = 0;
+        if (!TryStrToInt(cells[size_t(group)], threshold) || threshold < 0 || threshold > 65535)
+            throw EBraskError(u"Threshhold of "_s + ResearchGroupNames()[size_t(group)] + u" \""_s
+                              + cells[size_t(group)] + u"\" is not a whole number from 0 to 65535"_s);
+    }
+}
+
 bool TfrmMain::SaveScenarioRoutine()
 {
     QString done;
-    const bool saved = Run([this, &done] {
+    QString failure;
+    try {
         TWaitCursor wait;
         pageGeneral->btnApplyChangesDescClick();
+        TestResearchThresholds();
         TScenarioSaveSet set = SaveSet();
         set.OnMessage = [this](const QString &message) { ShowMessage(message); };
         done = SaveScenario(*brk, set);
-    });
-    if (!saved)
+    } catch (const EBraskError &error) {
+        failure = error.Message();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        // The save routine writes through a temporary file: a failed save leaves the file
+        // as it was.
+        ShowMessage(failure + u"\n\nNothing was written."_s);
         return false;
+    }
     MarkUnmodified();
     ShowMessage(done);
     return true;
@@ -605,7 +663,38 @@ QStringList TfrmMain::WorkingSetFingerprint() const
 
 bool TfrmMain::IsModified() const
 {
-    return WorkingSetFingerprint() != m_savedFingerprint;
+    return HasPendingEdits() || WorkingSetFingerprint() != m_savedFingerprint;
+}
+
+QList<TPendingEdits *> TfrmMain::PendingEditPages() const
+{
+    return {pageNations, pageMap, pageEvents, pageGeneral->groupVC, pageRein};
+}
+
+bool TfrmMain::HasPendingEdits() const
+{
+    for (const TPendingEdits *page : PendingEditPages())
+        if (!page->PendingRecord().isEmpty())
+            return true;
+    return false;
+}
+
+bool TfrmMain::ResolveAllPendingEdits()
+{
+    for (TPendingEdits *page : PendingEditPages())
+        if (!ResolvePendingEdits(*this, *page))
+            return false;
+    return true;
+}
+
+void TfrmMain::SetWorkingFolder(const QString &folder)
+{
+    ::SetWorkingFolder(folder);
+    QDir::setCurrent(WorkingFolder());
+    const QString shown = QDir::toNativeSeparators(WorkingFolder());
+    QLabel *panel = statusPanels[3];
+    panel->setText(panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, panel->width() - 6));
+    panel->setToolTip(u"Working folder: "_s + shown);
 }
 
 void TfrmMain::MarkUnmodified()
@@ -615,6 +704,8 @@ void TfrmMain::MarkUnmodified()
 
 bool TfrmMain::ConfirmDiscardChanges()
 {
+    if (!ResolveAllPendingEdits())
+        return false;
     if (!IsModified())
         return true;
     switch (m_prompts->AskSaveChanges(this)) {

@@ -32,6 +32,7 @@ class TRandomEventsPage;
 class TfrmSelectMapSet;
 class TfrmSpecifyForces;
 class TfrmBorderDefenses;
+class TPendingEdits;
 
 // The editor's main window: File menu, status bar, the six pages, the scenario engine `brk`,
 // the zone surface `surface` and the palette `palMain`.
@@ -107,6 +108,9 @@ public:
     // Takes the nation out of the sorted lists (at its cmbOwner position) and out of
     // lbNations, and makes its zones unowned. Call ReleaseNation afterwards.
     void RemoveNationFromLists(TNation *nation);
+    // Puts lbNations in the engine's order, which keeps the major powers first (a nation made
+    // or unmade a major power moves); the selected nation stays selected.
+    void SyncNationOrder();
     // Removes the nation from the engine, which frees it, and refreshes what showed it.
     void ReleaseNation(TNation *nation);
     void AddAlliance(const QString &name);
@@ -153,7 +157,20 @@ public:
     // Takes the working set as it is now as the unmodified state.
     void MarkUnmodified();
     // Asks "Save changes to the scenario?" when something changed; false to stop the command.
+    // Pending edits of the pages are asked about first.
     bool ConfirmDiscardChanges();
+    // The pages whose fields may hold edits not yet applied, in page order.
+    QList<TPendingEdits *> PendingEditPages() const;
+    bool HasPendingEdits() const;
+    // Asks "Apply the changes to <record>?" for every page with pending edits; false when the
+    // designer cancelled or an Apply was refused.
+    bool ResolveAllPendingEdits();
+
+    // ---- the working folder ----
+    // Scenario, map set, flag, picture and AI files are opened and saved there. Makes the
+    // folder the current one, the one dialogs must choose files from, and shows it in the
+    // status bar.
+    void SetWorkingFolder(const QString &folder);
 
     // Copies the surface's preview into the Map page's picture.
     void CopyPreview();
@@ -177,6 +194,9 @@ private:
     void FormShow();
     void ShowOptionsFromEngine();
     void FinishLoad();
+    // Raises EBraskError, naming the group and quoting the text, for a research threshold
+    // cell that is not a whole number from 0 to 65535.
+    void TestResearchThresholds() const;
     QStringList WorkingSetFingerprint() const;
 
     std::unique_ptr<TEditorPrompts> m_prompts;

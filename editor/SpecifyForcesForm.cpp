@@ -114,7 +114,11 @@ void TfrmSpecifyForces::btnForcesClick()
         return;
     {
         const QSignalBlocker quiet(lbNations);
-        const int row = zone->Owner() ? NationLists::IndexOf(lbNations, zone->Owner()) : -1;
+        int row = zone->Owner() ? NationLists::IndexOf(lbNations, zone->Owner()) : -1;
+        // An unowned zone opens on the first nation, and the fields show that nation's units
+        // in the zone rather than zeros that a change would then write over them.
+        if (row < 0 && lbNations->count() > 0)
+            row = 0;
         lbNations->setCurrentRow(row);
         if (row < 0)
             lbNations->clearSelection();

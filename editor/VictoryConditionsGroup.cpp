@@ -4,6 +4,7 @@
 #include "editor/NationLists.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskEngine.h"
+#include "model/FieldText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
@@ -90,11 +92,51 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
     connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteVCClick(); }); });
 }
 
+QStringList TVictoryConditionsGroup::CurrentFields() const
+{
+    return FieldState({rbVCNation, rbVCAlliance, edtVCAppliesTo, cmbVC, edtVCTarget, spinVCValue});
+}
+
+QString TVictoryConditionsGroup::PendingRecord() const
+{
+    const int row = m_shown ? lbVC->RowOf(m_shown) : -1;
+    if (row < 0 || CurrentFields() == m_shownFields)
+        return QString();
+    return u"the victory condition \""_s + lbVC->item(row)->text() + u'"';
+}
+
+bool TVictoryConditionsGroup::ApplyPending()
+{
+    return ApplyTo(lbVC->RowOf(m_shown));
+}
+
+void TVictoryConditionsGroup::DiscardPending()
+{
+    ShowCondition(m_shown);
+}
+
+void TVictoryConditionsGroup::ForgetShown()
+{
+    m_shown = nullptr;
+    m_shownFields.clear();
+}
+
 void TVictoryConditionsGroup::lbVCClick()
 {
-    const TVictoryCondition *condition = lbVC->SelectedRecord();
+    TVictoryCondition *condition = lbVC->SelectedRecord();
     if (!condition)
         return;
+    if (!ResolvePendingEdits(m_frm, *this)) {
+        // The designer stays with the condition whose fields are shown.
+        const QSignalBlocker quiet(lbVC);
+        lbVC->setCurrentRow(lbVC->RowOf(m_shown));
+        return;
+    }
+    ShowCondition(condition);
+}
+
+void TVictoryConditionsGroup::ShowCondition(TVictoryCondition *condition)
+{
     // Only the Nation button is set; for an alliance condition both buttons show cleared.
     if (condition->AppliesToNation) {
         rbVCNation->setChecked(true);
@@ -107,6 +149,22 @@ void TVictoryConditionsGroup::lbVCClick()
     cmbVC->setCurrentIndex(condition->Kind < cmbVC->count() ? int(condition->Kind) : -1);
     edtVCTarget->setText(condition->Target);
     spinVCValue->setValue(condition->Value);
+    m_shown = condition;
+    m_shownFields = CurrentFields();
+}
+
+bool TVictoryConditionsGroup::TestTexts()
+{
+    const std::pair<QString, QString> texts[] = {{u"Applies to"_s, edtVCAppliesTo->text()},
+                                                 {u"Target"_s, edtVCTarget->text()}};
+    for (const auto &[field, text] : texts) {
+        const QString problem = FieldTextProblem(field, text, RecordSeparators::VictoryCondition);
+        if (!problem.isEmpty()) {
+            m_frm.ShowMessage(problem);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
@@ -121,6 +179,8 @@ void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
 void TVictoryConditionsGroup::btnSaveVCClick()
 {
     using NationLists::IndexOfText;
+    if (!TestTexts())
+        return;
     if (rbVCNation->isChecked()) {
         if (IndexOfText(m_frm.lbNations, edtVCAppliesTo->text()) < 0)
             return m_frm.ShowMessage(u"Nation not found"_s);
@@ -144,17 +204,34 @@ void TVictoryConditionsGroup::btnSaveVCClick()
     auto condition = std::make_unique<TVictoryCondition>(m_frm.brk);
     WriteFields(*condition);
     const QString text = condition->Describe();
-    lbVC->Add(text, std::move(condition));
+    TVictoryCondition *added = lbVC->Add(text, std::move(condition));
+    // The new condition is the one selected, so that Apply Changes edits it next.
+    {
+        const QSignalBlocker quiet(lbVC);
+        lbVC->setCurrentRow(lbVC->Count() - 1);
+    }
+    m_shown = added;
+    m_shownFields = CurrentFields();
 }
 
 void TVictoryConditionsGroup::btnApplyVCClick()
 {
     const int row = lbVC->SelectedRow();
     if (row < 0)
-        return;
+        return m_frm.ShowMessage(u"No victory condition is selected."_s);
+    ApplyTo(row);
+}
+
+bool TVictoryConditionsGroup::ApplyTo(int row)
+{
+    if (!TestTexts())
+        return false;
     TVictoryCondition *condition = lbVC->Record(row);
     WriteFields(*condition);
     lbVC->SetText(row, condition->Describe());
+    if (condition == m_shown)
+        m_shownFields = CurrentFields();
+    return true;
 }
 
 void TVictoryConditionsGroup::btnDeleteVCClick()
@@ -162,6 +239,10 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     const int row = lbVC->SelectedRow();
     if (row < 0)
         return;
+    if (!m_frm.Prompts().Confirm(this, u"Delete the victory condition \""_s + lbVC->item(row)->text() + u"\"?"_s))
+        return;
+    if (lbVC->Record(row) == m_shown)
+        ForgetShown();
     // The list is the condition's only owner: deleting the entry releases it once.
     lbVC->Delete(row);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PendingEdits.h"
 #include "editor/RecordListBox.h"
 #include "model/ScenarioRecords.h"
 
@@ -13,7 +14,8 @@ class QSpinBox;
 class TfrmMain;
 
 // The "Victory Conditions" group of the General Info page.
-class TVictoryConditionsGroup : public QGroupBox
+// Fields typed and not applied are pending edits of the condition shown.
+class TVictoryConditionsGroup : public QGroupBox, public TPendingEdits
 {
     Q_OBJECT
 public:
@@ -35,7 +37,20 @@ public:
     void btnApplyVCClick();
     void btnDeleteVCClick();
 
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The list's conditions were replaced: no condition is shown any more.
+    void ForgetShown();
+
 private:
+    // False, with a message, when a typed text cannot be stored in a condition.
+    bool TestTexts();
     void WriteFields(TVictoryCondition &condition) const;
+    void ShowCondition(TVictoryCondition *condition);
+    bool ApplyTo(int row);
+    QStringList CurrentFields() const;
     TfrmMain &m_frm;
+    TVictoryCondition *m_shown = nullptr;
+    QStringList m_shownFields;
 };

@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs}")
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-run="$root/build/run"
+# A folder of its own, so that a designer's edited copy in build/run is never replaced.
+run="$root/build/screenshot-run"
 mkdir -p "$run" "$out"
 cp "$root"/samples/* "$run/"
 cd "$run"

@@ -6,6 +6,7 @@
 // frame, for timing the start from outside the process.
 #include "editor/EditorFolder.h"
 #include "editor/MapPage.h"
+#include "editor/RandomEventsPage.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -16,10 +17,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 
@@ -47,6 +50,24 @@ public:
         ++Messages;
     }
     TSaveAnswer AskSaveChanges(QWidget *) override { return TSaveAnswer::Discard; }
+    // With a picture file set, the question is shown, saved there and answered Cancel.
+    TApplyAnswer AskApplyChanges(QWidget *parent, const QString &record) override
+    {
+        if (QuestionPicture.isEmpty())
+            return TApplyAnswer::Cancel;
+        const QString file = QuestionPicture;
+        QuestionPicture.clear();
+        QTimer::singleShot(400, [this, file] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                if (!box->grab().save(file))
+                    ++Messages;
+                QTextStream(stdout) << "Saved " << file << "\n";
+                box->reject();
+            }
+        });
+        return TEditorPrompts::AskApplyChanges(parent, record);
+    }
+    bool Confirm(QWidget *, const QString &) override { return false; }
     // With a picture file set, the dialog is shown, saved there and closed as cancelled.
     bool ExecDialog(QDialog *dialog) override
     {
@@ -66,6 +87,7 @@ public:
     bool InputQuery(QWidget *, const QString &, const QString &, QString &) override { return false; }
     int Messages = 0;
     QString DialogPicture;
+    QString QuestionPicture;
 };
 
 } // namespace
@@ -87,10 +109,10 @@ int main(int argc, char **argv)
     if (!firstFrameOnly)
         QDir().mkpath(output.path());
 
-    // The scenario's folder stands for the editor's folder.
+    // The editor works in the scenario's folder.
     const QFileInfo scenario(arguments[2]);
-    SetEditorFolder(scenario.absolutePath());
     TfrmMain frm;
+    frm.SetWorkingFolder(scenario.absolutePath());
     auto prompts = std::make_unique<TConsolePrompts>();
     TConsolePrompts *console = prompts.get();
     frm.SetPrompts(std::move(prompts));
@@ -143,6 +165,13 @@ int main(int argc, char **argv)
     frm.OpenSpecifyForces();
     console->DialogPicture = output.filePath(u"dialog-border-defenses.png"_s);
     frm.OpenBorderDefenses();
+    // The question about fields typed and not applied, asked when another event is chosen.
+    if (frm.lbRandomEvent->count() > 1) {
+        frm.PageControl1->setCurrentWidget(frm.pageEvents);
+        frm.pageEvents->edtMinDur->setText(frm.pageEvents->edtMinDur->text() + u'0');
+        console->QuestionPicture = output.filePath(u"dialog-apply-changes.png"_s);
+        frm.lbRandomEvent->setCurrentRow(1);
+    }
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;
 }

@@ -16,8 +16,8 @@ struct FolderCase
 class FolderRule : public testing::TestWithParam<FolderCase>
 {
 protected:
-    void SetUp() override { SetEditorFolder(u"/opt/Brask/Editor"_s); }
-    void TearDown() override { SetEditorFolder(QString()); }
+    void SetUp() override { SetWorkingFolder(u"/opt/Brask/Editor"_s); }
+    void TearDown() override { SetWorkingFolder(QString()); }
 };
 
 TEST_P(FolderRule, ComparesWholeFoldersIgnoringCase)
@@ -35,16 +35,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderRule,
                                          FolderCase{"Europe.brkscen", false}),
                          [](const testing::TestParamInfo<FolderCase> &param) { return "Path" + std::to_string(param.index); });
 
-TEST(EditorFolder, KeepsOnlyTheBareNameAndDefaultsToTheProgramsFolder)
+TEST(WorkingFolder, KeepsOnlyTheBareNameAndDefaultsToTheCurrentFolder)
 {
     EnsureApplication();
     EXPECT_EQ(BareFileName(u"/opt/Brask/Editor/Europe.brkscen"_s), u"Europe.brkscen"_s);
     EXPECT_EQ(FolderOfPath(u"/opt/Brask/Editor/Europe.brkscen"_s), u"/opt/Brask/Editor/"_s);
-    SetEditorFolder(u"/somewhere/else/"_s);
-    EXPECT_EQ(EditorFolder(), u"/somewhere/else/"_s);
-    SetEditorFolder(QString());
-    EXPECT_TRUE(EditorFolder().endsWith(u'/'));
-    EXPECT_NE(EditorFolder(), u"/somewhere/else/"_s);
+    SetWorkingFolder(u"/somewhere/else"_s);
+    EXPECT_EQ(WorkingFolder(), u"/somewhere/else/"_s);
+    SetWorkingFolder(QString());
+    EXPECT_EQ(WorkingFolder(), QDir::currentPath() + u'/');
 }
 
 } // namespace

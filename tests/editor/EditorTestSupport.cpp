@@ -43,6 +43,30 @@ TEditorPrompts::TSaveAnswer TScriptedPrompts::AskSaveChanges(QWidget *)
     return answer;
 }
 
+TEditorPrompts::TApplyAnswer TScriptedPrompts::AskApplyChanges(QWidget *, const QString &record)
+{
+    ApplyQuestions << record;
+    if (ApplyAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: Apply the changes to " << record.toStdString() << "?";
+        return TApplyAnswer::Cancel;
+    }
+    const TApplyAnswer answer = ApplyAnswers.front();
+    ApplyAnswers.pop_front();
+    return answer;
+}
+
+bool TScriptedPrompts::Confirm(QWidget *, const QString &text)
+{
+    Confirmations << text;
+    if (ConfirmAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool answer = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return answer;
+}
+
 bool TScriptedPrompts::ExecDialog(QDialog *dialog)
 {
     if (DialogAnswers.empty()) {
@@ -101,7 +125,7 @@ TEditorFixture::TEditorFixture()
     }
     m_oldCurrent = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
-    SetEditorFolder(m_dir.path());
+    SetWorkingFolder(m_dir.path());
     m_frm = std::make_unique<TfrmMain>();
     auto prompts = std::make_unique<TScriptedPrompts>();
     m_prompts = prompts.get();
@@ -112,7 +136,7 @@ TEditorFixture::~TEditorFixture()
 {
     m_frm.reset();
     QDir::setCurrent(m_oldCurrent);
-    SetEditorFolder(QString());
+    SetWorkingFolder(QString());
 }
 
 void TEditorFixture::LoadSample()

@@ -7,9 +7,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// Failed expectations show texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The application object of the whole test run (offscreen platform from ctest).
 void EnsureApplication();
@@ -29,6 +36,12 @@ public:
     QStringList Messages;
     int SaveQuestions = 0;
     std::deque<TSaveAnswer> SaveAnswers;
+    // The records "Apply the changes to <record>?" was asked about, and the answers to give.
+    QStringList ApplyQuestions;
+    std::deque<TApplyAnswer> ApplyAnswers;
+    // Texts of Yes/No questions and their answers.
+    QStringList Confirmations;
+    std::deque<bool> ConfirmAnswers;
     std::deque<QString> OpenAnswers;
     std::deque<QString> SaveAsAnswers;
     std::deque<std::optional<QString>> InputAnswers; // none: cancelled
@@ -37,6 +50,8 @@ public:
 
     void ShowMessage(QWidget *parent, const QString &text) override;
     TSaveAnswer AskSaveChanges(QWidget *parent) override;
+    TApplyAnswer AskApplyChanges(QWidget *parent, const QString &record) override;
+    bool Confirm(QWidget *parent, const QString &text) override;
     bool ExecDialog(QDialog *dialog) override;
     QString OpenFileName(QWidget *parent, const TFileDialogSettings &settings) override;
     QString SaveFileName(QWidget *parent, const TFileDialogSettings &settings) override;

@@ -5,6 +5,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
+#include "editor/SelectMapSetForm.h"
 #include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -148,6 +150,181 @@ TEST(EndToEnd, EveryChangeSurvivesSaveAndLoad)
     EXPECT_EQ(general.edtRate->text(), u"3.5"_s);
     EXPECT_TRUE(general.cbOptBuild->isChecked());
     EXPECT_EQ(frm.pageResearch->Cell(1, 3), u"150"_s);
+    EXPECT_FALSE(frm.IsModified());
+}
+
+// The zones and the event, victory condition and reinforcement records of the working set
+// as the file holds them, in list order. (Nations are compared field by field: a loaded
+// nation holds a stance of 100 toward itself, which a nation made on the page does not.)
+QStringList WorkingSetRecords(TfrmMain &frm)
+{
+    QStringList records;
+    for (int i = 0; i < frm.brk->ZoneCount(); ++i)
+        records << u"Zone="_s + frm.brk->Zones(i)->Name() + u';' + frm.brk->Zones(i)->Encode();
+    for (const TRandomEvent *event : frm.lbRandomEvent->Records())
+        records << u"RandomEvent="_s + event->Encode();
+    for (const TVictoryCondition *condition : frm.lbVC()->Records())
+        records << u"VictoryCondition="_s + condition->Encode();
+    for (const TReinforcement *reinforcement : frm.lbRein()->Records())
+        records << u"Reinforcement="_s + reinforcement->Encode();
+    return records;
+}
+
+// A scenario built from nothing through the pages: New on the map set, two major powers and a
+// minor, forces in a zone, an event, a victory condition and a reinforcement. Save asks for a
+// name, and loading the file gives back every value.
+TEST(EndToEnd, AScenarioBuiltFromScratchComesBackWhole)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    frm.show();
+    TScriptedPrompts &prompts = f.Prompts();
+    prompts.DialogAnswers.push_back([](QDialog *dialog) {
+        auto *select = static_cast<TfrmSelectMapSet *>(dialog);
+        select->lbMapSets->setCurrentItem(select->lbMapSets->findItems(u"Aurelia.mapset"_s, Qt::MatchExactly).value(0));
+        return true;
+    });
+    frm.mniNew->trigger();
+    ASSERT_GT(frm.brk->ZoneCount(), 0);
+    ASSERT_EQ(frm.ScenarioFileName(), QString());
+
+    TNationsPage &nations = *frm.pageNations;
+    nations.FormShow();
+    prompts.InputAnswers.push_back(u"Grand Pact"_s);
+    nations.btnNewAlliance->click();
+    struct NewNation
+    {
+        QString Name, Possessive;
+        bool Major;
+        int Alliance, Stability, Colour;
+        QString Stances;
+    };
+    const NewNation created[] = {
+        {u"Norland"_s, u"Norlandic"_s, true, 1, 40, 1, QString()},
+        {u"Suderia"_s, u"Suderian"_s, true, 0, -20, 2, u"Norland=-50"_s},
+        {u"Minoria"_s, u"Minorian"_s, false, 1, 10, 5, u"Norland=20\nSuderia=-10"_s},
+    };
+    for (const NewNation &n : created) {
+        nations.edtNationName->setText(n.Name);
+        nations.edtPossessiveName->setText(n.Possessive);
+        nations.cbMajorPower->setChecked(n.Major);
+        nations.cmbAlliance->setCurrentIndex(n.Alliance);
+        nations.spinStability->setValue(n.Stability);
+        nations.cmbColorIndex->setCurrentIndex(n.Colour);
+        nations.memoNationStance->setPlainText(n.Stances);
+        nations.btnSaveAsNew->click();
+    }
+    ASSERT_EQ(frm.brk->NationCount(), 3);
+    TNation *norland = frm.brk->NationByName(u"Norland"_s);
+    TNation *suderia = frm.brk->NationByName(u"Suderia"_s);
+
+    TMapPage &map = *frm.pageMap;
+    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    map.surfaceZoneClick(raath);
+    map.cmbOwner->setCurrentIndex(NationLists::IndexOf(map.cmbOwner, norland));
+    Q_EMIT map.cmbOwner->activated(map.cmbOwner->currentIndex());
+    map.spinValue->setValue(30);
+    map.spinFactories->setValue(4);
+    map.cbCapital->setChecked(true);
+    map.btnApplyZoneChange->click();
+    prompts.DialogAnswers.push_back([](QDialog *dialog) {
+        auto *forces = static_cast<TfrmSpecifyForces *>(dialog);
+        forces->SpinEdit(utInfantry)->setValue(5);
+        forces->SpinEdit(utArmor)->setValue(2);
+        forces->lbNations->setCurrentRow(NationLists::IndexOfText(forces->lbNations, u"Suderia"_s));
+        forces->SpinEdit(utInfantry)->setValue(3);
+        return true;
+    });
+    map.btnForces->click();
+
+    TRandomEventsPage &events = *frm.pageEvents;
+    events.FormShow();
+    prompts.InputAnswers.push_back(u"Blizzard"_s);
+    events.btnAddEvent->click();
+    events.cmbEventType->setCurrentIndex(1);
+    events.edtMinDur->setText(u"2"_s);
+    events.edtValue->setText(u"10"_s);
+    events.cmbEventAffects->setCurrentIndex(1);
+    events.edtTarget1->setText(u"Suderia"_s);
+    events.cmbEventLocation->setCurrentIndex(1);
+    events.edtTarget2->setText(u"Raath"_s);
+    events.memoEventDesc->setPlainText(u"Snow everywhere"_s);
+    events.Button2->click();
+
+    TVictoryConditionsGroup &vc = *frm.pageGeneral->groupVC;
+    vc.rbVCNation->setChecked(true);
+    vc.edtVCAppliesTo->setText(u"Norland"_s);
+    vc.cmbVC->setCurrentIndex(0);
+    vc.edtVCTarget->setText(u"Norland"_s);
+    vc.spinVCValue->setValue(60);
+    vc.btnSaveVC->click();
+
+    TReinforcementsPage &rein = *frm.pageRein;
+    rein.edtReinNation->setText(u"Suderia"_s);
+    rein.edtReinZone->setText(u"Raath"_s);
+    rein.spinReinImpulse->setValue(5);
+    rein.ForceField(utInfantry)->setValue(7);
+    rein.ForceField(utBattleship)->setValue(1);
+    rein.btnSaveRein->click();
+
+    frm.pageGeneral->memoScenDesc->setPlainText(u"From scratch"_s);
+    frm.pageGeneral->edtRate->setText(u"2"_s);
+    ASSERT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(u" | "_s).toStdString();
+
+    prompts.SaveAsAnswers.push_back(f.Path(u"Scratch.brkscen"_s));
+    frm.mniSave->trigger();
+    ASSERT_EQ(prompts.Messages, QStringList({u"Scenario Scratch.brkscen saved"_s}));
+    const QStringList before = WorkingSetRecords(frm);
+    prompts.Messages.clear();
+    prompts.OpenAnswers.push_back(f.Path(u"Scratch.brkscen"_s));
+    frm.mniLoad->trigger();
+    ASSERT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(u" | "_s).toStdString();
+    const QStringList after = WorkingSetRecords(frm);
+    EXPECT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < std::min(after.size(), before.size()); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+
+    norland = frm.brk->NationByName(u"Norland"_s);
+    suderia = frm.brk->NationByName(u"Suderia"_s);
+    TNation *minoria = frm.brk->NationByName(u"Minoria"_s);
+    ASSERT_TRUE(norland && suderia && minoria);
+    EXPECT_EQ(frm.brk->MajorPowerCount(), 2);
+    EXPECT_EQ(norland->Alliance(), u"Grand Pact"_s);
+    EXPECT_EQ(suderia->Alliance(), QString());
+    EXPECT_EQ(minoria->Possessive(), u"Minorian"_s);
+    EXPECT_FALSE(minoria->MajorPower());
+    EXPECT_EQ(suderia->Stance(norland), -50);
+    EXPECT_EQ(minoria->Stance(suderia), -10);
+    EXPECT_EQ(norland->Stability(), 40);
+    EXPECT_EQ(minoria->ColorIndex(), 5);
+    raath = frm.brk->ZoneByName(u"Raath"_s);
+    EXPECT_EQ(raath->Owner(), norland);
+    EXPECT_EQ(raath->OriginalOwner(), norland);
+    EXPECT_EQ(raath->Value(), 30);
+    EXPECT_EQ(raath->Factories(), 4);
+    EXPECT_TRUE(raath->Capital());
+    EXPECT_EQ(raath->ForceCount(norland->ForceSlot(), utInfantry), 5);
+    EXPECT_EQ(raath->ForceCount(norland->ForceSlot(), utArmor), 2);
+    EXPECT_EQ(raath->ForceCount(suderia->ForceSlot(), utInfantry), 3);
+    ASSERT_EQ(frm.lbRandomEvent->Count(), 1);
+    const TRandomEvent *event = frm.lbRandomEvent->Record(0);
+    EXPECT_EQ(event->Title, u"Blizzard"_s);
+    EXPECT_EQ(event->EventType, 1);
+    EXPECT_EQ(event->Duration, 2);
+    EXPECT_EQ(event->Value, 10);
+    EXPECT_EQ(event->Classes, 7);
+    EXPECT_EQ(event->AffectsTarget, u"Suderia"_s);
+    EXPECT_EQ(event->LocationTarget, u"Raath"_s);
+    EXPECT_EQ(event->Description, u"Snow everywhere"_s);
+    ASSERT_EQ(frm.lbVC()->Count(), 1);
+    EXPECT_EQ(frm.lbVC()->Record(0)->Target, u"Norland"_s);
+    EXPECT_EQ(frm.lbVC()->Record(0)->Value, 60);
+    ASSERT_EQ(frm.lbRein()->Count(), 1);
+    EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To Suderia at Raath on Impulse 5"_s);
+    EXPECT_EQ(frm.lbRein()->Record(0)->Forces(utInfantry), 7);
+    EXPECT_EQ(frm.lbRein()->Record(0)->Forces(utBattleship), 1);
+    EXPECT_EQ(frm.pageGeneral->memoScenDesc->toPlainText(), u"From scratch"_s);
+    EXPECT_EQ(frm.pageGeneral->edtRate->text(), u"2"_s);
     EXPECT_FALSE(frm.IsModified());
 }
 

@@ -59,6 +59,55 @@ TEST(GeneralInfoPage, ApplyChangesWritesDescriptionDateRateAndOptionsByTag)
     EXPECT_EQ(frm.brk->Options(), TEngineOptions((1u << eoResearch) | (1u << eoAllPorts)));
 }
 
+// A threshold cell that is not a whole number from 0 to 65535 is refused by Save with a
+// message naming the group and quoting the text, and the file on disk stays as it was.
+TEST(GeneralInfoPage, ResearchThresholdsOutsideTheirRangeAreRefusedAndNothingIsWritten)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    const QString file = f.Path(QString::fromLatin1(SampleScenario));
+    const QStringList before = SavedLines(file);
+    const QString group = ResearchGroupNames()[2];
+    for (const QString &cell : {u"-5"_s, u"abc"_s, QString(), u"65536"_s, u"12 "_s}) {
+        f.Prompts().Messages.clear();
+        frm.pageResearch->SetCell(1, 3, cell);
+        frm.mniSave->trigger();
+        ASSERT_EQ(f.Prompts().Messages,
+                  QStringList({u"Threshhold of "_s + group + u" \""_s + cell
+                               + u"\" is not a whole number from 0 to 65535\n\nNothing was written."_s}))
+            << cell.toStdString();
+        EXPECT_EQ(SavedLines(file), before);
+    }
+    f.Prompts().Messages.clear();
+    frm.pageResearch->SetCell(1, 3, u"65535"_s);
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    f.Prompts().Messages.clear();
+    f.LoadSample();
+    EXPECT_EQ(frm.pageResearch->Cell(1, 3), u"65535"_s);
+}
+
+// A description the file cannot hold is refused where it is typed, by Apply Changes, and by
+// the save routine that runs it.
+TEST(GeneralInfoPage, DescriptionTheFileCannotHoldIsRefused)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    const QString file = f.Path(QString::fromLatin1(SampleScenario));
+    const QStringList before = SavedLines(file);
+    frm.pageGeneral->memoScenDesc->setPlainText(u"Snow \u2603 ahead"_s);
+    frm.pageGeneral->btnApplyChangesDesc->click();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"Description \"Snow \u2603 ahead\""_s))
+        << f.Prompts().Messages[0].toStdString();
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 2);
+    EXPECT_TRUE(f.Prompts().Messages[1].endsWith(u"\n\nNothing was written."_s));
+    EXPECT_EQ(SavedLines(file), before);
+}
+
 TEST(GeneralInfoPage, SavedValuesComeBackAsTheFileHoldsThem)
 {
     TEditorFixture f;
@@ -72,8 +121,8 @@ TEST(GeneralInfoPage, SavedValuesComeBackAsTheFileHoldsThem)
     // The wrap boxes and the grid are read at save time, without Apply Changes.
     page.cbWrapHorz->setChecked(false);
     page.cbWrapVert->setChecked(true);
-    frm.pageResearch->SetCell(1, 1, u"abc"_s);
-    frm.pageResearch->SetCell(1, 2, QString());
+    frm.pageResearch->SetCell(1, 1, u"100"_s);
+    frm.pageResearch->SetCell(1, 2, u"100"_s);
     frm.pageResearch->SetCell(1, 8, u"999"_s);
     frm.mniSave->trigger();
     ASSERT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
@@ -100,6 +149,21 @@ TEST(GeneralInfoPage, SavedValuesComeBackAsTheFileHoldsThem)
     f.Prompts().Messages.clear();
     f.LoadSample();
     EXPECT_EQ(page.edtRate->text(), u"1"_s);
+}
+
+// The grid's first column shows every group name in full when the page is first looked at.
+TEST(GeneralInfoPage, ResearchGroupNamesShowInFullOnFirstView)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    frm.PageControl1->setCurrentWidget(frm.pageResearch);
+    QApplication::processEvents();
+    QTableWidget *grid = frm.pageResearch->gridResearch;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(grid->item(row, 0)->text()) + 6)
+            << grid->item(row, 0)->text().toStdString();
 }
 
 TEST(GeneralInfoPage, ThresholdBeingTypedIsSavedWithoutLeavingTheCell)

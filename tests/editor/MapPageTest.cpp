@@ -5,6 +5,7 @@
 #include "editor/SelectMapSetForm.h"
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneSpriteSurface.h"
+#include "map/widgets/SpriteSurfaceScroller.h"
 #include "model/BraskEngine.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -102,7 +105,7 @@ TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
     EXPECT_FALSE(sea->IsArctic());
 }
 
-TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresTheShownValues)
+TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresWhatWasChanged)
 {
     for (const auto &[stored, shown] : {std::pair{2.5f, 2}, {3.5f, 4}, {9.4f, 9}, {0.5f, 0}}) {
         raath->SetResources(stored);
@@ -116,13 +119,86 @@ TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresTheShownValues
     page->spinValue->setValue(77);
     page->cbCapital->setChecked(false);
     page->btnApplyZoneChange->click();
-    EXPECT_EQ(raath->Resources(), 2.0f);
+    // Resources the designer did not touch keep their fraction.
+    EXPECT_EQ(raath->Resources(), 2.5f);
     EXPECT_EQ(raath->Owner(), Nation(u"Pelagia"_s));
     EXPECT_EQ(raath->OriginalOwner(), nullptr);
     EXPECT_EQ(raath->Value(), 77);
     EXPECT_FALSE(raath->Capital());
     EXPECT_EQ(raath->Name(), u"Raath"_s);
     EXPECT_TRUE(f.Frm().IsModified());
+    page->spinZoneResources->setValue(6);
+    page->btnApplyZoneChange->click();
+    EXPECT_EQ(raath->Resources(), 6.0f);
+}
+
+// Values beyond a field's range, and a fraction, stay as the file holds them through Save
+// Changes and a save; a field the designer changes is written.
+TEST_F(MapPageTest, SaveChangesKeepsUntouchedValuesThroughASave)
+{
+    TfrmMain &frm = f.Frm();
+    raath->SetResources(9.5f);
+    raath->SetValue(150);
+    raath->SetFactories(33);
+    page->surfaceZoneClick(raath);
+    EXPECT_EQ(page->spinValue->value(), 100);
+    page->spinTerrain->setValue(7);
+    page->btnApplyZoneChange->click();
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    f.Prompts().Messages.clear();
+    f.LoadSample();
+    TBraskZone *loaded = frm.brk->ZoneByName(u"Raath"_s);
+    EXPECT_EQ(loaded->Resources(), 9.5f);
+    EXPECT_EQ(loaded->Value(), 150);
+    EXPECT_EQ(loaded->Factories(), 33);
+    EXPECT_EQ(loaded->TerrainDefense(), 7);
+}
+
+// Fields typed and not saved are asked about when another zone is clicked: Cancel stays on
+// the zone, Apply stores them, Discard shows the zone's values again.
+TEST_F(MapPageTest, ClickingAnotherZoneAsksAboutUnsavedFields)
+{
+    TfrmMain &frm = f.Frm();
+    TBraskZone *bridor = frm.brk->ZoneByName(u"Bridor"_s);
+    page->surfaceZoneClick(raath);
+    page->surfaceZoneClick(bridor); // nothing typed: no question
+    page->surfaceZoneClick(raath);
+    page->spinFactories->setValue(13);
+    ASSERT_TRUE(frm.IsModified());
+    f.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel, TEditorPrompts::TApplyAnswer::Apply};
+    page->surfaceZoneClick(bridor);
+    EXPECT_EQ(frm.SelectedZone(), raath);
+    EXPECT_EQ(page->spinFactories->value(), 13);
+    page->surfaceZoneClick(bridor);
+    EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList(2, u"the zone \"Raath\""_s));
+    EXPECT_EQ(raath->Factories(), 13);
+    EXPECT_EQ(frm.SelectedZone(), bridor);
+    const int factories = bridor->Factories();
+    page->spinFactories->setValue(factories + 1);
+    f.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
+    page->surfaceZoneClick(raath);
+    EXPECT_EQ(bridor->Factories(), factories);
+    EXPECT_EQ(page->spinFactories->value(), 13);
+}
+
+// A press on the joystick is the joystick's: the zone under it is not clicked.
+TEST_F(MapPageTest, APressOnTheScrollerDoesNotClickTheZoneBeneath)
+{
+    TfrmMain &frm = f.Frm();
+    frm.resize(900, 700);
+    frm.show();
+    frm.PageControl1->setCurrentWidget(page);
+    QApplication::processEvents();
+    page->surfaceZoneClick(raath);
+    page->spinFactories->setValue(14);
+    QWidget *scroller = page->SpriteSurfaceScroller1;
+    const QPoint centre = scroller->rect().center();
+    QTest::mousePress(scroller, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(frm.SelectedZone(), raath);
+    EXPECT_EQ(page->spinFactories->value(), 14);
+    EXPECT_TRUE(f.Prompts().ApplyQuestions.isEmpty());
 }
 
 TEST_F(MapPageTest, ChoosingAnOwnerMovesTheOriginalOwnerAlong)
@@ -138,7 +214,7 @@ TEST_F(MapPageTest, ChoosingAnOwnerMovesTheOriginalOwnerAlong)
     EXPECT_EQ(raath->OriginalOwner(), Nation(u"Kestria"_s));
 }
 
-TEST_F(MapPageTest, EveryZoneHasAPortLeavesThePortBoxAsItWas)
+TEST_F(MapPageTest, EveryZoneHasAPortLeavesThePortBoxAndTheZonesOwnPortAsTheyWere)
 {
     TfrmMain &frm = f.Frm();
     frm.brk->SetOptions(TEngineOptions(1u << eoAllPorts));
@@ -147,7 +223,13 @@ TEST_F(MapPageTest, EveryZoneHasAPortLeavesThePortBoxAsItWas)
     page->surfaceZoneClick(raath);
     EXPECT_TRUE(page->cbPort->isChecked());
     page->btnApplyZoneChange->click();
-    EXPECT_TRUE(raath->Port());
+    EXPECT_FALSE(raath->Port());
+    // A box the designer does change is stored.
+    raath->SetPort(true);
+    page->surfaceZoneClick(raath);
+    page->cbPort->setChecked(false);
+    page->btnApplyZoneChange->click();
+    EXPECT_FALSE(raath->Port());
 }
 
 TEST_F(MapPageTest, ZoneCommandsWithoutASelectedZoneDoNothing)
@@ -160,7 +242,7 @@ TEST_F(MapPageTest, ZoneCommandsWithoutASelectedZoneDoNothing)
     page->btnBorders->click();
     page->cbArctic->click();
     EXPECT_EQ(raath->Encode(), before);
-    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"No zone is selected."_s}));
 }
 
 TEST_F(MapPageTest, ANewMapSetMakesTheWindowForgetTheSelectedZone)
@@ -180,7 +262,7 @@ TEST_F(MapPageTest, ANewMapSetMakesTheWindowForgetTheSelectedZone)
     EXPECT_EQ(frm.SelectedZone(), nullptr);
     EXPECT_EQ(frm.SelectedSprite(), nullptr);
     page->btnApplyZoneChange->click();
-    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"No zone is selected."_s}));
 }
 
 TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)

@@ -189,8 +189,10 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     EXPECT_EQ(kestria->ColorIndex(), 6);
     EXPECT_EQ(kestria->AIScript(), u"zor.brkai"_s);
 
-    // Renamed in place: the sorted lists keep the entry where it was.
-    EXPECT_EQ(page().lbNations->item(1)->text(), u"Zorland"_s);
+    // Renamed in place: the sorted lists keep the entry where it was. No longer a major power,
+    // the nation follows the major powers in the nation list, as in the engine and the file.
+    EXPECT_EQ(Texts(page().lbNations),
+              QStringList({u"Valdoria"_s, u"Ostmark"_s, u"Zorland"_s, u"Lunesse"_s, u"Pelagia"_s}));
     EXPECT_EQ(frm().cmbOwner()->itemText(ownerRow), u"Zorland"_s);
     EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
     EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
@@ -206,6 +208,7 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     // The change survives a save and a load.
     fx.Prompts().SaveAsAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
     frm().mniSaveAsClick();
+    EXPECT_EQ(Messages(), QStringList{u"Scenario Renamed.brkscen saved"_s});
     fx.Prompts().OpenAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
     frm().mniLoad->trigger();
     TNation *loaded = Nation(u"Zorland"_s);
@@ -222,7 +225,111 @@ TEST_F(NationsPageTest, ApplyWithoutASelectedNationDoesNothing)
     page().btnApplyChanges->click();
     EXPECT_EQ(Nation(u"Nobody"_s), nullptr);
     EXPECT_EQ(Texts(page().lbNations).size(), 5);
+    EXPECT_EQ(Messages(), QStringList{u"No nation is selected."_s});
+}
+
+// Applying a nation whose stances were not edited does not set them anew: a stance of 100
+// already held annexes nothing. A stance changed to 100 still annexes.
+TEST_F(NationsPageTest, ApplyChangesSetsOnlyTheStancesThatChanged)
+{
+    TNation *valdoria = Nation(u"Valdoria"_s);
+    TNation *pelagia = Nation(u"Pelagia"_s);
+    TNation *lunesse = Nation(u"Lunesse"_s);
+    auto owned = [this](const TNation *nation) {
+        int count = 0;
+        for (int i = 0; i < brk().ZoneCount(); ++i)
+            count += brk().Zones(i)->Owner() == nation;
+        return count;
+    };
+    ASSERT_EQ(valdoria->Stance(pelagia), 100);
+    const int pelagian = owned(pelagia);
+    const int lunessan = owned(lunesse);
+    ASSERT_GT(pelagian, 0);
+    ASSERT_GT(lunessan, 0);
+    Select(u"Valdoria"_s);
+    page().btnApplyChanges->click();
+    EXPECT_EQ(owned(pelagia), pelagian);
+    EXPECT_EQ(valdoria->Stance(pelagia), 100);
+
+    page().memoNationStance->appendPlainText(u"Lunesse=100"_s);
+    page().btnApplyChanges->click();
+    EXPECT_EQ(owned(lunesse), 0);
+    EXPECT_EQ(owned(pelagia), pelagian);
     EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Typed texts the nation record cannot hold, and stances outside a byte, are refused by Apply
+// Changes, Save as New and Create New with a message that names the field and quotes the
+// value; nothing is written then.
+TEST_F(NationsPageTest, TypedTextsAndStancesAreCheckedWhereTheyAreTyped)
+{
+    struct Case
+    {
+        QLineEdit *Field;
+        QString Text;
+        QString Message;
+    };
+    const Case cases[] = {
+        {page().edtNationName, u"Valdoria, Reich"_s, u"Name \"Valdoria, Reich\""_s},
+        {page().edtPossessiveName, u"Val\u2603"_s, u"Possessive \"Val\u2603\""_s},
+        {page().edtFlagFile, u"flag,1.bmp"_s, u"Flag Image \"flag,1.bmp\""_s},
+        {page().edtAI, u"ai,1.brkai"_s, u"Default AI \"ai,1.brkai\""_s},
+    };
+    Select(u"Valdoria"_s);
+    const QString before = Nation(u"Valdoria"_s)->Encode();
+    for (const Case &c : cases) {
+        const QString kept = c.Field->text();
+        c.Field->setText(c.Text);
+        for (QPushButton *button : {page().btnApplyChanges, page().btnSaveAsNew}) {
+            Messages().clear();
+            page().edtNationName->setText(c.Field == page().edtNationName ? c.Text : u"Novaria"_s);
+            button->click();
+            ASSERT_EQ(Messages().size(), 1) << c.Text.toStdString();
+            EXPECT_TRUE(Messages()[0].startsWith(c.Message)) << Messages()[0].toStdString();
+        }
+        c.Field->setText(kept);
+    }
+    page().edtNationName->setText(u"Valdoria"_s);
+    EXPECT_EQ(Nation(u"Valdoria"_s)->Encode(), before);
+    EXPECT_EQ(brk().NationCount(), 5);
+
+    for (const QString &stance : {u"150"_s, u"-129"_s, u"99999999999"_s}) {
+        Messages().clear();
+        page().memoNationStance->setPlainText(u"Kestria="_s + stance);
+        page().btnApplyChanges->click();
+        EXPECT_EQ(Messages(), QStringList{u"Stance toward Kestria \""_s + stance + u"\" is outside -128 to 127"_s});
+    }
+    EXPECT_EQ(Nation(u"Valdoria"_s)->Encode(), before);
+
+    Messages().clear();
+    fx.Prompts().InputAnswers.push_back(u"Axis~, East"_s);
+    page().btnNewAlliance->click();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(u"Alliance \"Axis~, East\""_s)) << Messages()[0].toStdString();
+    EXPECT_EQ(page().lbAlliances->count(), 2);
+}
+
+// Leaving a nation with fields typed and not applied asks; Cancel stays on it, Apply writes
+// into it before the next nation is shown, and New Scenario asks too.
+TEST_F(NationsPageTest, LeavingANationWithUnappliedFieldsAsks)
+{
+    Select(u"Valdoria"_s);
+    page().spinStability->setValue(12);
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel, TEditorPrompts::TApplyAnswer::Apply};
+    Select(u"Kestria"_s);
+    EXPECT_EQ(page().edtNationName->text(), u"Valdoria"_s);
+    EXPECT_EQ(page().SelectedNation(), Nation(u"Valdoria"_s));
+    Select(u"Kestria"_s);
+    EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList(2, u"the nation \"Valdoria\""_s));
+    EXPECT_EQ(Nation(u"Valdoria"_s)->Stability(), 12);
+    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
+
+    page().edtPossessiveName->setText(u"Kestrish"_s);
+    EXPECT_TRUE(frm().IsModified());
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel};
+    frm().mniNew->trigger();
+    EXPECT_EQ(brk().NationCount(), 5) << "New stopped";
+    EXPECT_EQ(page().edtPossessiveName->text(), u"Kestrish"_s);
 }
 
 TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
@@ -256,7 +363,7 @@ TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
     EXPECT_EQ(mirelia->Stance(Nation(u"Kestria"_s)), 55);
     EXPECT_EQ(Nation(u"Kestria"_s)->StanceCount(), 6);
     EXPECT_EQ(page().lbNations->item(5)->text(), u"Mirelia"_s);
-    EXPECT_EQ(page().lbNations->currentRow(), -1) << "the selection does not change";
+    EXPECT_EQ(page().SelectedNation(), mirelia) << "the new nation is the one Apply Changes edits next";
     EXPECT_EQ(Texts(frm().cmbOwner()),
               QStringList({u"Kestria"_s, u"Lunesse"_s, u"Mirelia"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
     EXPECT_EQ(NationLists::NationAt(frm().cmbOriginalOwner(), 2), mirelia);
@@ -331,15 +438,22 @@ TEST_F(NationsPageTest, FlagAndScriptChoices)
 {
     Select(u"Valdoria"_s);
     QDir(fx.Folder()).mkdir(u"sub"_s);
-    fx.Prompts().OpenAnswers = {fx.Path(u"sub/flag2.bmp"_s), fx.Path(u"flag2.bmp"_s), u"/elsewhere/brain.brkai"_s};
+    fx.Prompts().OpenAnswers = {fx.Path(u"sub/flag2.bmp"_s), fx.Path(u"flag2.bmp"_s), u"/elsewhere/brain.brkai"_s,
+                                fx.Path(u"brain.brkai"_s)};
     page().edtFlagFileButtonClick();
     EXPECT_EQ(Messages(), QStringList{u"Flag Bitmap must reside in same folder as Scenario Editor."_s});
     EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
     Messages().clear();
     page().edtFlagFile->Button()->Click();
     EXPECT_EQ(page().edtFlagFile->text(), u"flag2.bmp"_s);
+    EXPECT_TRUE(Messages().isEmpty());
+    // A script outside the working folder could not be found by its bare name.
     page().edtAI->Button()->Click();
-    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s) << "no folder rule for scripts";
+    EXPECT_EQ(Messages(), QStringList{u"Default AI Script must reside in same folder as Scenario Editor."_s});
+    EXPECT_EQ(page().edtAI->text(), u"nation1.brkai"_s);
+    Messages().clear();
+    page().edtAI->Button()->Click();
+    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
 }
@@ -402,7 +516,9 @@ TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
     ASSERT_EQ(page().edtNationName->text(), u"Kestria"_s);
     page().edtNationName->setText(u"Typed"_s);
     page().spinStability->setValue(5);
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
+    EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList{u"the nation \"Kestria\""_s});
     EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
     EXPECT_EQ(page().spinStability->value(), Nation(u"Kestria"_s)->Stability());
     EXPECT_TRUE(Messages().isEmpty());

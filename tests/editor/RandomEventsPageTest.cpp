@@ -95,9 +95,12 @@ TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelecte
     EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
     EXPECT_EQ(page().edtValue->text(), QString::number(Event(0)->Value));
 
-    // A click on the selected entry shows it again: edits not applied are undone.
+    // A click on the selected entry shows it again: edits not applied are undone, once the
+    // designer says so.
     page().edtTarget1->setText(u"Edited"_s);
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList{u"the random event \"Event 1\""_s});
     EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
 }
 
@@ -208,7 +211,7 @@ TEST_F(RandomEventsPageTest, CommandsWithoutASelectionDoNothing)
     page().Button1->click();
     page().btnRenameEvent->click(); // no question is scripted
     EXPECT_EQ(list().Count(), 4);
-    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Messages(), QStringList{u"No random event is selected."_s});
 }
 
 TEST_F(RandomEventsPageTest, RenameAcceptsAnEmptyTitleAndCancelKeepsIt)
@@ -261,7 +264,9 @@ TEST_F(RandomEventsPageTest, PicturesOpenOnlyAsBareNamesInTheCurrentFolder)
     EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStopsTheSelection)
+// An event whose picture cannot be decoded is shown in full, with the error in the picture's
+// place, so that Apply keeps the event's own values.
+TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStillShowsTheEventsFields)
 {
     QFile bad(fx.Path(u"broken.jpg"_s));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -269,10 +274,88 @@ TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStopsTheSelection)
     bad.close();
     Select(0);
     Event(1)->PictureFile = u"broken.jpg"_s;
+    const QString before = Event(1)->Encode();
     Select(1);
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_TRUE(page().imEvent->text().startsWith(u"broken.jpg"_s)) << page().imEvent->text().toStdString();
+    EXPECT_EQ(page().memoEventDesc->toPlainText(), Event(1)->Description);
+    EXPECT_EQ(page().edtTarget1->text(), Event(1)->AffectsTarget);
+    page().Button2->click();
+    EXPECT_EQ(Event(1)->Encode(), before);
+}
+
+// A new event shows "All Classes" and is saved with all three classes.
+TEST_F(RandomEventsPageTest, ANewEventIsSavedWithTheClassesItShows)
+{
+    fx.Prompts().InputAnswers = {u"Monsoon"_s};
+    page().btnAddEvent->click();
+    EXPECT_EQ(page().cmbEventClasses->currentText(), u"All Classes"_s);
+    EXPECT_EQ(Event(4)->Classes, 7);
+    frm().mniSave->trigger();
+    EXPECT_EQ(Messages(), QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    Messages().clear();
+    fx.LoadSample();
+    ASSERT_EQ(list().Count(), 5);
+    EXPECT_EQ(Event(4)->Classes, 7);
+}
+
+// Texts an event cannot hold are refused by Add, Rename and Apply with a message naming the
+// field and quoting the value; the event is not changed.
+TEST_F(RandomEventsPageTest, TypedTextsAreCheckedWhereTheyAreTyped)
+{
+    Select(0);
+    const QString before = Event(0)->Encode();
+    const std::pair<QLineEdit *, QString> fields[] = {
+        {page().edtTarget1, u"Target \"Kes~tria\""_s},
+        {page().edtTarget2, u"Location target \"Kes~tria\""_s},
+        {page().edtTriggerZone, u"Trigger Name \"Kes~tria\""_s},
+        {page().edtEventPicture, u"Picture \"Kes~tria\""_s},
+    };
+    for (const auto &[field, message] : fields) {
+        const QString kept = field->text();
+        field->setText(u"Kes~tria"_s);
+        Messages().clear();
+        page().Button2->click();
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages()[0].startsWith(message)) << Messages()[0].toStdString();
+        field->setText(kept);
+    }
+    page().memoEventDesc->setPlainText(u"Rain \u2603"_s);
+    Messages().clear();
+    page().Button2->click();
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith(u"broken.jpg"_s)) << Messages()[0].toStdString();
-    EXPECT_EQ(page().memoEventDesc->toPlainText(), Event(0)->Description) << "later steps skipped";
+    EXPECT_TRUE(Messages()[0].startsWith(u"Description \"Rain \u2603\""_s)) << Messages()[0].toStdString();
+    EXPECT_EQ(Event(0)->Encode(), before);
+
+    fx.Prompts().InputAnswers = {u"Storm~1"_s, u"Storm~2"_s};
+    Messages().clear();
+    page().btnAddEvent->click();
+    page().btnRenameEvent->click();
+    EXPECT_EQ(Messages().size(), 2);
+    EXPECT_EQ(list().Count(), 4);
+    EXPECT_EQ(Event(0)->Title, u"Event 1"_s);
+}
+
+// A Duration typed and not applied is asked about when the window closes (Ctrl+Q): Cancel
+// keeps the window open, Apply stores it and then the scenario is saved.
+TEST_F(RandomEventsPageTest, ExitAsksAboutADurationNotApplied)
+{
+    frm().show();
+    Select(1);
+    page().edtMinDur->setText(u"9"_s);
+    ASSERT_TRUE(frm().IsModified());
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel};
+    frm().mniExit->trigger();
+    EXPECT_TRUE(frm().isVisible());
+    fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Apply};
+    fx.Prompts().SaveAnswers = {TEditorPrompts::TSaveAnswer::Save};
+    frm().mniExit->trigger();
+    EXPECT_FALSE(frm().isVisible());
+    EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList(2, u"the random event \"Event 2\""_s));
+    EXPECT_EQ(Messages(), QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
+    Messages().clear();
+    fx.LoadSample();
+    EXPECT_EQ(Event(1)->Duration, 9);
 }
 
 TEST_F(RandomEventsPageTest, ChoosingAPictureAppliesTheFolderRule)

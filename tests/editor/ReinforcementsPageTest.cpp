@@ -73,9 +73,16 @@ TEST(ReinforcementsPage, NamesMustMatchTheEnginesNationsAndZonesExactly)
     EXPECT_EQ(added->Nation(), frm.brk->NationByName(u"Ostmark"_s));
     EXPECT_EQ(added->Forces(utDestroyer), 3);
     EXPECT_EQ(page.lbRein->item(4)->text(), u"To Ostmark at Sea of Koria on Impulse 12"_s);
+    // The new reinforcement is selected: Apply Changes edits it, not the one before.
+    EXPECT_EQ(page.lbRein->SelectedRow(), 4);
+    page.spinReinImpulse->setValue(13);
+    page.btnApplyRein->click();
+    EXPECT_EQ(page.lbRein->Record(4)->Impulse, 13);
+    EXPECT_EQ(page.lbRein->Record(3)->ZoneName, frm.brk->ZoneByName(page.lbRein->Record(3)->ZoneName)->Name());
+    EXPECT_NE(page.lbRein->Record(3)->Impulse, 13);
 }
 
-TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyZeroesTypesWithoutAField)
+TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyKeepsCountsTheFieldsCannotShow)
 {
     TEditorFixture f;
     f.LoadSample();
@@ -94,13 +101,19 @@ TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyZeroesTypesWithoutAField)
     EXPECT_EQ(page.ForceField(utArmor)->value(), 1000);
 
     page.spinReinImpulse->setValue(9);
+    page.ForceField(utInfantry)->setValue(6);
     page.btnApplyRein->click();
     EXPECT_EQ(first->Impulse, 9);
-    EXPECT_EQ(first->Forces(utMerchantShip), 0);
-    EXPECT_EQ(first->Forces(utAtomicBomber), 0);
-    EXPECT_EQ(first->Forces(utJetFighter), 0);
-    EXPECT_EQ(first->Forces(utArmor), 1000);
+    EXPECT_EQ(first->Forces(utInfantry), 6);
+    EXPECT_EQ(first->Forces(utMerchantShip), 4);
+    EXPECT_EQ(first->Forces(utAtomicBomber), 1);
+    EXPECT_EQ(first->Forces(utJetFighter), 2);
+    EXPECT_EQ(first->Forces(utArmor), 1500);
     EXPECT_EQ(page.lbRein->item(0)->text(), u"To Valdoria at Raath on Impulse 9"_s);
+    // A count the designer does change is written.
+    page.ForceField(utArmor)->setValue(999);
+    page.btnApplyRein->click();
+    EXPECT_EQ(first->Forces(utArmor), 999);
 
     // A failed test changes nothing.
     page.edtReinZone->setText(u"Nowhere"_s);
@@ -108,6 +121,54 @@ TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyZeroesTypesWithoutAField)
     page.btnApplyRein->click();
     EXPECT_EQ(first->Impulse, 9);
     EXPECT_EQ(first->ZoneName, u"Raath"_s);
+    // A zone name the record cannot hold is refused before it is looked up.
+    f.Prompts().Messages.clear();
+    page.edtReinZone->setText(u"Raath,"_s);
+    page.btnApplyRein->click();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"Zone \"Raath,\""_s)) << f.Prompts().Messages[0].toStdString();
+    // Apply with nothing selected says so.
+    f.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
+    page.lbRein->setCurrentRow(-1);
+    page.lbRein->clearSelection();
+    f.Prompts().Messages.clear();
+    page.btnApplyRein->click();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"No reinforcement is selected."_s});
+}
+
+// Reinforcements can be deleted, after a question; a New Scenario started after a load can
+// then drop the reinforcements of the released nations and be saved.
+TEST(ReinforcementsPage, DeleteAsksAndANewScenarioCanThenBeSaved)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TReinforcementsPage &page = *frm.pageRein;
+    f.Prompts().DialogAnswers.push_back([](QDialog *) { return true; });
+    frm.mniNew->trigger();
+    ASSERT_EQ(frm.brk->NationCount(), 0);
+    ASSERT_EQ(page.lbRein->Count(), 4);
+    EXPECT_EQ(frm.ScenarioFileName(), QString()) << "Save asks for a name after New";
+
+    page.lbRein->setCurrentRow(0);
+    const QString text = page.lbRein->item(0)->text();
+    f.Prompts().ConfirmAnswers = {false, true};
+    page.btnDeleteRein->click();
+    EXPECT_EQ(page.lbRein->Count(), 4);
+    page.btnDeleteRein->click();
+    EXPECT_EQ(page.lbRein->Count(), 3);
+    EXPECT_EQ(f.Prompts().Confirmations, QStringList(2, u"Delete the reinforcement \""_s + text + u"\"?"_s));
+    f.Prompts().ConfirmAnswers = {true, true, true};
+    for (int i = 0; i < 3; ++i) {
+        page.lbRein->setCurrentRow(0);
+        page.btnDeleteRein->click();
+    }
+    ASSERT_EQ(page.lbRein->Count(), 0);
+
+    f.Prompts().SaveAsAnswers.push_back(f.Path(u"Fresh.brkscen"_s));
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages.value(0), u"Scenario Fresh.brkscen saved"_s) << f.Prompts().Messages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(QFile::exists(f.Path(u"Fresh.brkscen"_s)));
 }
 
 } // namespace

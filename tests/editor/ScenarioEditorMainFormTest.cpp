@@ -1,8 +1,11 @@
 #include "EditorTestSupport.h"
 
+#include "editor/EditorFolder.h"
 #include "editor/GeneralInfoPage.h"
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
+#include "editor/NationsPage.h"
+#include "sprite/widgets/ButtonEdit.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/SelectMapSetForm.h"
@@ -144,19 +147,61 @@ TEST(MainWindow, CancelledLoadShowsTheEngineOptionsAgainAndClearsTheStatus)
     EXPECT_EQ(frm.lbNations->count(), 5);
 }
 
-TEST(MainWindow, LoadRefusesFilesOutsideTheEditorsFolderAndReportsUnreadableOnes)
+// A scenario loaded from another folder makes that folder the working folder: its map set is
+// read there, the status bar shows it, Save writes there, and flag files chosen elsewhere are
+// refused by the folder rule.
+TEST(MainWindow, LoadFromAnotherFolderMakesItTheWorkingFolder)
 {
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
+    ASSERT_EQ(QDir::currentPath(), QDir(f.Folder()).canonicalPath());
+    const QDir sub(f.Path(u"sub"_s));
     QDir(f.Folder()).mkdir(u"sub"_s);
-    QFile::copy(f.Path(QString::fromLatin1(SampleScenario)), f.Path(u"sub/Other.brkscen"_s));
-    f.Prompts().OpenAnswers.push_back(f.Path(u"sub/Other.brkscen"_s));
+    for (const QString &name : QDir(f.Folder()).entryList(QDir::Files))
+        QFile::copy(f.Path(name), sub.filePath(name == QString::fromLatin1(SampleScenario) ? u"Other.brkscen"_s : name));
+    const QByteArray original = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
+    f.Prompts().OpenAnswers.push_back(sub.filePath(u"Other.brkscen"_s));
     frm.mniLoad->trigger();
-    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario file must be in the same directory as the Editor."_s}));
-    EXPECT_EQ(frm.ScenarioFileName(), QString::fromLatin1(SampleScenario));
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(frm.ScenarioFileName(), u"Other.brkscen"_s);
     EXPECT_EQ(frm.lbNations->count(), 5);
+    EXPECT_EQ(WorkingFolder(), sub.path() + u'/');
+    EXPECT_EQ(QDir::currentPath(), sub.canonicalPath());
+    EXPECT_TRUE(frm.statusPanels[3]->toolTip().endsWith(QDir::toNativeSeparators(sub.path() + u'/')));
 
+    frm.pageGeneral->memoScenDesc->setPlainText(u"Moved"_s);
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Other.brkscen saved"_s}));
+    EXPECT_TRUE(QString::fromLatin1(FileBytes(sub.filePath(u"Other.brkscen"_s))).contains(u"Description=Moved"_s));
+    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), original);
+
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(f.Path(u"flag1.bmp"_s));
+    frm.pageNations->edtFlagFileButtonClick();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Flag Bitmap must reside in same folder as Scenario Editor."_s}));
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(f.Path(u"nation1.brkai"_s));
+    frm.pageNations->edtAIButtonClick();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Default AI Script must reside in same folder as Scenario Editor."_s}));
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(sub.filePath(u"nation2.brkai"_s));
+    frm.pageNations->edtAIButtonClick();
+    EXPECT_EQ(frm.pageNations->edtAI->text(), u"nation2.brkai"_s);
+
+    // A scenario that cannot be read leaves the working folder where it was.
+    f.Prompts().Messages.clear();
+    f.Prompts().OpenAnswers.push_back(f.Path(u"Missing.brkscen"_s));
+    frm.mniLoad->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"File does not exist: Missing.brkscen"_s}));
+    EXPECT_EQ(WorkingFolder(), sub.path() + u'/');
+}
+
+TEST(MainWindow, LoadReportsUnreadableFiles)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
     // A folder written in capitals still is the editor's folder; a missing file is an error.
     f.Prompts().Messages.clear();
     f.Prompts().OpenAnswers.push_back(f.Folder().toUpper() + u"/Missing.brkscen"_s);
@@ -246,21 +291,27 @@ TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
     frm.mniNew->trigger();
     EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
 
-    // The reinforcements of released nations cannot be written: Save refuses and says why.
+    // The new scenario has no file name: Save asks for one instead of writing over the file
+    // last loaded. The reinforcements of released nations cannot be written: Save refuses,
+    // says why, and says that nothing was written.
+    EXPECT_EQ(frm.ScenarioFileName(), QString());
     const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
+    f.Prompts().SaveAsAnswers.push_back(f.Path(u"Fresh.brkscen"_s));
     frm.mniSave->trigger();
     ASSERT_EQ(f.Prompts().Messages.size(), 1);
     EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"The scenario cannot be saved: "_s));
     EXPECT_TRUE(f.Prompts().Messages[0].contains(u"Zanenn"_s));
-    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
+    EXPECT_TRUE(f.Prompts().Messages[0].endsWith(u"\n\nNothing was written."_s));
+    EXPECT_FALSE(QFile::exists(f.Path(u"Fresh.brkscen"_s)));
 
-    // Without them it writes the new scenario over the file last loaded.
+    // Without them the new scenario is written under the name given.
     while (frm.lbRein()->Count() > 0)
         frm.lbRein()->Delete(0);
     f.Prompts().Messages.clear();
     frm.mniSave->trigger();
-    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
-    const QString saved = QString::fromLatin1(FileBytes(f.Path(QString::fromLatin1(SampleScenario))));
+    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Fresh.brkscen saved"_s}));
+    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
+    const QString saved = QString::fromLatin1(FileBytes(f.Path(u"Fresh.brkscen"_s)));
     EXPECT_TRUE(saved.contains(u"NationCount=0"_s));
     EXPECT_TRUE(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s));
 }
@@ -288,7 +339,8 @@ TEST(MainWindow, DeletedNationsReinforcementsAreMarkedAndRefusedBySave)
     const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
     frm.mniSave->trigger();
     ASSERT_EQ(f.Prompts().Messages.size(), 1);
-    EXPECT_EQ(f.Prompts().Messages[0], u"The scenario cannot be saved: reinforcement at Raath on impulse 4 has no nation"_s);
+    EXPECT_EQ(f.Prompts().Messages[0], u"The scenario cannot be saved: reinforcement at Raath on impulse 4 has no nation"
+                                       u"\n\nNothing was written."_s);
     EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
     EXPECT_TRUE(frm.IsModified());
 }

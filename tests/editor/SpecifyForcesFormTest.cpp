@@ -78,7 +78,7 @@ TEST_F(SpecifyForcesTest, EachFieldEditsItsUnitTypeForTheSelectedNation)
         EXPECT_EQ(moraska->ForceCount(slot, untouched), 100 + untouched);
 }
 
-TEST_F(SpecifyForcesTest, UnownedZoneSelectsTheFirstNationButShowsZeros)
+TEST_F(SpecifyForcesTest, UnownedZoneSelectsTheFirstNationAndShowsItsUnits)
 {
     TBraskZone *lunar = Zone(u"Lunar"_s);
     ASSERT_EQ(lunar->Owner(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(SpecifyForcesTest, UnownedZoneSelectsTheFirstNationButShowsZeros)
     lunar->SetForceCount(first->ForceSlot(), utInfantry, 9);
     Open(lunar, [&] {
         EXPECT_EQ(dlg().SelectedNation(), first);
-        EXPECT_EQ(dlg().SpinEdit(3)->value(), 0) << "not refilled for the first nation";
+        EXPECT_EQ(dlg().SpinEdit(3)->value(), 9) << "the units that are there";
         dlg().SpinEdit(4)->setValue(6);
     });
     EXPECT_EQ(lunar->ForceCount(first->ForceSlot(), utArmor), 6);

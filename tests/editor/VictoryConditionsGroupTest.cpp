@@ -105,7 +105,12 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     group.btnSaveVC->click();
     ASSERT_EQ(group.lbVC->Count(), 6);
     TVictoryCondition *created = group.lbVC->Record(5);
-    group.lbVC->setCurrentRow(5);
+    EXPECT_EQ(group.lbVC->SelectedRow(), 5) << "Save as New selects the new condition";
+    f.Prompts().ConfirmAnswers = {false, true, true};
+    group.btnDeleteVC->click();
+    EXPECT_EQ(group.lbVC->Count(), 6) << "No keeps it";
+    EXPECT_EQ(f.Prompts().Confirmations,
+              QStringList{u"Delete the victory condition \""_s + group.lbVC->item(5)->text() + u"\"?"_s});
     group.btnDeleteVC->click();
     group.lbVC->setCurrentRow(0);
     group.btnDeleteVC->click();
@@ -116,10 +121,41 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     EXPECT_EQ(set.VictoryConditions.size(), 4);
     EXPECT_EQ(set.VictoryConditions[0], condition);
 
-    // Without a selection the buttons change nothing.
+    // Without a selection the buttons change nothing; Apply says so.
     group.btnApplyVC->click();
     group.btnDeleteVC->click();
     EXPECT_EQ(group.lbVC->Count(), 4);
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"No victory condition is selected."_s});
+}
+
+// Names a condition cannot hold are refused by Save as New and Apply, naming the field and
+// quoting the value; Save as New selects the new condition, so Apply edits it and not the
+// one selected before.
+TEST(VictoryConditions, TextsAreCheckedAndApplyAfterSaveAsNewEditsTheNewCondition)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
+    group.lbVC->setCurrentRow(0);
+    const QString first = group.lbVC->Record(0)->Encode();
+    group.edtVCTarget->setText(u"Kestria~"_s);
+    group.btnApplyVC->click();
+    group.btnSaveVC->click();
+    ASSERT_EQ(f.Prompts().Messages.size(), 2);
+    for (const QString &message : f.Prompts().Messages)
+        EXPECT_TRUE(message.startsWith(u"Target \"Kestria~\""_s)) << message.toStdString();
+    EXPECT_EQ(group.lbVC->Record(0)->Encode(), first);
+    EXPECT_EQ(group.lbVC->Count(), 5);
+
+    group.edtVCTarget->setText(u"Kestria"_s);
+    group.spinVCValue->setValue(61);
+    group.btnSaveVC->click();
+    ASSERT_EQ(group.lbVC->Count(), 6);
+    group.spinVCValue->setValue(62);
+    group.btnApplyVC->click();
+    EXPECT_EQ(group.lbVC->Record(5)->Value, 62);
+    EXPECT_EQ(group.lbVC->Record(0)->Encode(), first);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "editor/PendingEdits.h"
+
+#include "editor/ScenarioEditorMainForm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+bool ResolvePendingEdits(TfrmMain &frm, TPendingEdits &page)
+{
+    const QString record = page.PendingRecord();
+    if (record.isEmpty())
+        return true;
+    switch (frm.Prompts().AskApplyChanges(&frm, record)) {
+    case TEditorPrompts::TApplyAnswer::Apply: {
+        bool applied = false;
+        frm.Run([&page, &applied] { applied = page.ApplyPending(); });
+        return applied;
+    }
+    case TEditorPrompts::TApplyAnswer::Discard:
+        frm.Run([&page] { page.DiscardPending(); });
+        return true;
+    case TEditorPrompts::TApplyAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+QStringList FieldState(std::initializer_list<const QWidget *> fields)
+{
+    QStringList state;
+    for (const QWidget *field : fields) {
+        if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+            state << edit->text();
+        else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(field))
+            state << memo->toPlainText();
+        else if (const auto *spin = qobject_cast<const QSpinBox *>(field))
+            state << QString::number(spin->value());
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(field))
+            state << QString::number(int(button->isChecked()));
+        else if (const auto *combo = qobject_cast<const QComboBox *>(field))
+            state << QString::number(combo->currentIndex());
+        else
+            state << QString();
+    }
+    return state;
+}
