@@ -13,6 +13,12 @@ bool RectsMeet(const TRect &a, const TRect &b)
            && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
+bool SpriteMeetsClip(const TRect &sprite, const TRect &clip)
+{
+    return std::max<qint64>(sprite.Left, clip.Left) < std::min<qint64>(qint64(sprite.Right) + 1, clip.Right)
+           && std::max<qint64>(sprite.Top, clip.Top) < std::min<qint64>(qint64(sprite.Bottom) + 1, clip.Bottom);
+}
+
 TDIBCanvas::TDIBCanvas(TBitmap8 *bitmap)
 {
     if (!bitmap)
@@ -58,8 +64,8 @@ void TDIBCanvas::SetBottomUp(bool value)
 void TDIBCanvas::SelectRoutines()
 {
     m_rowBytes = 2 * m_width;
-    m_pixelCount = quint32(m_width) * quint32(m_height);
-    m_bufferSize = qint32(m_bitDepth == TBitDepth::bd8 ? m_pixelCount : 2 * m_pixelCount);
+    m_pixelCount = quint64(std::max(m_width, 0)) * quint64(std::max(m_height, 0));
+    m_bufferSize = qint64(m_bitDepth == TBitDepth::bd8 ? m_pixelCount : 2 * m_pixelCount);
     if (m_bitDepth == TBitDepth::bd8) {
         m_writePixel = m_bottomUp ? &TDIBCanvas::WritePixelT<quint8, true>
                                   : &TDIBCanvas::WritePixelT<quint8, false>;
@@ -230,8 +236,9 @@ void TDIBCanvas::FillRect(const TRect &rect)
 {
     if (!m_fillRect || !m_bits || !RectsMeet(rect, {0, 0, m_width - 1, m_height - 1}))
         return;
-    qint32 l = rect.Left, t = rect.Top;
-    qint32 w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+    // In 64 bits: the edges of a rectangle far off the canvas may be far apart.
+    qint64 l = rect.Left, t = rect.Top;
+    qint64 w = qint64(rect.Right) - rect.Left, h = qint64(rect.Bottom) - rect.Top;
     if (l < 0) {
         w += l;
         l = 0;
@@ -245,7 +252,7 @@ void TDIBCanvas::FillRect(const TRect &rect)
     if (t + h - 1 >= m_height)
         h = m_height - t;
     if (w > 0 && h > 0)
-        (this->*m_fillRect)(l, t, w, h);
+        (this->*m_fillRect)(qint32(l), qint32(t), qint32(w), qint32(h));
 }
 
 void TDIBCanvas::Clear(quint16 color)
@@ -262,8 +269,10 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
 {
     qint32 w = sourceRect.Right - sourceRect.Left;
     qint32 h = sourceRect.Bottom - sourceRect.Top;
+    // The meet test in 64 bits, for a target far off the canvas.
     if (!m_bits || !source.m_bits
-        || !RectsMeet({x, y, x + w - 1, y + h - 1}, {0, 0, m_width - 1, m_height - 1}))
+        || !(std::max<qint64>(x, 0) < std::min<qint64>(qint64(x) + w - 1, m_width - 1)
+             && std::max<qint64>(y, 0) < std::min<qint64>(qint64(y) + h - 1, m_height - 1)))
         return;
     qint32 sl = sourceRect.Left, st = sourceRect.Top;
     if (x < 0) {
