@@ -92,6 +92,8 @@ public:
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    // The bitmap, which never changes once made.
+    bool AddToSignature(TFrameSignature &signature) const override;
 
     // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
     // canvas.

@@ -13,12 +13,17 @@
 
 // ---- TZoneSprite ----
 
-TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone) {}
+TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone)
+{
+    // A zone's outline never changes: its bounds are kept here, where every frame's
+    // visibility test reads them without a visit to the zone.
+    const TBounds &b = zone->Bounds();
+    m_bounds = {b.Left, b.Top, b.Right, b.Bottom};
+}
 
 void TZoneSprite::GetBounds(TRect &rect) const
 {
-    const TBounds &b = m_zone->Bounds();
-    rect = {b.Left, b.Top, b.Right, b.Bottom};
+    rect = m_bounds;
 }
 
 int TZoneSprite::OffsetX() const { return Surface ? Surface->OffsetX() : 0; }

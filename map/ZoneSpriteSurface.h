@@ -42,6 +42,7 @@ protected:
 
 private:
     TZone *m_zone;
+    TRect m_bounds;
 };
 
 // The map view: a sprite surface that loads a map set (background bitmaps, zones, links),

@@ -37,6 +37,7 @@ measure() { # label folder scenario [WxH]
   t1=$(ticks "$pid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  grep '^Frames shown' "$work/out" | tail -1 | sed "s/^/  $label: /"
   awk -v l="$label" -v v="$(sed -n 's/^Map view //p' "$work/out")" -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$seconds" \
     'BEGIN { printf "%s (map view %s): %.2f%% of a core over %d s (%d ticks of 1/%d s)\n", l, v, 100 * (b - a) / hz / s, s, b - a, hz }'
 }

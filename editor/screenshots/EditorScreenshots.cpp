@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 
@@ -122,6 +123,13 @@ int main(int argc, char **argv)
         out << "Map view " << view->width() << " x " << view->height() << "\n";
         out.flush();
         frm.MarkUnmodified();
+        // Every 10 s: how many frames reached the window and how many were not drawn.
+        QTimer report;
+        QObject::connect(&report, &QTimer::timeout, [&] {
+            out << "Frames shown " << view->FramesShown() << ", not drawn " << view->Surface()->SkippedFrames() << "\n";
+            out.flush();
+        });
+        report.start(10000);
         return app.exec();
     }
     if (firstFrameOnly) {

@@ -285,3 +285,29 @@ TEST(ZoneSpriteSurface, ViewBeyondTheMapShowsNoEarlierFrame)
     surface.Render();
     EXPECT_EQ(surface.FrameImage().pixelIndex(0, 0), 0);
 }
+
+TEST(ZoneSpriteSurface, AnIdleMapIsNotDrawnAgain)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;")}, QSize(400, 300));
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(map.file);
+    surface.SetBounds(0, 0, 200, 100);
+    int presented = 0;
+    surface.AfterRender = [&presented](TSpriteSurface *) { ++presented; };
+    surface.Render();
+    ASSERT_EQ(presented, 1);
+    // Background and zones as they were, the view where it was: nothing is drawn.
+    for (int i = 0; i < 3; ++i)
+        surface.Render();
+    EXPECT_EQ(presented, 1);
+    surface.SetOffsetY(10);
+    surface.Render();
+    EXPECT_EQ(presented, 2);
+    surface.Zones(0)->Sprite()->Selected = true;
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(presented, 3);
+}
