@@ -82,6 +82,13 @@ struct World
 
 } // namespace
 
+// The font library keeps a few caches for the life of the process (text is drawn here); the
+// leak checker is told to ignore them.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static World world;
