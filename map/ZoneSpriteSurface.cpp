@@ -277,11 +277,13 @@ void TZoneSpriteSurface::BuildGridPoints()
         return;
     ++m_gridGeneration;
     // Spots are only searched where they can be drawn: on the map's plane (for a map without
-    // a background, within kMaxMapExtent of the origin), and a zone takes no more than
+    // a background, within kPlanelessExtent of the origin), and a zone takes no more than
     // MaxGridPoints. The work is then bounded by the drawable area, however large an
     // outline's coordinates are.
-    const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kMaxMapExtent;
-    const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kMaxMapExtent;
+    const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
+    const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<int> scratch;
     for (int i = 0; i < ZoneCount(); ++i) {
         TZone *zone = Zones(i);
         TPointList &points = zone->EnsureGridPoints();
@@ -297,10 +299,14 @@ void TZoneSpriteSurface::BuildGridPoints()
         auto firstOnPlane = [](qint64 start, qint64 step) {
             return start >= 0 ? start : start + (-start + step - 1) / step * step;
         };
+        const qint64 firstX = firstOnPlane(b.Left, GridWidth);
+        if (firstX >= endX)
+            continue; // no column of the grid on the plane
         for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
-            for (const auto &[from, to] : zone->Region().RowSpans(int(y))) {
+            zone->Region().RowSpans(int(y), spans, scratch);
+            for (const auto &[from, to] : spans) {
                 // Grid columns x = Left + k * GridWidth inside [from, to).
-                const qint64 start = std::max<qint64>(firstOnPlane(b.Left, GridWidth), from);
+                const qint64 start = std::max<qint64>(firstX, from);
                 const qint64 k = (start - b.Left + GridWidth - 1) / GridWidth;
                 for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < MaxGridPoints;
                      x += GridWidth)

@@ -82,6 +82,9 @@ public:
     // The largest map: element positions and sizes stay within this many pixels of the
     // origin, where their float positions are exact.
     static constexpr qint32 kMaxMapExtent = 1 << 24;
+    // A map without background elements has no plane; its marker spots are searched within
+    // this many pixels right of and below the origin.
+    static constexpr qint32 kPlanelessExtent = 1 << 16;
 
     TSpriteEngine &BackgroundEngine() { return *m_backgroundEngine; }
     TSpriteEngine &ZoneEngine() { return *m_zoneEngine; }

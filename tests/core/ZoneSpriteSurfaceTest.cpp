@@ -248,7 +248,7 @@ TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
         // On the 400 x 300 map: 11 rows of 20 columns; without a map, the cap.
         EXPECT_EQ(huge->GridPointCount(), background.isEmpty() ? surface.MaxGridPoints : 220);
         EXPECT_EQ(huge->GridPoint(0), QPoint(0, 16));
-        const qint64 right = background.isEmpty() ? TZoneSpriteSurface::kMaxMapExtent : background.width();
+        const qint64 right = background.isEmpty() ? TZoneSpriteSurface::kPlanelessExtent : background.width();
         for (int i = 0; i < huge->GridPointCount(); ++i)
             EXPECT_LT(huge->GridPoint(i).x(), right);
         EXPECT_EQ(surface.Zones(1)->GridPointCount(), 0); // entirely left of the map
