@@ -3,6 +3,7 @@
 #include "sprite/Bitmap8.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +166,16 @@ void TDIBCanvas::FillRectT(qint32 l, qint32 t, qint32 w, qint32 h)
     }
 }
 
+namespace {
+// A crossing point truncated toward zero; one beyond the 32-bit range (far off the canvas
+// and so rejected) is held at its end. Differences are taken in double, where end points
+// at the ends of the range cannot overflow.
+qint32 ToCoordinate(double v)
+{
+    return qint32(std::trunc(std::clamp(v, double(INT_MIN), double(INT_MAX))));
+}
+} // namespace
+
 bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
 {
     const qint32 L = m_boundsRect.Left, T = m_boundsRect.Top;
@@ -190,8 +201,7 @@ bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
         else
             hasE = false;
         if (hasE)
-            yE = mx != fx ? qint32(std::trunc(double(my - fy) / double(mx - fx) * double(e - fx)
-                                              + 0.5 + double(fy)))
+            yE = mx != fx ? ToCoordinate((double(my) - fy) / (double(mx) - fx) * (double(e) - fx) + 0.5 + fy)
                           : -1;
         if (my > B)
             f = B;
@@ -200,8 +210,7 @@ bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
         else
             hasF = false;
         if (hasF)
-            xF = my != fy ? qint32(std::trunc(double(mx - fx) / double(my - fy) * double(f - fy)
-                                              + 0.5 + double(fx)))
+            xF = my != fy ? ToCoordinate((double(mx) - fx) / (double(my) - fy) * (double(f) - fy) + 0.5 + fx)
                           : -1;
         qint32 nx = mx, ny = my;
         if (hasE && T <= yE && yE <= B) {

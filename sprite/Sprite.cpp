@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -86,8 +87,10 @@ TRect TSprite::ScreenRect() const
     TRect r;
     GetBounds(r);
     if (Surface) {
-        const qint32 ox = Surface->OffsetX(), oy = Surface->OffsetY();
-        r = {r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy};
+        // In 64 bits, held within 32: bounds and offsets may both be far out.
+        const qint64 ox = Surface->OffsetX(), oy = Surface->OffsetY();
+        auto hold = [](qint64 v) { return qint32(std::clamp<qint64>(v, INT_MIN, INT_MAX)); };
+        r = {hold(r.Left - ox), hold(r.Top - oy), hold(r.Right - ox), hold(r.Bottom - oy)};
     }
     return r;
 }
