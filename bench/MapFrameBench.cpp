@@ -29,6 +29,9 @@ struct LargeMap
         TBraskZoneSprite::RevealAll = true;
         InstallZoneIcons(MakeZoneIcons(scenario->Palette().ColorTable()));
         TZoneSpriteSurface &surface = *scenario->Surface();
+        // Every frame is drawn in full: the view that skips unchanged frames would otherwise
+        // skip them all here.
+        surface.SetSkipUnchangedFrames(false);
         surface.SetBounds(0, 0, 1600, 1000);
         surface.SetOffsetX(1200);
         surface.SetOffsetY(1000);

@@ -7,6 +7,7 @@
 #include "sprite/OffscreenCanvas.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -25,6 +26,7 @@ struct ZoneIcons
 {
     ZoneIcon Factory, Resource, Units, CapitalFlag, Port, Airfield, Rocket;
     bool Set = false;
+    quint64 Generation = 0; // changes with every SetZoneIcons
 };
 
 ZoneIcons &Icons()
@@ -39,11 +41,11 @@ void MakeIcon(ZoneIcon &icon, const QImage &picture)
     icon.Canvas = TDIBCanvas::CreateFromBitmap(icon.Bitmap.get());
 }
 
-QPoint TowardCenter(QPoint p, QPoint center)
+// An edge's end point moved 2 pixels toward the zone's centre, in window pixels.
+QPoint TowardCenter(QPoint p, QPoint center, int ox, int oy)
 {
-    p.rx() += p.x() < center.x() ? 2 : -2;
-    p.ry() += p.y() < center.y() ? 2 : -2;
-    return p;
+    return TZoneSprite::ViewPoint(qint64(p.x()) + (p.x() < center.x() ? 2 : -2) - ox,
+                                  qint64(p.y()) + (p.y() < center.y() ? 2 : -2) - oy);
 }
 
 } // namespace
@@ -63,6 +65,45 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
     MakeIcon(icons.Airfield, airfield);
     MakeIcon(icons.Rocket, rocket);
     icons.Set = true;
+    ++icons.Generation;
+}
+
+bool TBraskZoneSprite::AddToSignature(TFrameSignature &signature) const
+{
+    TZoneSprite::AddToSignature(signature);
+    const TBraskZone *zone = m_braskZone;
+    const TBraskEngine *engine = zone->Engine();
+    signature.Add(Icons().Generation);
+    signature.Add(RevealAll);
+    signature.Add(engine);
+    if (engine) {
+        signature.Add(engine->ShowAllDetails());
+        signature.Add(engine->Options());
+        const int majors = std::min({engine->MajorPowerCount(), engine->NationCount(), TBraskZone::ForceSlotCount});
+        signature.Add(majors);
+        for (int slot = 0; slot < majors; ++slot)
+            signature.Add(engine->Nations(slot)->ColorIndex());
+    }
+    signature.Add(zone->IsSeen());
+    signature.Add(zone->Capital());
+    signature.Add(zone->Owner() == zone->OriginalOwner());
+    signature.Add(zone->Owner() && zone->Owner()->MajorPower());
+    signature.Add(zone->TerrainDefense());
+    signature.Add(zone->Value());
+    signature.Add(zone->Resources());
+    signature.Add(zone->Factories());
+    signature.Add(zone->ResourceMultiple());
+    signature.Add(zone->HasPort());
+    signature.Add(zone->HasAirfield());
+    signature.Add(zone->Rockets());
+    for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
+        signature.AddBytes(zone->ForcesRow(slot).data(), sizeof(zone->ForcesRow(slot)));
+    signature.Add(zone->BorderCount());
+    for (int b = 0; b < zone->BorderCount(); ++b) {
+        signature.Add(zone->BorderZone(b));
+        signature.Add(zone->BorderValue(b));
+    }
+    return true;
 }
 
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
@@ -86,13 +127,15 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
             for (int f = 0; f < neighbor->PointCount(); ++f) {
                 if (!SameEdge(edge, neighbor->Edge(f)))
                     continue;
-                const QPoint p1 = TowardCenter(edge.first, zone->Center()) - QPoint(ox, oy);
-                const QPoint p2 = TowardCenter(edge.second, zone->Center()) - QPoint(ox, oy);
-                int count = 0;
-                LineDDA(p1.x(), p1.y(), p2.x(), p2.y(), [&](int x, int y) {
-                    if (++count % spacing == 0)
-                        dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
-                });
+                const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
+                const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
+                // Only the part of the edge near the canvas is walked; the boxes keep the
+                // places they have on the whole edge.
+                LineDDAWithin(p1.x(), p1.y(), p2.x(), p2.y(), -2, -2, dibCanvas->Width() + 1,
+                              dibCanvas->Height() + 1, [&](int x, int y, qint64 step) {
+                                  if ((step + 1) % spacing == 0)
+                                      dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
+                              });
             }
         }
     }
@@ -112,9 +155,12 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         canvas->Brush.Color = Qt::black;
         canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
         canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
-        const QPoint first = zone->PointArray().front();
-        int x = first.x() - ox;
-        const int y = first.y() - oy;
+        const QPoint first = TZoneSprite::ViewPoint(qint64(zone->PointArray().front().x()) - ox,
+                                                    qint64(zone->PointArray().front().y()) - oy);
+        // Labels far off the view are held short of the 32-bit limit, so the text widths
+        // added below cannot overflow.
+        int x = std::clamp(first.x(), -(1 << 30), 1 << 30);
+        const int y = std::clamp(first.y(), -(1 << 30), 1 << 30);
         if (zone->Capital() && zone->Owner() && zone->Owner() == zone->OriginalOwner()
             && zone->Owner()->MajorPower() && icons.Set) {
             dibCanvas->Draw(x, y, icons.CapitalFlag.Canvas, false);
@@ -159,7 +205,9 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             moreMarkers = true;
             return;
         }
-        const QPoint spot = zone->GridPoint(nextSpot) - QPoint(ox, oy);
+        const QPoint grid = zone->GridPoint(nextSpot);
+        const QPoint spot = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
+                                                   std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
         if (icons.Set)
             dibCanvas->CopyRect(spot.x(), spot.y() - 1, icon.Canvas,
                                 {column * 20, row * 16, column * 20 + 20, row * 16 + 16}, false);
@@ -202,7 +250,9 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     if (moreMarkers && spots > 0) {
         canvas->FontColor = Qt::black;
         canvas->Brush.Color = Qt::yellow;
-        const QPoint last = zone->GridPoint(spots - 1) - QPoint(ox, oy);
+        const QPoint grid = zone->GridPoint(spots - 1);
+        const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
+                                                   std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
         canvas->TextOut(last.x(), last.y() + 20, QStringLiteral("[more]"));
     }
 }

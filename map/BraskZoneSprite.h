@@ -15,6 +15,8 @@ public:
 
     TBraskZone *BraskZone() const { return m_braskZone; }
 
+    // Everything the drawing below reads from the zone, its nations and the engine.
+    bool AddToSignature(TFrameSignature &signature) const override;
     void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
     void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
 

@@ -3,6 +3,8 @@
 #include "sprite/Bitmap8.h"
 #include "sprite/SpriteSurface.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -113,47 +115,80 @@ void TCompressedBitmap::Compress(const QImage &bitmap)
     Reset();
     if (bitmap.format() != QImage::Format_Indexed8)
         throw EBraskError(u"Only 256 color bitmaps are supported"_s);
-    if (bitmap.width() == 0 || bitmap.height() == 0)
-        throw EBraskError(u"Bitmap must have size > 0"_s);
-    const qint32 w = bitmap.width(), h = bitmap.height();
+    TCompressedBitmapBuilder builder(bitmap.width(), bitmap.height());
+    for (qint32 r = 0; r < bitmap.height(); ++r)
+        builder.AddRow(bitmap.constScanLine(r));
+    *this = builder.Finish();
+}
 
-    std::vector<quint32> runs;
+TCompressedBitmapBuilder::TCompressedBitmapBuilder(qint32 width, qint32 height)
+    : m_width(width), m_height(height)
+{
+    if (width <= 0 || height <= 0)
+        throw EBraskError(u"Bitmap must have size > 0"_s);
     try {
         // A first guess of the run count; the block grows as needed.
-        runs.reserve(size_t(std::min<qint64>(qint64(w) * h / 256 + 256, 1 << 16)));
-        int current = -1;
-        quint32 length = 0;
-        for (qint32 r = 0; r < h; ++r) {
-            const uchar *row = bitmap.constScanLine(r);
-            qsizetype x = 0;
-            while (x < w) {
-                if (row[x] != current || length == kMaxRun) {
-                    if (length != 0)
-                        runs.push_back(length | quint32(current) << 16);
-                    current = row[x];
-                    length = 0;
-                }
-                const qsizetype same = SameBytes(row + x, w - x, uchar(current));
-                const qsizetype take = std::min<qsizetype>(same, kMaxRun - length);
-                length += quint32(take);
-                x += take;
-            }
-        }
-        runs.push_back(length | quint32(current) << 16);
-        // The run block keeps at most twice the room it needs.
-        if (runs.capacity() > 2 * runs.size() + 1024)
-            runs.shrink_to_fit();
+        m_runs.reserve(size_t(std::min<qint64>(qint64(width) * height / 256 + 256, 1 << 16)));
     } catch (const std::bad_alloc &) {
-        const qint64 bytes = (qint64(runs.size()) + 1) * 4;
-        Reset();
-        throw EBraskError(u"Could not allocate %1 bytes for bitmap data"_s.arg(bytes));
+        throw OutOfMemory();
     }
-    const qint64 bytes = qint64(runs.size()) * 4;
-    RunCount = qint32(runs.size());
-    m_data = std::move(runs);
-    Width = w;
-    Height = h;
-    Size = qint32(bytes);
+}
+
+EBraskError TCompressedBitmapBuilder::OutOfMemory()
+{
+    const qint64 bytes = (qint64(m_runs.size()) + 1) * 4;
+    std::vector<quint32>().swap(m_runs);
+    return EBraskError(u"Could not allocate %1 bytes for bitmap data"_s.arg(bytes));
+}
+
+void TCompressedBitmapBuilder::AddRow(const uchar *row)
+{
+    if (m_rows >= m_height)
+        return;
+    ++m_rows;
+    try {
+        qsizetype x = 0;
+        while (x < m_width) {
+            if (row[x] != m_current || m_length == kMaxRun) {
+                if (m_length != 0)
+                    m_runs.push_back(m_length | quint32(m_current) << 16);
+                m_current = row[x];
+                m_length = 0;
+            }
+            const qsizetype same = SameBytes(row + x, m_width - x, uchar(m_current));
+            const qsizetype take = std::min<qsizetype>(same, kMaxRun - m_length);
+            m_length += quint32(take);
+            x += take;
+        }
+    } catch (const std::bad_alloc &) {
+        throw OutOfMemory();
+    }
+}
+
+TCompressedBitmap TCompressedBitmapBuilder::Finish()
+{
+    // Rows never given are of index 0.
+    if (m_rows < m_height) {
+        const std::vector<uchar> blank(size_t(m_width), 0);
+        while (m_rows < m_height)
+            AddRow(blank.data());
+    }
+    TCompressedBitmap bitmap;
+    try {
+        m_runs.push_back(m_length | quint32(m_current) << 16);
+        // The run block keeps at most twice the room it needs.
+        if (m_runs.capacity() > 2 * m_runs.size() + 1024)
+            m_runs.shrink_to_fit();
+    } catch (const std::bad_alloc &) {
+        throw OutOfMemory();
+    }
+    bitmap.RunCount = qint32(m_runs.size());
+    bitmap.Size = qint32(qint64(m_runs.size()) * 4);
+    bitmap.Width = m_width;
+    bitmap.Height = m_height;
+    bitmap.m_data = std::move(m_runs);
+    m_runs = {};
+    return bitmap;
 }
 
 QByteArray TCompressedBitmap::WriteBitmapData() const
@@ -230,6 +265,40 @@ QImage TCompressedBitmap::Decompress() const
     return image;
 }
 
+void TCompressedBitmap::DecodeRows(const std::vector<qint32> &rows,
+                                   const std::function<void(qint32, const uchar *)> &visit) const
+{
+    if (Width <= 0 || Height <= 0 || rows.empty())
+        return;
+    std::vector<uchar> pixels(size_t(Width), 0);
+    const qint64 w = Width;
+    size_t next = 0;
+    while (next < rows.size() && (rows[next] < 0 || rows[next] >= Height))
+        ++next;
+    qint64 pos = 0;
+    for (const quint32 run : m_data) {
+        if (next >= rows.size())
+            return;
+        const qint64 end = pos + RunLength(run);
+        // The run may cover the end of one wanted row and the whole of the next ones.
+        while (next < rows.size()) {
+            const qint64 rowStart = rows[next] * w, rowEnd = rowStart + w;
+            if (rowStart >= end)
+                break;
+            const qint64 from = std::max(pos, rowStart), to = std::min(end, rowEnd);
+            if (to > from)
+                std::memset(pixels.data() + (from - rowStart), RunIndex(run), size_t(to - from));
+            if (end < rowEnd)
+                break;
+            visit(rows[next], pixels.data());
+            ++next;
+            while (next < rows.size() && (rows[next] <= rows[next - 1] || rows[next] >= Height))
+                ++next;
+        }
+        pos = end;
+    }
+}
+
 TCompressedBitmapSprite::TCompressedBitmapSprite(std::shared_ptr<const TCompressedBitmap> bitmap)
     : m_bitmap(std::move(bitmap))
 {
@@ -240,6 +309,12 @@ void TCompressedBitmapSprite::GetBounds(TRect &rect) const
     const QPoint p = GetPosition();
     const qint32 w = m_bitmap ? m_bitmap->Width : 0, h = m_bitmap ? m_bitmap->Height : 0;
     rect = {p.x(), p.y(), p.x() + w - 1, p.y() + h - 1};
+}
+
+bool TCompressedBitmapSprite::AddToSignature(TFrameSignature &signature) const
+{
+    signature.Add(m_bitmap.get());
+    return true;
 }
 
 void TCompressedBitmapSprite::Render(OffscreenCanvas *, TDIBCanvas *dibCanvas)
@@ -306,21 +381,47 @@ void TCompressedBitmapSpriteFactory::SetBitmap(const QImage *bitmap)
 {
     // Sprites made earlier keep the bitmap they show.
     m_bitmap = std::make_shared<TCompressedBitmap>();
+    m_colorTable.clear();
     *m_bitmap = TCompressedBitmap(bitmap);
+    if (bitmap)
+        m_colorTable = bitmap->colorTable();
 }
 
 void TCompressedBitmapSpriteFactory::LoadBitmapFile(const QString &fileName)
 {
     m_bitmap = std::make_shared<TCompressedBitmap>();
-    const QImage image = ReadBitmap8File(fileName);
-    SetBitmap(&image);
+    m_colorTable.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EBitmapFile(u"File does not exist: "_s + fileName);
+    LoadBitmapDevice(file, fileName);
 }
 
 void TCompressedBitmapSpriteFactory::LoadBitmapBytes(const QByteArray &bytes, const QString &name)
 {
     m_bitmap = std::make_shared<TCompressedBitmap>();
-    const QImage image = ReadBitmap8(bytes, name);
-    SetBitmap(&image);
+    m_colorTable.clear();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    LoadBitmapDevice(buffer, name);
+}
+
+void TCompressedBitmapSpriteFactory::LoadBitmapDevice(QIODevice &device, const QString &name)
+{
+    // One decoding, row by row, straight into the runs: the pixels are never held whole.
+    TBitmap8Reader reader(device, name);
+    TCompressedBitmapBuilder builder(reader.Width(), reader.Height());
+    try {
+        reader.ReadRows([&builder](int, const uchar *pixels) { builder.AddRow(pixels); });
+    } catch (const EBitmapFile &) {
+        throw;
+    } catch (const EBraskError &e) {
+        throw EBitmapFile(name + u": "_s + e.Message());
+    }
+    auto bitmap = std::make_shared<TCompressedBitmap>(builder.Finish());
+    m_bitmap = std::move(bitmap);
+    m_colorTable = reader.ColorTable();
 }
 
 float TCompressedBitmapSpriteFactory::Compression() const

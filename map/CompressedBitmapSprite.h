@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/Errors.h"
 #include "sprite/Sprite.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,12 +45,40 @@ public:
 
     // The pixels again, as an indexed image without a colour table.
     QImage Decompress() const;
+    // Calls visit(r, pixels) for each row r of `rows` (ascending; rows off the bitmap are
+    // skipped) with that row's Width palette indexes, in one pass over the runs.
+    void DecodeRows(const std::vector<qint32> &rows,
+                    const std::function<void(qint32 row, const uchar *pixels)> &visit) const;
 
 private:
+    friend class TCompressedBitmapBuilder;
     void Compress(const QImage &bitmap);
     void Reset();
 
     std::vector<quint32> m_data;
+};
+
+// Compresses a bitmap given row by row, the top row first, so that the pixels never need to
+// be held whole. Raises "Bitmap must have size > 0" for an empty size and "Could not
+// allocate N bytes for bitmap data" when the run block cannot grow.
+class TCompressedBitmapBuilder
+{
+public:
+    TCompressedBitmapBuilder(qint32 width, qint32 height);
+    // `row` holds the width's palette indexes; rows beyond the height are ignored.
+    void AddRow(const uchar *row);
+    // The compressed bitmap; rows not given count as index 0.
+    TCompressedBitmap Finish();
+
+private:
+    EBraskError OutOfMemory();
+
+    qint32 m_width;
+    qint32 m_height;
+    qint32 m_rows = 0;
+    int m_current = -1;
+    quint32 m_length = 0;
+    std::vector<quint32> m_runs;
 };
 
 // A placement of a compressed bitmap on the map: draws its runs straight into the 8-bit
@@ -61,6 +92,8 @@ public:
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    // The bitmap, which never changes once made.
+    bool AddToSignature(TFrameSignature &signature) const override;
 
     // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
     // canvas.
@@ -81,9 +114,12 @@ public:
     // Compresses the bitmap, replacing the current one. After a failure the factory holds an
     // empty bitmap and the error goes to the caller.
     void SetBitmap(const QImage *bitmap);
-    // Reads an 8-bit BMP file and compresses it; errors name the file.
+    // Reads an 8-bit BMP file and compresses it in one pass, row by row, keeping its colour
+    // table; errors name the file and their cause.
     void LoadBitmapFile(const QString &fileName);
     void LoadBitmapBytes(const QByteArray &bytes, const QString &name);
+    // The colour table of the bitmap last given (256 entries from a file); empty without one.
+    const QList<QRgb> &ColorTable() const { return m_colorTable; }
 
     qint32 Height() const { return m_bitmap->Height; }
     qint32 Width() const { return m_bitmap->Width; }
@@ -99,5 +135,8 @@ public:
     std::unique_ptr<TSprite> CreateSprite() override;
 
 private:
+    void LoadBitmapDevice(QIODevice &device, const QString &name);
+
     std::shared_ptr<TCompressedBitmap> m_bitmap;
+    QList<QRgb> m_colorTable;
 };

@@ -36,16 +36,23 @@ bool TPolygonRegion::Contains(int x, int y) const
 
 std::vector<std::pair<int, int>> TPolygonRegion::RowSpans(int y) const
 {
+    std::vector<std::pair<int, int>> spans;
     std::vector<int> starts;
+    RowSpans(y, spans, starts);
+    return spans;
+}
+
+void TPolygonRegion::RowSpans(int y, std::vector<std::pair<int, int>> &spans, std::vector<int> &starts) const
+{
+    spans.clear();
+    starts.clear();
     for (const Edge &e : m_edges) {
         if (y < e.yMin || y >= e.yMax)
             continue;
         starts.push_back(int(std::ceil(e.x0 + e.slope * (double(y) - double(e.yMin)))));
     }
     std::sort(starts.begin(), starts.end());
-    std::vector<std::pair<int, int>> spans;
     for (size_t i = 0; i + 1 < starts.size(); i += 2)
         if (starts[i] < starts[i + 1])
             spans.emplace_back(starts[i], starts[i + 1]);
-    return spans;
 }

@@ -19,6 +19,8 @@ public:
 
     // The pixel spans [first, second) of row y that lie inside, left to right.
     std::vector<std::pair<int, int>> RowSpans(int y) const;
+    // The same into `spans`, reusing its memory and that of `scratch`.
+    void RowSpans(int y, std::vector<std::pair<int, int>> &spans, std::vector<int> &scratch) const;
 
 private:
     struct Edge

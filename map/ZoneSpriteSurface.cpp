@@ -8,29 +8,55 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cmath>
 
 // ---- TZoneSprite ----
 
-TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone) {}
+TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone)
+{
+    // A zone's outline never changes: its bounds are kept here, where every frame's
+    // visibility test reads them without a visit to the zone.
+    const TBounds &b = zone->Bounds();
+    m_bounds = {b.Left, b.Top, b.Right, b.Bottom};
+}
 
 void TZoneSprite::GetBounds(TRect &rect) const
 {
-    const TBounds &b = m_zone->Bounds();
-    rect = {b.Left, b.Top, b.Right, b.Bottom};
+    rect = m_bounds;
 }
 
 int TZoneSprite::OffsetX() const { return Surface ? Surface->OffsetX() : 0; }
 int TZoneSprite::OffsetY() const { return Surface ? Surface->OffsetY() : 0; }
 
+QPoint TZoneSprite::ViewPoint(qint64 x, qint64 y)
+{
+    // Outline coordinates may lie anywhere in 32 bits; the sums are made in 64 and held
+    // within 32, where the canvases clip them.
+    auto hold = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); };
+    return {hold(x), hold(y)};
+}
+
 QPoint TZoneSprite::ScreenPoint(int index) const
 {
-    QPoint p = m_zone->PointArray()[size_t(index)];
+    const QPoint p = m_zone->PointArray()[size_t(index)];
     const QPoint c = m_zone->Center();
-    p.rx() += p.x() < c.x() ? 2 : -2;
-    p.ry() += p.y() < c.y() ? 2 : -2;
     const QPoint position = GetPosition();
-    return {p.x() - OffsetX() + position.x(), p.y() - OffsetY() + position.y()};
+    return ViewPoint(qint64(p.x()) + (p.x() < c.x() ? 2 : -2) - OffsetX() + position.x(),
+                     qint64(p.y()) + (p.y() < c.y() ? 2 : -2) - OffsetY() + position.y());
+}
+
+bool TZoneSprite::AddToSignature(TFrameSignature &signature) const
+{
+    signature.Add(m_zone);
+    signature.Add(Selected);
+    signature.Add(m_zone->ColorIndex());
+    signature.Add(m_zone->IsSea());
+    signature.Add(m_zone->Name());
+    const auto *surface = dynamic_cast<const TZoneSpriteSurface *>(Surface);
+    signature.Add(surface ? surface->GridGeneration() : 0);
+    signature.Add(m_zone->GridPointCount());
+    return true;
 }
 
 void TZoneSprite::Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
@@ -77,17 +103,17 @@ void TZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *)
     canvas->Font = MapLabelFont();
     canvas->FontColor = Qt::white;
     const QPoint p = m_zone->PointArray().front();
-    canvas->TextOut(p.x() - OffsetX(), p.y() - OffsetY(), QLatin1Char(' ') + m_zone->Name() + QLatin1Char(' '));
+    const QPoint at = ViewPoint(qint64(p.x()) - OffsetX(), qint64(p.y()) - OffsetY());
+    canvas->TextOut(at.x(), at.y(), QLatin1Char(' ') + m_zone->Name() + QLatin1Char(' '));
 }
 
 // ---- TZoneSpriteSurface ----
 
-// A "Bitmap" line's factory, with the picture it was made from while the load runs.
+// A "Bitmap" line's factory under the file name as written.
 struct TZoneSpriteSurface::Factory
 {
     QString FileName;
     std::unique_ptr<TCompressedBitmapSpriteFactory> SpriteFactory;
-    QImage Picture;
 };
 
 TZoneSpriteSurface::TZoneSpriteSurface()
@@ -98,6 +124,9 @@ TZoneSpriteSurface::TZoneSpriteSurface()
     m_backgroundEngine->SetSpriteSurface(this);
     m_zoneEngine->SetSpriteSurface(this);
     SetUseVirtualSize(true);
+    // The map is drawn again only when something it shows has changed: an idle map view
+    // costs next to nothing.
+    SetSkipUnchangedFrames(true);
     SetColorIndexLand(62);
     SetColorIndexSea(218);
 }
@@ -128,6 +157,14 @@ void TZoneSpriteSurface::ClearMap()
     m_factories.clear();
 }
 
+void TZoneSpriteSurface::PrepareFrame(TDIBCanvas *dibCanvas)
+{
+    // The elements draw over almost all of it again; one clear is cheaper than working out
+    // what they leave uncovered.
+    if (!AutoBlank())
+        dibCanvas->Clear(AutoBlankColorIndex());
+}
+
 void TZoneSpriteSurface::ZoneAdded(TZone *zone)
 {
     std::unique_ptr<TZoneSprite> sprite = OnCreateZoneSprite ? OnCreateZoneSprite(this, zone)
@@ -144,7 +181,22 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
     SetVirtualHeight(0);
     m_mapSetFile = fileName;
     ClearMap();
+    try {
+        LoadMapSet(fileName);
+    } catch (...) {
+        // A failed load leaves no map, not the part read before the failing line, and no
+        // name: the same file can be loaded again once it is put right.
+        ClearMap();
+        m_mapSetFile.clear();
+        SetVirtualWidth(0);
+        SetVirtualHeight(0);
+        m_preview = QImage();
+        throw;
+    }
+}
 
+void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
+{
     TMapSetGraphBuilder graph(*this, fileName, OnLoadWarning);
     ReadMapSetLines(fileName, [&](QStringView keyword, const QString &value, int lineNumber) {
         if (graph.HandleLine(keyword, value, lineNumber))
@@ -153,17 +205,12 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
             if (keyword == QLatin1String("Bitmap")) {
                 auto factory = std::make_unique<Factory>();
                 factory->FileName = value;
-                QFile file(value);
-                if (!file.open(QIODevice::ReadOnly))
-                    throw EFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(value, file.errorString()));
-                const QByteArray bytes = file.readAll();
                 factory->SpriteFactory = std::make_unique<TCompressedBitmapSpriteFactory>();
-                factory->SpriteFactory->LoadBitmapBytes(bytes, value);
-                factory->Picture = QImage::fromData(bytes, "BMP");
-                if (factory->Picture.format() != QImage::Format_Indexed8)
-                    throw EBraskError(QStringLiteral("Only 256 color bitmaps are supported"));
+                // One decoding gives the runs and the colours; the preview is drawn from
+                // the runs at the end of the load.
+                factory->SpriteFactory->LoadBitmapFile(value);
                 if (ColorPalette())
-                    ColorPalette()->LoadFromBitmap(factory->Picture);
+                    ColorPalette()->LoadFromColorTable(factory->SpriteFactory->ColorTable());
                 m_factories.push_back(std::move(factory));
                 RebuildAndRender();
             } else if (keyword == QLatin1String("Element")) {
@@ -179,6 +226,11 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
                     }
                 if (!found)
                     throw EBraskError(QStringLiteral("No \"Bitmap\" line before this element names %1").arg(key));
+                if (qint64(x) + found->SpriteFactory->Width() > kMaxMapExtent
+                    || qint64(y) + found->SpriteFactory->Height() > kMaxMapExtent || x < -kMaxMapExtent
+                    || y < -kMaxMapExtent)
+                    throw EBraskError(QStringLiteral("Element %1 at %2,%3 lies beyond the largest map of %4 pixels a side")
+                                          .arg(key).arg(x).arg(y).arg(kMaxMapExtent));
                 std::unique_ptr<TSprite> sprite = found->SpriteFactory->CreateSprite();
                 sprite->SetX(float(x));
                 sprite->SetY(float(y));
@@ -198,8 +250,6 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
     BuildGridPoints();
     BuildPreview();
     IndexZoneBounds();
-    for (const std::unique_ptr<Factory> &f : m_factories)
-        f->Picture = QImage(); // the pictures are only needed while loading
 }
 
 void TZoneSpriteSurface::FitVirtualSize()
@@ -225,6 +275,15 @@ void TZoneSpriteSurface::BuildGridPoints()
 {
     if (GridWidth <= 0 || GridHeight <= 0)
         return;
+    ++m_gridGeneration;
+    // Spots are only searched where they can be drawn: on the map's plane (for a map without
+    // a background, within kPlanelessExtent of the origin), and a zone takes no more than
+    // MaxGridPoints. The work is then bounded by the drawable area, however large an
+    // outline's coordinates are.
+    const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
+    const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<int> scratch;
     for (int i = 0; i < ZoneCount(); ++i) {
         TZone *zone = Zones(i);
         TPointList &points = zone->EnsureGridPoints();
@@ -232,10 +291,28 @@ void TZoneSpriteSurface::BuildGridPoints()
         if (zone->PointCount() == 0)
             continue;
         const TBounds &b = zone->Bounds();
-        for (qint64 y = qint64(zone->PointArray().front().y()) + GridMarginTop; y < qint64(b.Bottom) - GridHeight; y += GridHeight)
-            for (qint64 x = b.Left; x < qint64(b.Right) - GridWidth; x += GridWidth)
-                if (zone->Region().Contains(int(x), int(y)))
+        const qint64 firstY = qint64(zone->PointArray().front().y()) + GridMarginTop;
+        const qint64 endY = std::min<qint64>(qint64(b.Bottom) - GridHeight, planeBottom);
+        const qint64 endX = std::min<qint64>(qint64(b.Right) - GridWidth, planeRight);
+        // The grid's first row and column as the full search would have them, moved
+        // forward by whole grid steps onto the plane.
+        auto firstOnPlane = [](qint64 start, qint64 step) {
+            return start >= 0 ? start : start + (-start + step - 1) / step * step;
+        };
+        const qint64 firstX = firstOnPlane(b.Left, GridWidth);
+        if (firstX >= endX)
+            continue; // no column of the grid on the plane
+        for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
+            zone->Region().RowSpans(int(y), spans, scratch);
+            for (const auto &[from, to] : spans) {
+                // Grid columns x = Left + k * GridWidth inside [from, to).
+                const qint64 start = std::max<qint64>(firstX, from);
+                const qint64 k = (start - b.Left + GridWidth - 1) / GridWidth;
+                for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < MaxGridPoints;
+                     x += GridWidth)
                     points.Add(QPoint(int(x), int(y)));
+            }
+        }
     }
 }
 
@@ -244,9 +321,8 @@ void TZoneSpriteSurface::BuildPreview()
     if (PreviewWidth <= 0 || PreviewHeight <= 0)
         return;
     QImage preview(PreviewWidth, PreviewHeight, QImage::Format_Indexed8);
-    QList<QRgb> colours = m_factories.empty() ? QList<QRgb>(256, qRgb(0, 0, 0)) : m_factories.front()->Picture.colorTable();
-    while (colours.size() < 256)
-        colours.append(qRgb(0, 0, 0));
+    QList<QRgb> colours = m_factories.empty() ? QList<QRgb>() : m_factories.front()->SpriteFactory->ColorTable();
+    colours.resize(256, qRgb(0, 0, 0));
     preview.setColorTable(colours);
     preview.fill(0);
     if (VirtualWidth() > 0 && VirtualHeight() > 0) {
@@ -254,26 +330,36 @@ void TZoneSpriteSurface::BuildPreview()
         const double sy = double(PreviewHeight) / VirtualHeight();
         for (qsizetype i = 0; i < m_backgroundEngine->SpriteCount(); ++i) {
             const TSprite *sprite = m_backgroundEngine->Sprites(i);
-            const Factory *factory = nullptr;
-            for (const std::unique_ptr<Factory> &f : m_factories)
-                if (f->SpriteFactory.get() == sprite->Factory)
-                    factory = f.get();
-            if (!factory || factory->Picture.isNull())
+            const auto *factory = static_cast<const TCompressedBitmapSpriteFactory *>(sprite->Factory);
+            if (!factory || factory->Width() <= 0 || factory->Height() <= 0)
                 continue;
-            const QImage &picture = factory->Picture;
+            const TCompressedBitmap &bitmap = factory->CompressedBitmap();
+            const qint64 w = bitmap.Width, h = bitmap.Height;
             const QPoint p = sprite->GetPosition();
             const int left = int(std::nearbyint(p.x() * sx));
             const int top = int(std::nearbyint(p.y() * sy));
-            const int right = left + int(std::nearbyint(picture.width() * sx)) + 1;
-            const int bottom = top + int(std::nearbyint(picture.height() * sy)) + 1;
-            // Nearest-neighbour stretch of the palette indices into the rectangle.
-            for (int y = std::max(0, top); y < std::min(bottom, PreviewHeight); ++y) {
-                const int srcY = int(qint64(y - top) * picture.height() / (bottom - top));
-                const uchar *src = picture.constScanLine(srcY);
-                uchar *dst = preview.scanLine(y);
-                for (int x = std::max(0, left); x < std::min(right, PreviewWidth); ++x)
-                    dst[x] = src[qint64(x - left) * picture.width() / (right - left)];
-            }
+            const int right = left + int(std::nearbyint(w * sx)) + 1;
+            const int bottom = top + int(std::nearbyint(h * sy)) + 1;
+            // Nearest-neighbour stretch of the palette indices into the rectangle, reading
+            // only the rows it samples, from the runs.
+            const int firstY = std::max(0, top), endY = std::min(bottom, PreviewHeight);
+            const int firstX = std::max(0, left), endX = std::min(right, PreviewWidth);
+            if (firstY >= endY || firstX >= endX)
+                continue;
+            auto sourceRow = [&](int y) { return qint32((y - top) * h / (bottom - top)); };
+            std::vector<qint32> rows;
+            for (int y = firstY; y < endY; ++y)
+                if (rows.empty() || rows.back() != sourceRow(y))
+                    rows.push_back(sourceRow(y));
+            bitmap.DecodeRows(rows, [&](qint32 row, const uchar *src) {
+                for (int y = firstY; y < endY; ++y) {
+                    if (sourceRow(y) != row)
+                        continue;
+                    uchar *dst = preview.scanLine(y);
+                    for (int x = firstX; x < endX; ++x)
+                        dst[x] = src[(x - left) * w / (right - left)];
+                }
+            });
         }
     }
     m_preview = preview;

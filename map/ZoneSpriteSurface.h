@@ -25,11 +25,16 @@ public:
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    // The zone (whose outline never changes), its colour, name, sea flag, marker spots and
+    // the highlight. Descendants that draw more add what they read.
+    bool AddToSignature(TFrameSignature &signature) const override;
     virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
 
     // Outline point i in window pixels, drawn 2 pixels inside the zone's border.
     QPoint ScreenPoint(int index) const;
+    // A point computed in 64 bits, held within the range of 32-bit coordinates.
+    static QPoint ViewPoint(qint64 x, qint64 y);
 
 protected:
     int OffsetX() const;
@@ -37,6 +42,7 @@ protected:
 
 private:
     TZone *m_zone;
+    TRect m_bounds;
 };
 
 // The map view: a sprite surface that loads a map set (background bitmaps, zones, links),
@@ -59,6 +65,8 @@ public:
     qint32 GridMarginTop = 16;
     qint32 GridWidth = 20;
     qint32 GridHeight = 26;
+    // Marker spots a zone can hold at most: more than its markers can ever use.
+    qint32 MaxGridPoints = 256;
     qint32 PreviewWidth = 172;
     qint32 PreviewHeight = 132;
     bool ShowBackground() const { return m_showBackground; }
@@ -71,6 +79,13 @@ public:
     // Problems that do not stop a load (a malformed outline).
     std::function<void(const QString &message)> OnLoadWarning;
 
+    // The largest map: element positions and sizes stay within this many pixels of the
+    // origin, where their float positions are exact.
+    static constexpr qint32 kMaxMapExtent = 1 << 24;
+    // A map without background elements has no plane; its marker spots are searched within
+    // this many pixels right of and below the origin.
+    static constexpr qint32 kPlanelessExtent = 1 << 16;
+
     TSpriteEngine &BackgroundEngine() { return *m_backgroundEngine; }
     TSpriteEngine &ZoneEngine() { return *m_zoneEngine; }
     const QImage &Preview() const { return m_preview; }
@@ -78,6 +93,8 @@ public:
 
     void FitVirtualSize();
     void BuildGridPoints();
+    // Changes whenever BuildGridPoints rebuilds the marker spots.
+    quint64 GridGeneration() const { return m_gridGeneration; }
     void BuildPreview();
     // The first zone in map order whose bounds and region hold the map point, or none.
     TZone *ZoneAt(int mapX, int mapY) const;
@@ -86,9 +103,14 @@ public:
 
 protected:
     void ZoneAdded(TZone *zone) override;
+    // Clears the frame to AutoBlankColorIndex: where the map's elements do not reach (a map
+    // smaller than the view, gaps between elements, the background hidden) no pixel of an
+    // earlier frame may stay.
+    void PrepareFrame(TDIBCanvas *dibCanvas) override;
 
 private:
     struct Factory;
+    void LoadMapSet(const QString &fileName);
     void ClearMap();
     void IndexZoneBounds();
 
@@ -102,4 +124,5 @@ private:
     // Zones by the rows of map cells their bounds cover, for the hit test.
     std::vector<std::vector<int>> m_hitRows;
     int m_hitRowHeight = 64;
+    quint64 m_gridGeneration = 0;
 };

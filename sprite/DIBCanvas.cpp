@@ -3,6 +3,7 @@
 #include "sprite/Bitmap8.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,12 @@ bool RectsMeet(const TRect &a, const TRect &b)
 {
     return std::max(a.Left, b.Left) < std::min(a.Right, b.Right)
            && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+bool SpriteMeetsClip(const TRect &sprite, const TRect &clip)
+{
+    return std::max<qint64>(sprite.Left, clip.Left) < std::min<qint64>(qint64(sprite.Right) + 1, clip.Right)
+           && std::max<qint64>(sprite.Top, clip.Top) < std::min<qint64>(qint64(sprite.Bottom) + 1, clip.Bottom);
 }
 
 TDIBCanvas::TDIBCanvas(TBitmap8 *bitmap)
@@ -58,8 +65,8 @@ void TDIBCanvas::SetBottomUp(bool value)
 void TDIBCanvas::SelectRoutines()
 {
     m_rowBytes = 2 * m_width;
-    m_pixelCount = quint32(m_width) * quint32(m_height);
-    m_bufferSize = qint32(m_bitDepth == TBitDepth::bd8 ? m_pixelCount : 2 * m_pixelCount);
+    m_pixelCount = quint64(std::max(m_width, 0)) * quint64(std::max(m_height, 0));
+    m_bufferSize = qint64(m_bitDepth == TBitDepth::bd8 ? m_pixelCount : 2 * m_pixelCount);
     if (m_bitDepth == TBitDepth::bd8) {
         m_writePixel = m_bottomUp ? &TDIBCanvas::WritePixelT<quint8, true>
                                   : &TDIBCanvas::WritePixelT<quint8, false>;
@@ -159,6 +166,16 @@ void TDIBCanvas::FillRectT(qint32 l, qint32 t, qint32 w, qint32 h)
     }
 }
 
+namespace {
+// A crossing point truncated toward zero; one beyond the 32-bit range (far off the canvas
+// and so rejected) is held at its end. Differences are taken in double, where end points
+// at the ends of the range cannot overflow.
+qint32 ToCoordinate(double v)
+{
+    return qint32(std::trunc(std::clamp(v, double(INT_MIN), double(INT_MAX))));
+}
+} // namespace
+
 bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
 {
     const qint32 L = m_boundsRect.Left, T = m_boundsRect.Top;
@@ -184,8 +201,7 @@ bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
         else
             hasE = false;
         if (hasE)
-            yE = mx != fx ? qint32(std::trunc(double(my - fy) / double(mx - fx) * double(e - fx)
-                                              + 0.5 + double(fy)))
+            yE = mx != fx ? ToCoordinate((double(my) - fy) / (double(mx) - fx) * (double(e) - fx) + 0.5 + fy)
                           : -1;
         if (my > B)
             f = B;
@@ -194,8 +210,7 @@ bool TDIBCanvas::ClipLine(qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2) const
         else
             hasF = false;
         if (hasF)
-            xF = my != fy ? qint32(std::trunc(double(mx - fx) / double(my - fy) * double(f - fy)
-                                              + 0.5 + double(fx)))
+            xF = my != fy ? ToCoordinate((double(mx) - fx) / (double(my) - fy) * (double(f) - fy) + 0.5 + fx)
                           : -1;
         qint32 nx = mx, ny = my;
         if (hasE && T <= yE && yE <= B) {
@@ -230,8 +245,9 @@ void TDIBCanvas::FillRect(const TRect &rect)
 {
     if (!m_fillRect || !m_bits || !RectsMeet(rect, {0, 0, m_width - 1, m_height - 1}))
         return;
-    qint32 l = rect.Left, t = rect.Top;
-    qint32 w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+    // In 64 bits: the edges of a rectangle far off the canvas may be far apart.
+    qint64 l = rect.Left, t = rect.Top;
+    qint64 w = qint64(rect.Right) - rect.Left, h = qint64(rect.Bottom) - rect.Top;
     if (l < 0) {
         w += l;
         l = 0;
@@ -245,7 +261,7 @@ void TDIBCanvas::FillRect(const TRect &rect)
     if (t + h - 1 >= m_height)
         h = m_height - t;
     if (w > 0 && h > 0)
-        (this->*m_fillRect)(l, t, w, h);
+        (this->*m_fillRect)(qint32(l), qint32(t), qint32(w), qint32(h));
 }
 
 void TDIBCanvas::Clear(quint16 color)
@@ -262,8 +278,10 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
 {
     qint32 w = sourceRect.Right - sourceRect.Left;
     qint32 h = sourceRect.Bottom - sourceRect.Top;
+    // The meet test in 64 bits, for a target far off the canvas.
     if (!m_bits || !source.m_bits
-        || !RectsMeet({x, y, x + w - 1, y + h - 1}, {0, 0, m_width - 1, m_height - 1}))
+        || !(std::max<qint64>(x, 0) < std::min<qint64>(qint64(x) + w - 1, m_width - 1)
+             && std::max<qint64>(y, 0) < std::min<qint64>(qint64(y) + h - 1, m_height - 1)))
         return;
     qint32 sl = sourceRect.Left, st = sourceRect.Top;
     if (x < 0) {

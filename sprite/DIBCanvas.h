@@ -48,6 +48,9 @@ struct TRect
 // The half-open meet test of two rectangles: max of lefts < min of rights and max of tops
 // < min of bottoms, applied to the edges exactly as they are given.
 bool RectsMeet(const TRect &a, const TRect &b);
+// Whether any pixel of a sprite, whose bounds include their right and bottom edges, lies in
+// the half-open clip rectangle. A sprite whose last column is the clip's first is in it.
+bool SpriteMeetsClip(const TRect &sprite, const TRect &clip);
 
 // Draws straight into the pixel memory of a device-independent bitmap: pixels, clipped
 // lines, filled rectangles, clearing and rectangle copies. It never owns the memory.
@@ -67,8 +70,9 @@ public:
     qint32 RowBytes() const { return m_rowBytes; }
     bool BottomUp() const { return m_bottomUp; }
     TBitDepth BitDepth() const { return m_bitDepth; }
-    qint32 BufferSize() const { return m_bufferSize; }
-    quint32 PixelCount() const { return m_pixelCount; }
+    // Sizes of the pixel memory, in 64 bits: a large canvas does not wrap them.
+    qint64 BufferSize() const { return m_bufferSize; }
+    quint64 PixelCount() const { return m_pixelCount; }
     const TRect &BoundsRect() const { return m_boundsRect; }
     QPoint PenPos() const { return m_penPos; }
 
@@ -122,8 +126,8 @@ private:
     uchar *m_bits = nullptr;
     QPoint m_penPos;
     TBitDepth m_bitDepth = TBitDepth::bd8;
-    qint32 m_bufferSize = 0;
-    quint32 m_pixelCount = 0;
+    qint64 m_bufferSize = 0;
+    quint64 m_pixelCount = 0;
     TRect m_boundsRect{0, 0, -1, -1};
 
     void (TDIBCanvas::*m_writePixel)(qint32, qint32, quint16) = nullptr;

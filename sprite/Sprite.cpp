@@ -5,6 +5,8 @@
 #include "sprite/SpriteSurface.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +27,45 @@ void TSprite::SetY(float value)
     Moved = true;
 }
 
+namespace {
+// Positions are kept within a range whose bounds arithmetic cannot overflow 32 bits, even
+// with the widest bitmap added; a position that is not a number counts as 0.
+constexpr double kPositionLimit = double(1 << 30);
+
+qint32 PositionCoordinate(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return qint32(std::trunc(std::clamp(double(value), -kPositionLimit, kPositionLimit)));
+}
+
+// The value moved into [0, period) by whole periods, in one step however far away it is.
+float WrapInto(float value, float period)
+{
+    if (!std::isfinite(value))
+        return 0;
+    float r = std::fmod(value, period);
+    if (r < 0)
+        r += period;
+    return r >= period ? 0 : r;
+}
+
+// A position outside [0, period] moved back onto the plane by whole periods: one below 0
+// lands in [0, period), one beyond it in (0, period].
+float WrapPosition(float value, float period)
+{
+    if (!std::isfinite(value))
+        return 0;
+    float r = std::fmod(value, period);
+    if (value < 0)
+        return r < 0 ? r + period : r;
+    return r == 0 ? period : r;
+}
+} // namespace
+
 QPoint TSprite::GetPosition() const
 {
-    return QPoint(qint32(std::trunc(m_x)), qint32(std::trunc(m_y)));
+    return QPoint(PositionCoordinate(m_x), PositionCoordinate(m_y));
 }
 
 qint32 TSprite::Width() const
@@ -49,8 +87,10 @@ TRect TSprite::ScreenRect() const
     TRect r;
     GetBounds(r);
     if (Surface) {
-        const qint32 ox = Surface->OffsetX(), oy = Surface->OffsetY();
-        r = {r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy};
+        // In 64 bits, held within 32: bounds and offsets may both be far out.
+        const qint64 ox = Surface->OffsetX(), oy = Surface->OffsetY();
+        auto hold = [](qint64 v) { return qint32(std::clamp<qint64>(v, INT_MIN, INT_MAX)); };
+        r = {hold(r.Left - ox), hold(r.Top - oy), hold(r.Right - ox), hold(r.Bottom - oy)};
     }
     return r;
 }
@@ -76,11 +116,7 @@ void TSprite::RandomizePosition()
 
 void TSprite::SetDirection(float degrees)
 {
-    while (degrees < 0)
-        degrees += 360;
-    while (degrees >= 360)
-        degrees -= 360;
-    m_direction = degrees;
+    m_direction = WrapInto(degrees, 360);
 }
 
 void TSprite::SetDead(bool value)
@@ -112,20 +148,14 @@ void TSprite::Move()
         Mover->MoveSprite(this);
     if (Surface) {
         // A plane of no width would never end the wrap, so it is skipped.
+        // The position equal to the plane's size itself stays where it is; one that is not a
+        // number goes to 0.
         const float vw = float(Surface->VirtualWidth());
-        if (Surface->WrapHorizontal() && vw > 0) {
-            while (m_x < 0)
-                SetX(m_x + vw);
-            while (m_x > vw)
-                SetX(m_x - vw);
-        }
+        if (Surface->WrapHorizontal() && vw > 0 && !(m_x >= 0 && m_x <= vw))
+            SetX(WrapPosition(m_x, vw));
         const float vh = float(Surface->VirtualHeight());
-        if (Surface->WrapVertical() && vh > 0) {
-            while (m_y < 0)
-                SetY(m_y + vh);
-            while (m_y > vh)
-                SetY(m_y - vh);
-        }
+        if (Surface->WrapVertical() && vh > 0 && !(m_y >= 0 && m_y <= vh))
+            SetY(WrapPosition(m_y, vh));
     }
     Moved = false;
 }

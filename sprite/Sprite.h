@@ -2,6 +2,7 @@
 
 #include "sprite/Component.h"
 #include "sprite/DIBCanvas.h"
+#include "sprite/FrameSignature.h"
 #include "sprite/Kitesprite.h"
 
 #include <QPoint>
@@ -38,6 +39,10 @@ public:
     virtual void Move();
     // Draws the sprite into both views of the frame buffer, in window pixels.
     virtual void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) = 0;
+    // Adds to the digest everything its drawing reads besides its bounds and the surface's
+    // offsets, and answers true; false (the default) means the sprite cannot tell, and every
+    // frame in which it is in view is drawn.
+    virtual bool AddToSignature(TFrameSignature &) const { return false; }
 
     float X() const { return m_x; }
     float Y() const { return m_y; }

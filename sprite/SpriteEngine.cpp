@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+
 TSpriteEngine::TSpriteEngine() = default;
 
 TSpriteEngine::~TSpriteEngine()
@@ -156,7 +157,7 @@ void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas
     // Index-based: a Yield may let handlers add sprites, which only join at the next Update.
     for (size_t i = 0; i < m_sprites.size(); ++i) {
         TSprite *sprite = m_sprites[i].get();
-        if (sprite->Visible && RectsMeet(sprite->ScreenRect(), clip))
+        if (sprite->Visible && SpriteMeetsClip(sprite->ScreenRect(), clip))
             sprite->Render(canvas, dibCanvas);
         if (Yield && m_spriteSurface)
             m_spriteSurface->ProcessMessages();

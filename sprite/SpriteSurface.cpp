@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <new>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +65,7 @@ void TSpriteSurface::SetActive(bool value)
     if (value == m_active)
         return;
     m_active = value;
+    Invalidate();
     if (m_host)
         m_host->ActiveChanged(this, value);
 }
@@ -230,9 +233,30 @@ void TSpriteSurface::CreateDIB()
     // A change of depth takes effect here, when the buffer is made.
     if (m_dibCanvas->BitDepth() != m_bitDepth)
         m_dibCanvas->SetBitDepth(m_bitDepth);
-    const qsizetype bytes = m_dibCanvas->BufferSize();
+    const qint64 bytes = m_dibCanvas->BufferSize();
+    const auto refuse = [this, bytes](const QString &reason) {
+        const QString message = u"Cannot make a frame buffer of %1 x %2 pixels (%3 bytes): %4"_s
+                                    .arg(m_dibCanvas->Width())
+                                    .arg(m_dibCanvas->Height())
+                                    .arg(bytes)
+                                    .arg(reason);
+        // The canvas goes back to empty, so that a later frame at a size that fits starts
+        // afresh; the surface stops, as it would otherwise try again at every frame.
+        m_dibCanvas->SetBits(nullptr);
+        m_dibCanvas->SetWidth(0);
+        m_dibCanvas->SetHeight(0);
+        SetActive(false);
+        return EKitesprite(message);
+    };
+    if (bytes > kMaxFrameBufferBytes)
+        throw refuse(u"more than %1 bytes"_s.arg(kMaxFrameBufferBytes));
     // Every pixel starts at 0.
-    m_frameBuffer.assign(size_t((bytes + 7) / 8), 0);
+    try {
+        m_frameBuffer.assign(size_t((bytes + 7) / 8), 0);
+    } catch (const std::bad_alloc &) {
+        std::vector<quint64>().swap(m_frameBuffer);
+        throw refuse(u"not enough memory"_s);
+    }
     m_dibCanvas->SetBits(reinterpret_cast<uchar *>(m_frameBuffer.data()));
     m_colorTable.clear();
     if (m_bitDepth == TBitDepth::bd8 && m_colorPalette) {
@@ -245,6 +269,7 @@ void TSpriteSurface::CreateDIB()
     m_offscreenCanvas = std::make_unique<OffscreenCanvas>(m_dibCanvas.get(), m_colorTable);
     m_offscreenCanvas->Font = m_font;
     m_dibCreated = true;
+    Invalidate(); // a new buffer holds none of the last frame
 }
 
 void TSpriteSurface::FreeDIB()
@@ -265,7 +290,6 @@ void TSpriteSurface::Render()
         CreateDIB();
     if (BeforeRender)
         BeforeRender(this);
-    ++m_frameCount;
     if (m_dibCanvas->Width() != m_width || m_dibCanvas->Height() != m_height) {
         FreeDIB();
         m_dibCanvas->SetBitDepth(m_bitDepth);
@@ -273,22 +297,41 @@ void TSpriteSurface::Render()
         m_dibCanvas->SetHeight(m_height);
         CreateDIB();
     }
+    // Handlers may register or drop engines while a frame runs: walk a copy.
+    const QList<TSpriteEngine *> engines = m_engines;
+    // A frame that would show what the last one showed is not drawn again. The engines still
+    // update first, as they would in a drawn frame; a BeforeSpriteRender handler draws
+    // something no digest can know, so with one every frame is drawn in the usual order.
+    const bool mayskip = m_skipUnchangedFrames && !BeforeSpriteRender;
+    std::optional<quint64> signature;
+    if (mayskip) {
+        for (TSpriteEngine *engine : engines)
+            if (m_engines.contains(engine))
+                engine->Update();
+        signature = FrameSignature();
+        if (signature && m_lastSignature == signature) {
+            ++m_skippedFrames;
+            return;
+        }
+    }
+    ++m_frameCount;
     // Selecting and realising the palette is a no-op on displays without palettes.
     if (m_autoBlank)
         m_dibCanvas->Clear(m_autoBlankColorIndex);
+    PrepareFrame(m_dibCanvas.get());
     if (BeforeSpriteRender)
         BeforeSpriteRender(this, m_offscreenCanvas.get(), m_dibCanvas.get());
-    // Handlers may register or drop engines while a frame runs: walk a copy.
-    const QList<TSpriteEngine *> engines = m_engines;
-    for (TSpriteEngine *engine : engines)
-        if (m_engines.contains(engine))
-            engine->Update();
+    if (!mayskip)
+        for (TSpriteEngine *engine : engines)
+            if (m_engines.contains(engine))
+                engine->Update();
     for (TSpriteEngine *engine : engines) {
         if (!m_engines.contains(engine))
             continue;
         engine->RenderSprites(m_offscreenCanvas.get(), m_dibCanvas.get());
         engine->CheckCollisions();
     }
+    m_lastSignature = signature;
     if (AfterSpriteRender)
         AfterSpriteRender(this, m_offscreenCanvas.get(), m_dibCanvas.get());
     if (m_showPerformance) {
@@ -311,6 +354,46 @@ void TSpriteSurface::Render()
     ProcessMessages();
 }
 
+std::optional<quint64> TSpriteSurface::FrameSignature() const
+{
+    // Drawing that changes from frame to frame, or that no digest can see.
+    if (m_showPerformance || AfterSpriteRender || !m_dibCreated)
+        return std::nullopt;
+    TFrameSignature signature;
+    signature.Add(m_width);
+    signature.Add(m_height);
+    signature.Add(m_offsetX);
+    signature.Add(m_offsetY);
+    signature.Add(m_bitDepth);
+    signature.Add(m_autoBlank);
+    signature.Add(m_autoBlankColorIndex);
+    signature.Add(m_frameBuffer.empty() ? nullptr : m_frameBuffer.data());
+    if (m_colorPalette)
+        signature.AddBytes(m_colorPalette->LogicalPalette().palPalEntry.data(),
+                           sizeof(m_colorPalette->LogicalPalette().palPalEntry));
+    const TRect clip{0, 0, m_width, m_height};
+    for (const TSpriteEngine *engine : m_engines) {
+        signature.Add(engine);
+        signature.Add(engine->Visible);
+        if (engine->OnCollision)
+            return std::nullopt; // collisions are reported in every frame
+        if (!engine->Visible)
+            continue;
+        for (qsizetype i = 0; i < engine->LiveCount(); ++i) {
+            const TSprite *sprite = engine->Sprites(i);
+            if (!sprite->Visible)
+                continue;
+            const TRect r = sprite->ScreenRect();
+            if (!SpriteMeetsClip(r, clip))
+                continue;
+            signature.Add(sprite);
+            signature.AddBytes(&r, sizeof r);
+            if (!sprite->AddToSignature(signature))
+                return std::nullopt;
+        }
+    }
+    return signature.Value();
+}
 void TSpriteSurface::RebuildAndRender()
 {
     FreeDIB();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class OffscreenCanvas;
@@ -112,8 +113,25 @@ public:
     void RemoveEngine(TSpriteEngine *engine);
     void SortEngines();
 
-    // One frame, on the window thread.
+    // The largest frame buffer a surface makes; a larger view or map is refused with
+    // EKitesprite rather than drawn past the memory it got.
+    static constexpr qint64 kMaxFrameBufferBytes = qint64(1) << 30;
+
+    // One frame, on the window thread. With SkipUnchangedFrames, a frame whose picture would
+    // be the same as the last one drawn (same sprites in view at the same places, drawing
+    // the same things, same view and colours) is not drawn again: BeforeRender still fires
+    // and the engines still update, but nothing is drawn or handed to the window.
     void Render();
+    bool SkipUnchangedFrames() const { return m_skipUnchangedFrames; }
+    void SetSkipUnchangedFrames(bool value)
+    {
+        m_skipUnchangedFrames = value;
+        Invalidate();
+    }
+    // The next frame is drawn whatever it shows.
+    void Invalidate() { m_lastSignature.reset(); }
+    // Frames not drawn because nothing had changed.
+    qint64 SkippedFrames() const { return m_skippedFrames; }
     // A fresh frame buffer with the palette's current colours, then a frame.
     void RebuildAndRender();
 
@@ -153,11 +171,20 @@ public:
 
 protected:
     void Notification(TComponent *component, TOperation operation) override;
+    // Runs in every frame before the engines draw (after the AutoBlank clearing); a
+    // descendant can clear what its sprites will not cover.
+    virtual void PrepareFrame(TDIBCanvas *) {}
     void CreateDIB();
     void FreeDIB();
 
 private:
     void SetScrollBar(TScrollBarLink *&slot, TScrollBarLink *bar);
+    // The digest of what the frame would show, or none when that cannot be known.
+    std::optional<quint64> FrameSignature() const;
+
+    bool m_skipUnchangedFrames = false;
+    std::optional<quint64> m_lastSignature;
+    qint64 m_skippedFrames = 0;
 
     int m_left = 0;
     int m_top = 0;

@@ -1,4 +1,5 @@
-// brask-generate: writes the bundled sample or the large benchmark scenario into a folder.
+// brask-generate: writes the bundled sample, the large benchmark scenario or the map set of
+// large backgrounds (100 million pixels, 20,000 zones) into a folder.
 #include "model/Errors.h"
 #include "tools/generator/Generator.h"
 
@@ -10,13 +11,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() != 3 || (args[1] != QLatin1String("sample") && args[1] != QLatin1String("large"))) {
-        err << "usage: brask-generate sample|large FOLDER\n";
+    const QStringList kinds = {QStringLiteral("sample"), QStringLiteral("large"), QStringLiteral("bigmap")};
+    if (args.size() != 3 || !kinds.contains(args[1])) {
+        err << "usage: brask-generate sample|large|bigmap FOLDER\n";
         return 2;
     }
     try {
         const QString file = args[1] == QLatin1String("sample") ? WriteSample(args[2])
-                                                                : WriteScenario(args[2], LargeScenarioParams());
+                             : args[1] == QLatin1String("large") ? WriteScenario(args[2], LargeScenarioParams())
+                                                                 : WriteLargeMapSet(args[2], TLargeMapParams());
         QTextStream(stdout) << file << '\n';
     } catch (const EBraskError &e) {
         err << e.Message() << '\n';

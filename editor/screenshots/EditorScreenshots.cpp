@@ -3,7 +3,9 @@
 // dialogs of the Map page:
 //   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
 // With "-" for the folder it ends at the first frame and prints the wall-clock time of that
-// frame, for timing the start from outside the process.
+// frame, for timing the start from outside the process. With "stay" for the folder (and an
+// optional map view size WIDTHxHEIGHT) it shows the map page and keeps running untouched,
+// for measuring what an idle editor costs.
 #include "editor/EditorFolder.h"
 #include "editor/MapPage.h"
 #include "editor/RandomEventsPage.h"
@@ -105,8 +107,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const bool firstFrameOnly = arguments[1] == u"-"_s;
+    const bool stay = arguments[1] == u"stay"_s;
     const QDir output(arguments[1]);
-    if (!firstFrameOnly)
+    if (!firstFrameOnly && !stay)
         QDir().mkpath(output.path());
 
     // The editor works in the scenario's folder.
@@ -130,6 +133,26 @@ int main(int argc, char **argv)
         return 1;
     out << "First frame of " << arguments[2] << " drawn " << started.elapsed() << " ms after start\n";
     out.flush();
+    if (stay) {
+        // The window grows or shrinks by what the map view lacks of the size asked for.
+        const QStringList size = arguments.value(3).split(u'x');
+        if (size.size() == 2) {
+            const QSize wanted(size[0].toInt(), size[1].toInt());
+            frm.resize(frm.size() + wanted - view->size());
+        }
+        Wait(300);
+        out << "Map view " << view->width() << " x " << view->height() << "\n";
+        out.flush();
+        frm.MarkUnmodified();
+        // Every 10 s: how many frames reached the window and how many were not drawn.
+        QTimer report;
+        QObject::connect(&report, &QTimer::timeout, [&] {
+            out << "Frames shown " << view->FramesShown() << ", not drawn " << view->Surface()->SkippedFrames() << "\n";
+            out.flush();
+        });
+        report.start(10000);
+        return app.exec();
+    }
     if (firstFrameOnly) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         out << "First frame at " << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()

@@ -75,6 +75,28 @@ TEST(Bitmap8, DecodesRle8)
     EXPECT_EQ(image.pixelIndex(3, 0), 9);
 }
 
+TEST(Bitmap8, Rle8MoveEscapesLeaveSkippedPixelsAtZero)
+{
+    QByteArray bmp = WriteBitmap8(Sample(4, 4));
+    const int offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    bmp.truncate(offset);
+    Put32(bmp, 30, 1); // RLE8
+    // Bottom row 4 x 7; end of line; move 2 right and 1 up (over the third row), 2 x 5;
+    // end of line; top row 4 x 9; end of bitmap.
+    bmp += QByteArray::fromHex("0407" "0000" "00020201" "0205" "0000" "0409" "0001");
+    const QImage image = ReadBitmap8(bmp, u"m.bmp"_s);
+    const char *const rows[] = {"9999", "0055", "0000", "7777"};
+    for (int y = 0; y < 4; ++y) {
+        QByteArray row;
+        for (int x = 0; x < 4; ++x)
+            row += char('0' + image.pixelIndex(x, y));
+        EXPECT_EQ(row, QByteArray(rows[y])) << "row " << y;
+    }
+    // Data that ends before its end-of-bitmap mark is refused.
+    bmp.chop(4);
+    EXPECT_THROW(ReadBitmap8(bmp, u"m.bmp"_s), EBitmapFile);
+}
+
 TEST(Bitmap8, BadFilesAreRefusedWithTheirName)
 {
     const QByteArray good = WriteBitmap8(Sample(8, 4));

@@ -3,6 +3,7 @@
 #include "tools/generator/Generator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,4 +192,36 @@ TEST_F(BraskScenTool, RenderAndPreviewWritePictures)
 
     EXPECT_EQ(BraskScen({QStringLiteral("render"), scenario, QStringLiteral("--out"), png,
                          QStringLiteral("--view"), QStringLiteral("1,2,3")}).Exit, 2);
+}
+
+TEST_F(BraskScenTool, FramesTooLargeToMakeAreRefusedWithAMessage)
+{
+    // A map whose one element lies far out (about 10^10 pixels in all), and a view of 2.4e9
+    // pixels on the sample: sizes that wrap in 32 bits.
+    QImage tile(8, 8, QImage::Format_Indexed8);
+    tile.setColorTable(QList<QRgb>(256, qRgb(0, 0, 0)));
+    tile.fill(0);
+    tile.save(dir.filePath(QStringLiteral("bg.bmp")), "BMP");
+    const QString far = dir.filePath(QStringLiteral("far.mapset"));
+    WriteTextLines(far, {QStringLiteral("Bitmap=bg.bmp"), QStringLiteral("Element=bg.bmp:99600,99700"),
+                         QStringLiteral("Zone=0,0,10,0,10,10,0,10;Dot;0;")});
+    const QString png = dir.filePath(QStringLiteral("big.png"));
+    struct Case
+    {
+        QStringList arguments;
+        const char *size;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("render"), far, QStringLiteral("--out"), png}, "99608 x 99708"},
+        {{QStringLiteral("render"), scenario, QStringLiteral("--out"), png, QStringLiteral("--view"),
+          QStringLiteral("0,0,60000,40000")},
+         "60000 x 40000"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = BraskScen(c.arguments);
+        EXPECT_EQ(run.Exit, 2) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Cannot make a frame buffer of %1 pixels (").arg(QLatin1String(c.size))))
+            << run.Err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(png));
 }

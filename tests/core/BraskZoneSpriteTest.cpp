@@ -6,6 +6,7 @@
 #include "sprite/ColorPalette.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,4 +163,63 @@ TEST_F(ZoneDrawing, NoGridPointsMeansNoMarkersAndNoMore)
     EXPECT_FALSE(AnyPixel(frame, QRect(0, 100, 200, 100), 251)); // no "[more]"
     EXPECT_FALSE(AnyPixel(frame, QRect(4, 104, 190, 80), 254));  // no counts
     other.SetZoneSpriteSurface(nullptr);
+}
+
+TEST_F(ZoneDrawing, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeShowsAtTheNext)
+{
+    TNation *nation = engine.Nations(0);
+    engine.CreateNation(); // a minor nation
+    const QImage first = Frame();
+    // What each change does to the model or the view; each must draw the next frame.
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"owner", [&] { east->SetOwner(nation); }},
+        {"owner's colour", [&] { nation->SetColorIndex(quint8(nation->ColorIndex() + 1)); }},
+        {"value", [&] { west->SetValue(3); }},
+        {"name", [&] { west->SetName(QStringLiteral("Westmark")); }},
+        {"factories", [&] { west->SetFactories(2); }},
+        {"resource multiple", [&] { west->SetResourceMultiple(3); }},
+        {"resources", [&] { west->SetResources(-2.5f); }},
+        {"capital", [&] { west->SetCapital(true); }},
+        {"original owner", [&] { west->SetOriginalOwner(nation); }},
+        {"terrain", [&] { west->SetTerrainDefense(2); }},
+        {"port", [&] { west->SetPort(true); }},
+        {"airfield", [&] { west->SetAirfield(true); }},
+        {"rockets", [&] { west->SetRockets(true); }},
+        {"forces", [&] { sea->SetForceCount(0, 12, 4); }},
+        {"minor forces", [&] { west->SetForceCount(7, 0, 1); }},
+        {"border defence", [&] { west->SetBorderDefense(east, 3); }},
+        {"option", [&] { engine.SetOptions(TEngineOptions(engine.Options() | (1u << eoAllPorts))); }},
+        {"major powers", [&] { engine.SetMajorPowerCount(2); }},
+        {"reveal", [&] { TBraskZoneSprite::RevealAll = false; }},
+        {"selection", [&] { west->Sprite()->Selected = true; }},
+        {"scroll", [&] { surface.SetOffsetX(5); }},
+        {"hidden zones", [&] { surface.SetShowZones(false); }},
+        {"shown zones", [&] { surface.SetShowZones(true); }},
+        {"palette", [&] { palette.LoadFromColorTable(QList<QRgb>(256, qRgb(1, 2, 3))); }},
+        {"resize", [&] { surface.SetBounds(0, 0, 200, 200); }},
+    };
+    ASSERT_NE(first.pixelIndex(10, 10), -1);
+    surface.Render();
+    const qint64 skippedAtStart = surface.SkippedFrames();
+    EXPECT_EQ(skippedAtStart, 1) << "a frame like the last one is not drawn";
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        const qint64 skipped = surface.SkippedFrames();
+        c.apply();
+        surface.Render();
+        EXPECT_EQ(surface.SkippedFrames(), skipped) << "the change was not drawn";
+        surface.Render();
+        EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "the frame after it was drawn again";
+        // Drawing the skipped frame anyway gives the picture that was kept.
+        const QImage kept = surface.FrameImage();
+        surface.Invalidate();
+        surface.Render();
+        EXPECT_EQ(surface.FrameImage(), kept);
+    }
+    TBraskZoneSprite::RevealAll = true;
 }

@@ -6,6 +6,8 @@
 #include "sprite/SpriteSurface.h"
 
 #include <QMetaObject>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +185,50 @@ TEST(Sprite, WrapsPositionsOnTheVirtualPlane)
     EXPECT_FLOAT_EQ(s.X(), -5);
 }
 
+TEST(Sprite, NonFiniteAndHugeValuesEndAtOnce)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TSpriteSurface surface;
+    surface.SetUseVirtualSize(true);
+    surface.SetVirtualWidth(100);
+    surface.SetVirtualHeight(100);
+    surface.SetWrapVertical(true);
+    // Stepping by 360 degrees or by the plane's size would never end for these.
+    for (const float in : {inf, -inf, nan, 1e30f, -1e30f, 3e9f, -3e9f}) {
+        TBoxSprite s(u"s"_s, 1, 1);
+        s.Surface = &surface;
+        s.SetDirection(in);
+        EXPECT_TRUE(s.Direction() >= 0 && s.Direction() < 360) << in;
+        if (!std::isfinite(in)) {
+            EXPECT_EQ(s.Direction(), 0) << in;
+        }
+        s.Spin = in;
+        s.Move();
+        EXPECT_TRUE(s.Direction() >= 0 && s.Direction() < 360) << in;
+
+        surface.SetWrapHorizontal(true);
+        s.SetX(in);
+        s.SetY(-in);
+        s.Move();
+        EXPECT_TRUE(s.X() >= 0 && s.X() <= 100) << in;
+        EXPECT_TRUE(s.Y() >= 0 && s.Y() <= 100) << in;
+        if (!std::isfinite(in)) {
+            EXPECT_EQ(s.X(), 0) << in;
+        }
+
+        // Unwrapped, a position far off the plane is held where bounds cannot overflow.
+        surface.SetWrapHorizontal(false);
+        s.SetX(in);
+        s.Move();
+        const QPoint p = s.GetPosition();
+        EXPECT_LE(std::abs(qint64(p.x())), qint64(1) << 30) << in;
+        TRect r;
+        s.GetBounds(r);
+        EXPECT_EQ(r.Right, p.x()) << in;
+    }
+}
+
 TEST(Sprite, PositionTruncatesTowardZeroAndRectsFollowOffsets)
 {
     TSpriteSurface surface;
@@ -211,11 +257,13 @@ TEST_F(EngineFixture, DrawsOnlySpritesThatMeetTheFrame)
         float x, y;
         bool drawn;
     };
-    // Frame is 40 x 20; sprites are 4 x 4.
+    // Frame is 40 x 20; sprites are 4 x 4. A sprite whose last column or row is the frame's
+    // first is drawn: skipping it would leave a seam of one pixel at the left or top.
     const Case cases[] = {{"inside", 10, 10, true},       {"right edge at -1", -4, 5, false},
-                          {"right edge at 0", -3, 5, false}, {"right edge at 1", -2, 5, true},
+                          {"right edge at 0", -3, 5, true}, {"right edge at 1", -2, 5, true},
                           {"left edge at width", 40, 5, false}, {"left edge at 39", 39, 5, true},
-                          {"above", 5, -4, false},        {"bottom edge at 1", 5, -2, true}};
+                          {"above", 5, -4, false},        {"bottom edge at 0", 5, -3, true},
+                          {"bottom edge at 1", 5, -2, true}, {"top edge at height", 5, 20, false}};
     for (const Case &c : cases) {
         TBoxSprite *s = Add(QString::fromLatin1(c.name));
         s->SetX(c.x);

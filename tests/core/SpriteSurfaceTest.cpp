@@ -435,3 +435,29 @@ TEST(SpriteSurface, SixteenBitFrameNeedsNoPalette)
     EXPECT_EQ(frame.format(), QImage::Format_RGB555);
     EXPECT_EQ(frame.pixel(7, 3), qRgb(255, 0, 0));
 }
+
+TEST(SpriteSurface, FrameBufferTooLargeIsRefusedAndASmallerOneStillWorks)
+{
+    // 60000 x 40000 needs 2.4e9 bytes at 8 bits and 4.8e9 at 16: sizes that wrap in 32 bits.
+    TSpriteSurface s;
+    s.SetBitDepth(TBitDepth::bd16);
+    RecordingHost host;
+    s.SetHost(&host);
+    s.SetActive(true);
+    s.SetBounds(0, 0, 60000, 40000);
+    try {
+        s.Render();
+        FAIL() << "no error";
+    } catch (const EKitesprite &e) {
+        EXPECT_EQ(e.Message(), u"Cannot make a frame buffer of 60000 x 40000 pixels (4800000000 bytes): "
+                               u"more than 1073741824 bytes"_s);
+    }
+    EXPECT_FALSE(s.Active());
+    EXPECT_FALSE(s.DIBCreated());
+    EXPECT_EQ(host.presented, 0);
+    s.SetBounds(0, 0, 8, 4);
+    s.Render();
+    EXPECT_EQ(s.DibCanvas()->BufferSize(), 64);
+    EXPECT_EQ(s.FrameImage().size(), QSize(8, 4));
+    s.SetHost(nullptr);
+}

@@ -1,9 +1,12 @@
 #include "GuiApplication.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/AnsiText.h"
+#include "sprite/Bitmap8.h"
 #include "sprite/ColorPalette.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstring>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -143,6 +146,168 @@ TEST(ZoneSpriteSurface, BadLinesEndTheLoadWithFileAndLine)
             EXPECT_EQ(e.Line(), c.line) << e.Message().toStdString();
             EXPECT_EQ(e.File(), map.file);
         }
-        EXPECT_EQ(surface.MapSetFile(), map.file); // the name is taken before the failing line
+        // Nothing of the failed map stays, not even its name.
+        EXPECT_EQ(surface.MapSetFile(), QString());
+        EXPECT_EQ(surface.ZoneCount(), 0);
+        EXPECT_EQ(surface.BackgroundEngine().SpriteCount(), 0);
+        EXPECT_EQ(surface.ZoneEngine().SpriteCount(), 0);
     }
+}
+
+TEST(ZoneSpriteSurface, AFailedLoadCanBeRetriedUnderTheSameName)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;")}, QSize(120, 90));
+    const QString bitmap = map.dir.filePath(QStringLiteral("back.bmp"));
+    const QByteArray good = [&] {
+        QFile f(bitmap);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    // The same picture in 24 bits, which the load refuses at line 1.
+    QImage(120, 90, QImage::Format_RGB888).save(bitmap, "BMP");
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    try {
+        surface.SetMapSetFile(map.file);
+        FAIL() << "a 24-bit bitmap was accepted";
+    } catch (const ELoadError &e) {
+        EXPECT_EQ(e.Line(), 1);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Only 256 color bitmaps are supported"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(surface.MapSetFile(), QString());
+    {
+        QFile f(bitmap);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(good);
+    }
+    surface.SetMapSetFile(map.file);
+    EXPECT_EQ(surface.MapSetFile(), map.file);
+    EXPECT_EQ(surface.ZoneCount(), 1);
+    EXPECT_EQ(surface.VirtualWidth(), 120);
+}
+
+TEST(ZoneSpriteSurface, BackgroundAboveTheImageLibrarysLimitLoadsFromOneDecoding)
+{
+    EnsureGuiApplication();
+    // 5800 x 5800 (33.6 million pixels): more than a general image decoder accepts by default.
+    QTemporaryDir dir;
+    const int side = 5800;
+    QImage picture(side, side, QImage::Format_Indexed8);
+    QList<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = qRgb(i, 255 - i, i / 2);
+    picture.setColorTable(colours);
+    picture.fill(40);
+    for (int y = 0; y < side / 2; ++y)
+        std::memset(picture.scanLine(y), 90, side / 2); // the top-left quarter
+    {
+        QFile f(dir.filePath(QStringLiteral("large.bmp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WriteBitmap8(picture));
+    }
+    picture = QImage();
+    const QString file = dir.filePath(QStringLiteral("large.mapset"));
+    WriteTextLines(file, {QStringLiteral("Bitmap=") + dir.filePath(QStringLiteral("large.bmp")),
+                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("large.bmp"))),
+                          QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;")});
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(file);
+    EXPECT_EQ(surface.VirtualWidth(), side);
+    EXPECT_EQ(surface.VirtualHeight(), side);
+    EXPECT_EQ(palette.GetEntry(90) & 0xFFFFFF, 90u | (165u << 8) | (45u << 16));
+    EXPECT_EQ(surface.Preview().pixelIndex(20, 20), 90);
+    EXPECT_EQ(surface.Preview().pixelIndex(150, 110), 40);
+    EXPECT_EQ(surface.Preview().color(90), colours[90] | 0xFF000000u);
+    surface.SetBounds(0, 0, 64, 32);
+    surface.SetOffsetX(side / 2 - 32);
+    surface.Render();
+    const QImage frame = surface.FrameImage();
+    EXPECT_EQ(frame.pixelIndex(0, 0), 90);
+    EXPECT_EQ(frame.pixelIndex(63, 0), 40);
+}
+
+TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
+{
+    EnsureGuiApplication();
+    for (const QSize background : {QSize(400, 300), QSize()}) {
+        SCOPED_TRACE(background.isEmpty() ? "without background" : "with background");
+        MapFolder map({QStringLiteral("Zone=0,0,2000000000,0,0,2000000000;Huge;0;"),
+                       QStringLiteral("Zone=-2000000000,-5,-1999999000,-5,-1999999000,400,-2000000000,400;Away;0;"),
+                       QStringLiteral("Zone=0,0,100,0,100,100,0,100;Square;0;")},
+                      background);
+        TColorPalette palette;
+        TZoneSpriteSurface surface;
+        surface.SetColorPalette(&palette);
+        surface.SetMapSetFile(map.file);
+        ASSERT_EQ(surface.ZoneCount(), 3);
+        const TZone *huge = surface.Zones(0);
+        // On the 400 x 300 map: 11 rows of 20 columns; without a map, the cap.
+        EXPECT_EQ(huge->GridPointCount(), background.isEmpty() ? surface.MaxGridPoints : 220);
+        EXPECT_EQ(huge->GridPoint(0), QPoint(0, 16));
+        const qint64 right = background.isEmpty() ? TZoneSpriteSurface::kPlanelessExtent : background.width();
+        for (int i = 0; i < huge->GridPointCount(); ++i)
+            EXPECT_LT(huge->GridPoint(i).x(), right);
+        EXPECT_EQ(surface.Zones(1)->GridPointCount(), 0); // entirely left of the map
+        EXPECT_EQ(surface.Zones(2)->GridPointCount(), 12);
+        surface.SetBounds(0, 0, 64, 32);
+        surface.Render();
+        EXPECT_NE(surface.ZoneAt(10, 10), nullptr);
+    }
+}
+
+TEST(ZoneSpriteSurface, ViewBeyondTheMapShowsNoEarlierFrame)
+{
+    EnsureGuiApplication();
+    MapFolder map({}, QSize(120, 80));
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(map.file);
+    surface.SetBounds(0, 0, 200, 100);
+    surface.Render();
+    ASSERT_EQ(surface.FrameImage().pixelIndex(10, 70), 40);
+    // Scrolled down and right, the view's top-left part shows the map's bottom-right corner
+    // and everything else lies beyond the map.
+    surface.SetOffsetX(100);
+    surface.SetOffsetY(45);
+    surface.Render();
+    const QImage frame = surface.FrameImage();
+    EXPECT_EQ(frame.pixelIndex(0, 0), 40);
+    EXPECT_EQ(frame.pixelIndex(19, 34), 40);
+    for (const QPoint p : {QPoint(20, 0), QPoint(10, 35), QPoint(10, 70), QPoint(150, 10), QPoint(199, 99)})
+        EXPECT_EQ(frame.pixelIndex(p), 0) << p.x() << "," << p.y();
+    // Hiding the background leaves nothing of it.
+    surface.SetShowBackground(false);
+    surface.Render();
+    EXPECT_EQ(surface.FrameImage().pixelIndex(0, 0), 0);
+}
+
+TEST(ZoneSpriteSurface, AnIdleMapIsNotDrawnAgain)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,100,0,100,80,0,80;Alpha;0;")}, QSize(400, 300));
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.SetMapSetFile(map.file);
+    surface.SetBounds(0, 0, 200, 100);
+    int presented = 0;
+    surface.AfterRender = [&presented](TSpriteSurface *) { ++presented; };
+    surface.Render();
+    ASSERT_EQ(presented, 1);
+    // Background and zones as they were, the view where it was: nothing is drawn.
+    for (int i = 0; i < 3; ++i)
+        surface.Render();
+    EXPECT_EQ(presented, 1);
+    surface.SetOffsetY(10);
+    surface.Render();
+    EXPECT_EQ(presented, 2);
+    surface.Zones(0)->Sprite()->Selected = true;
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(presented, 3);
 }

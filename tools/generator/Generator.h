@@ -45,3 +45,17 @@ QString WriteSample(const QString &folder);
 
 // The large scenario of the benchmarks: 5,000 zones, 64 nations and 10,000 records.
 TScenarioParams LargeScenarioParams();
+
+// A map set with large backgrounds: Width x Height pixels in square tiles of TileSize, each
+// its own bitmap, and one rectangular zone per cell of CellWidth x CellHeight. The default is
+// 100 million pixels of background and 20,000 zones. Bitmaps are written a row at a time.
+struct TLargeMapParams
+{
+    QString Name = QStringLiteral("Large");
+    int Width = 10000;
+    int Height = 10000;
+    int TileSize = 2500;
+    int CellWidth = 50;
+    int CellHeight = 100;
+};
+QString WriteLargeMapSet(const QString &folder, const TLargeMapParams &params);
