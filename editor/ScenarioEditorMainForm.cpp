@@ -444,8 +444,6 @@ void TfrmMain::mniNewClick()
         surface->SetMapSetFile(frmSelectMapSet->SelectedFile());
         CopyPreview();
         brk->Reset();
-        // No nation is left, so none is a major power.
-        brk->SetMajorPowerCount(0);
         RefreshReinforcementTexts();
     }
     pageMap->ShowSelectedZoneAgain();

@@ -111,6 +111,7 @@ void TBraskEngine::Reset()
         for (int i = 0; i < ZoneCount(); ++i)
             Zones(i)->Reset();
     m_nations.clear();
+    m_majorPowerCount = 0; // it counts the nations, and none is left
     m_units.Clear();
 }
 

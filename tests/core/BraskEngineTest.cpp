@@ -96,7 +96,7 @@ TEST(BraskEngineTest, AZoneThatIsNotAScenarioZoneIsAnInvalidCast)
     EXPECT_THROW(engine.Zones(0), EInvalidCast);
 }
 
-TEST(BraskEngineTest, ResetClearsNationsAndZonesButKeepsTheSettings)
+TEST(BraskEngineTest, ResetClearsNationsZonesAndMajorPowersButKeepsTheSettings)
 {
     ScenarioWorld world;
     TBraskEngine &engine = *world.engine;
@@ -123,7 +123,7 @@ TEST(BraskEngineTest, ResetClearsNationsAndZonesButKeepsTheSettings)
     EXPECT_EQ(engine.Description(), u"kept"_s);
     EXPECT_EQ(engine.StartDate(), 15000);
     EXPECT_EQ(engine.ImpulseRate(), 7.0f);
-    EXPECT_EQ(engine.MajorPowerCount(), 1);
+    EXPECT_EQ(engine.MajorPowerCount(), 0); // it counts the nations
     ASSERT_EQ(engine.RandomEvents.Count(), 1);
     EXPECT_FALSE(engine.RandomEvents[0]->Occurred);
     EXPECT_EQ(engine.VictoryConditions.Count(), 1);
