@@ -1,3 +1,4 @@
+#include "CurrentFolder.h"
 #include "FileSizeLimit.h"
 #include "ScenarioWorld.h"
 #include "map/MapSetFile.h"
@@ -44,17 +45,6 @@ QByteArray ReadBytes(const QString &file)
         return QByteArray();
     return f.readAll();
 }
-
-// Runs the body with the given folder as the current one, as the editor and the tool do.
-class CurrentFolder
-{
-public:
-    explicit CurrentFolder(const QString &folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~CurrentFolder() { QDir::setCurrent(m_old); }
-
-private:
-    QString m_old;
-};
 
 class ScenarioFileTest : public ::testing::Test
 {
@@ -171,7 +161,7 @@ TEST_F(ScenarioFileTest, TheExampleSavesBackByteForByteWithItsFlags)
     const QString saved = dir.filePath(u"Europe.brkscen"_s);
     QString status;
     {
-        CurrentFolder folder(kEurope); // flag files are opened from the current folder
+        InFolder folder(kEurope); // flag files are opened from the current folder
         status = SaveScenario(engine(), SaveSet(saved));
     }
     EXPECT_EQ(status, u"Scenario "_s + saved + u" saved"_s);
@@ -589,7 +579,7 @@ TEST_F(ScenarioFileTest, AFlagThatCannotBeReadStopsAfterTheScenarioFile)
 {
     Load(kEurope + u"/Europe.brkscen"_s);
     const QString file = dir.filePath(u"Europe.brkscen"_s);
-    CurrentFolder folder(dir.path()); // no flag pictures here
+    InFolder folder(dir.path()); // no flag pictures here
     EXPECT_THROW(SaveScenario(engine(), SaveSet(file)), EBraskError);
     EXPECT_EQ(ReadBytes(file), ReadBytes(kEurope + u"/Europe.brkscen"_s));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"EuropeFlags.bmp"_s)));
