@@ -583,7 +583,7 @@ void TNationsPage::btnApplyChangesClick()
 void TNationsPage::btnSaveAsNewClick()
 {
     if (NationLists::IndexOfText(lbNations, edtNationName->text()) >= 0) {
-        m_frm.ShowMessage(u"A Nation with this name already exists."_s);
+        m_frm.ShowMessage(WithQuotedValue(u"A Nation with this name already exists."_s, edtNationName->text()));
         return;
     }
     if (cbMajorPower->isChecked() && m_frm.brk->MajorPowerCount() > 6) {

@@ -190,12 +190,12 @@ bool TReinforcementsPage::TestFields()
         return false;
     }
     if (!m_frm.brk->NationByName(edtReinNation->text())) {
-        m_frm.ShowMessage(u"The Nation could not be found"_s);
+        m_frm.ShowMessage(WithQuotedValue(u"The Nation could not be found"_s, edtReinNation->text()));
         edtReinNation->setFocus();
         return false;
     }
     if (!m_frm.brk->ZoneByName(edtReinZone->text())) {
-        m_frm.ShowMessage(u"The Zone could not be found"_s);
+        m_frm.ShowMessage(WithQuotedValue(u"The Zone could not be found"_s, edtReinZone->text()));
         edtReinZone->setFocus();
         return false;
     }

@@ -183,20 +183,20 @@ void TVictoryConditionsGroup::btnSaveVCClick()
         return;
     if (rbVCNation->isChecked()) {
         if (IndexOfText(m_frm.lbNations, edtVCAppliesTo->text()) < 0)
-            return m_frm.ShowMessage(u"Nation not found"_s);
+            return m_frm.ShowMessage(WithQuotedValue(u"Nation not found"_s, edtVCAppliesTo->text()));
     } else if (IndexOfText(m_frm.lbAlliances, edtVCAppliesTo->text()) < 0) {
-        return m_frm.ShowMessage(u"Alliance not found"_s);
+        return m_frm.ShowMessage(WithQuotedValue(u"Alliance not found"_s, edtVCAppliesTo->text()));
     }
     switch (cmbVC->currentIndex()) {
     case 0:
     case 2:
         if (IndexOfText(m_frm.lbNations, edtVCTarget->text()) < 0)
-            return m_frm.ShowMessage(u"Target Nation not found"_s);
+            return m_frm.ShowMessage(WithQuotedValue(u"Target Nation not found"_s, edtVCTarget->text()));
         break;
     case 1:
     case 3:
         if (IndexOfText(m_frm.lbAlliances, edtVCTarget->text()) < 0)
-            return m_frm.ShowMessage(u"Target Alliance not found"_s);
+            return m_frm.ShowMessage(WithQuotedValue(u"Target Alliance not found"_s, edtVCTarget->text()));
         break;
     default:
         break;

@@ -35,3 +35,11 @@ QString FieldTextProblem(const QString &field, const QString &text, QStringView 
     }
     return {};
 }
+
+QString WithQuotedValue(const QString &message, const QString &value)
+{
+    // A sentence keeps its full stop at the end: A Nation with this name already exists: "X".
+    const bool sentence = message.endsWith(QLatin1Char('.'));
+    return (sentence ? message.chopped(1) : message) + QStringLiteral(": \"") + value + QLatin1Char('"')
+         + (sentence ? QStringLiteral(".") : QString());
+}

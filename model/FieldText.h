@@ -23,3 +23,7 @@ bool IsAnsiCharacter(QChar c);
 // otherwise a message that names the field, quotes the value and names the character:
 //   Name "Germany, Reich" cannot hold the character ","
 QString FieldTextProblem(const QString &field, const QString &text, QStringView separators);
+
+// A fixed message followed by the value it is about, quoted so that blanks show:
+//   Nation not found: "Germany "      A Nation with this name already exists: "Kestria".
+QString WithQuotedValue(const QString &message, const QString &value);

@@ -336,7 +336,7 @@ TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
 {
     page().edtNationName->setText(u"kestria"_s);
     page().btnSaveAsNew->click();
-    EXPECT_EQ(Messages(), QStringList{u"A Nation with this name already exists."_s});
+    EXPECT_EQ(Messages(), QStringList{u"A Nation with this name already exists: \"kestria\"."_s});
     page().edtNationName->setText(u"Mirelia"_s);
     page().cbMajorPower->setChecked(true);
     brk().SetMajorPowerCount(7);

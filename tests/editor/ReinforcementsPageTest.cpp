@@ -49,9 +49,9 @@ TEST(ReinforcementsPage, NamesMustMatchTheEnginesNationsAndZonesExactly)
         const char16_t *Zone;
         const char16_t *Message;
         QLineEdit *Focus;
-    } cases[] = {{u"valdoria", u"Raath", u"The Nation could not be found", page.edtReinNation},
-                 {u"Valdoria", u"raath", u"The Zone could not be found", page.edtReinZone},
-                 {u"Northern Pact", u"Raath", u"The Nation could not be found", page.edtReinNation}};
+    } cases[] = {{u"valdoria", u"Raath", u"The Nation could not be found: \"valdoria\"", page.edtReinNation},
+                 {u"Valdoria", u"raath ", u"The Zone could not be found: \"raath \"", page.edtReinZone},
+                 {u"Northern Pact", u"Raath", u"The Nation could not be found: \"Northern Pact\"", page.edtReinNation}};
     for (const auto &c : cases) {
         f.Prompts().Messages.clear();
         page.btnSaveRein->setFocus();
