@@ -250,6 +250,12 @@ void TScenarioDocument::MarkClean()
 
 bool TScenarioDocument::Edit(const QString &text, const std::function<void()> &change, const QString &mergeKey)
 {
+    return EditNamed([&text] { return text; }, change, mergeKey);
+}
+
+bool TScenarioDocument::EditNamed(const std::function<QString()> &text, const std::function<void()> &change,
+                                  const QString &mergeKey)
+{
     // An operation made of others is one edit.
     if (m_editDepth > 0) {
         change();
@@ -263,11 +269,11 @@ bool TScenarioDocument::Edit(const QString &text, const std::function<void()> &c
         // A command stops at its first error with what it wrote until then kept (an Apply
         // writes its fields in order): that part is the edit.
         --m_editDepth;
-        Record(text, before, mergeKey);
+        Record(text(), before, mergeKey);
         throw;
     }
     --m_editDepth;
-    return Record(text, before, mergeKey);
+    return Record(text(), before, mergeKey);
 }
 
 bool TScenarioDocument::Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey)
@@ -283,14 +289,12 @@ bool TScenarioDocument::Record(const QString &text, const TScenarioSnapshot &bef
 TNation *TScenarioDocument::CreateNation(const std::function<void(TNation &)> &fill)
 {
     TNation *created = nullptr;
-    Edit(u"Create nation"_s, [&] {
-        created = m_engine->CreateNation();
-        fill(*created);
-        InsertSorted(created);
-    });
-    if (created && m_undoStack->count() > 0)
-        const_cast<QUndoCommand *>(m_undoStack->command(m_undoStack->index() - 1))
-            ->setText(u"Create nation "_s + created->Name());
+    EditNamed([&] { return u"Create nation "_s + (created ? created->Name() : QString()); },
+              [&] {
+                  created = m_engine->CreateNation();
+                  fill(*created);
+                  InsertSorted(created);
+              });
     return created;
 }
 
@@ -416,7 +420,8 @@ TScenarioSnapshot TScenarioDocument::Capture() const
     for (int group = 0; group < ResearchGroupCount; ++group)
         set.ResearchCells[size_t(group)] = u"0"_s;
     snapshot.Lines = EncodeScenarioLines(*m_engine, set);
-    snapshot.ResearchCells = m_researchCells;
+    TScenarioSnapshot::TExtras &extras = snapshot.Extras;
+    extras.ResearchCells = m_researchCells;
     for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {
         const TReinforcement *reinforcement = Reinforcements[i];
         TScenarioSnapshot::TReinforcementValues values;
@@ -425,10 +430,21 @@ TScenarioSnapshot TScenarioDocument::Capture() const
         values.ZoneName = reinforcement->ZoneName;
         for (int t = 0; t < UnitTypeCount; ++t)
             values.Forces[size_t(t)] = reinforcement->Forces(t);
-        snapshot.Reinforcements << values;
+        extras.Reinforcements << values;
     }
     for (const TNation *nation : m_sortedNations)
-        snapshot.SortedNations << m_engine->IndexOfNation(nation);
+        extras.SortedNations << m_engine->IndexOfNation(nation);
+    for (int i = 0; i < m_engine->ZoneCount(); ++i) {
+        const TBraskZone *zone = m_engine->Zones(i);
+        if (zone->Capital() && !zone->Owner())
+            extras.OwnerlessCapitals << i;
+        if (zone->Owner() && !zone->OriginalOwner())
+            extras.ZonesWithoutOriginalOwner << i;
+    }
+    for (int i = 0; i < m_engine->NationCount(); ++i) {
+        const TBraskZone *capital = m_engine->Nations(i)->Capital();
+        extras.NationCapitals << (capital && m_surface ? m_surface->IndexOf(capital) : -1);
+    }
     return snapshot;
 }
 
@@ -447,9 +463,34 @@ void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
     }
     m_engine->OnMessage = onMessage;
     ResearchThresholds() = thresholds;
+    // Border entries come back from the lines in the reverse of the order they were written
+    // in: put them back in the order they stood.
+    for (int i = 0; i < m_engine->ZoneCount(); ++i) {
+        TBraskZone *zone = m_engine->Zones(i);
+        if (zone->BorderCount() < 2)
+            continue;
+        std::vector<std::pair<TBraskZone *, int>> entries;
+        for (int n = 0; n < zone->BorderCount(); ++n)
+            entries.emplace_back(zone->BorderZone(n), zone->BorderValue(n));
+        for (const auto &[neighbor, value] : entries)
+            zone->SetBorderDefense(neighbor, 0);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            zone->SetBorderDefense(it->first, it->second);
+    }
     m_alliances = m_engine->Alliances();
     TakeRecordsFromEngine();
-    for (const TScenarioSnapshot::TReinforcementValues &values : snapshot.Reinforcements) {
+    const TScenarioSnapshot::TExtras &extras = snapshot.Extras;
+    for (const int position : extras.OwnerlessCapitals)
+        if (position < m_engine->ZoneCount())
+            m_engine->Zones(position)->SetCapital(true);
+    for (const int position : extras.ZonesWithoutOriginalOwner)
+        if (position < m_engine->ZoneCount())
+            m_engine->Zones(position)->SetOriginalOwner(nullptr);
+    for (int i = 0; i < m_engine->NationCount() && i < extras.NationCapitals.size(); ++i) {
+        const int position = extras.NationCapitals[i];
+        m_engine->Nations(i)->SetCapital(position >= 0 && position < m_engine->ZoneCount() ? m_engine->Zones(position) : nullptr);
+    }
+    for (const TScenarioSnapshot::TReinforcementValues &values : extras.Reinforcements) {
         auto reinforcement = std::make_unique<TReinforcement>(m_engine);
         if (values.Nation >= 0 && values.Nation < m_engine->NationCount())
             reinforcement->SetNation(m_engine->NationShared(values.Nation));
@@ -459,9 +500,9 @@ void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
             reinforcement->SetForces(t, values.Forces[size_t(t)]);
         Reinforcements.Add(std::move(reinforcement));
     }
-    m_researchCells = snapshot.ResearchCells;
+    m_researchCells = extras.ResearchCells;
     m_sortedNations.clear();
-    for (const int position : snapshot.SortedNations)
+    for (const int position : extras.SortedNations)
         if (position >= 0 && position < m_engine->NationCount())
             m_sortedNations << m_engine->Nations(position);
     m_engine->PrepareForPlay();

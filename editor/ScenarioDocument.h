@@ -132,6 +132,8 @@ private:
     friend class TSnapshotCommand;
     // Reading the snapshot's lines and taking the records over from the engine.
     void RestoreWithoutSignals(const TScenarioSnapshot &snapshot);
+    bool EditNamed(const std::function<QString()> &text, const std::function<void()> &change,
+                   const QString &mergeKey = QString());
     // Pushes the command from `before` to the scenario as it stands, if anything changed.
     bool Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey);
     void TakeRecordsFromEngine();

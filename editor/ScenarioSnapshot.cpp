@@ -15,12 +15,8 @@ TSnapshotDelta::TSnapshotDelta(const TScenarioSnapshot &before, const TScenarioS
     m_after.Middle = b.mid(m_start, b.size() - m_start - m_tail);
     m_before.LineCount = a.size();
     m_after.LineCount = b.size();
-    m_before.ResearchCells = before.ResearchCells;
-    m_after.ResearchCells = after.ResearchCells;
-    m_before.Reinforcements = before.Reinforcements;
-    m_after.Reinforcements = after.Reinforcements;
-    m_before.SortedNations = before.SortedNations;
-    m_after.SortedNations = after.SortedNations;
+    m_before.Extras = before.Extras;
+    m_after.Extras = after.Extras;
 }
 
 bool TSnapshotDelta::Apply(const TScenarioSnapshot &from, const TSide &fromSide, const TSide &toSide,
@@ -35,9 +31,7 @@ bool TSnapshotDelta::Apply(const TScenarioSnapshot &from, const TSide &fromSide,
     result.Lines = lines.mid(0, start);
     result.Lines += toSide.Middle;
     result.Lines += lines.mid(lines.size() - tail);
-    result.ResearchCells = toSide.ResearchCells;
-    result.Reinforcements = toSide.Reinforcements;
-    result.SortedNations = toSide.SortedNations;
+    result.Extras = toSide.Extras;
     return true;
 }
 

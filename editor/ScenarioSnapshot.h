@@ -22,10 +22,22 @@ struct TScenarioSnapshot
         bool operator==(const TReinforcementValues &) const = default;
     };
 
+    // What the lines cannot hold; small beside them.
+    struct TExtras
+    {
+        std::array<QString, ResearchGroupCount> ResearchCells;
+        QList<TReinforcementValues> Reinforcements;
+        QList<int> SortedNations; // nation positions in the order of the sorted lists
+        // Zone states a file reads differently: a capital without an owner (read as no
+        // capital) and an owned zone without an original owner (read as its owner).
+        QList<int> OwnerlessCapitals;
+        QList<int> ZonesWithoutOriginalOwner;
+        QList<int> NationCapitals; // map position of each nation's capital, -1 for none
+        bool operator==(const TExtras &) const = default;
+    };
+
     QStringList Lines; // without reinforcement lines
-    std::array<QString, ResearchGroupCount> ResearchCells;
-    QList<TReinforcementValues> Reinforcements;
-    QList<int> SortedNations; // nation positions in the order of the sorted lists
+    TExtras Extras;
 
     bool operator==(const TScenarioSnapshot &) const = default;
 };
@@ -47,9 +59,7 @@ private:
     {
         QStringList Middle;
         qsizetype LineCount = 0;
-        std::array<QString, ResearchGroupCount> ResearchCells;
-        QList<TScenarioSnapshot::TReinforcementValues> Reinforcements;
-        QList<int> SortedNations;
+        TScenarioSnapshot::TExtras Extras;
     };
     static bool Apply(const TScenarioSnapshot &from, const TSide &fromSide, const TSide &toSide, qsizetype start,
                       qsizetype tail, TScenarioSnapshot &result);
