@@ -391,6 +391,8 @@ void TNationsPage::DiscardPending()
 
 void TNationsPage::ForgetShown()
 {
+    if (m_document.SelectedNation() == m_shown)
+        m_document.SetSelectedNation(nullptr);
     m_shown = nullptr;
     m_shownFields.clear();
 }
@@ -456,6 +458,7 @@ void TNationsPage::ShowNation(TNation *nation)
     ShowText(edtAI, BareFileName(nation->AIScript()));
     m_shown = nation;
     m_shownFields = CurrentFields();
+    m_document.SetSelectedNation(nation);
     if (!flagError.isEmpty())
         m_prompts.ShowMessage(flagError);
 }
@@ -599,6 +602,7 @@ void TNationsPage::btnSaveAsNewClick()
     }
     m_shown = nation;
     m_shownFields = CurrentFields();
+    m_document.SetSelectedNation(nation);
 }
 
 void TNationsPage::btnDeleteNationClick()

@@ -166,6 +166,7 @@ void TScenarioDocument::TakeRecordsFromEngine()
 
 void TScenarioDocument::Load(const QString &fileName)
 {
+    m_selectedNation = nullptr;
     Q_EMIT AboutToReplace();
     m_undoStack->clear();
     m_scenarioFileName = fileName;
@@ -200,6 +201,7 @@ void TScenarioDocument::Load(const QString &fileName)
 
 void TScenarioDocument::NewScenario(const QString &mapSetFile)
 {
+    m_selectedNation = nullptr;
     Q_EMIT AboutToReplace();
     m_undoStack->clear();
     m_alliances.clear();
@@ -300,6 +302,8 @@ TNation *TScenarioDocument::CreateNation(const std::function<void(TNation &)> &f
 
 void TScenarioDocument::DeleteNation(TNation *nation)
 {
+    if (nation == m_selectedNation)
+        m_selectedNation = nullptr;
     Edit(u"Delete nation "_s + nation->Name(), [&] {
         m_sortedNations.removeAll(nation);
         for (int i = 0; i < m_engine->ZoneCount(); ++i)
@@ -510,6 +514,7 @@ void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
 
 void TScenarioDocument::Restore(const TScenarioSnapshot &snapshot)
 {
+    m_selectedNation = nullptr;
     Q_EMIT AboutToReplace();
     RestoreWithoutSignals(snapshot);
     Q_EMIT Changed();

@@ -87,6 +87,9 @@ public:
     TBraskZoneSprite *SelectedSprite() const { return m_selectedSprite; }
     void SetSelectedZone(TBraskZone *zone, TBraskZoneSprite *sprite);
     void ForgetSelectedZone();
+    // The nation the Nations page shows; none after nations are replaced or it is deleted.
+    TNation *SelectedNation() const { return m_selectedNation; }
+    void SetSelectedNation(TNation *nation) { m_selectedNation = nation; }
 
     // ---- edits ----
     QUndoStack *UndoStack() const { return m_undoStack; }
@@ -150,5 +153,6 @@ private:
     QString m_scenarioFileName;
     TBraskZone *m_selectedZone = nullptr;
     TBraskZoneSprite *m_selectedSprite = nullptr;
+    TNation *m_selectedNation = nullptr;
     int m_editDepth = 0;
 };

@@ -165,6 +165,7 @@ void TfrmMain::BuildUndoHistory()
     undoView = new QUndoView(m_document->UndoStack(), dockUndoHistory);
     undoView->setObjectName(u"undoView"_s);
     undoView->setEmptyLabel(u"<opened scenario>"_s);
+    undoView->setMinimumWidth(200);
     dockUndoHistory->setWidget(undoView);
     addDockWidget(Qt::RightDockWidgetArea, dockUndoHistory);
     dockUndoHistory->hide();
