@@ -184,6 +184,7 @@ void TScenarioDocument::Load(const QString &fileName)
         SortNations();
         // What is left is not the file: there is something to save (under a new name).
         m_undoStack->resetClean();
+        m_current = Capture();
         Q_EMIT Changed();
         Q_EMIT Replaced();
         throw;
@@ -195,6 +196,7 @@ void TScenarioDocument::Load(const QString &fileName)
     TakeRecordsFromEngine();
     m_engine->PrepareForPlay();
     m_undoStack->setClean();
+    m_current = Capture();
     Q_EMIT Changed();
     Q_EMIT Replaced();
 }
@@ -211,6 +213,7 @@ void TScenarioDocument::NewScenario(const QString &mapSetFile)
     } catch (...) {
         m_engine->Reset();
         m_scenarioFileName.clear();
+        m_current = Capture();
         Q_EMIT Changed();
         Q_EMIT Replaced();
         throw;
@@ -220,6 +223,7 @@ void TScenarioDocument::NewScenario(const QString &mapSetFile)
     // scenario loaded before.
     m_scenarioFileName.clear();
     m_undoStack->setClean();
+    m_current = Capture();
     Q_EMIT Changed();
     Q_EMIT Replaced();
 }
@@ -281,6 +285,7 @@ bool TScenarioDocument::EditNamed(const std::function<QString()> &text, const st
 bool TScenarioDocument::Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey)
 {
     const TScenarioSnapshot after = Capture();
+    m_current = after;
     if (after == before)
         return false;
     m_undoStack->push(new TSnapshotCommand(*this, text, before, after, mergeKey));
@@ -517,6 +522,7 @@ void TScenarioDocument::Restore(const TScenarioSnapshot &snapshot)
     m_selectedNation = nullptr;
     Q_EMIT AboutToReplace();
     RestoreWithoutSignals(snapshot);
+    m_current = snapshot;
     Q_EMIT Changed();
     Q_EMIT Replaced();
 }

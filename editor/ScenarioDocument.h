@@ -117,6 +117,9 @@ public:
 
     // ---- snapshots ----
     TScenarioSnapshot Capture() const;
+    // The snapshot of the scenario as the last edit, undo, redo, load or new scenario left it,
+    // without encoding it again.
+    const TScenarioSnapshot &Current() const { return m_current; }
     // Puts the model back as the snapshot holds it. Pages are told first (AboutToReplace) and
     // after (Changed, then Replaced): nations and records are new objects then.
     void Restore(const TScenarioSnapshot &snapshot);
@@ -154,5 +157,6 @@ private:
     TBraskZone *m_selectedZone = nullptr;
     TBraskZoneSprite *m_selectedSprite = nullptr;
     TNation *m_selectedNation = nullptr;
+    TScenarioSnapshot m_current;
     int m_editDepth = 0;
 };

@@ -2,9 +2,13 @@
 
 #include "editor/BorderDefensesForm.h"
 #include "editor/EditorFolder.h"
+#include "editor/FindBox.h"
 #include "editor/GeneralInfoPage.h"
 #include "editor/MapPage.h"
+#include "editor/NationLists.h"
 #include "editor/NationsPage.h"
+#include "editor/ProblemsChecker.h"
+#include "editor/ProblemsDock.h"
 #include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/PromptService.h"
@@ -18,6 +22,9 @@
 #include "map/ZoneIcons.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/Nation.h"
+#include "model/ScenarioCheck.h"
 #include "model/StringUtils.h"
 #include "sprite/ColorPalette.h"
 #include "sprite/KitMessages.h"
@@ -38,6 +45,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
 
@@ -75,6 +83,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     BuildStatusBar();
     BuildPages();
     BuildUndoHistory();
+    BuildProblems();
+    BuildFind();
 
     surface = pageMap->Surface();
     m_document->SetSurface(surface);
@@ -144,6 +154,12 @@ void TfrmMain::BuildMenu()
     mniUndoHistory = edit->addAction(u"Undo History"_s);
     mniUndoHistory->setObjectName(u"mniUndoHistory"_s);
     mniUndoHistory->setCheckable(true);
+    mniProblems = edit->addAction(u"Problems"_s);
+    mniProblems->setObjectName(u"mniProblems"_s);
+    mniProblems->setCheckable(true);
+    edit->addSeparator();
+    mniFind = edit->addAction(u"Find ..."_s, QKeySequence::Find, this, [this] { Run([this] { mniFindClick(); }); });
+    mniFind->setObjectName(u"mniFind"_s);
 
     QUndoStack *stack = m_document->UndoStack();
     auto updateUndo = [this, stack] {
@@ -176,6 +192,149 @@ void TfrmMain::BuildUndoHistory()
     });
 }
 
+void TfrmMain::BuildProblems()
+{
+    dockProblems = new TProblemsDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, dockProblems);
+    connect(mniProblems, &QAction::toggled, dockProblems, &QDockWidget::setVisible);
+    connect(dockProblems, &QDockWidget::visibilityChanged, mniProblems, [this](bool visible) {
+        if (!isMinimized())
+            mniProblems->setChecked(visible);
+    });
+    mniProblems->setChecked(true);
+    connect(dockProblems, &TProblemsDock::GoTo, this, [this](const QString &kind, int index, const QString &name) {
+        Run([&] { GoToProblem(kind, index, name); });
+    });
+    problemsChecker = new TProblemsChecker(this);
+    connect(problemsChecker, &TProblemsChecker::Checked, this, &TfrmMain::ShowProblems);
+    // Every change asks for a check; the changes of one pass of the event loop are one request.
+    auto *pending = new QTimer(this);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    connect(pending, &QTimer::timeout, this, &TfrmMain::CheckProblems);
+    connect(m_document, &TScenarioDocument::Changed, pending, qOverload<>(&QTimer::start));
+}
+
+void TfrmMain::CheckProblems()
+{
+    problemsChecker->Check(m_document->Current(), surface->MapSetFile(), m_document->ScenarioFileName());
+}
+
+QString TfrmMain::ProblemRecordText(const TScenarioProblem &problem) const
+{
+    const TScenarioDocument &doc = *m_document;
+    const int i = problem.RecordIndex;
+    const QString &kind = problem.RecordKind;
+    if (kind == u"Zone"_s && !problem.RecordName.isEmpty())
+        return u"Zone "_s + problem.RecordName;
+    if (kind == u"Nation"_s && i >= 0 && i < brk->NationCount())
+        return u"Nation "_s + brk->Nations(i)->Name();
+    if (kind == u"Alliance"_s && i >= 0 && i < doc.Alliances().size())
+        return u"Alliance "_s + doc.Alliances().at(i);
+    if (kind == u"RandomEvent"_s && i >= 0 && i < doc.RandomEvents.Count())
+        return u"Random event "_s + doc.RandomEvents[i]->Title;
+    if (kind == u"VictoryCondition"_s && i >= 0 && i < doc.VictoryConditions.Count())
+        return u"Victory condition "_s + doc.VictoryConditions[i]->Describe();
+    if (kind == u"Reinforcement"_s && i >= 0 && i < doc.Reinforcements.Count())
+        return u"Reinforcement "_s + TScenarioDocument::ReinforcementText(doc.Reinforcements[i]);
+    return problem.File;
+}
+
+void TfrmMain::ShowProblems(const QList<TScenarioProblem> &problems)
+{
+    QList<TProblemsDock::TEntry> entries;
+    int errors = 0;
+    for (const TScenarioProblem &problem : problems) {
+        TProblemsDock::TEntry entry;
+        entry.Error = problem.Severity == u"error"_s;
+        errors += entry.Error ? 1 : 0;
+        entry.Text = ProblemRecordText(problem) + u": "_s + (problem.Field.isEmpty() ? QString() : problem.Field + u": "_s)
+                   + problem.Message;
+        entry.RecordKind = problem.RecordKind;
+        entry.RecordIndex = problem.RecordIndex;
+        entry.RecordName = problem.RecordName;
+        entries << entry;
+    }
+    dockProblems->ShowEntries(entries);
+    if (problems.isEmpty())
+        statusProblems->setText(u"No problems"_s);
+    else
+        statusProblems->setText(u"%1 problem(s), %2 error(s)"_s.arg(problems.size()).arg(errors));
+}
+
+void TfrmMain::GoToProblem(const QString &kind, int index, const QString &name)
+{
+    auto select = [&](QWidget *page, QListWidget *list) {
+        PageControl1->setCurrentWidget(page);
+        if (index >= 0 && index < list->count())
+            list->setCurrentRow(index);
+    };
+    if (kind == u"Zone"_s) {
+        if (TBraskZone *zone = brk->ZoneByName(name))
+            ShowZone(zone);
+    } else if (kind == u"Nation"_s) {
+        select(pageNations, lbNations);
+    } else if (kind == u"Alliance"_s) {
+        select(pageNations, lbAlliances);
+    } else if (kind == u"RandomEvent"_s) {
+        select(pageEvents, lbRandomEvent);
+    } else if (kind == u"VictoryCondition"_s) {
+        select(pageGeneral, lbVC());
+    } else if (kind == u"Reinforcement"_s) {
+        select(pageRein, lbRein());
+    } else if (kind == u"ResearchGroups"_s) {
+        PageControl1->setCurrentWidget(pageResearch);
+    } else if (!kind.isEmpty()) {
+        PageControl1->setCurrentWidget(pageGeneral);
+    }
+}
+
+void TfrmMain::BuildFind()
+{
+    frmFind = new TFindBox(this);
+    connect(frmFind, &TFindBox::ZoneChosen, this, [this](const QString &name) {
+        Run([&] {
+            if (TBraskZone *zone = brk->ZoneByName(name))
+                ShowZone(zone);
+        });
+    });
+    connect(frmFind, &TFindBox::NationChosen, this, [this](const QString &name) {
+        Run([&] {
+            if (TNation *nation = m_document->NationByName(name))
+                ShowNation(nation);
+        });
+    });
+    connect(frmFind, &TFindBox::NotFound, this, [this](const QString &text) {
+        ShowMessage(u"No zone or nation is named \""_s + text + u"\"."_s);
+    });
+}
+
+void TfrmMain::mniFindClick()
+{
+    QStringList zones;
+    zones.reserve(brk->ZoneCount());
+    for (int i = 0; i < brk->ZoneCount(); ++i)
+        zones << brk->Zones(i)->Name();
+    QStringList nations;
+    for (const TNation *nation : m_document->Nations())
+        nations << nation->Name();
+    frmFind->SetNames(zones, nations);
+    frmFind->Open();
+}
+
+void TfrmMain::ShowZone(TBraskZone *zone)
+{
+    PageControl1->setCurrentWidget(pageMap);
+    pageMap->surfaceZoneClick(zone);
+    surface->CenterOn(zone->Center().x(), zone->Center().y());
+}
+
+void TfrmMain::ShowNation(TNation *nation)
+{
+    PageControl1->setCurrentWidget(pageNations);
+    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+}
+
 void TfrmMain::BuildStatusBar()
 {
     static const int widths[4] = {100, 150, 150, 200};
@@ -186,6 +345,9 @@ void TfrmMain::BuildStatusBar()
         statusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(statusPanels[i]);
     }
+    statusProblems = new QLabel(this);
+    statusProblems->setObjectName(u"statusProblems"_s);
+    statusBar()->addPermanentWidget(statusProblems);
 }
 
 void TfrmMain::BuildPages()

@@ -37,6 +37,10 @@ class TPromptService;
 class TScenarioDocument;
 class QDockWidget;
 class QUndoView;
+class TFindBox;
+class TProblemsChecker;
+class TProblemsDock;
+struct TScenarioProblem;
 
 // The editor's main window: File and Edit menus, status bar, the six pages and the dialogs,
 // all wired to one scenario document (editor/ScenarioDocument.h) that holds the engine, the
@@ -67,8 +71,16 @@ public:
     QAction *mniUndo = nullptr;
     QAction *mniRedo = nullptr;
     QAction *mniUndoHistory = nullptr;
+    QAction *mniFind = nullptr;
+    QAction *mniProblems = nullptr;
     QDockWidget *dockUndoHistory = nullptr;
     QUndoView *undoView = nullptr;
+    // "Problems": what the scenario check finds, refreshed after every edit off the window
+    // thread; the status bar shows the count.
+    TProblemsDock *dockProblems = nullptr;
+    TProblemsChecker *problemsChecker = nullptr;
+    QLabel *statusProblems = nullptr;
+    TFindBox *frmFind = nullptr;
     // Status panels 0 to 3 (widths 100, 150, 150, 200).
     QLabel *statusPanels[4] = {};
     QTabWidget *PageControl1 = nullptr;
@@ -127,6 +139,13 @@ public:
     // edit, and nothing is undone.
     void mniUndoClick();
     void mniRedoClick();
+    // Ctrl+F: the find box over zone and nation names.
+    void mniFindClick();
+    // Shows a zone on the Map page, selected and centred; a nation on the Nations page.
+    void ShowZone(TBraskZone *zone);
+    void ShowNation(TNation *nation);
+    // Goes to what a problem is about (see TScenarioProblem).
+    void GoToProblem(const QString &recordKind, int recordIndex, const QString &recordName);
 
     // ---- unsaved changes ----
     // Whether the working set differs from what was last loaded or saved, fields typed and not
@@ -167,6 +186,11 @@ private:
     void BuildStatusBar();
     void BuildPages();
     void BuildUndoHistory();
+    void BuildProblems();
+    void BuildFind();
+    void CheckProblems();
+    void ShowProblems(const QList<TScenarioProblem> &problems);
+    QString ProblemRecordText(const TScenarioProblem &problem) const;
     void FormCreate();
     void FormShow();
     // Raises EBraskError, naming the group and quoting the text, for a research threshold

@@ -53,7 +53,15 @@ private:
 
     void Add(int line, const QString &field, const QString &message, const char *severity, const QString &file = QString())
     {
-        m_problems.append({file.isEmpty() ? m_engine.ScenarioFile() : file, line, field, message, QString::fromLatin1(severity)});
+        m_problems.append({file.isEmpty() ? m_engine.ScenarioFile() : file, line, field, message, QString::fromLatin1(severity),
+                           QString(), -1, QString()});
+    }
+    // The last problem added is about this record.
+    void About(const QString &kind, int index, const QString &name = QString())
+    {
+        m_problems.last().RecordKind = kind;
+        m_problems.last().RecordIndex = index;
+        m_problems.last().RecordName = name;
     }
 
     void CheckLines()
@@ -95,9 +103,11 @@ private:
                 const auto it = firstLine.constFind(name);
                 if (it == firstLine.constEnd())
                     firstLine.insert(name, line);
-                else
+                else {
                     Add(line, QStringLiteral("Zone"), QStringLiteral("zone name %1 is used on line %2 already; records for it go to the first zone")
                         .arg(name).arg(*it), "error", mapSet);
+                    About(QStringLiteral("Zone"), -1, name);
+                }
             });
         } catch (const EBraskError &) {
             // Reading the map set is the load's job; it has reported what went wrong.
@@ -108,7 +118,8 @@ private:
     bool IsAlliance(const QString &name) const { return m_engine.Alliances().contains(name); }
     bool IsZone(const QString &name) const { return m_engine.ZoneByName(name) != nullptr; }
 
-    void Names(int line, const QString &field, const QString &name, bool nation, bool alliance, bool zone)
+    void Names(const QString &kind, int index, int line, const QString &field, const QString &name, bool nation,
+               bool alliance, bool zone)
     {
         if (name.isEmpty() || (nation && IsNation(name)) || (alliance && IsAlliance(name)) || (zone && IsZone(name)))
             return;
@@ -120,33 +131,40 @@ private:
         if (zone)
             kinds << QStringLiteral("zone");
         Add(line, field, QStringLiteral("\"%1\" names no %2").arg(name, kinds.join(QStringLiteral(" or "))), "warning");
+        About(kind, index);
     }
 
+    // The records of the set: those a save would write.
     void CheckNames()
     {
-        int i = 0;
-        for (const std::unique_ptr<TRandomEvent> &e : m_engine.RandomEvents) {
-            const int line = LineOf(QStringLiteral("RandomEvent"), i++);
+        const QString event = QStringLiteral("RandomEvent");
+        for (int i = 0; i < int(m_set.RandomEvents.size()); ++i) {
+            const TRandomEvent *e = m_set.RandomEvents[i];
+            const int line = LineOf(event, i);
             if (e->Affects == 1 || e->Affects == 2)
-                Names(line, QStringLiteral("RandomEvent affects target"), e->AffectsTarget, e->Affects == 1, e->Affects == 2, false);
+                Names(event, i, line, QStringLiteral("RandomEvent affects target"), e->AffectsTarget, e->Affects == 1,
+                      e->Affects == 2, false);
             if (e->Location >= 1 && e->Location <= 4)
-                Names(line, QStringLiteral("RandomEvent location target"), e->LocationTarget,
+                Names(event, i, line, QStringLiteral("RandomEvent location target"), e->LocationTarget,
                       e->Location == 2 || e->Location == 3, e->Location == 4, e->Location == 1);
             if (e->Trigger >= 1 && e->Trigger <= 3)
-                Names(line, QStringLiteral("RandomEvent trigger target"), e->TriggerName, true, true, true);
+                Names(event, i, line, QStringLiteral("RandomEvent trigger target"), e->TriggerName, true, true, true);
         }
-        i = 0;
-        for (const std::unique_ptr<TVictoryCondition> &c : m_engine.VictoryConditions) {
-            const int line = LineOf(QStringLiteral("VictoryCondition"), i++);
-            Names(line, QStringLiteral("VictoryCondition applies to"), c->AppliesTo, c->AppliesToNation, !c->AppliesToNation, false);
+        const QString condition = QStringLiteral("VictoryCondition");
+        for (int i = 0; i < int(m_set.VictoryConditions.size()); ++i) {
+            const TVictoryCondition *c = m_set.VictoryConditions[i];
+            const int line = LineOf(condition, i);
+            Names(condition, i, line, QStringLiteral("VictoryCondition applies to"), c->AppliesTo, c->AppliesToNation,
+                  !c->AppliesToNation, false);
             const bool aboutNation = c->Kind == 0 || c->Kind == 2 || c->Kind == 4;
-            Names(line, QStringLiteral("VictoryCondition target"), c->Target, aboutNation, !aboutNation, false);
+            Names(condition, i, line, QStringLiteral("VictoryCondition target"), c->Target, aboutNation, !aboutNation, false);
         }
-        i = 0;
-        for (const std::unique_ptr<TReinforcement> &r : m_engine.Reinforcements) {
-            const int line = LineOf(QStringLiteral("Reinforcement"), i++);
+        const QString reinforcement = QStringLiteral("Reinforcement");
+        for (int i = 0; i < int(m_set.Reinforcements.size()); ++i) {
+            const int line = LineOf(reinforcement, i);
             if (m_engine.ZoneCount() > 0)
-                Names(line, QStringLiteral("Reinforcement zone"), r->ZoneName, false, false, true);
+                Names(reinforcement, i, line, QStringLiteral("Reinforcement zone"), m_set.Reinforcements[i]->ZoneName,
+                      false, false, true);
         }
     }
 
@@ -169,14 +187,21 @@ private:
         }
         for (const TSaveProblem &p : FindSaveProblems(m_engine, m_set, lines)) {
             int line = 0;
+            QString kind;
+            int occurrence = -1;
+            QString name;
             if (p.Line > 0 && p.Line < int(recordAt.size())) {
-                const auto &[key, occurrence] = recordAt[size_t(p.Line)];
-                line = LineOf(key, occurrence);
+                kind = recordAt[size_t(p.Line)].first;
+                occurrence = recordAt[size_t(p.Line)].second;
+                line = LineOf(kind, occurrence);
                 if (line == 0)
-                    line = FirstLineIgnoringCase(key);
+                    line = FirstLineIgnoringCase(kind);
+                if (kind == QLatin1String("Zone"))
+                    name = lines[p.Line - 1].section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
             }
             Add(line, p.Record + (p.Field.isEmpty() ? QString() : QStringLiteral(", ") + p.Field),
                 p.Message + QStringLiteral(" (a save would refuse this)"), "error");
+            About(kind, occurrence, name);
         }
     }
 

@@ -14,6 +14,12 @@ struct TScenarioProblem
     QString Field;
     QString Message;
     QString Severity;  // "error": would not survive a save or a load; "warning": names nothing
+    // The record the problem is about, where one is: its key in the file ("Nation", "Zone",
+    // "RandomEvent", "VictoryCondition", "Reinforcement", "Alliance", ...), its position among
+    // the records of that key, and for a zone its name.
+    QString RecordKind{};
+    int RecordIndex = -1;
+    QString RecordName{};
 
     QString Text() const; // "file:line: field: message"
 };

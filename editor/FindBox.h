@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QCompleter;
+class QLineEdit;
+class QStringListModel;
+
+// Ctrl+F: a small box that completes zone and nation names as they are typed (letter case
+// ignored, anywhere in the name). Choosing a name asks to show that zone or nation.
+class TFindBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFindBox(QWidget *parent = nullptr);
+
+    // Nations are offered with " (nation)" after their name.
+    void SetNames(const QStringList &zones, const QStringList &nations);
+    // Clears the field and shows the box with the keyboard in it.
+    void Open();
+    // Finds the text as if it had been chosen; false when it names nothing.
+    bool Choose(const QString &text);
+
+    QLineEdit *edtFind = nullptr;
+    QCompleter *Completer() const { return m_completer; }
+    static QString NationEntry(const QString &name);
+
+Q_SIGNALS:
+    void ZoneChosen(const QString &name);
+    void NationChosen(const QString &name);
+    void NotFound(const QString &text);
+
+private:
+    QCompleter *m_completer = nullptr;
+    QStringListModel *m_model = nullptr;
+    QStringList m_zones;
+    QStringList m_nations;
+};

@@ -1,0 +1,175 @@
+#include "editor/ProblemsChecker.h"
+
+#include "map/MapSetFile.h"
+#include "map/ZoneGraph.h"
+#include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/Errors.h"
+#include "model/Nation.h"
+#include "model/ScenarioSave.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMutex>
+#include <memory>
+#include <optional>
+
+// Lives on the checker's thread: its own engine and zone graph, so that nothing it touches is
+// shared with the window thread.
+class TProblemsWorker : public QObject
+{
+    Q_OBJECT
+public:
+    ~TProblemsWorker() override
+    {
+        if (m_engine)
+            m_engine->SetZoneSpriteSurface(nullptr);
+        m_graph.reset();
+    }
+
+    void Request(const TScenarioSnapshot &snapshot, const QString &mapSetFile, const QString &scenarioFile)
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_next = TJob{snapshot, mapSetFile, scenarioFile};
+        }
+        QMetaObject::invokeMethod(this, &TProblemsWorker::RunLatest, Qt::QueuedConnection);
+    }
+
+Q_SIGNALS:
+    void Done(const QList<TScenarioProblem> &problems, bool latest);
+
+private:
+    struct TJob
+    {
+        TScenarioSnapshot Snapshot;
+        QString MapSetFile;
+        QString ScenarioFile;
+    };
+
+    void RunLatest()
+    {
+        std::optional<TJob> job;
+        {
+            const QMutexLocker lock(&m_mutex);
+            job.swap(m_next);
+        }
+        // An older request whose newer one has been run already.
+        if (!job)
+            return Q_EMIT Done({}, false);
+        QList<TScenarioProblem> problems;
+        try {
+            problems = CheckJob(*job);
+        } catch (const EBraskError &error) {
+            problems.append({job->ScenarioFile, 0, QString(), error.Message(), QStringLiteral("error"), QString(), -1, QString()});
+        }
+        Q_EMIT Done(problems, true);
+    }
+
+    QList<TScenarioProblem> CheckJob(const TJob &job)
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<TBraskEngine>();
+            m_graph = std::make_unique<TZoneGraph>();
+            m_graph->OnCreateZone = m_engine->ZoneFactory();
+            m_engine->SetZoneSpriteSurface(m_graph.get());
+            m_engine->Loaded();
+        }
+        const QString mapSet = QFileInfo(job.MapSetFile).fileName();
+        if (mapSet != m_mapSet) {
+            m_mapSet.clear();
+            m_engine->Reset();
+            m_graph->ClearGraph();
+            if (!job.MapSetFile.isEmpty() && QFileInfo(job.MapSetFile).isFile())
+                LoadMapSetGraph(*m_graph, job.MapSetFile);
+            m_mapSet = mapSet;
+        }
+        // The research thresholds are the program's; the check does not look at them, and the
+        // window thread owns them.
+        QStringList lines = job.Snapshot.Lines;
+        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
+        m_engine->ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile, lines);
+        m_engine->ApplyZoneRecords();
+
+        const TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
+        for (const int position : extras.OwnerlessCapitals)
+            if (position < m_engine->ZoneCount())
+                m_engine->Zones(position)->SetCapital(true);
+        for (const int position : extras.ZonesWithoutOriginalOwner)
+            if (position < m_engine->ZoneCount())
+                m_engine->Zones(position)->SetOriginalOwner(nullptr);
+        for (const TScenarioSnapshot::TReinforcementValues &values : extras.Reinforcements) {
+            auto reinforcement = std::make_unique<TReinforcement>(m_engine.get());
+            if (values.Nation >= 0 && values.Nation < m_engine->NationCount())
+                reinforcement->SetNation(m_engine->NationShared(values.Nation));
+            reinforcement->Impulse = values.Impulse;
+            reinforcement->ZoneName = values.ZoneName;
+            for (int t = 0; t < UnitTypeCount; ++t)
+                reinforcement->SetForces(t, values.Forces[size_t(t)]);
+            m_engine->Reinforcements.Add(std::move(reinforcement));
+        }
+
+        TScenarioSaveSet set;
+        set.ScenarioFile = m_engine->ScenarioFile();
+        set.MapSetFile = job.MapSetFile;
+        set.Alliances = m_engine->Alliances();
+        for (int i = 0; i < m_engine->NationCount(); ++i)
+            set.Nations << m_engine->Nations(i);
+        for (const std::unique_ptr<TRandomEvent> &event : m_engine->RandomEvents)
+            set.RandomEvents << event.get();
+        for (const std::unique_ptr<TVictoryCondition> &condition : m_engine->VictoryConditions)
+            set.VictoryConditions << condition.get();
+        for (const std::unique_ptr<TReinforcement> &reinforcement : m_engine->Reinforcements)
+            set.Reinforcements << reinforcement.get();
+        set.ResearchCells = extras.ResearchCells;
+        set.WrapsHorizontally = m_engine->WrapsHorizontally();
+        set.WrapsVertically = m_engine->WrapsVertically();
+        return CheckScenario(*m_engine, set);
+    }
+
+    QMutex m_mutex;
+    std::optional<TJob> m_next;
+    std::unique_ptr<TBraskEngine> m_engine;
+    std::unique_ptr<TZoneGraph> m_graph;
+    QString m_mapSet;
+};
+
+TProblemsChecker::TProblemsChecker(QObject *parent) : QObject(parent)
+{
+    m_thread.setObjectName(QStringLiteral("ProblemsChecker"));
+    m_worker = new TProblemsWorker;
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &TProblemsWorker::Done, this, [this](const QList<TScenarioProblem> &problems, bool latest) {
+        --m_pending;
+        if (latest)
+            Q_EMIT Checked(problems);
+    });
+    m_thread.start(QThread::LowPriority);
+}
+
+TProblemsChecker::~TProblemsChecker()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void TProblemsChecker::Check(const TScenarioSnapshot &snapshot, const QString &mapSetFile, const QString &scenarioFile)
+{
+    ++m_pending;
+    m_worker->Request(snapshot, mapSetFile, scenarioFile);
+}
+
+bool TProblemsChecker::WaitForIdle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // A request may still wait for the event loop to send it.
+    QCoreApplication::processEvents();
+    while (m_pending > 0 && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_pending == 0;
+}
+
+#include "ProblemsChecker.moc"

@@ -1,0 +1,33 @@
+#include "editor/ProblemsDock.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+TProblemsDock::TProblemsDock(QWidget *parent) : QDockWidget(u"Problems"_s, parent)
+{
+    setObjectName(u"dockProblems"_s);
+    lbProblems = new QListWidget(this);
+    lbProblems->setObjectName(u"lbProblems"_s);
+    lbProblems->setSelectionMode(QAbstractItemView::SingleSelection);
+    setWidget(lbProblems);
+    connect(lbProblems, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const int row = lbProblems->row(item);
+        if (row >= 0 && row < m_entries.size())
+            Q_EMIT GoTo(m_entries[row].RecordKind, m_entries[row].RecordIndex, m_entries[row].RecordName);
+    });
+}
+
+void TProblemsDock::ShowEntries(const QList<TEntry> &entries)
+{
+    m_entries = entries;
+    lbProblems->clear();
+    const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const TEntry &entry : entries) {
+        auto *item = new QListWidgetItem(entry.Error ? error : warning, entry.Text, lbProblems);
+        item->setToolTip(entry.Text);
+    }
+}

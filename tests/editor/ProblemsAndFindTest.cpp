@@ -1,0 +1,184 @@
+// The Problems dock (what the scenario check finds in the open scenario, after every edit) and
+// the find box over zone and nation names.
+
+#include "EditorTestSupport.h"
+
+#include "editor/FindBox.h"
+#include "editor/MapPage.h"
+#include "editor/NationLists.h"
+#include "editor/NationsPage.h"
+#include "editor/ProblemsChecker.h"
+#include "editor/ProblemsDock.h"
+#include "editor/RandomEventsPage.h"
+#include "editor/ScenarioDocument.h"
+#include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/ScenarioCheck.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ProblemsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.LoadSample();
+        Settle();
+        before = Entries();
+    }
+    TfrmMain &frm() { return f.Frm(); }
+    TScenarioDocument &doc() { return f.Frm().Document(); }
+    void Settle() { ASSERT_TRUE(frm().problemsChecker->WaitForIdle()); }
+    QStringList Entries()
+    {
+        QStringList texts;
+        for (const TProblemsDock::TEntry &entry : f.Frm().dockProblems->Entries())
+            texts << entry.Text;
+        return texts;
+    }
+    QStringList Added()
+    {
+        QStringList added = Entries();
+        for (const QString &text : before)
+            added.removeOne(text);
+        return added;
+    }
+    int RowOf(const QString &start)
+    {
+        const QStringList texts = Entries();
+        for (int i = 0; i < texts.size(); ++i)
+            if (texts[i].startsWith(start))
+                return i;
+        return -1;
+    }
+
+    TEditorFixture f;
+    QStringList before;
+};
+
+TEST_F(ProblemsTest, EachEditIsCheckedAndUndoTakesItsProblemAway)
+{
+    EXPECT_TRUE(before.isEmpty()) << before.join(u'\n').toStdString();
+    EXPECT_EQ(frm().statusProblems->text(), u"No problems"_s);
+
+    TVictoryCondition *condition = doc().VictoryConditions[0];
+    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->AppliesTo = u"Nowhere"_s; });
+    TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
+    doc().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    Settle();
+    const QStringList added = Added();
+    ASSERT_EQ(added.size(), 2) << added.join(u'\n').toStdString();
+    EXPECT_TRUE(added[0].startsWith(u"Victory condition "_s)) << added[0].toStdString();
+    EXPECT_TRUE(added[0].contains(u"\"Nowhere\" names no nation"_s)) << added[0].toStdString();
+    EXPECT_EQ(added[1], u"Zone Raath: Zone Raath, Capital: a zone without an owner cannot be a capital"
+                        u" (a save would refuse this)"_s);
+    EXPECT_EQ(frm().statusProblems->text(), u"2 problem(s), 1 error(s)"_s);
+
+    doc().UndoStack()->undo();
+    doc().UndoStack()->undo();
+    Settle();
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(frm().statusProblems->text(), u"No problems"_s);
+}
+
+TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
+{
+    TRandomEvent *event = doc().RandomEvents[2];
+    doc().Edit(u"Apply changes to random event"_s, [&] {
+        event->Affects = 1;
+        event->AffectsTarget = u"Atlantis"_s;
+    });
+    TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
+    doc().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    Settle();
+
+    QListWidget *list = frm().dockProblems->lbProblems;
+    const int eventRow = RowOf(u"Random event "_s + event->Title);
+    ASSERT_GE(eventRow, 0) << Entries().join(u'\n').toStdString();
+    Q_EMIT list->itemActivated(list->item(eventRow));
+    EXPECT_EQ(frm().PageControl1->currentWidget(), frm().pageEvents);
+    EXPECT_EQ(frm().lbRandomEvent->SelectedRow(), 2);
+    EXPECT_EQ(frm().pageEvents->edtTarget1->text(), u"Atlantis"_s) << "the event is shown";
+
+    const int zoneRow = RowOf(u"Zone Raath"_s);
+    ASSERT_GE(zoneRow, 0);
+    Q_EMIT list->itemActivated(list->item(zoneRow));
+    EXPECT_EQ(frm().PageControl1->currentWidget(), frm().pageMap);
+    EXPECT_EQ(frm().SelectedZone(), raath);
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+}
+
+// The dock runs the check `brask-scen check` runs: a saved file checked without the editor
+// reports the same problem.
+TEST_F(ProblemsTest, ReportsWhatTheCheckOfTheSavedFileReports)
+{
+    TVictoryCondition *condition = doc().VictoryConditions[1];
+    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->Target = u"Nowhere"_s; });
+    Settle();
+    const QStringList added = Added();
+    ASSERT_EQ(added.size(), 1);
+
+    f.Prompts().SaveAsAnswers.push_back(f.Path(u"Checked.brkscen"_s));
+    frm().mniSaveAs->trigger();
+    f.Prompts().Messages.clear();
+    TLoadedScenario loaded;
+    loaded.Load(u"Checked.brkscen"_s);
+    const QList<TScenarioProblem> problems = CheckScenario(loaded.Engine, loaded.SaveSet(u"Checked.brkscen"_s, false));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(added[0].endsWith(problems[0].Field + u": "_s + problems[0].Message)) << added[0].toStdString();
+    EXPECT_EQ(problems[0].RecordKind, u"VictoryCondition"_s);
+    EXPECT_EQ(problems[0].RecordIndex, 1);
+}
+
+TEST(FindBox, CompletesZoneAndNationNamesAndShowsTheOneChosen)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.show();
+    frm.mniFind->trigger();
+    ASSERT_TRUE(frm.frmFind->isVisible());
+    QCompleter *completer = frm.frmFind->Completer();
+    completer->setCompletionPrefix(u"VAL"_s);
+    QStringList offered;
+    for (int i = 0; completer->setCurrentRow(i); ++i)
+        offered << completer->currentCompletion();
+    EXPECT_TRUE(offered.contains(u"Valdoria (nation)"_s)) << offered.join(u", "_s).toStdString();
+    EXPECT_TRUE(offered.contains(u"Valovia"_s)) << offered.join(u", "_s).toStdString();
+
+    // A zone: the Map page with the zone selected.
+    frm.frmFind->edtFind->setText(u"raath"_s);
+    Q_EMIT frm.frmFind->edtFind->returnPressed();
+    EXPECT_EQ(frm.PageControl1->currentWidget(), frm.pageMap);
+    EXPECT_EQ(frm.SelectedZone(), frm.brk->ZoneByName(u"Raath"_s));
+    EXPECT_EQ(frm.pageMap->edtZoneName->text(), u"Raath"_s);
+
+    // A nation: the Nations page with the nation shown.
+    EXPECT_TRUE(frm.frmFind->Choose(u"Valdoria (nation)"_s));
+    EXPECT_EQ(frm.PageControl1->currentWidget(), frm.pageNations);
+    EXPECT_EQ(frm.Document().SelectedNation(), frm.brk->NationByName(u"Valdoria"_s));
+
+    // A name that names nothing says so.
+    frm.mniFind->trigger();
+    frm.frmFind->edtFind->setText(u"Atlantis"_s);
+    Q_EMIT frm.frmFind->edtFind->returnPressed();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"No zone or nation is named \"Atlantis\"."_s});
+    f.Prompts().Messages.clear();
+    EXPECT_EQ(frm.Document().UndoStack()->count(), 0) << "finding is no edit";
+    frm.close();
+}
+
+} // namespace
