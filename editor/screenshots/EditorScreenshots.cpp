@@ -7,6 +7,9 @@
 // optional map view size WIDTHxHEIGHT) it shows the map page and keeps running untouched,
 // for measuring what an idle editor costs.
 #include "editor/EditorFolder.h"
+#include "editor/FindBox.h"
+#include "editor/GeneralInfoPage.h"
+#include "editor/ProblemsChecker.h"
 #include "editor/MapPage.h"
 #include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
@@ -31,6 +34,7 @@
 #include <QUndoStack>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -232,6 +236,34 @@ int main(int argc, char **argv)
             out << "Saved " << file << "\n";
             edit->hide();
         }
+    }
+    // The Problems panel with a victory condition naming nothing, and the find box completing.
+    {
+        TScenarioDocument &document = frm.Document();
+        frm.mniUndoHistory->setChecked(false);
+        frm.PageControl1->setCurrentWidget(frm.pageGeneral);
+        if (document.VictoryConditions.Count() > 0) {
+            TVictoryCondition *condition = document.VictoryConditions[0];
+            document.Edit(u"Apply changes to victory condition"_s, [&] { condition->Target = u"Atlantis"_s; });
+        }
+        Wait(300);
+        frm.problemsChecker->WaitForIdle();
+        Wait(300);
+        const QString problems = output.filePath(u"problems-panel.png"_s);
+        if (!frm.grab().save(problems))
+            return 1;
+        out << "Saved " << problems << "\n";
+        frm.mniFind->trigger();
+        frm.frmFind->move(frm.geometry().topLeft() + QPoint(120, 80));
+        Wait(300);
+        QTest::keyClicks(frm.frmFind->edtFind, u"ra"_s);
+        Wait(500);
+        const QRect area = frm.frameGeometry();
+        const QString find = output.filePath(u"find-box.png"_s);
+        if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(find))
+            return 1;
+        out << "Saved " << find << "\n";
+        frm.frmFind->hide();
     }
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;
