@@ -115,6 +115,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The docks are hidden while the window is taken apart: their signals must not reach it.
+    dockProblems->disconnect();
+    dockUndoHistory->disconnect();
     SetKitMessageHook({});
     if (surface)
         surface->SetActive(false);
