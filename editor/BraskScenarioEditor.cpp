@@ -1,5 +1,7 @@
 #include "editor/BraskScenarioEditor.h"
 
+#include "editor/CrashCopy.h"
+#include "editor/RecoveryCopy.h"
 #include "editor/ScenarioEditorMainForm.h"
 
 #include <QApplication>
@@ -14,12 +16,18 @@ int RunScenarioEditor(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
+    // Unsaved changes are copied every interval and when the editor is killed or crashes;
+    // copies an editor left behind are offered before anything else is opened.
+    frmMain.Recovery().SetInterval(DefaultRecoveryInterval());
+    InstallCrashCopyHandlers();
     // The editor works in the folder of the scenario named on the command line, or else in
     // the folder current at start. The scenario is loaded before the window first appears:
     // its first paint then shows the scenario, instead of the empty window being painted and
     // then painted again for every picture of the map as it loads.
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments.isEmpty()) {
+    if (frmMain.OfferRecovery(DefaultRecoveryFolder())) {
+        // The recovered scenario is the one to work on; a scenario named too is not opened.
+    } else if (arguments.isEmpty()) {
         frmMain.SetWorkingFolder(QDir::currentPath());
     } else {
         const QFileInfo scenario(arguments.constFirst());

@@ -10,10 +10,13 @@
 #include "editor/ProblemsChecker.h"
 #include "editor/ProblemsDock.h"
 #include "editor/RandomEventsPage.h"
+#include "editor/RecentScenarios.h"
+#include "editor/RecoveryCopy.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/PromptService.h"
 #include "editor/ResearchPage.h"
 #include "editor/ScenarioDocument.h"
+#include "editor/ScenarioDrop.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/SpecifyForcesForm.h"
 #include "editor/VictoryConditionsGroup.h"
@@ -36,6 +39,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,6 +98,19 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     connect(m_document, &TScenarioDocument::CleanChanged, this, &TfrmMain::UpdateModifiedMark);
     connect(m_document, &TScenarioDocument::Changed, this, &TfrmMain::UpdateModifiedMark);
 
+    // A copy of unsaved changes in the user's application-data folder, and scenario files
+    // dropped anywhere on the window (the window accepts drops so that drags over any of its
+    // controls reach the filter).
+    m_recovery = new TRecoveryCopy(DefaultRecoveryFolder(),
+                                   [this] { return RecoveryContentOf(*m_document, WorkingFolder()); }, this);
+    connect(m_document, &TScenarioDocument::Changed, m_recovery, &TRecoveryCopy::ScenarioChanged);
+    connect(m_recovery, &TRecoveryCopy::WriteFailed, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 30000); });
+    setAcceptDrops(true);
+    auto *drops = new TScenarioDropFilter(this);
+    connect(drops, &TScenarioDropFilter::ScenarioDropped, this,
+            [this](const QString &path) { Run([this, path] { OpenScenario(path); }); });
+
     FormCreate();
     SetWorkingFolder(WorkingFolder());
 
@@ -138,6 +155,11 @@ void TfrmMain::BuildMenu()
     mniSave = file->addAction(u"Save Scenario"_s, QKeySequence::Save, this, [this] { Run([this] { mniSaveClick(); }); });
     mniSaveAs = file->addAction(u"Save Scenario As ..."_s, QKeySequence(u"Ctrl+Shift+S"_s), this,
                                 [this] { Run([this] { mniSaveAsClick(); }); });
+    file->addSeparator();
+    mnuRecent = new TRecentScenariosMenu(this);
+    file->addMenu(mnuRecent);
+    connect(mnuRecent, &TRecentScenariosMenu::OpenRequested, this,
+            [this](const QString &path) { Run([this, path] { OpenRecentScenario(path); }); });
     file->addSeparator();
     mniExit = file->addAction(u"Exit"_s, QKeySequence(u"Ctrl+Q"_s), this, [this] { Run([this] { mniExitClick(); }); });
     mniNew->setObjectName(u"mniNew"_s);
@@ -413,6 +435,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     surface->SetActive(false);
+    // A clean exit leaves no copy to recover, whatever became of the changes.
+    m_recovery->Discard();
     event->accept();
 }
 
@@ -547,24 +571,90 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         const QString previousFolder = WorkingFolder();
         if (!PassesFolderRule(path))
             SetWorkingFolder(FolderOfPath(path));
-        TWaitCursor wait;
-        SetStatusText(1, u"Loading Scenario File ..."_s);
-        statusBar()->repaint();
-        try {
-            m_document->Load(BareFileName(path));
-        } catch (...) {
-            SetWorkingFolder(previousFolder);
-            throw;
-        }
-        pageResearch->FillGrid();
-        pageGeneral->ShowGeneralValues();
+        ReadScenario(BareFileName(path), previousFolder);
     }
     pageGeneral->ShowOptions();
     SetStatusText(1, QString());
     if (path.isEmpty())
         return false;
     MarkUnmodified();
+    RememberRecent();
     return true;
+}
+
+void TfrmMain::ReadScenario(const QString &file, const QString &previousFolder)
+{
+    TWaitCursor wait;
+    SetStatusText(1, u"Loading Scenario File ..."_s);
+    statusBar()->repaint();
+    try {
+        m_document->Load(file);
+    } catch (...) {
+        SetWorkingFolder(previousFolder);
+        throw;
+    }
+    pageResearch->FillGrid();
+    pageGeneral->ShowGeneralValues();
+}
+
+void TfrmMain::OpenScenario(const QString &path)
+{
+    if (!ConfirmDiscardChanges())
+        return;
+    LoadScenarioPath(QFileInfo(path).absoluteFilePath());
+}
+
+void TfrmMain::OpenRecentScenario(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        RecentScenarios::Remove(path);
+        mnuRecent->Refresh();
+        ShowMessage(u"The scenario "_s + QDir::toNativeSeparators(path)
+                    + u" no longer exists. It has been removed from Recent Scenarios."_s);
+        return;
+    }
+    OpenScenario(path);
+}
+
+void TfrmMain::RememberRecent()
+{
+    if (ScenarioFileName().isEmpty())
+        return;
+    RecentScenarios::Add(WorkingFolder() + ScenarioFileName());
+    mnuRecent->Refresh();
+}
+
+// ---- recovery of unsaved changes ----
+
+bool TfrmMain::OfferRecovery(const QString &folder)
+{
+    for (TOrphanedCopy &copy : FindOrphanedCopies(folder)) {
+        if (!Prompts().Confirm(this, RecoveryQuestion(copy))) {
+            RemoveOrphanedCopy(copy);
+            continue;
+        }
+        // Until the scenario reads, the copy stays where it is for another try.
+        if (!Run([&] { RecoverScenario(copy.CopyPath, copy.OriginalFolder, copy.OriginalName); }))
+            return false;
+        RemoveOrphanedCopy(copy);
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::RecoverScenario(const QString &copyPath, const QString &folder, const QString &name)
+{
+    const QString previousFolder = WorkingFolder();
+    SetWorkingFolder(folder);
+    ReadScenario(QFileInfo(copyPath).absoluteFilePath(), previousFolder);
+    pageGeneral->ShowOptions();
+    SetStatusText(1, QString());
+    m_document->SetScenarioFileName(name);
+    // Not the file on disk: there is something to save, and the copy is kept at once.
+    m_document->UndoStack()->resetClean();
+    UpdateModifiedMark();
+    m_recovery->ScenarioChanged();
+    m_recovery->WriteNow();
 }
 
 void TfrmMain::mniSaveClick()
@@ -642,6 +732,7 @@ bool TfrmMain::SaveScenarioRoutine()
         return false;
     }
     MarkUnmodified();
+    RememberRecent();
     ShowMessage(done);
     return true;
 }
@@ -713,6 +804,8 @@ void TfrmMain::MarkUnmodified()
 {
     m_document->MarkClean();
     UpdateModifiedMark();
+    // Saved, loaded or new: nothing to recover any more.
+    m_recovery->Discard();
 }
 
 bool TfrmMain::ConfirmDiscardChanges()

@@ -41,6 +41,8 @@ class TFindBox;
 class TProblemsChecker;
 class TProblemsDock;
 struct TScenarioProblem;
+class TRecentScenariosMenu;
+class TRecoveryCopy;
 
 // The editor's main window: File and Edit menus, status bar, the six pages and the dialogs,
 // all wired to one scenario document (editor/ScenarioDocument.h) that holds the engine, the
@@ -67,6 +69,7 @@ public:
     QAction *mniLoad = nullptr;
     QAction *mniSave = nullptr;
     QAction *mniSaveAs = nullptr;
+    TRecentScenariosMenu *mnuRecent = nullptr;
     QAction *mniExit = nullptr;
     QAction *mniUndo = nullptr;
     QAction *mniRedo = nullptr;
@@ -133,6 +136,22 @@ public:
     bool SaveScenarioRoutine();
     // The set the save routine writes.
     TScenarioSaveSet SaveSet() const;
+    // Opens a scenario as Load does with that file chosen (a recent one, one dropped on the
+    // window): pending fields and unsaved changes are asked about first.
+    void OpenScenario(const QString &path);
+    // An entry of Recent Scenarios: a file that is gone is taken off the list with a message.
+    void OpenRecentScenario(const QString &path);
+
+    // ---- recovery of unsaved changes ----
+    // Keeps a copy of the scenario while it has unsaved changes (editor/RecoveryCopy.h).
+    TRecoveryCopy &Recovery() const { return *m_recovery; }
+    // Asks "Recover unsaved changes to <name> from <time>?" for each copy in `folder` left by
+    // an editor that did not exit cleanly, newest first, until one is recovered; a copy
+    // declined is removed. Answers whether a scenario was recovered.
+    bool OfferRecovery(const QString &folder);
+    // Opens the copy as the scenario `name` of `folder` with unsaved changes: the working
+    // folder is the original's, so Save writes the original.
+    void RecoverScenario(const QString &copyPath, const QString &folder, const QString &name);
 
     // ---- edit commands ----
     // Undo and Redo first ask about fields typed and not applied; an Apply made then is the
@@ -197,8 +216,13 @@ private:
     // cell that is not a whole number from 0 to 65535.
     void TestResearchThresholds() const;
     void UpdateModifiedMark();
+    // Reads the scenario file (bare name in the working folder, or a whole path); on failure
+    // the working folder goes back to `previousFolder` and the error goes on.
+    void ReadScenario(const QString &file, const QString &previousFolder);
+    void RememberRecent();
 
     TScenarioDocument *m_document = nullptr;
     std::unique_ptr<TPromptService> m_promptService;
+    TRecoveryCopy *m_recovery = nullptr;
     bool m_shown = false;
 };

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,16 @@ void EnsureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    // The user's own settings (Recent Scenarios) and application data (recovery copies) are
+    // never touched: the run gets folders of its own, unless the process that started this
+    // one chose them (BRASK_TEST_OWN_FOLDERS).
+    if (!qEnvironmentVariableIsSet("BRASK_TEST_OWN_FOLDERS")) {
+        static QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(u"config"_s));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.filePath(u"config"_s));
+    }
     static int argc = 1;
     static char name[] = "brask_editor_tests";
     static char *argv[] = {name, nullptr};
