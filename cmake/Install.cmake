@@ -30,10 +30,8 @@ endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${BRASK_DATA_DIR}/samples)
 file(GLOB guide_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/USER_GUIDE.md ${guide_pictures} DESTINATION ${BRASK_DOC_DIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/FORMATS.md)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/FORMATS.md DESTINATION ${BRASK_DOC_DIR})
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/docs/USER_GUIDE.md ${PROJECT_SOURCE_DIR}/docs/FORMATS.md ${guide_pictures}
+        DESTINATION ${BRASK_DOC_DIR})
 
 install(FILES ${packaging}/${BRASK_PACKAGE}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${BRASK_PACKAGE}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

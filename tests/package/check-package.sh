@@ -75,7 +75,7 @@ for page in brask-scenario-editor brask-scen; do
 done
 
 doc=$share/doc/brask-scenario-editor
-for file in USER_GUIDE.md; do
+for file in USER_GUIDE.md FORMATS.md; do
   [ -f "$doc/$file" ] || fail "$file is not installed"
 done
 for picture in $(grep -o '([a-z0-9-]*\.png)' "$doc/USER_GUIDE.md" | tr -d '()'); do
