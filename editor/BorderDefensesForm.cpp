@@ -2,7 +2,8 @@
 
 #include "editor/DialogButtons.h"
 #include "editor/ListClick.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/StringHolder.h"
 #include "model/BraskZone.h"
 
@@ -18,7 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmBorderDefenses::TfrmBorderDefenses(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
+TfrmBorderDefenses::TfrmBorderDefenses(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"frmBorderDefenses"_s);
     setWindowTitle(u"Border Defenses"_s);
@@ -83,7 +85,7 @@ TBraskZone *TfrmBorderDefenses::NeighborAt(int row) const
 
 void TfrmBorderDefenses::btnBordersClick()
 {
-    TBraskZone *zone = m_frm.SelectedZone();
+    TBraskZone *zone = m_document.SelectedZone();
     if (!zone)
         return;
     {
@@ -101,13 +103,15 @@ void TfrmBorderDefenses::btnBordersClick()
         }
         strValues->Strings().append(QString::number(zone->BorderDefense(neighbor)));
     }
-    if (!m_frm.Prompts().ExecDialog(this))
+    if (!m_prompts.Prompts().ExecDialog(this))
         return;
-    for (int i = 0; i < lbBorderDefense->count() && i < strValues->Strings().size(); ++i) {
-        bool isNumber = false;
-        const int value = strValues->Strings().at(i).toInt(&isNumber);
-        zone->SetBorderDefense(NeighborAt(i), isNumber ? value : 0);
-    }
+    m_document.Edit(u"Set border defenses of "_s + zone->Name(), [&] {
+        for (int i = 0; i < lbBorderDefense->count() && i < strValues->Strings().size(); ++i) {
+            bool isNumber = false;
+            const int value = strValues->Strings().at(i).toInt(&isNumber);
+            zone->SetBorderDefense(NeighborAt(i), isNumber ? value : 0);
+        }
+    });
 }
 
 void TfrmBorderDefenses::lbBorderDefenseClick()

@@ -6,7 +6,8 @@ class QListWidget;
 class QSpinBox;
 class TBraskZone;
 class TStringHolder;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // "Border Defenses": the selected zone's border defence value toward each neighbouring
 // zone. Changes are collected in strValues and written to the zone on OK.
@@ -14,7 +15,7 @@ class TfrmBorderDefenses : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmBorderDefenses(TfrmMain &frm);
+    TfrmBorderDefenses(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
     ~TfrmBorderDefenses() override;
 
     // One entry per neighbour (item data: the TBraskZone).
@@ -36,6 +37,7 @@ protected:
 private:
     int SelectedRow() const;
 
-    TfrmMain &m_frm;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
     bool m_loading = false;
 };

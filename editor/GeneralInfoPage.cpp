@@ -1,6 +1,7 @@
 #include "editor/GeneralInfoPage.h"
 
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "model/BraskEngine.h"
 #include "model/Errors.h"
@@ -34,7 +35,8 @@ QString PickerFormat()
 
 } // namespace
 
-TGeneralInfoPage::TGeneralInfoPage(TfrmMain &frm) : m_frm(frm)
+TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QWidget(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"pageGeneral"_s);
     auto *layout = new QVBoxLayout(this);
@@ -109,12 +111,18 @@ TGeneralInfoPage::TGeneralInfoPage(TfrmMain &frm) : m_frm(frm)
     ApplyDateFormat();
     layout->addWidget(groupDesc);
 
-    groupVC = new TVictoryConditionsGroup(frm, this);
+    groupVC = new TVictoryConditionsGroup(document, prompts, this);
     layout->addWidget(groupVC, 1);
 
     connect(btnApplyChangesDesc, &QPushButton::clicked, this, [this] {
-        m_frm.Run([this] { btnApplyChangesDescClick(); });
+        m_prompts.Run([this] { btnApplyChangesDescClick(); });
     });
+    // After an undo or redo the fields show what the scenario holds.
+    connect(&m_document, &TScenarioDocument::Replaced, this, [this] {
+        ShowGeneralValues();
+        ShowOptions();
+    });
+    m_shownFields = CurrentFields();
 }
 
 std::array<QCheckBox *, EngineOptionCount> TGeneralInfoPage::OptionBoxes() const
@@ -125,31 +133,60 @@ std::array<QCheckBox *, EngineOptionCount> TGeneralInfoPage::OptionBoxes() const
 
 void TGeneralInfoPage::btnApplyChangesDescClick()
 {
-    TBraskEngine &engine = *m_frm.brk;
+    TBraskEngine &engine = m_document.Engine();
     // The lines are joined with nothing between them.
     const QString description = memoScenDesc->toPlainText().remove(QLatin1Char('\n'));
     const QString problem = FieldTextProblem(u"Description"_s, description, RecordSeparators::Line);
     if (!problem.isEmpty())
         throw EBraskError(problem);
-    engine.SetDescription(description);
-    engine.SetStartDate(DateTimeOf(dtStart->date()));
-    engine.SetImpulseRate(float(StrToFloat(edtRate->text())));
     TEngineOptions options = 0;
     for (const QCheckBox *box : OptionBoxes())
         if (box->isChecked())
             options |= TEngineOptions(1u << box->property("Tag").toInt());
-    engine.SetOptions(options);
+    // A rate that is no number raises EConvertError: description and date are written by then.
+    m_document.Edit(u"Apply General Info"_s, [&] {
+        engine.SetDescription(description);
+        engine.SetStartDate(DateTimeOf(dtStart->date()));
+        engine.SetImpulseRate(float(StrToFloat(edtRate->text())));
+        engine.SetOptions(options);
+    });
+    m_shownFields = CurrentFields();
+}
+
+void TGeneralInfoPage::ApplyWrapping()
+{
+    TBraskEngine &engine = m_document.Engine();
+    m_document.Edit(u"Set wrapping"_s, [&] {
+        engine.SetWrapsHorizontally(cbWrapHorz->isChecked());
+        engine.SetWrapsVertically(cbWrapVert->isChecked());
+    });
+}
+
+QStringList TGeneralInfoPage::CurrentFields() const
+{
+    QString boxes;
+    for (const QCheckBox *box : OptionBoxes())
+        boxes += box->isChecked() ? u'1' : u'0';
+    boxes += cbWrapHorz->isChecked() ? u'1' : u'0';
+    boxes += cbWrapVert->isChecked() ? u'1' : u'0';
+    return {memoScenDesc->toPlainText(), dtStart->date().toString(Qt::ISODate), edtRate->text(), boxes};
+}
+
+bool TGeneralInfoPage::HasUnappliedChanges() const
+{
+    return CurrentFields() != m_shownFields;
 }
 
 void TGeneralInfoPage::ShowOptions()
 {
-    const TBraskEngine &engine = *m_frm.brk;
+    const TBraskEngine &engine = m_document.Engine();
     for (QCheckBox *box : OptionBoxes()) {
         const int tag = box->property("Tag").toInt();
         box->setChecked(tag <= 7 && HasOption(engine.Options(), TEngineOption(tag)));
     }
     cbWrapHorz->setChecked(engine.WrapsHorizontally());
     cbWrapVert->setChecked(engine.WrapsVertically());
+    m_shownFields = CurrentFields();
 }
 
 void TGeneralInfoPage::ApplyDateFormat()
@@ -159,9 +196,10 @@ void TGeneralInfoPage::ApplyDateFormat()
 
 void TGeneralInfoPage::ShowGeneralValues()
 {
-    const TBraskEngine &engine = *m_frm.brk;
+    const TBraskEngine &engine = m_document.Engine();
     memoScenDesc->clear();
     memoScenDesc->appendPlainText(engine.Description());
     dtStart->setDate(DateOf(engine.StartDate()));
     edtRate->setText(FloatToStr(double(engine.ImpulseRate())));
+    m_shownFields = CurrentFields();
 }

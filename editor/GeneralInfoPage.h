@@ -2,6 +2,7 @@
 
 #include "model/UnitTables.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -10,7 +11,8 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 class TVictoryConditionsGroup;
 
 // "General Info": description, starting date, impulse rate, wrapping flags and the eight
@@ -19,7 +21,7 @@ class TGeneralInfoPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TGeneralInfoPage(TfrmMain &frm);
+    TGeneralInfoPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
     QPlainTextEdit *memoScenDesc = nullptr;
     QDateEdit *dtStart = nullptr;
@@ -39,9 +41,13 @@ public:
     std::array<QCheckBox *, EngineOptionCount> OptionBoxes() const;
     TVictoryConditionsGroup *groupVC = nullptr;
 
-    // Writes description, date, rate and options into the engine. Raises EConvertError
-    // for a rate that is not a number (description and date are written by then).
+    // Writes description, date, rate and options into the engine, as one edit. Raises
+    // EConvertError for a rate that is not a number (description and date are written by then).
     void btnApplyChangesDescClick();
+    // Writes the wrap boxes into the engine (the save routine does, before it saves).
+    void ApplyWrapping();
+    // Whether the fields differ from what was last shown or applied.
+    bool HasUnappliedChanges() const;
     // Sets the option and wrap boxes from the engine.
     void ShowOptions();
     // Shows dates in the program's short date format.
@@ -50,5 +56,8 @@ public:
     void ShowGeneralValues();
 
 private:
-    TfrmMain &m_frm;
+    QStringList CurrentFields() const;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
+    QStringList m_shownFields;
 };

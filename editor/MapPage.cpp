@@ -1,6 +1,7 @@
 #include "editor/MapPage.h"
 
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/NationLists.h"
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneSpriteSurface.h"
@@ -17,13 +18,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
+TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QWidget(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"pageMap"_s);
     auto owned = std::make_unique<TZoneSpriteSurface>();
@@ -34,7 +37,7 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     s.SetAutoBlank(false);
     s.SetAutoBlankColorIndex(0);
     s.SetBitDepth(TBitDepth::bd8);
-    s.SetColorPalette(frm.palMain.get());
+    s.SetColorPalette(&document.Palette());
     s.SetUseVirtualSize(true);
     s.SetWrapHorizontal(false);
     s.SetWrapVertical(false);
@@ -49,7 +52,7 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     s.OnCreateZone = [this](TZoneGraph *sender, const QString &text) { return surfaceCreateZone(sender, text); };
     s.OnCreateZoneSprite = [this](TZoneSpriteSurface *, TZone *zone) { return surfaceCreateZoneSprite(zone); };
     s.OnZoneClick = [this](TZoneSpriteSurface *, TZone *zone) {
-        m_frm.Run([this, zone] { surfaceZoneClick(zone); });
+        m_prompts.Run([this, zone] { surfaceZoneClick(zone); });
     };
 
     auto *layout = new QHBoxLayout(this);
@@ -71,6 +74,9 @@ TMapPage::TMapPage(TfrmMain &frm) : m_frm(frm)
     // which would take it for a click on the zone there.
     surfaceView->installEventFilter(this);
     layout->addWidget(BuildSidePanel());
+
+    connect(&m_document, &TScenarioDocument::Changed, this, &TMapPage::DocumentChanged);
+    connect(&m_document, &TScenarioDocument::Replaced, this, &TMapPage::DocumentReplaced);
 }
 
 TMapPage::~TMapPage() = default;
@@ -195,17 +201,17 @@ QWidget *TMapPage::BuildSidePanel()
     imPreview->installEventFilter(this);
     layout->addWidget(pnlMove);
 
-    connect(btnApplyZoneChange, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyZoneChangeClick(); }); });
-    connect(cmbOwner, &QComboBox::activated, this, [this] { m_frm.Run([this] { cmbOwnerChange(); }); });
-    connect(cbArctic, &QCheckBox::clicked, this, [this] { m_frm.Run([this] { cbArcticClick(); }); });
-    connect(btnForces, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenSpecifyForces(); }); });
-    connect(btnBorders, &QPushButton::clicked, this, [this] { m_frm.Run([this] { m_frm.OpenBorderDefenses(); }); });
+    connect(btnApplyZoneChange, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyZoneChangeClick(); }); });
+    connect(cmbOwner, &QComboBox::activated, this, [this] { m_prompts.Run([this] { cmbOwnerChange(); }); });
+    connect(cbArctic, &QCheckBox::clicked, this, [this] { m_prompts.Run([this] { cbArcticClick(); }); });
+    connect(btnForces, &QPushButton::clicked, this, [this] { Q_EMIT SpecifyForcesRequested(); });
+    connect(btnBorders, &QPushButton::clicked, this, [this] { Q_EMIT BordersRequested(); });
     return side;
 }
 
 std::unique_ptr<TZone> TMapPage::surfaceCreateZone(TZoneGraph *sender, const QString &text)
 {
-    return std::make_unique<TBraskZone>(m_frm.brk, text, sender);
+    return std::make_unique<TBraskZone>(&m_document.Engine(), text, sender);
 }
 
 std::unique_ptr<TZoneSprite> TMapPage::surfaceCreateZoneSprite(TZone *zone)
@@ -221,7 +227,7 @@ QStringList TMapPage::LandFields() const
 
 QString TMapPage::PendingRecord() const
 {
-    const TBraskZone *zone = m_frm.SelectedZone();
+    const TBraskZone *zone = m_document.SelectedZone();
     if (!zone || m_shownFields.isEmpty() || LandFields() == m_shownFields)
         return QString();
     return u"the zone \""_s + zone->Name() + u'"';
@@ -235,13 +241,13 @@ bool TMapPage::ApplyPending()
 
 void TMapPage::DiscardPending()
 {
-    if (TBraskZone *zone = m_frm.SelectedZone())
+    if (TBraskZone *zone = m_document.SelectedZone())
         ShowZone(zone);
 }
 
 void TMapPage::ShowSelectedZoneAgain()
 {
-    if (TBraskZone *zone = m_frm.SelectedZone())
+    if (TBraskZone *zone = m_document.SelectedZone())
         ShowZone(zone);
     else
         m_shownFields.clear();
@@ -250,24 +256,24 @@ void TMapPage::ShowSelectedZoneAgain()
 void TMapPage::surfaceZoneClick(TZone *clicked)
 {
     TBraskZone *zone = clicked ? clicked->AsBraskZone() : nullptr;
-    if (!zone || !ResolvePendingEdits(m_frm, *this))
+    if (!zone || !ResolvePendingEdits(m_prompts, *this))
         return;
     ShowZone(zone);
 }
 
 void TMapPage::ShowZone(TBraskZone *zone)
 {
-    if (TBraskZoneSprite *previous = m_frm.SelectedSprite())
+    if (TBraskZoneSprite *previous = m_document.SelectedSprite())
         previous->Selected = false;
     auto *sprite = static_cast<TBraskZoneSprite *>(zone->Sprite());
-    m_frm.SetSelectedZone(zone, sprite);
+    m_document.SetSelectedZone(zone, sprite);
     if (sprite)
         sprite->Selected = true;
 
     const TNation *owner = zone->Owner();
-    m_frm.SetStatusText(0, owner ? owner->Name() + u" ("_s + QString::number(owner->NationTotalZoneValue()) + u")"_s
+    Q_EMIT StatusTextRequested(0, owner ? owner->Name() + u" ("_s + QString::number(owner->NationTotalZoneValue()) + u")"_s
                                  : u"Unowned"_s);
-    m_frm.SetStatusText(2, u"Center = %1, %2"_s.arg(zone->Center().x()).arg(zone->Center().y()));
+    Q_EMIT StatusTextRequested(2, u"Center = %1, %2"_s.arg(zone->Center().x()).arg(zone->Center().y()));
     edtZoneName->setText(zone->Name());
 
     if (zone->IsSea() == 1) {
@@ -288,7 +294,7 @@ void TMapPage::ShowZone(TBraskZone *zone)
     // Halves go to the even neighbour.
     spinZoneResources->setValue(int(std::nearbyint(double(zone->Resources()))));
     cbCapital->setChecked(zone->Capital());
-    const TEngineOptions options = m_frm.brk->Options();
+    const TEngineOptions options = m_document.Engine().Options();
     if (!HasOption(options, eoAllPorts))
         cbPort->setChecked(zone->HasPort());
     if (!HasOption(options, eoAllAirfields))
@@ -303,15 +309,23 @@ void TMapPage::ShowZone(TBraskZone *zone)
 
 void TMapPage::btnApplyZoneChangeClick()
 {
-    TBraskZone *zone = m_frm.SelectedZone();
+    TBraskZone *zone = m_document.SelectedZone();
     if (!zone)
-        return m_frm.ShowMessage(u"No zone is selected."_s);
+        return m_prompts.ShowMessage(u"No zone is selected."_s);
     // Only the fields the designer changed since the zone was shown are written: a field
     // keeps what it cannot show (resources of 9.5, a value above its range, the zone's own
     // port while every zone has one).
     const QStringList now = LandFields();
     enum { Owner, Original, Value, Factories, Resources, Multiple, Capital, Port, Airfield, Terrain, Rockets };
     auto changed = [&](int field) { return m_shownFields.size() != now.size() || now.at(field) != m_shownFields.at(field); };
+    const QString text = (changed(Owner) ? u"Change owner of "_s : u"Change zone "_s) + zone->Name();
+    m_document.Edit(text, [&] { WriteZone(zone, changed); });
+    m_shownFields = now;
+}
+
+void TMapPage::WriteZone(TBraskZone *zone, const std::function<bool(int)> &changed) const
+{
+    enum { Owner, Original, Value, Factories, Resources, Multiple, Capital, Port, Airfield, Terrain, Rockets };
     if (changed(Owner))
         zone->SetOwner(NationLists::NationAt(cmbOwner, cmbOwner->currentIndex()));
     if (changed(Original))
@@ -335,7 +349,6 @@ void TMapPage::btnApplyZoneChangeClick()
     if (changed(Rockets))
         zone->SetRockets(cbRockets->isChecked());
     zone->SetArctic(cbArctic->isChecked());
-    m_shownFields = now;
 }
 
 void TMapPage::cmbOwnerChange()
@@ -345,8 +358,34 @@ void TMapPage::cmbOwnerChange()
 
 void TMapPage::cbArcticClick()
 {
-    if (TBraskZone *zone = m_frm.SelectedZone())
-        zone->SetArctic(cbArctic->isChecked());
+    if (TBraskZone *zone = m_document.SelectedZone())
+        m_document.Edit(u"Set Arctic of "_s + zone->Name(), [&] { zone->SetArctic(cbArctic->isChecked()); });
+}
+
+void TMapPage::CopyPreview()
+{
+    imPreview->setPixmap(QPixmap::fromImage(m_surface->Preview()));
+}
+
+void TMapPage::DocumentChanged()
+{
+    // The owner lists in the document's sorted order; the nations chosen stay chosen.
+    for (QComboBox *combo : {cmbOwner, cmbOriginalOwner}) {
+        const QSignalBlocker quiet(combo);
+        const TNation *chosen = NationLists::NationAt(combo, combo->currentIndex());
+        combo->clear();
+        for (TNation *nation : m_document.SortedNations())
+            NationLists::Append(combo, nation->Name(), nation);
+        combo->setCurrentIndex(chosen ? NationLists::IndexOf(combo, chosen) : -1);
+    }
+    // Owner colours and markers show at the next frame.
+    m_surface->Invalidate();
+}
+
+void TMapPage::DocumentReplaced()
+{
+    CopyPreview();
+    ShowSelectedZoneAgain();
 }
 
 void TMapPage::pnlMoveMouseDown()
@@ -397,7 +436,7 @@ bool TMapPage::eventFilter(QObject *watched, QEvent *event)
             return true;
         case QEvent::MouseMove: {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            m_frm.Run([this, at] { pnlMoveMouseMove(at.x(), at.y()); });
+            m_prompts.Run([this, at] { pnlMoveMouseMove(at.x(), at.y()); });
             return true;
         }
         case QEvent::MouseButtonRelease:

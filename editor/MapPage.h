@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -18,7 +19,9 @@ class TZone;
 class TZoneGraph;
 class TZoneSprite;
 class TZoneSpriteSurface;
-class TfrmMain;
+class TBraskZone;
+class TPromptService;
+class TScenarioDocument;
 class TSpriteSurfaceView;
 class TSpriteSurfaceScroller;
 
@@ -29,7 +32,7 @@ class TMapPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
-    explicit TMapPage(TfrmMain &frm);
+    TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
     ~TMapPage() override;
 
     // The window that shows the surface; it owns the surface.
@@ -78,6 +81,15 @@ public:
     void DiscardPending() override;
     // Fills the side panel from the selected zone again, if there is one (after a load).
     void ShowSelectedZoneAgain();
+    // Copies the surface's preview into the picture.
+    void CopyPreview();
+
+Q_SIGNALS:
+    // "Specify Forces ..." and "Borders ..." on the selected zone.
+    void SpecifyForcesRequested();
+    void BordersRequested();
+    // Status panel texts for the zone shown.
+    void StatusTextRequested(int panel, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,7 +98,12 @@ private:
     QWidget *BuildSidePanel();
     void ShowZone(TBraskZone *zone);
     QStringList LandFields() const;
-    TfrmMain &m_frm;
+    // Writes the land fields that changed since the zone was shown.
+    void WriteZone(TBraskZone *zone, const std::function<bool(int)> &changed) const;
+    void DocumentChanged();
+    void DocumentReplaced();
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
     // The land fields as the selected land zone filled them; empty for a sea zone or none.
     QStringList m_shownFields;
     TZoneSpriteSurface *m_surface = nullptr;

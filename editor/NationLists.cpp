@@ -53,6 +53,11 @@ void Append(QListWidget *list, const QString &text, TNation *nation)
     list->addItem(item);
 }
 
+void Append(QComboBox *combo, const QString &text, TNation *nation)
+{
+    combo->addItem(text, DataOf(nation));
+}
+
 int InsertSorted(QListWidget *list, const QString &text, TNation *nation)
 {
     int at = 0;

@@ -15,6 +15,7 @@ int IndexOf(const QListWidget *list, const TNation *nation);
 int IndexOf(const QComboBox *combo, const TNation *nation);
 // Appends the entry.
 void Append(QListWidget *list, const QString &text, TNation *nation);
+void Append(QComboBox *combo, const QString &text, TNation *nation);
 // Inserts the entry at its sorted position and answers it.
 int InsertSorted(QListWidget *list, const QString &text, TNation *nation);
 int InsertSorted(QComboBox *combo, const QString &text, TNation *nation);

@@ -4,7 +4,8 @@
 #include "editor/JpegImage.h"
 #include "editor/ListClick.h"
 #include "editor/NationLists.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/Errors.h"
@@ -99,7 +100,8 @@ TGraphicPanel *TotalPanel(QWidget *parent, const QString &name)
 
 } // namespace
 
-TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
+TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QWidget(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"pageNations"_s);
     auto *pageLayout = new QVBoxLayout(this);
@@ -117,10 +119,9 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     nations->setObjectName(u"grpNations"_s);
     nations->setGeometry(8, 4, 192, 218);
     auto *nationsLayout = new QVBoxLayout(nations);
-    lbNations = frm.lbNations;
-    lbNations->setParent(nations);
+    lbNations = new QListWidget(nations);
+    lbNations->setObjectName(u"lbNations"_s);
     lbNations->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbNations->show();
     nationsLayout->addWidget(lbNations);
     btnDeleteNation = Button(ElasticPanel1, u"btnDeleteNation"_s, u"Delete Selected Nation"_s, QRect(8, 226, 192, 25));
 
@@ -128,10 +129,9 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     alliances->setObjectName(u"grpAlliances"_s);
     alliances->setGeometry(8, 256, 192, 125);
     auto *alliancesLayout = new QGridLayout(alliances);
-    lbAlliances = frm.lbAlliances;
-    lbAlliances->setParent(alliances);
+    lbAlliances = new QListWidget(alliances);
+    lbAlliances->setObjectName(u"lbAlliances"_s);
     lbAlliances->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbAlliances->show();
     btnDeleteAlliance = new QPushButton(u"Delete"_s, alliances);
     btnDeleteAlliance->setObjectName(u"btnDeleteAlliance"_s);
     btnNewAlliance = new QPushButton(u"Create New ..."_s, alliances);
@@ -164,7 +164,7 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     setTabOrder(btnNewAlliance, PageControl2);
 
     auto run = [this](void (TNationsPage::*handler)()) {
-        return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { m_prompts.Run([this, handler] { (this->*handler)(); }); };
     };
     // A nation is shown once it is selected, by the mouse or the keyboard; a click on the
     // nation already selected shows it again, which brings back its stored values.
@@ -177,6 +177,8 @@ TNationsPage::TNationsPage(TfrmMain &frm) : m_frm(frm)
     connect(btnDeleteAlliance, &QPushButton::clicked, this, run(&TNationsPage::btnDeleteAllianceClick));
     connect(edtFlagFile, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtFlagFileButtonClick));
     connect(edtAI, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtAIButtonClick));
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TNationsPage::DocumentAboutToReplace);
+    connect(&m_document, &TScenarioDocument::Changed, this, &TNationsPage::DocumentChanged);
 }
 
 TNationsPage::~TNationsPage()
@@ -217,11 +219,11 @@ QWidget *TNationsPage::BuildPropertiesPage()
     field(u"Name:"_s, edtNationName, row, 0);
     field(u"Possessive:"_s, edtPossessiveName, row++, 2);
 
-    cmbAlliance = m_frm.cmbAlliance;
-    cmbAlliance->setParent(page);
+    cmbAlliance = new QComboBox(page);
+    cmbAlliance->setObjectName(u"cmbAlliance"_s);
+    cmbAlliance->addItem(u"-None-"_s);
     cmbAlliance->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbAlliance->setMinimumContentsLength(15);
-    cmbAlliance->show();
     field(u"Alliance:"_s, cmbAlliance, row, 0);
     cbMajorPower = Check(page, u"cbMajorPower"_s, u"Major Power"_s);
     grid->addWidget(cbMajorPower, row++, 3);
@@ -303,10 +305,9 @@ QWidget *TNationsPage::BuildStancesPage()
     layout->addWidget(explanation);
     auto *group = new QGroupBox(u"Nation to Nation Stances"_s, page);
     auto *groupLayout = new QVBoxLayout(group);
-    memoNationStance = m_frm.memoNationStance;
-    memoNationStance->setParent(group);
+    memoNationStance = new QPlainTextEdit(group);
+    memoNationStance->setObjectName(u"memoNationStance"_s);
     memoNationStance->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoNationStance->show();
     groupLayout->addWidget(memoNationStance);
     layout->addWidget(group, 1);
     return page;
@@ -390,6 +391,8 @@ void TNationsPage::DiscardPending()
 
 void TNationsPage::ForgetShown()
 {
+    if (m_document.SelectedNation() == m_shown)
+        m_document.SetSelectedNation(nullptr);
     m_shown = nullptr;
     m_shownFields.clear();
 }
@@ -399,7 +402,7 @@ void TNationsPage::lbNationsClick()
     TNation *nation = SelectedNation();
     if (!nation)
         return;
-    if (!ResolvePendingEdits(m_frm, *this)) {
+    if (!ResolvePendingEdits(m_prompts, *this)) {
         // The designer stays with the nation whose fields are shown.
         const QSignalBlocker quiet(lbNations);
         lbNations->setCurrentRow(NationLists::IndexOf(lbNations, m_shown));
@@ -416,7 +419,7 @@ void TNationsPage::ShowNation(TNation *nation)
     cmbAlliance->setCurrentIndex(NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
 
     QStringList stances;
-    const TBraskEngine *engine = m_frm.brk;
+    const TBraskEngine *engine = &m_document.Engine();
     for (int i = 0; i < engine->NationCount(); ++i) {
         const TNation *other = engine->Nations(i);
         const int stance = nation->Stance(other);
@@ -455,8 +458,9 @@ void TNationsPage::ShowNation(TNation *nation)
     ShowText(edtAI, BareFileName(nation->AIScript()));
     m_shown = nation;
     m_shownFields = CurrentFields();
+    m_document.SetSelectedNation(nation);
     if (!flagError.isEmpty())
-        m_frm.ShowMessage(flagError);
+        m_prompts.ShowMessage(flagError);
 }
 
 void TNationsPage::cmbUnitTypesClick()
@@ -473,7 +477,7 @@ void TNationsPage::cmbUnitTypesClick()
 
 void TNationsPage::WriteFields(TNation *nation)
 {
-    TBraskEngine *engine = m_frm.brk;
+    TBraskEngine *engine = &m_document.Engine();
     nation->SetName(edtNationName->text());
     nation->SetPossessive(edtPossessiveName->text());
     nation->SetMajorPower(cbMajorPower->isChecked());
@@ -530,7 +534,7 @@ bool TNationsPage::TestFields()
     for (const auto &[field, text] : texts) {
         const QString problem = FieldTextProblem(field, text, RecordSeparators::Nation);
         if (!problem.isEmpty()) {
-            m_frm.ShowMessage(problem);
+            m_prompts.ShowMessage(problem);
             return false;
         }
     }
@@ -538,7 +542,7 @@ bool TNationsPage::TestFields()
     const QStringList lines = memoNationStance->toPlainText().split(u'\n');
     for (const QString &line : lines) {
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || !m_frm.brk->NationByName(line.left(equals)))
+        if (equals < 0 || !m_document.Engine().NationByName(line.left(equals)))
             continue;
         const QString value = line.mid(equals + 1);
         qint32 stance = 0;
@@ -552,7 +556,7 @@ bool TNationsPage::TestFields()
             tooLarge = ok;
         }
         if (tooLarge || (number && (stance < -128 || stance > 127))) {
-            m_frm.ShowMessage(u"Stance toward "_s + line.left(equals) + u" \""_s + value
+            m_prompts.ShowMessage(u"Stance toward "_s + line.left(equals) + u" \""_s + value
                               + u"\" is outside -128 to 127"_s);
             return false;
         }
@@ -564,9 +568,7 @@ bool TNationsPage::ApplyTo(TNation *nation)
 {
     if (!TestFields())
         return false;
-    WriteFields(nation);
-    m_frm.RenameNationInLists(nation);
-    m_frm.SyncNationOrder();
+    m_document.Edit(u"Apply changes to "_s + nation->Name(), [&] { WriteFields(nation); });
     if (nation == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -576,31 +578,31 @@ void TNationsPage::btnApplyChangesClick()
 {
     TNation *nation = SelectedNation();
     if (!nation)
-        return m_frm.ShowMessage(u"No nation is selected."_s);
+        return m_prompts.ShowMessage(u"No nation is selected."_s);
     ApplyTo(nation);
 }
 
 void TNationsPage::btnSaveAsNewClick()
 {
-    if (NationLists::IndexOfText(lbNations, edtNationName->text()) >= 0) {
-        m_frm.ShowMessage(WithQuotedValue(u"A Nation with this name already exists."_s, edtNationName->text()));
+    if (m_document.NationByName(edtNationName->text())) {
+        m_prompts.ShowMessage(WithQuotedValue(u"A Nation with this name already exists."_s, edtNationName->text()));
         return;
     }
-    if (cbMajorPower->isChecked() && m_frm.brk->MajorPowerCount() > 6) {
-        m_frm.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
+    if (cbMajorPower->isChecked() && m_document.Engine().MajorPowerCount() > 6) {
+        m_prompts.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
         return;
     }
     if (!TestFields())
         return;
-    TNation *nation = m_frm.brk->CreateNation();
-    WriteFields(nation);
-    const QSignalBlocker quiet(lbNations);
-    m_frm.AddNationToLists(nation);
+    TNation *nation = m_document.CreateNation([this](TNation &created) { WriteFields(&created); });
     // The new nation is the one selected, so that Apply Changes edits it next.
-    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
-    m_frm.SyncNationOrder();
+    {
+        const QSignalBlocker quiet(lbNations);
+        lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+    }
     m_shown = nation;
     m_shownFields = CurrentFields();
+    m_document.SetSelectedNation(nation);
 }
 
 void TNationsPage::btnDeleteNationClick()
@@ -608,31 +610,30 @@ void TNationsPage::btnDeleteNationClick()
     TNation *nation = SelectedNation();
     if (!nation)
         return;
-    {
-        const QSignalBlocker quiet(lbNations);
-        m_frm.RemoveNationFromLists(nation);
-        if (lbNations->count() > 0)
-            lbNations->setCurrentRow(0);
-    }
     // Released before the next nation is shown, so that its stances and totals no longer
     // count the deleted one. Reinforcements that name it stay and are shown marked.
     if (nation == m_shown)
         ForgetShown();
-    m_frm.ReleaseNation(nation);
-    if (TNation *next = SelectedNation())
-        ShowNation(next);
+    m_document.DeleteNation(nation);
+    if (lbNations->count() > 0) {
+        {
+            const QSignalBlocker quiet(lbNations);
+            lbNations->setCurrentRow(0);
+        }
+        ShowNation(SelectedNation());
+    }
 }
 
 void TNationsPage::btnNewAllianceClick()
 {
     QString name;
-    if (!m_frm.Prompts().InputQuery(this, u"New Alliance"_s, u"Enter Alliance Name:"_s, name) || name.isEmpty())
+    if (!m_prompts.Prompts().InputQuery(this, u"New Alliance"_s, u"Enter Alliance Name:"_s, name) || name.isEmpty())
         return;
     // The name stands in the nations' records as well as on a line of its own.
     const QString problem = FieldTextProblem(u"Alliance"_s, name, RecordSeparators::Nation);
     if (!problem.isEmpty())
-        return m_frm.ShowMessage(problem);
-    m_frm.AddAlliance(name);
+        return m_prompts.ShowMessage(problem);
+    m_document.AddAlliance(name);
 }
 
 void TNationsPage::btnDeleteAllianceClick()
@@ -640,14 +641,61 @@ void TNationsPage::btnDeleteAllianceClick()
     const int row = lbAlliances->currentRow();
     if (row < 0 || !lbAlliances->item(row)->isSelected())
         return;
-    const QString name = lbAlliances->item(row)->text();
-    m_frm.brk->RemoveAlliance(name);
-    for (int i = 0; i < lbNations->count(); ++i) {
-        TNation *member = NationLists::NationAt(lbNations, i);
-        if (member->Alliance() == name)
-            member->SetAlliance(QString());
+    m_document.DeleteAlliance(lbAlliances->item(row)->text());
+}
+
+void TNationsPage::DocumentAboutToReplace()
+{
+    m_rowToShow = lbNations->currentRow() >= 0 && lbNations->currentItem()->isSelected() ? lbNations->currentRow() : -1;
+    ForgetShown();
+    const QSignalBlocker quiet(lbNations);
+    lbNations->clear();
+}
+
+void TNationsPage::DocumentChanged()
+{
+    // Nations in engine order; the one selected stays selected.
+    {
+        const QSignalBlocker quiet(lbNations);
+        TNation *selected = SelectedNation();
+        lbNations->clear();
+        for (TNation *nation : m_document.Nations())
+            NationLists::Append(lbNations, nation->Name(), nation);
+        const int row = selected ? NationLists::IndexOf(lbNations, selected) : m_rowToShow;
+        if (row >= 0 && row < lbNations->count())
+            lbNations->setCurrentRow(row);
     }
-    m_frm.DeleteAllianceAt(row);
+    {
+        const QSignalBlocker quiet(lbAlliances);
+        const int row = lbAlliances->currentRow();
+        const QString selected = row >= 0 && lbAlliances->item(row)->isSelected() ? lbAlliances->item(row)->text() : QString();
+        lbAlliances->clear();
+        lbAlliances->addItems(m_document.Alliances());
+        const int again = selected.isEmpty() ? -1 : int(m_document.Alliances().indexOf(selected));
+        if (again >= 0)
+            lbAlliances->setCurrentRow(again);
+    }
+    {
+        // The alliance shown for a nation stays shown; one deleted leaves no alliance chosen
+        // (a neighbouring one would be given to the nation by Apply Changes).
+        const QSignalBlocker quiet(cmbAlliance);
+        const int current = cmbAlliance->currentIndex();
+        const QString shown = cmbAlliance->currentText();
+        cmbAlliance->clear();
+        cmbAlliance->addItem(u"-None-"_s);
+        cmbAlliance->addItems(m_document.Alliances());
+        if (current <= 0)
+            cmbAlliance->setCurrentIndex(current);
+        else if (const qsizetype at = m_document.Alliances().indexOf(shown); at >= 0)
+            cmbAlliance->setCurrentIndex(int(at) + 1);
+        else
+            cmbAlliance->setCurrentIndex(-1);
+    }
+    if (m_rowToShow >= 0) {
+        m_rowToShow = -1;
+        if (TNation *nation = SelectedNation())
+            ShowNation(nation);
+    }
 }
 
 void TNationsPage::edtFlagFileButtonClick()
@@ -657,11 +705,11 @@ void TNationsPage::edtFlagFileButtonClick()
     settings.DefaultSuffix = u"bmp"_s;
     settings.Filter = u"Bitmaps (*.bmp)"_s;
     settings.FileMustExist = true;
-    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    const QString path = m_prompts.Prompts().OpenFileName(this, settings);
     if (path.isEmpty())
         return;
     if (!PassesFolderRule(path)) {
-        m_frm.ShowMessage(u"Flag Bitmap must reside in same folder as Scenario Editor."_s);
+        m_prompts.ShowMessage(u"Flag Bitmap must reside in same folder as Scenario Editor."_s);
         return;
     }
     const QString name = BareFileName(path);
@@ -676,12 +724,12 @@ void TNationsPage::edtAIButtonClick()
     settings.DefaultSuffix = u"brkai"_s;
     settings.Filter = u"Brask AI Scripts (*.brkai)"_s;
     settings.FileMustExist = true;
-    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    const QString path = m_prompts.Prompts().OpenFileName(this, settings);
     if (path.isEmpty())
         return;
     // Only the bare name is stored, so the script must lie in the working folder to be found.
     if (!PassesFolderRule(path)) {
-        m_frm.ShowMessage(u"Default AI Script must reside in same folder as Scenario Editor."_s);
+        m_prompts.ShowMessage(u"Default AI Script must reside in same folder as Scenario Editor."_s);
         return;
     }
     ShowText(edtAI, BareFileName(path));

@@ -19,7 +19,8 @@ class TButtonEdit;
 class TElasticPanel;
 class TGraphicPanel;
 class TNation;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // "Nations/Alliances": lists the nations and alliances, shows the chosen nation's
 // properties and stances, and creates, changes and deletes nations and alliances. Field
@@ -39,11 +40,10 @@ public:
     };
     static TTotals NationTotals(const TBraskEngine &engine, const TNation &nation);
 
-    explicit TNationsPage(TfrmMain &frm);
+    TNationsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
     ~TNationsPage() override;
 
     TElasticPanel *ElasticPanel1 = nullptr;
-    // The window's lists, laid out here.
     QListWidget *lbNations = nullptr;
     QListWidget *lbAlliances = nullptr;
     QComboBox *cmbAlliance = nullptr;
@@ -106,7 +106,14 @@ private:
     void ShowFlag(const QString &fileName);
     QStringList CurrentFields() const;
 
-    TfrmMain &m_frm;
+    // The lists follow the document; after an undo or redo the nation at the row that was
+    // selected is shown again.
+    void DocumentAboutToReplace();
+    void DocumentChanged();
+
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
+    int m_rowToShow = -1;
     // The nation the fields were last filled from, and the fields as they were then.
     TNation *m_shown = nullptr;
     QStringList m_shownFields;

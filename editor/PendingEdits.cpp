@@ -1,6 +1,6 @@
 #include "editor/PendingEdits.h"
 
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -8,19 +8,19 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-bool ResolvePendingEdits(TfrmMain &frm, TPendingEdits &page)
+bool ResolvePendingEdits(TPromptService &prompts, TPendingEdits &page)
 {
     const QString record = page.PendingRecord();
     if (record.isEmpty())
         return true;
-    switch (frm.Prompts().AskApplyChanges(&frm, record)) {
+    switch (prompts.Prompts().AskApplyChanges(prompts.Window(), record)) {
     case TEditorPrompts::TApplyAnswer::Apply: {
         bool applied = false;
-        frm.Run([&page, &applied] { applied = page.ApplyPending(); });
+        prompts.Run([&page, &applied] { applied = page.ApplyPending(); });
         return applied;
     }
     case TEditorPrompts::TApplyAnswer::Discard:
-        frm.Run([&page] { page.DiscardPending(); });
+        prompts.Run([&page] { page.DiscardPending(); });
         return true;
     case TEditorPrompts::TApplyAnswer::Cancel:
         break;

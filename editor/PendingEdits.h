@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 class QWidget;
-class TfrmMain;
+class TPromptService;
 
 // A page whose fields show one record and reach it only through the page's Apply command.
 // Fields typed and not applied are pending edits: leaving the record, and the window's file
@@ -26,7 +26,7 @@ public:
 // Asks "Apply the changes to <record>?" when the page has pending edits and carries out the
 // answer. False when the designer cancelled, or when Apply was refused: the command that
 // asked must stop and the fields keep what was typed.
-bool ResolvePendingEdits(TfrmMain &frm, TPendingEdits &page);
+bool ResolvePendingEdits(TPromptService &prompts, TPendingEdits &page);
 
 // The state of a set of fields as texts, to tell whether the designer changed any of them
 // since a record was shown: texts, spin values, check states and drop-down positions.

@@ -4,7 +4,8 @@
 #include "editor/JpegImage.h"
 #include "editor/ListClick.h"
 #include "editor/RecordListBox.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "model/AnsiText.h"
 #include "model/Errors.h"
 #include "model/FieldText.h"
@@ -13,6 +14,7 @@
 #include "sprite/widgets/ButtonEdit.h"
 
 #include <QAbstractItemView>
+#include <utility>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
@@ -72,16 +74,16 @@ constexpr TUnitClasses EntryClasses[] = {7, 1, 2, 4};
 
 } // namespace
 
-TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
+TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QWidget(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"pageEvents"_s);
     auto *layout = new QHBoxLayout(this);
 
     // Left: the list and its commands.
     auto *left = new QVBoxLayout;
-    lbRandomEvent = frm.lbRandomEvent;
-    lbRandomEvent->setParent(this);
-    lbRandomEvent->show();
+    lbRandomEvent = new TRecordListBox<TRandomEvent>(this);
+    lbRandomEvent->setObjectName(u"lbRandomEvent"_s);
     left->addWidget(lbRandomEvent, 1);
     btnAddEvent = new QPushButton(u"Add a Random Event"_s, this);
     btnAddEvent->setObjectName(u"btnAddEvent"_s);
@@ -192,7 +194,7 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     layout->addLayout(right, 2);
 
     auto run = [this](void (TRandomEventsPage::*handler)()) {
-        return [this, handler] { m_frm.Run([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { m_prompts.Run([this, handler] { (this->*handler)(); }); };
     };
     connect(btnAddEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnAddEventClick));
     connect(Button1, &QPushButton::clicked, this, run(&TRandomEventsPage::Button1Click));
@@ -201,6 +203,18 @@ TRandomEventsPage::TRandomEventsPage(TfrmMain &frm) : m_frm(frm)
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
+        m_rowToShow = lbRandomEvent->SelectedRow();
+        ForgetShown();
+        lbRandomEvent->Forget();
+    });
+    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
+        lbRandomEvent->ShowRecords(RecordsOf(m_document.RandomEvents),
+                                   [](const TRandomEvent *event) { return event->Title; }, m_rowToShow);
+        if (std::exchange(m_rowToShow, -1) >= 0)
+            if (TRandomEvent *event = lbRandomEvent->SelectedRecord())
+                ShowEvent(event);
+    });
 }
 
 TRandomEventsPage::~TRandomEventsPage()
@@ -255,7 +269,7 @@ void TRandomEventsPage::ForgetShown()
 
 bool TRandomEventsPage::LeaveShownEvent()
 {
-    if (ResolvePendingEdits(m_frm, *this))
+    if (ResolvePendingEdits(m_prompts, *this))
         return true;
     // The designer stays with the event whose fields are shown.
     const QSignalBlocker quiet(lbRandomEvent);
@@ -266,20 +280,20 @@ bool TRandomEventsPage::LeaveShownEvent()
 void TRandomEventsPage::btnAddEventClick()
 {
     QString title;
-    if (!m_frm.Prompts().InputQuery(this, u"Random Event"_s, u"Event Title:"_s, title))
+    if (!m_prompts.Prompts().InputQuery(this, u"Random Event"_s, u"Event Title:"_s, title))
         title.clear();
     if (title.isEmpty())
         return;
     const QString problem = FieldTextProblem(u"Title"_s, title, RecordSeparators::RandomEvent);
     if (!problem.isEmpty())
-        return m_frm.ShowMessage(problem);
+        return m_prompts.ShowMessage(problem);
     if (!LeaveShownEvent())
         return;
-    auto event = std::make_unique<TRandomEvent>(m_frm.brk);
+    auto event = std::make_unique<TRandomEvent>(&m_document.Engine());
     event->Title = title;
     // A new event is saved with the classes it shows: "All Classes".
     event->Classes = 7;
-    TRandomEvent *added = lbRandomEvent->Add(title, std::move(event));
+    TRandomEvent *added = m_document.AddRandomEvent(std::move(event));
     {
         const QSignalBlocker quiet(lbRandomEvent);
         lbRandomEvent->setCurrentRow(lbRandomEvent->Count() - 1);
@@ -329,7 +343,7 @@ void TRandomEventsPage::Button2Click()
 {
     TRandomEvent *event = lbRandomEvent->SelectedRecord();
     if (!event)
-        return m_frm.ShowMessage(u"No random event is selected."_s);
+        return m_prompts.ShowMessage(u"No random event is selected."_s);
     ApplyTo(event);
 }
 
@@ -344,10 +358,19 @@ bool TRandomEventsPage::ApplyTo(TRandomEvent *event)
     for (const auto &[field, text] : texts) {
         const QString problem = FieldTextProblem(field, text, RecordSeparators::RandomEvent);
         if (!problem.isEmpty()) {
-            m_frm.ShowMessage(problem);
+            m_prompts.ShowMessage(problem);
             return false;
         }
     }
+    m_document.Edit(u"Apply changes to random event "_s + event->Title, [&] { WriteFields(*event, description); });
+    if (event == m_shown)
+        m_shownFields = CurrentFields();
+    return true;
+}
+
+void TRandomEventsPage::WriteFields(TRandomEvent &target, const QString &description) const
+{
+    TRandomEvent *event = &target;
     event->EventType = Position(cmbEventType);
     event->PictureFile = edtEventPicture->text();
     event->Description = description;
@@ -361,9 +384,6 @@ bool TRandomEventsPage::ApplyTo(TRandomEvent *event)
     event->LocationTarget = edtTarget2->text();
     event->TriggerName = edtTriggerZone->text();
     event->Trigger = Position(cmbEventTrigger);
-    if (event == m_shown)
-        m_shownFields = CurrentFields();
-    return true;
 }
 
 void TRandomEventsPage::btnRenameEventClick()
@@ -373,13 +393,12 @@ void TRandomEventsPage::btnRenameEventClick()
         return;
     TRandomEvent *event = lbRandomEvent->Record(row);
     QString title = event->Title;
-    if (!m_frm.Prompts().InputQuery(this, u"Rename Event"_s, u"New Title:"_s, title))
+    if (!m_prompts.Prompts().InputQuery(this, u"Rename Event"_s, u"New Title:"_s, title))
         return;
     const QString problem = FieldTextProblem(u"Title"_s, title, RecordSeparators::RandomEvent);
     if (!problem.isEmpty())
-        return m_frm.ShowMessage(problem);
-    event->Title = title;
-    lbRandomEvent->SetText(row, title);
+        return m_prompts.ShowMessage(problem);
+    m_document.Edit(u"Rename random event "_s + event->Title, [&] { event->Title = title; });
 }
 
 void TRandomEventsPage::Button1Click()
@@ -387,10 +406,9 @@ void TRandomEventsPage::Button1Click()
     const int row = lbRandomEvent->SelectedRow();
     if (row < 0)
         return;
-    // The list is the event's only owner: deleting the entry releases it, once.
     if (lbRandomEvent->Record(row) == m_shown)
         ForgetShown();
-    lbRandomEvent->Delete(row);
+    m_document.DeleteRandomEvent(row);
 }
 
 void TRandomEventsPage::edtEventPictureButtonClick()
@@ -398,11 +416,11 @@ void TRandomEventsPage::edtEventPictureButtonClick()
     TFileDialogSettings settings;
     settings.Filter = u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"_s;
     settings.FileMustExist = true;
-    const QString path = m_frm.Prompts().OpenFileName(this, settings);
+    const QString path = m_prompts.Prompts().OpenFileName(this, settings);
     if (path.isEmpty())
         return;
     if (!PassesFolderRule(path)) {
-        m_frm.ShowMessage(u"Event Picture Files must be in the same path as the Scenario Editor!"_s);
+        m_prompts.ShowMessage(u"Event Picture Files must be in the same path as the Scenario Editor!"_s);
         return;
     }
     const QString name = BareFileName(path);

@@ -13,7 +13,8 @@ class QPushButton;
 class QTabWidget;
 class TButtonEdit;
 class TRandomEvent;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 template <class T>
 class TRecordListBox;
 
@@ -24,7 +25,7 @@ class TRandomEventsPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
-    explicit TRandomEventsPage(TfrmMain &frm);
+    TRandomEventsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
     ~TRandomEventsPage() override;
 
     // The window's list, which owns the events it shows.
@@ -73,11 +74,15 @@ private:
     void ShowEvent(TRandomEvent *event);
     // Writes the fields into the event; false, with a message, when a text cannot be stored.
     bool ApplyTo(TRandomEvent *event);
+    void WriteFields(TRandomEvent &event, const QString &description) const;
     QStringList CurrentFields() const;
     // Asks about pending edits before another event is shown; false to stay.
     bool LeaveShownEvent();
 
-    TfrmMain &m_frm;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
+    // After an undo or redo, the event at this row is shown again.
+    int m_rowToShow = -1;
     QImage m_picture;
     // The event the fields were last filled from, and the fields as they were then.
     TRandomEvent *m_shown = nullptr;

@@ -2,12 +2,11 @@
 
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <memory>
+#include <functional>
 #include <vector>
 
-// A list box that owns the records it shows: entry i shows a text and owns record i. It is
-// the only owner of the records of the window's working set, so a record leaves the
-// scenario exactly when its entry is deleted, and is released then, once.
+// A list box that shows records of the scenario document, entry i for record i. The document
+// owns the records; the list is rebuilt from it whenever the working set changes.
 template <class T>
 class TRecordListBox : public QListWidget
 {
@@ -18,14 +17,13 @@ public:
     }
     ~TRecordListBox() override
     {
-        // The entries go before the records they describe; the owner of the handlers may be
-        // half destroyed already, so nobody is told.
+        // The owner of the handlers may be half destroyed already, so nobody is told.
         blockSignals(true);
         QListWidget::clear();
     }
 
     int Count() const { return int(m_records.size()); }
-    T *Record(int row) const { return m_records.at(size_t(row)).get(); }
+    T *Record(int row) const { return m_records.at(size_t(row)); }
     // The selected entry's row, or -1.
     int SelectedRow() const
     {
@@ -40,45 +38,43 @@ public:
     int RowOf(const T *record) const
     {
         for (size_t i = 0; i < m_records.size(); ++i)
-            if (m_records[i].get() == record)
+            if (m_records[i] == record)
                 return int(i);
         return -1;
     }
-    // Every record in list order.
-    QList<T *> Records() const
-    {
-        QList<T *> result;
-        for (const std::unique_ptr<T> &record : m_records)
-            result << record.get();
-        return result;
-    }
+    QList<T *> Records() const { return QList<T *>(m_records.begin(), m_records.end()); }
 
     // An entry's tooltip repeats its text, which a narrow list may cut.
-    T *Add(const QString &text, std::unique_ptr<T> record)
-    {
-        addItem(text);
-        item(count() - 1)->setToolTip(text);
-        m_records.push_back(std::move(record));
-        return m_records.back().get();
-    }
     void SetText(int row, const QString &text)
     {
         item(row)->setText(text);
         item(row)->setToolTip(text);
     }
-    // Deletes the entry and releases its record.
-    // Afterwards no entry is selected.
-    void Delete(int row)
+    // Shows the records with their texts. The record selected stays selected while it is
+    // shown; otherwise the entry at `selectRow` is selected, if there is one, or none.
+    void ShowRecords(const QList<T *> &records, const std::function<QString(const T *)> &text, int selectRow = -1)
     {
         const QSignalBlocker quiet(this);
-        delete takeItem(row);
-        std::unique_ptr<T> doomed = std::move(m_records.at(size_t(row)));
-        m_records.erase(m_records.begin() + row);
-        setCurrentRow(-1);
-        clearSelection();
+        const int selected = SelectedRow();
+        const T *kept = selected >= 0 ? m_records[size_t(selected)] : nullptr;
+        const int keptRow = kept ? int(records.indexOf(const_cast<T *>(kept))) : -1;
+        QListWidget::clear();
+        m_records.assign(records.begin(), records.end());
+        for (T *record : records) {
+            const QString entry = text(record);
+            addItem(entry);
+            item(count() - 1)->setToolTip(entry);
+        }
+        const int row = keptRow >= 0 ? keptRow : selectRow;
+        if (row >= 0 && row < count()) {
+            setCurrentRow(row);
+        } else {
+            setCurrentRow(-1);
+            clearSelection();
+        }
     }
-    // Deletes every entry and releases every record.
-    void Clear()
+    // The records are about to be released: the list keeps no pointer to them.
+    void Forget()
     {
         const QSignalBlocker quiet(this);
         QListWidget::clear();
@@ -86,5 +82,5 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<T>> m_records;
+    std::vector<T *> m_records;
 };

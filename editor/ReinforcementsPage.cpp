@@ -1,7 +1,8 @@
 #include "editor/ReinforcementsPage.h"
 
 #include "editor/ListClick.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
 #include "model/FieldText.h"
 #include "model/MyUtils.h"
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +44,8 @@ const ForceFieldDef ForceFields[] = {
 
 } // namespace
 
-TReinforcementsPage::TReinforcementsPage(TfrmMain &frm) : m_frm(frm)
+TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QWidget(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"pageRein"_s);
     auto *layout = new QHBoxLayout(this);
@@ -110,10 +113,21 @@ TReinforcementsPage::TReinforcementsPage(TfrmMain &frm) : m_frm(frm)
     setTabOrder(btnApplyRein, btnSaveRein);
     setTabOrder(btnSaveRein, btnDeleteRein);
 
-    ConnectListClick(lbRein, this, [this] { m_frm.Run([this] { lbReinClick(); }); });
-    connect(btnSaveRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveReinClick(); }); });
-    connect(btnApplyRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyReinClick(); }); });
-    connect(btnDeleteRein, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteReinClick(); }); });
+    ConnectListClick(lbRein, this, [this] { m_prompts.Run([this] { lbReinClick(); }); });
+    connect(btnSaveRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnSaveReinClick(); }); });
+    connect(btnApplyRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyReinClick(); }); });
+    connect(btnDeleteRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDeleteReinClick(); }); });
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
+        m_rowToShow = lbRein->SelectedRow();
+        ForgetShown();
+        lbRein->Forget();
+    });
+    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
+        lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), &TScenarioDocument::ReinforcementText, m_rowToShow);
+        if (std::exchange(m_rowToShow, -1) >= 0)
+            if (TReinforcement *reinforcement = lbRein->SelectedRecord())
+                ShowReinforcement(reinforcement);
+    });
 }
 
 QSpinBox *TReinforcementsPage::ForceField(int unitType) const
@@ -159,7 +173,7 @@ void TReinforcementsPage::lbReinClick()
     TReinforcement *reinforcement = lbRein->SelectedRecord();
     if (!reinforcement)
         return;
-    if (!ResolvePendingEdits(m_frm, *this)) {
+    if (!ResolvePendingEdits(m_prompts, *this)) {
         // The designer stays with the reinforcement whose fields are shown.
         const QSignalBlocker quiet(lbRein);
         lbRein->setCurrentRow(lbRein->RowOf(m_shown));
@@ -185,17 +199,17 @@ bool TReinforcementsPage::TestFields()
 {
     const QString problem = FieldTextProblem(u"Zone"_s, edtReinZone->text(), RecordSeparators::Reinforcement);
     if (!problem.isEmpty()) {
-        m_frm.ShowMessage(problem);
+        m_prompts.ShowMessage(problem);
         edtReinZone->setFocus();
         return false;
     }
-    if (!m_frm.brk->NationByName(edtReinNation->text())) {
-        m_frm.ShowMessage(WithQuotedValue(u"The Nation could not be found"_s, edtReinNation->text()));
+    if (!m_document.Engine().NationByName(edtReinNation->text())) {
+        m_prompts.ShowMessage(WithQuotedValue(u"The Nation could not be found"_s, edtReinNation->text()));
         edtReinNation->setFocus();
         return false;
     }
-    if (!m_frm.brk->ZoneByName(edtReinZone->text())) {
-        m_frm.ShowMessage(WithQuotedValue(u"The Zone could not be found"_s, edtReinZone->text()));
+    if (!m_document.Engine().ZoneByName(edtReinZone->text())) {
+        m_prompts.ShowMessage(WithQuotedValue(u"The Zone could not be found"_s, edtReinZone->text()));
         edtReinZone->setFocus();
         return false;
     }
@@ -204,7 +218,7 @@ bool TReinforcementsPage::TestFields()
 
 void TReinforcementsPage::WriteFields(TReinforcement &reinforcement, bool onlyChanged) const
 {
-    const TBraskEngine &engine = *m_frm.brk;
+    const TBraskEngine &engine = m_document.Engine();
     TNation *nation = engine.NationByName(edtReinNation->text());
     reinforcement.SetNation(engine.NationShared(engine.IndexOfNation(nation)));
     reinforcement.ZoneName = edtReinZone->text();
@@ -229,10 +243,9 @@ void TReinforcementsPage::btnSaveReinClick()
 {
     if (!TestFields())
         return;
-    auto reinforcement = std::make_unique<TReinforcement>(m_frm.brk);
+    auto reinforcement = std::make_unique<TReinforcement>(&m_document.Engine());
     WriteFields(*reinforcement, false);
-    const QString text = TfrmMain::ReinforcementText(reinforcement.get());
-    TReinforcement *added = lbRein->Add(text, std::move(reinforcement));
+    TReinforcement *added = m_document.AddReinforcement(std::move(reinforcement));
     // The new reinforcement is the one selected, so that Apply Changes edits it next.
     {
         const QSignalBlocker quiet(lbRein);
@@ -246,7 +259,7 @@ void TReinforcementsPage::btnApplyReinClick()
 {
     const int row = lbRein->SelectedRow();
     if (row < 0)
-        return m_frm.ShowMessage(u"No reinforcement is selected."_s);
+        return m_prompts.ShowMessage(u"No reinforcement is selected."_s);
     ApplyTo(row);
 }
 
@@ -256,8 +269,8 @@ bool TReinforcementsPage::ApplyTo(int row)
         return false;
     TReinforcement *reinforcement = lbRein->Record(row);
     // Only a reinforcement whose fields are shown has counts the fields may not show.
-    WriteFields(*reinforcement, reinforcement == m_shown);
-    lbRein->SetText(row, TfrmMain::ReinforcementText(reinforcement));
+    m_document.Edit(u"Apply changes to reinforcement "_s + TScenarioDocument::ReinforcementText(reinforcement),
+                    [&] { WriteFields(*reinforcement, reinforcement == m_shown); });
     if (reinforcement == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -268,10 +281,9 @@ void TReinforcementsPage::btnDeleteReinClick()
     const int row = lbRein->SelectedRow();
     if (row < 0)
         return;
-    if (!m_frm.Prompts().Confirm(this, u"Delete the reinforcement \""_s + lbRein->item(row)->text() + u"\"?"_s))
+    if (!m_prompts.Prompts().Confirm(this, u"Delete the reinforcement \""_s + lbRein->item(row)->text() + u"\"?"_s))
         return;
     if (lbRein->Record(row) == m_shown)
         ForgetShown();
-    // The list is the reinforcement's only owner: deleting the entry releases it once.
-    lbRein->Delete(row);
+    m_document.DeleteReinforcement(row);
 }

@@ -10,7 +10,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // "Reinforcements": the list of reinforcements and the fields of the selected one. Fields
 // typed and not applied are pending edits of the reinforcement shown.
@@ -18,7 +19,7 @@ class TReinforcementsPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
 public:
-    explicit TReinforcementsPage(TfrmMain &frm);
+    TReinforcementsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
     TRecordListBox<TReinforcement> *lbRein = nullptr;
     QLineEdit *edtReinNation = nullptr;
@@ -52,7 +53,10 @@ private:
     void ShowReinforcement(TReinforcement *reinforcement);
     bool ApplyTo(int row);
     QStringList CurrentFields() const;
-    TfrmMain &m_frm;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
+    // After an undo or redo, the reinforcement at this row is shown again.
+    int m_rowToShow = -1;
     TReinforcement *m_shown = nullptr;
     QStringList m_shownFields;
 };

@@ -1,6 +1,10 @@
 #include "editor/ResearchPage.h"
 
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
+
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -32,7 +36,8 @@ public:
 
 } // namespace
 
-TResearchPage::TResearchPage(TfrmMain &)
+TResearchPage::TResearchPage(TScenarioDocument &document, TPromptService &, QWidget *parent)
+    : QWidget(parent), m_document(document)
 {
     setObjectName(u"pageResearch"_s);
     auto *layout = new QVBoxLayout(this);
@@ -61,15 +66,23 @@ TResearchPage::TResearchPage(TfrmMain &)
         }
     layout->addWidget(gridResearch, 1);
     FillGrid();
+    // A threshold typed is an edit of the document; the keystrokes into one cell are one.
+    connect(gridResearch, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() != 1 || item->row() < 1)
+            return;
+        m_document.SetResearchCell(item->row() - 1, item->text());
+    });
+    connect(&m_document, &TScenarioDocument::Changed, this, &TResearchPage::FillGrid);
 }
 
 void TResearchPage::FillGrid()
 {
+    const QScopedValueRollback filling(m_filling, true);
     SetCell(0, 0, u"Research Group"_s);
     SetCell(1, 0, u"Threshhold"_s);
     for (int group = 0; group < ResearchGroupCount; ++group) {
         SetCell(0, group + 1, ResearchGroupNames()[size_t(group)]);
-        SetCell(1, group + 1, QString::number(ResearchThresholds()[size_t(group)]));
+        SetCell(1, group + 1, m_document.ResearchCells()[size_t(group)]);
     }
     FitFirstColumn();
 }

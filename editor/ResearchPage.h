@@ -6,7 +6,8 @@
 #include <array>
 
 class QTableWidget;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // "Research Levels": the grid of research group thresholds. Row 0 and column 0 are fixed
 // (headings and group names); column 1, rows 1 to 8, holds the editable thresholds.
@@ -14,11 +15,11 @@ class TResearchPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TResearchPage(TfrmMain &frm);
+    TResearchPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
     QTableWidget *gridResearch = nullptr;
 
-    // Writes the headings, the group names and the thresholds in force.
+    // Writes the headings, the group names and the document's threshold cells.
     void FillGrid();
     // The text of grid cell (column, row).
     QString Cell(int column, int row) const;
@@ -32,4 +33,6 @@ protected:
 
 private:
     void FitFirstColumn();
+    TScenarioDocument &m_document;
+    bool m_filling = false;
 };

@@ -4,11 +4,12 @@
 #include "editor/EditorFolder.h"
 #include "editor/GeneralInfoPage.h"
 #include "editor/MapPage.h"
-#include "editor/NationLists.h"
 #include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
+#include "editor/PromptService.h"
 #include "editor/ResearchPage.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/SpecifyForcesForm.h"
 #include "editor/VictoryConditionsGroup.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,29 +38,12 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
+#include <QUndoView>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The 256 entries of the main palette: the display's static colours at both ends and, until
-// a map set brings its own, a colour cube with a grey ramp in between.
-QStringList MainPaletteEntries()
-{
-    QStringList entries;
-    entries << u"0,0,0"_s << u"128,0,0"_s << u"0,128,0"_s << u"128,128,0"_s << u"0,0,128"_s
-            << u"128,0,128"_s << u"0,128,128"_s << u"192,192,192"_s << u"192,220,192"_s << u"166,202,240"_s;
-    for (int i = 10; i < 246; ++i) {
-        const int k = i - 10;
-        if (k < 216)
-            entries << u"%1,%2,%3"_s.arg(k / 36 * 51).arg(k / 6 % 6 * 51).arg(k % 6 * 51);
-        else
-            entries << u"%1,%1,%1"_s.arg((k - 216) * 12 + 8);
-    }
-    entries << u"255,251,240"_s << u"160,160,164"_s << u"128,128,128"_s << u"255,0,0"_s << u"0,255,0"_s
-            << u"255,255,0"_s << u"0,0,255"_s << u"255,0,255"_s << u"0,255,255"_s << u"255,255,255"_s;
-    return entries;
-}
 
 // Shows the wait cursor while it lives.
 class TWaitCursor
@@ -72,55 +57,44 @@ public:
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent), m_prompts(std::make_unique<TEditorPrompts>())
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"frmMain"_s);
-    setWindowTitle(u"Brask 4.0 Scenario Editor - Build 6"_s);
+    setWindowTitle(u"Brask 4.0 Scenario Editor - Build 6[*]"_s);
     setWindowIcon(EditorWindowIcon());
     resize(640, 480);
 
-    // Components first: the engine, the palette, then the controls that use them.
-    brk = new TBraskEngine(this);
-    brk->setObjectName(u"brk"_s);
-    palMain = std::make_unique<TColorPalette>();
-    palMain->SetPaletteEntries(MainPaletteEntries());
-
-    lbNations = new QListWidget(this);
-    lbNations->setObjectName(u"lbNations"_s);
-    lbAlliances = new QListWidget(this);
-    lbAlliances->setObjectName(u"lbAlliances"_s);
-    cmbAlliance = new QComboBox(this);
-    cmbAlliance->setObjectName(u"cmbAlliance"_s);
-    cmbAlliance->addItem(u"-None-"_s);
-    memoNationStance = new QPlainTextEdit(this);
-    memoNationStance->setObjectName(u"memoNationStance"_s);
-    memoNationStance->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lbForcesNations = new QListWidget(this);
-    lbForcesNations->setObjectName(u"lbForcesNations"_s);
-    lbRandomEvent = new TRecordListBox<TRandomEvent>(this);
-    lbRandomEvent->setObjectName(u"lbRandomEvent"_s);
-    for (QWidget *w : std::initializer_list<QWidget *>{lbNations, lbAlliances, cmbAlliance, memoNationStance,
-                                                      lbForcesNations, lbRandomEvent})
-        w->hide();
+    // The document first: the engine and the palette, then the controls that use them.
+    m_document = new TScenarioDocument(this);
+    m_promptService = std::make_unique<TPromptService>(this);
+    brk = &m_document->Engine();
+    palMain = &m_document->Palette();
 
     BuildMenu();
     BuildStatusBar();
     BuildPages();
+    BuildUndoHistory();
 
     surface = pageMap->Surface();
-    brk->SetZoneSpriteSurface(surface);
+    m_document->SetSurface(surface);
     brk->Loaded();
     brk->OnMessage = [this](const QString &message) { ShowMessage(message); };
     SetKitMessageHook([this](const QString &message) { ShowMessage(message); });
-    connect(surface, &TZoneGraph::GraphClearing, this, &TfrmMain::ForgetSelectedZone);
+    connect(m_document, &TScenarioDocument::CleanChanged, this, &TfrmMain::UpdateModifiedMark);
+    connect(m_document, &TScenarioDocument::Changed, this, &TfrmMain::UpdateModifiedMark);
 
     FormCreate();
     SetWorkingFolder(WorkingFolder());
 
     // The dialogs, in the order the program creates them.
-    frmSpecifyForces = new TfrmSpecifyForces(*this);
+    frmSpecifyForces = new TfrmSpecifyForces(*m_document, *m_promptService, this);
+    lbForcesNations = frmSpecifyForces->lbForcesNations;
     frmSelectMapSet = new TfrmSelectMapSet(this);
-    frmBorderDefenses = new TfrmBorderDefenses(*this);
+    frmBorderDefenses = new TfrmBorderDefenses(*m_document, *m_promptService, this);
+    connect(pageMap, &TMapPage::SpecifyForcesRequested, this, &TfrmMain::OpenSpecifyForces);
+    connect(pageMap, &TMapPage::BordersRequested, this, &TfrmMain::OpenBorderDefenses);
+    connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
 
     // The pages may need more room than the first size gives; centred at the size shown.
     resize(size().expandedTo(minimumSizeHint()));
@@ -134,10 +108,13 @@ TfrmMain::~TfrmMain()
     SetKitMessageHook({});
     if (surface)
         surface->SetActive(false);
-    // Zones refer to the engine's nations: the map goes before the engine.
+    // The history's commands and the pages refer to the document; zones refer to the engine's
+    // nations: the history goes first, then the map, before the engine.
+    m_document->UndoStack()->clear();
     delete pageMap;
     pageMap = nullptr;
     surface = nullptr;
+    m_document->SetSurface(nullptr);
 }
 
 void TfrmMain::BuildMenu()
@@ -155,6 +132,48 @@ void TfrmMain::BuildMenu()
     mniSave->setObjectName(u"mniSave"_s);
     mniSaveAs->setObjectName(u"mniSaveAs"_s);
     mniExit->setObjectName(u"mniExit"_s);
+
+    QMenu *edit = menuBar()->addMenu(u"&Edit"_s);
+    mniUndo = edit->addAction(u"Undo"_s, this, [this] { Run([this] { mniUndoClick(); }); });
+    mniUndo->setObjectName(u"mniUndo"_s);
+    mniUndo->setShortcut(QKeySequence::Undo);
+    mniRedo = edit->addAction(u"Redo"_s, this, [this] { Run([this] { mniRedoClick(); }); });
+    mniRedo->setObjectName(u"mniRedo"_s);
+    mniRedo->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    edit->addSeparator();
+    mniUndoHistory = edit->addAction(u"Undo History"_s);
+    mniUndoHistory->setObjectName(u"mniUndoHistory"_s);
+    mniUndoHistory->setCheckable(true);
+
+    QUndoStack *stack = m_document->UndoStack();
+    auto updateUndo = [this, stack] {
+        mniUndo->setEnabled(stack->canUndo());
+        mniUndo->setText(stack->canUndo() ? u"Undo "_s + stack->undoText() : u"Undo"_s);
+        mniRedo->setEnabled(stack->canRedo());
+        mniRedo->setText(stack->canRedo() ? u"Redo "_s + stack->redoText() : u"Redo"_s);
+    };
+    connect(stack, &QUndoStack::indexChanged, this, updateUndo);
+    connect(stack, &QUndoStack::canUndoChanged, this, updateUndo);
+    connect(stack, &QUndoStack::canRedoChanged, this, updateUndo);
+    updateUndo();
+}
+
+void TfrmMain::BuildUndoHistory()
+{
+    dockUndoHistory = new QDockWidget(u"Undo History"_s, this);
+    dockUndoHistory->setObjectName(u"dockUndoHistory"_s);
+    undoView = new QUndoView(m_document->UndoStack(), dockUndoHistory);
+    undoView->setObjectName(u"undoView"_s);
+    undoView->setEmptyLabel(u"<opened scenario>"_s);
+    undoView->setMinimumWidth(200);
+    dockUndoHistory->setWidget(undoView);
+    addDockWidget(Qt::RightDockWidgetArea, dockUndoHistory);
+    dockUndoHistory->hide();
+    connect(mniUndoHistory, &QAction::toggled, dockUndoHistory, &QDockWidget::setVisible);
+    connect(dockUndoHistory, &QDockWidget::visibilityChanged, mniUndoHistory, [this](bool visible) {
+        if (!isMinimized())
+            mniUndoHistory->setChecked(visible);
+    });
 }
 
 void TfrmMain::BuildStatusBar()
@@ -174,12 +193,14 @@ void TfrmMain::BuildPages()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
     setCentralWidget(PageControl1);
-    pageGeneral = new TGeneralInfoPage(*this);
-    pageNations = new TNationsPage(*this);
-    pageMap = new TMapPage(*this);
-    pageEvents = new TRandomEventsPage(*this);
-    pageResearch = new TResearchPage(*this);
-    pageRein = new TReinforcementsPage(*this);
+    TScenarioDocument &document = *m_document;
+    TPromptService &prompts = *m_promptService;
+    pageGeneral = new TGeneralInfoPage(document, prompts);
+    pageNations = new TNationsPage(document, prompts);
+    pageMap = new TMapPage(document, prompts);
+    pageEvents = new TRandomEventsPage(document, prompts);
+    pageResearch = new TResearchPage(document, prompts);
+    pageRein = new TReinforcementsPage(document, prompts);
     PageControl1->addTab(pageGeneral, u"General Info"_s);
     PageControl1->addTab(pageNations, u"Nations/Alliances"_s);
     PageControl1->addTab(pageMap, u"Map"_s);
@@ -187,6 +208,11 @@ void TfrmMain::BuildPages()
     PageControl1->addTab(pageResearch, u"Research Levels"_s);
     PageControl1->addTab(pageRein, u"Reinforcements"_s);
     PageControl1->setCurrentIndex(0);
+    lbNations = pageNations->lbNations;
+    lbAlliances = pageNations->lbAlliances;
+    cmbAlliance = pageNations->cmbAlliance;
+    memoNationStance = pageNations->memoNationStance;
+    lbRandomEvent = pageEvents->lbRandomEvent;
 }
 
 void TfrmMain::FormCreate()
@@ -201,8 +227,8 @@ void TfrmMain::FormShow()
 {
     InstallZoneIcons(MakeZoneIcons(palMain->ColorTable()));
     surface->SetActive(true);
-    static_cast<TNationsPage *>(pageNations)->FormShow();
-    static_cast<TRandomEventsPage *>(pageEvents)->FormShow();
+    pageNations->FormShow();
+    pageEvents->FormShow();
     pageGeneral->groupVC->cmbVC->setCurrentIndex(0);
 }
 
@@ -245,157 +271,53 @@ TRecordListBox<TReinforcement> *TfrmMain::lbRein() const
     return pageRein->lbRein;
 }
 
-// ---- the nation and alliance lists ----
-
-void TfrmMain::ResetNationLists()
-{
-    pageNations->ForgetShown();
-    lbAlliances->clear();
-    cmbAlliance->clear();
-    cmbAlliance->addItem(u"-None-"_s);
-    lbNations->clear();
-    lbForcesNations->clear();
-    memoNationStance->clear();
-    cmbOwner()->clear();
-    cmbOriginalOwner()->clear();
-}
-
-void TfrmMain::AddNationToLists(TNation *nation)
-{
-    NationLists::Append(lbNations, nation->Name(), nation);
-    NationLists::InsertSorted(lbForcesNations, nation->Name(), nation);
-    NationLists::InsertSorted(cmbOwner(), nation->Name(), nation);
-    NationLists::InsertSorted(cmbOriginalOwner(), nation->Name(), nation);
-}
-
-void TfrmMain::RenameNationInLists(TNation *nation)
-{
-    const int row = NationLists::IndexOf(lbNations, nation);
-    if (row >= 0)
-        lbNations->item(row)->setText(nation->Name());
-    const int owner = NationLists::IndexOf(cmbOwner(), nation);
-    if (owner >= 0)
-        cmbOwner()->setItemText(owner, nation->Name());
-    const int original = NationLists::IndexOf(cmbOriginalOwner(), nation);
-    if (original >= 0) {
-        cmbOriginalOwner()->setItemText(original, nation->Name());
-        if (original < lbForcesNations->count())
-            lbForcesNations->item(original)->setText(nation->Name());
-    }
-}
-
-void TfrmMain::RemoveNationFromLists(TNation *nation)
-{
-    const int position = NationLists::IndexOf(cmbOwner(), nation);
-    if (position >= 0) {
-        cmbOwner()->removeItem(position);
-        cmbOriginalOwner()->removeItem(position);
-        if (position < lbForcesNations->count())
-            delete lbForcesNations->takeItem(position);
-    }
-    for (int i = 0; i < brk->ZoneCount(); ++i)
-        if (brk->Zones(i)->Owner() == nation)
-            brk->Zones(i)->SetOwner(nullptr);
-    const int row = NationLists::IndexOf(lbNations, nation);
-    if (row >= 0)
-        delete lbNations->takeItem(row);
-}
-
-void TfrmMain::SyncNationOrder()
-{
-    const QSignalBlocker quiet(lbNations);
-    const int selectedRow = lbNations->currentRow();
-    TNation *selected = selectedRow >= 0 && lbNations->item(selectedRow)->isSelected()
-                            ? NationLists::NationAt(lbNations, selectedRow)
-                            : nullptr;
-    for (int position = 0; position < brk->NationCount(); ++position) {
-        const int row = NationLists::IndexOf(lbNations, brk->Nations(position));
-        if (row >= 0 && row != position)
-            lbNations->insertItem(position, lbNations->takeItem(row));
-    }
-    if (selected)
-        lbNations->setCurrentRow(NationLists::IndexOf(lbNations, selected));
-}
-
-void TfrmMain::ReleaseNation(TNation *nation)
-{
-    brk->RemoveNation(nation);
-    RefreshReinforcementTexts();
-}
-
-void TfrmMain::AddAlliance(const QString &name)
-{
-    lbAlliances->addItem(name);
-    cmbAlliance->addItem(name);
-}
-
-void TfrmMain::DeleteAllianceAt(int row)
-{
-    if (row < 0 || row >= lbAlliances->count())
-        return;
-    if (row + 1 < cmbAlliance->count()) {
-        const bool shown = cmbAlliance->currentIndex() == row + 1;
-        cmbAlliance->removeItem(row + 1);
-        // The list would move on to a neighbouring alliance, which Apply Changes would then
-        // give the nation shown: it shows no alliance instead.
-        if (shown)
-            cmbAlliance->setCurrentIndex(-1);
-    }
-    delete lbAlliances->takeItem(row);
-}
-
-QString TfrmMain::ReinforcementText(const TReinforcement *reinforcement)
-{
-    if (reinforcement->Nation())
-        return reinforcement->Describe();
-    return u"To <deleted nation> at "_s + reinforcement->ZoneName + u" on Impulse "_s
-         + QString::number(reinforcement->Impulse);
-}
-
-void TfrmMain::RefreshReinforcementTexts()
-{
-    TRecordListBox<TReinforcement> *list = lbRein();
-    for (int row = 0; row < list->Count(); ++row)
-        list->SetText(row, ReinforcementText(list->Record(row)));
-}
-
 // ---- state ----
+
+const QString &TfrmMain::ScenarioFileName() const
+{
+    return m_document->ScenarioFileName();
+}
+
+TBraskZone *TfrmMain::SelectedZone() const
+{
+    return m_document->SelectedZone();
+}
+
+TBraskZoneSprite *TfrmMain::SelectedSprite() const
+{
+    return m_document->SelectedSprite();
+}
 
 void TfrmMain::SetSelectedZone(TBraskZone *zone, TBraskZoneSprite *sprite)
 {
-    m_selectedZone = zone;
-    m_selectedSprite = sprite;
+    m_document->SetSelectedZone(zone, sprite);
 }
 
 void TfrmMain::ForgetSelectedZone()
 {
-    m_selectedZone = nullptr;
-    m_selectedSprite = nullptr;
+    m_document->ForgetSelectedZone();
 }
 
 // ---- prompts ----
 
+TEditorPrompts &TfrmMain::Prompts()
+{
+    return m_promptService->Prompts();
+}
+
 void TfrmMain::SetPrompts(std::unique_ptr<TEditorPrompts> prompts)
 {
-    m_prompts = std::move(prompts);
+    m_promptService->SetPrompts(std::move(prompts));
 }
 
 void TfrmMain::ShowMessage(const QString &text)
 {
-    m_prompts->ShowMessage(this, text);
+    m_promptService->ShowMessage(text);
 }
 
 bool TfrmMain::Run(const std::function<void()> &command)
 {
-    try {
-        command();
-        return true;
-    } catch (const EBraskError &error) {
-        ShowMessage(error.Message());
-    } catch (const std::exception &error) {
-        ShowMessage(QString::fromUtf8(error.what()));
-    }
-    return false;
+    return m_promptService->Run(command);
 }
 
 void TfrmMain::SetStatusText(int panel, const QString &text)
@@ -408,23 +330,18 @@ QString TfrmMain::StatusText(int panel) const
     return statusPanels[panel]->text();
 }
 
-void TfrmMain::CopyPreview()
-{
-    pageMap->imPreview->setPixmap(QPixmap::fromImage(surface->Preview()));
-}
-
 void TfrmMain::OpenSpecifyForces()
 {
-    if (!m_selectedZone)
+    if (!SelectedZone())
         return;
-    frmSpecifyForces->btnForcesClick();
+    Run([this] { frmSpecifyForces->btnForcesClick(); });
 }
 
 void TfrmMain::OpenBorderDefenses()
 {
-    if (!m_selectedZone)
+    if (!SelectedZone())
         return;
-    frmBorderDefenses->btnBordersClick();
+    Run([this] { frmBorderDefenses->btnBordersClick(); });
 }
 
 // ---- file commands ----
@@ -434,22 +351,14 @@ void TfrmMain::mniNewClick()
     if (!ConfirmDiscardChanges())
         return;
     frmSelectMapSet->RefreshFiles();
-    if (!m_prompts->ExecDialog(frmSelectMapSet))
+    if (!Prompts().ExecDialog(frmSelectMapSet))
         return;
-    ResetNationLists();
     {
         TWaitCursor wait;
         SetStatusText(1, u"Loading MapSet File ..."_s);
         statusBar()->repaint();
-        surface->SetMapSetFile(frmSelectMapSet->SelectedFile());
-        CopyPreview();
-        brk->Reset();
-        RefreshReinforcementTexts();
+        m_document->NewScenario(frmSelectMapSet->SelectedFile());
     }
-    pageMap->ShowSelectedZoneAgain();
-    // A new scenario has no file yet: Save asks for a name rather than writing over the
-    // scenario loaded before.
-    m_scenarioFileName.clear();
     MarkUnmodified();
 }
 
@@ -462,7 +371,7 @@ void TfrmMain::mniLoadClick()
     settings.DefaultSuffix = u"brkscen"_s;
     settings.Filter = u"Brask Scenarios (*.brkscen)"_s;
     settings.FileMustExist = true;
-    LoadScenarioPath(m_prompts->OpenFileName(this, settings));
+    LoadScenarioPath(Prompts().OpenFileName(this, settings));
 }
 
 bool TfrmMain::LoadScenarioPath(const QString &path)
@@ -473,59 +382,20 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         const QString previousFolder = WorkingFolder();
         if (!PassesFolderRule(path))
             SetWorkingFolder(FolderOfPath(path));
-        m_scenarioFileName = BareFileName(path);
         TWaitCursor wait;
         SetStatusText(1, u"Loading Scenario File ..."_s);
         statusBar()->repaint();
-        ResetNationLists();
         try {
-            brk->SetScenarioFile(m_scenarioFileName);
-            surface->SetMapSetFile(brk->MapSetName());
-            CopyPreview();
-            brk->ApplyZoneRecords();
+            m_document->Load(BareFileName(path));
         } catch (...) {
-            // The kept records may refer to nations the failed read released.
-            RefreshReinforcementTexts();
             SetWorkingFolder(previousFolder);
-            // Save must not write what is left over the file that could not be read: without
-            // a name it asks for one.
-            m_scenarioFileName.clear();
             throw;
         }
-        for (const QString &alliance : brk->Alliances())
-            AddAlliance(alliance);
-        for (int i = 0; i < brk->NationCount(); ++i)
-            AddNationToLists(brk->Nations(i));
         pageResearch->FillGrid();
         pageGeneral->ShowGeneralValues();
-        // The lists take the loaded records over from the engine and become their only
-        // owner; records created on the pages and not loaded are released here.
-        pageEvents->ForgetShown();
-        pageGeneral->groupVC->ForgetShown();
-        pageRein->ForgetShown();
-        lbRandomEvent->Clear();
-        while (!brk->RandomEvents.IsEmpty()) {
-            std::unique_ptr<TRandomEvent> event = brk->RandomEvents.Extract(0);
-            const QString title = event->Title;
-            lbRandomEvent->Add(title, std::move(event));
-        }
-        lbVC()->Clear();
-        while (!brk->VictoryConditions.IsEmpty()) {
-            std::unique_ptr<TVictoryCondition> condition = brk->VictoryConditions.Extract(0);
-            const QString text = condition->Describe();
-            lbVC()->Add(text, std::move(condition));
-        }
-        lbRein()->Clear();
-        while (!brk->Reinforcements.IsEmpty()) {
-            std::unique_ptr<TReinforcement> reinforcement = brk->Reinforcements.Extract(0);
-            const QString text = ReinforcementText(reinforcement.get());
-            lbRein()->Add(text, std::move(reinforcement));
-        }
-        pageMap->ShowSelectedZoneAgain();
     }
     pageGeneral->ShowOptions();
     SetStatusText(1, QString());
-    brk->PrepareForPlay();
     if (path.isEmpty())
         return false;
     MarkUnmodified();
@@ -536,7 +406,7 @@ void TfrmMain::mniSaveClick()
 {
     if (!ResolveAllPendingEdits())
         return;
-    if (m_scenarioFileName.isEmpty())
+    if (ScenarioFileName().isEmpty())
         mniSaveAsClick();
     else
         SaveScenarioRoutine();
@@ -551,14 +421,14 @@ void TfrmMain::mniSaveAsClick()
     settings.DefaultSuffix = u"brkscen"_s;
     settings.Filter = u"Brask Scenarios (*.brkscen)"_s;
     settings.OverwritePrompt = true;
-    const QString path = m_prompts->SaveFileName(this, settings);
+    const QString path = Prompts().SaveFileName(this, settings);
     if (path.isEmpty())
         return;
     if (!PassesFolderRule(path)) {
         ShowMessage(u"Scenario File must be saved in the same folder as the MapSet and the Editor."_s);
         return;
     }
-    m_scenarioFileName = BareFileName(path);
+    m_document->SetScenarioFileName(BareFileName(path));
     SaveScenarioRoutine();
 }
 
@@ -569,26 +439,12 @@ void TfrmMain::mniExitClick()
 
 TScenarioSaveSet TfrmMain::SaveSet() const
 {
-    TScenarioSaveSet set;
-    set.ScenarioFile = m_scenarioFileName;
-    set.MapSetFile = surface->MapSetFile();
-    for (int i = 0; i < lbAlliances->count(); ++i)
-        set.Alliances << lbAlliances->item(i)->text();
-    for (int i = 0; i < lbNations->count(); ++i)
-        set.Nations << NationLists::NationAt(lbNations, i);
-    set.RandomEvents = lbRandomEvent->Records();
-    set.VictoryConditions = lbVC()->Records();
-    set.Reinforcements = lbRein()->Records();
-    set.ResearchCells = pageResearch->ThresholdCells();
-    set.WrapsHorizontally = pageGeneral->cbWrapHorz->isChecked();
-    set.WrapsVertically = pageGeneral->cbWrapVert->isChecked();
-    set.Palette = palMain->ColorTable();
-    return set;
+    return m_document->SaveSet();
 }
 
 void TfrmMain::TestResearchThresholds() const
 {
-    const std::array<QString, ResearchGroupCount> cells = pageResearch->ThresholdCells();
+    const std::array<QString, ResearchGroupCount> &cells = m_document->ResearchCells();
     for (int group = 0; group < ResearchGroupCount; ++group) {
         qint32 threshold = 0;
         if (!TryStrToInt(cells[size_t(group)], threshold) || threshold < 0 || threshold > 65535)
@@ -604,6 +460,7 @@ bool TfrmMain::SaveScenarioRoutine()
     try {
         TWaitCursor wait;
         pageGeneral->btnApplyChangesDescClick();
+        pageGeneral->ApplyWrapping();
         TestResearchThresholds();
         TScenarioSaveSet set = SaveSet();
         set.OnMessage = [this](const QString &message) { ShowMessage(message); };
@@ -624,44 +481,36 @@ bool TfrmMain::SaveScenarioRoutine()
     return true;
 }
 
-// ---- unsaved changes ----
+// ---- edit commands ----
 
-QStringList TfrmMain::WorkingSetFingerprint() const
+void TfrmMain::mniUndoClick()
 {
-    QStringList print;
-    print << pageGeneral->memoScenDesc->toPlainText() << pageGeneral->dtStart->date().toString(Qt::ISODate)
-          << pageGeneral->edtRate->text();
-    QString boxes;
-    for (const QCheckBox *box : pageGeneral->OptionBoxes())
-        boxes += box->isChecked() ? u'1' : u'0';
-    boxes += pageGeneral->cbWrapHorz->isChecked() ? u'1' : u'0';
-    boxes += pageGeneral->cbWrapVert->isChecked() ? u'1' : u'0';
-    print << boxes << surface->MapSetFile();
-    const TScenarioSaveSet set = SaveSet();
-    for (const QString &alliance : set.Alliances)
-        print << u"Alliance="_s + alliance;
-    for (const TNation *nation : set.Nations)
-        print << u"Nation="_s + nation->Encode();
-    for (int i = 0; i < brk->ZoneCount(); ++i)
-        print << u"Zone="_s + brk->Zones(i)->Name() + u';' + brk->Zones(i)->Encode();
-    for (const TRandomEvent *event : set.RandomEvents)
-        print << u"RandomEvent="_s + event->Encode();
-    for (const TVictoryCondition *condition : set.VictoryConditions)
-        print << u"VictoryCondition="_s + condition->Encode();
-    for (const TReinforcement *reinforcement : set.Reinforcements) {
-        QString forces;
-        for (int t = 0; t < UnitTypeCount; ++t)
-            forces += QString::number(reinforcement->Forces(t)) + u'#';
-        print << u"Reinforcement="_s + ReinforcementText(reinforcement) + u';' + forces;
-    }
-    for (const QString &cell : set.ResearchCells)
-        print << cell;
-    return print;
+    QUndoStack *stack = m_document->UndoStack();
+    const int index = stack->index();
+    if (!ResolveAllPendingEdits() || stack->index() != index)
+        return;
+    stack->undo();
 }
+
+void TfrmMain::mniRedoClick()
+{
+    QUndoStack *stack = m_document->UndoStack();
+    const int index = stack->index();
+    if (!ResolveAllPendingEdits() || stack->index() != index)
+        return;
+    stack->redo();
+}
+
+// ---- unsaved changes ----
 
 bool TfrmMain::IsModified() const
 {
-    return HasPendingEdits() || WorkingSetFingerprint() != m_savedFingerprint;
+    return !m_document->IsClean() || HasPendingEdits() || pageGeneral->HasUnappliedChanges();
+}
+
+void TfrmMain::UpdateModifiedMark()
+{
+    setWindowModified(!m_document->IsClean());
 }
 
 QList<TPendingEdits *> TfrmMain::PendingEditPages() const
@@ -680,7 +529,7 @@ bool TfrmMain::HasPendingEdits() const
 bool TfrmMain::ResolveAllPendingEdits()
 {
     for (TPendingEdits *page : PendingEditPages())
-        if (!ResolvePendingEdits(*this, *page))
+        if (!ResolvePendingEdits(*m_promptService, *page))
             return false;
     return true;
 }
@@ -697,7 +546,8 @@ void TfrmMain::SetWorkingFolder(const QString &folder)
 
 void TfrmMain::MarkUnmodified()
 {
-    m_savedFingerprint = WorkingSetFingerprint();
+    m_document->MarkClean();
+    UpdateModifiedMark();
 }
 
 bool TfrmMain::ConfirmDiscardChanges()
@@ -706,7 +556,7 @@ bool TfrmMain::ConfirmDiscardChanges()
         return false;
     if (!IsModified())
         return true;
-    switch (m_prompts->AskSaveChanges(this)) {
+    switch (Prompts().AskSaveChanges(this)) {
     case TEditorPrompts::TSaveAnswer::Save:
         mniSaveClick();
         // A refused, failed or cancelled save keeps the work and stops the command.

@@ -33,19 +33,15 @@ class TfrmSelectMapSet;
 class TfrmSpecifyForces;
 class TfrmBorderDefenses;
 class TPendingEdits;
+class TPromptService;
+class TScenarioDocument;
+class QDockWidget;
+class QUndoView;
 
-// The editor's main window: File menu, status bar, the six pages, the scenario engine `brk`,
-// the zone surface `surface` and the palette `palMain`.
-//
-// The lists that mirror the model are created here and laid out by the pages and dialogs
-// that show them; pages keep them in step through the methods below. Pages and dialogs are
-// built by their own classes, each taking the window:
-//   TGeneralInfoPage, TNationsPage, TMapPage, TRandomEventsPage, TResearchPage,
-//   TReinforcementsPage: constructor (TfrmMain &frm), a QWidget put on its tab;
-//   TNationsPage::FormShow() and TRandomEventsPage::FormShow() run when the window is first
-//   shown (they fill cmbUnitTypes and select the first entries of their drop-down lists);
-//   TfrmSpecifyForces (TfrmMain &frm) adopts lbForcesNations; btnForcesClick() opens it on
-//   SelectedZone(); TfrmBorderDefenses (TfrmMain &frm); btnBordersClick() opens it.
+// The editor's main window: File and Edit menus, status bar, the six pages and the dialogs,
+// all wired to one scenario document (editor/ScenarioDocument.h) that holds the engine, the
+// working set, the selection and the history of edits. Pages and dialogs take the document
+// and the prompt service; the window only builds and connects them and runs the file commands.
 // Modal dialogs and message boxes go through Prompts(), which tests replace.
 class TfrmMain : public QMainWindow
 {
@@ -54,10 +50,13 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // ---- owned components ----
+    TScenarioDocument &Document() const { return *m_document; }
+    TPromptService &PromptService() const { return *m_promptService; }
+
+    // ---- the document's parts, for short ----
     TBraskEngine *brk = nullptr;
     TZoneSpriteSurface *surface = nullptr; // owned by the Map page's view
-    std::unique_ptr<TColorPalette> palMain;
+    TColorPalette *palMain = nullptr;
 
     // ---- menu, status bar, pages ----
     QAction *mniNew = nullptr;
@@ -65,6 +64,11 @@ public:
     QAction *mniSave = nullptr;
     QAction *mniSaveAs = nullptr;
     QAction *mniExit = nullptr;
+    QAction *mniUndo = nullptr;
+    QAction *mniRedo = nullptr;
+    QAction *mniUndoHistory = nullptr;
+    QDockWidget *dockUndoHistory = nullptr;
+    QUndoView *undoView = nullptr;
     // Status panels 0 to 3 (widths 100, 150, 150, 200).
     QLabel *statusPanels[4] = {};
     QTabWidget *PageControl1 = nullptr;
@@ -78,60 +82,27 @@ public:
     TfrmSpecifyForces *frmSpecifyForces = nullptr;
     TfrmBorderDefenses *frmBorderDefenses = nullptr;
 
-    // ---- the window's lists (the working copy of the scenario) ----
-    // Nations page: every nation in engine order (item data: the TNation).
+    // ---- the lists the pages show, for short ----
     QListWidget *lbNations = nullptr;
-    // Nations page: alliance names; cmbAlliance holds "-None-" and then the same names.
     QListWidget *lbAlliances = nullptr;
     QComboBox *cmbAlliance = nullptr;
     QPlainTextEdit *memoNationStance = nullptr;
-    // The Specify Forces dialog's nation list, sorted by name.
     QListWidget *lbForcesNations = nullptr;
-    // Random Events page: owns the events of the working set.
     TRecordListBox<TRandomEvent> *lbRandomEvent = nullptr;
-    // cmbOwner and cmbOriginalOwner are on the Map page, lbVC on the General Info page,
-    // lbRein on the Reinforcements page and gridResearch on the Research page.
     QComboBox *cmbOwner() const;
     QComboBox *cmbOriginalOwner() const;
     TRecordListBox<TVictoryCondition> *lbVC() const;
     TRecordListBox<TReinforcement> *lbRein() const;
 
-    // ---- keeping the nation and alliance lists in step ----
-    // Empties lbAlliances, cmbAlliance (leaving "-None-"), lbNations, lbForcesNations,
-    // memoNationStance, cmbOwner and cmbOriginalOwner.
-    void ResetNationLists();
-    // Appends to lbNations and adds, sorted, to lbForcesNations, cmbOwner, cmbOriginalOwner.
-    void AddNationToLists(TNation *nation);
-    // After a rename: the lbNations entry, the cmbOwner entry, and the cmbOriginalOwner entry
-    // with the lbForcesNations entry at its position take the new name; nothing is re-sorted.
-    void RenameNationInLists(TNation *nation);
-    // Takes the nation out of the sorted lists (at its cmbOwner position) and out of
-    // lbNations, and makes its zones unowned. Call ReleaseNation afterwards.
-    void RemoveNationFromLists(TNation *nation);
-    // Puts lbNations in the engine's order, which keeps the major powers first (a nation made
-    // or unmade a major power moves); the selected nation stays selected.
-    void SyncNationOrder();
-    // Removes the nation from the engine, which frees it, and refreshes what showed it.
-    void ReleaseNation(TNation *nation);
-    void AddAlliance(const QString &name);
-    // Deletes entry `row` of lbAlliances and the matching entry of cmbAlliance.
-    void DeleteAllianceAt(int row);
-    // The text lbRein shows for a reinforcement; one whose nation is gone is marked.
-    static QString ReinforcementText(const TReinforcement *reinforcement);
-    void RefreshReinforcementTexts();
-
     // ---- state ----
-    // Bare file name of the scenario last loaded or saved under a new name.
-    const QString &ScenarioFileName() const { return m_scenarioFileName; }
-    // The zone last clicked on the map and its sprite; none before a click and after a map
-    // load.
-    TBraskZone *SelectedZone() const { return m_selectedZone; }
-    TBraskZoneSprite *SelectedSprite() const { return m_selectedSprite; }
+    const QString &ScenarioFileName() const;
+    TBraskZone *SelectedZone() const;
+    TBraskZoneSprite *SelectedSprite() const;
     void SetSelectedZone(TBraskZone *zone, TBraskZoneSprite *sprite);
     void ForgetSelectedZone();
 
     // ---- prompts and commands ----
-    TEditorPrompts &Prompts() { return *m_prompts; }
+    TEditorPrompts &Prompts();
     void SetPrompts(std::unique_ptr<TEditorPrompts> prompts);
     void ShowMessage(const QString &text);
     // Runs a command; an error it raises is shown in a message box and ends it.
@@ -148,11 +119,18 @@ public:
     bool LoadScenarioPath(const QString &path);
     // The save routine; false when it was refused or failed (the message has been shown).
     bool SaveScenarioRoutine();
-    // The set the save routine writes, from the window's lists.
+    // The set the save routine writes.
     TScenarioSaveSet SaveSet() const;
 
+    // ---- edit commands ----
+    // Undo and Redo first ask about fields typed and not applied; an Apply made then is the
+    // edit, and nothing is undone.
+    void mniUndoClick();
+    void mniRedoClick();
+
     // ---- unsaved changes ----
-    // Whether the working set differs from what was last loaded or saved.
+    // Whether the working set differs from what was last loaded or saved, fields typed and not
+    // applied included.
     bool IsModified() const;
     // Takes the working set as it is now as the unmodified state.
     void MarkUnmodified();
@@ -172,8 +150,6 @@ public:
     // status bar.
     void SetWorkingFolder(const QString &folder);
 
-    // Copies the surface's preview into the Map page's picture.
-    void CopyPreview();
     // Writes status panel 0 to 3.
     void SetStatusText(int panel, const QString &text);
     QString StatusText(int panel) const;
@@ -190,19 +166,15 @@ private:
     void BuildMenu();
     void BuildStatusBar();
     void BuildPages();
+    void BuildUndoHistory();
     void FormCreate();
     void FormShow();
-    void ShowOptionsFromEngine();
-    void FinishLoad();
     // Raises EBraskError, naming the group and quoting the text, for a research threshold
     // cell that is not a whole number from 0 to 65535.
     void TestResearchThresholds() const;
-    QStringList WorkingSetFingerprint() const;
+    void UpdateModifiedMark();
 
-    std::unique_ptr<TEditorPrompts> m_prompts;
-    QString m_scenarioFileName;
-    TBraskZone *m_selectedZone = nullptr;
-    TBraskZoneSprite *m_selectedSprite = nullptr;
-    QStringList m_savedFingerprint;
+    TScenarioDocument *m_document = nullptr;
+    std::unique_ptr<TPromptService> m_promptService;
     bool m_shown = false;
 };

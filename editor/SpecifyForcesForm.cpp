@@ -3,7 +3,8 @@
 #include "editor/DialogButtons.h"
 #include "editor/ListClick.h"
 #include "editor/NationLists.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"
 
@@ -43,7 +44,8 @@ constexpr TForceField ForceFields[] = {
 
 } // namespace
 
-TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
+TfrmSpecifyForces::TfrmSpecifyForces(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QDialog(parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"frmSpecifyForces"_s);
     setWindowTitle(u"Specify Forces"_s);
@@ -52,10 +54,10 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     auto *layout = new QHBoxLayout(this);
     auto *nations = new QGroupBox(u"Nations"_s, this);
     auto *nationsLayout = new QVBoxLayout(nations);
-    lbNations = frm.lbForcesNations;
-    lbNations->setParent(nations);
+    lbNations = new QListWidget(nations);
+    lbNations->setObjectName(u"lbForcesNations"_s);
+    lbForcesNations = lbNations;
     lbNations->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbNations->show();
     nationsLayout->addWidget(lbNations);
     layout->addWidget(nations);
 
@@ -89,7 +91,21 @@ TfrmSpecifyForces::TfrmSpecifyForces(TfrmMain &frm) : QDialog(&frm), m_frm(frm)
     layout->addLayout(seaAndOk);
 
     // The selection, not the current row: an entry can be current without being selected.
-    ConnectListClick(lbNations, this, [this] { m_frm.Run([this] { lbNationsClick(); }); });
+    ConnectListClick(lbNations, this, [this] { m_prompts.Run([this] { lbNationsClick(); }); });
+    // The nations in the document's sorted order; the one selected stays selected.
+    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
+        const QSignalBlocker quiet(lbNations);
+        const TNation *selected = SelectedNation();
+        lbNations->clear();
+        for (TNation *nation : m_document.SortedNations())
+            NationLists::Append(lbNations, nation->Name(), nation);
+        if (const int row = selected ? NationLists::IndexOf(lbNations, selected) : -1; row >= 0)
+            lbNations->setCurrentRow(row);
+    });
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
+        const QSignalBlocker quiet(lbNations);
+        lbNations->clear();
+    });
 }
 
 TfrmSpecifyForces::~TfrmSpecifyForces()
@@ -109,7 +125,7 @@ TNation *TfrmSpecifyForces::SelectedNation() const
 
 void TfrmSpecifyForces::btnForcesClick()
 {
-    TBraskZone *zone = m_frm.SelectedZone();
+    TBraskZone *zone = m_document.SelectedZone();
     if (!zone)
         return;
     {
@@ -124,7 +140,8 @@ void TfrmSpecifyForces::btnForcesClick()
             lbNations->clearSelection();
     }
     lbNationsClick();
-    m_frm.Prompts().ExecDialog(this);
+    // Every change of a field is written at once; the whole visit is one edit.
+    m_document.Edit(u"Set forces of "_s + zone->Name(), [this] { m_prompts.Prompts().ExecDialog(this); });
 }
 
 void TfrmSpecifyForces::FormShow()
@@ -147,7 +164,7 @@ void TfrmSpecifyForces::showEvent(QShowEvent *event)
 void TfrmSpecifyForces::lbNationsClick()
 {
     m_loading = true;
-    TBraskZone *zone = m_frm.SelectedZone();
+    TBraskZone *zone = m_document.SelectedZone();
     const TNation *nation = SelectedNation();
     for (QSpinBox *spin : SpinEdits) {
         int count = 0;
@@ -160,7 +177,7 @@ void TfrmSpecifyForces::lbNationsClick()
 
 void TfrmSpecifyForces::SpinEdit1Change(QSpinBox *field)
 {
-    TBraskZone *zone = m_frm.SelectedZone();
+    TBraskZone *zone = m_document.SelectedZone();
     const TNation *nation = SelectedNation();
     if (m_loading || !nation || !zone)
         return;

@@ -7,7 +7,8 @@ class QListWidget;
 class QSpinBox;
 class TBraskZone;
 class TNation;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // "Specify Forces": how many units of each type every nation has in the selected zone.
 // Every change of a field is written into the zone at once.
@@ -15,11 +16,12 @@ class TfrmSpecifyForces : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSpecifyForces(TfrmMain &frm);
+    TfrmSpecifyForces(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
     ~TfrmSpecifyForces() override;
 
-    // The window's sorted nation list, adopted into the "Nations" group.
+    // The nations sorted by name, in the "Nations" group (lbForcesNations).
     QListWidget *lbNations = nullptr;
+    QListWidget *lbForcesNations = nullptr;
     // SpinEdit1 .. SpinEdit13; each field's integer property "Tag" is its unit type.
     std::array<QSpinBox *, 13> SpinEdits{};
     QSpinBox *SpinEdit(int number) const { return SpinEdits.at(size_t(number - 1)); }
@@ -39,6 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TfrmMain &m_frm;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
     bool m_loading = false;
 };

@@ -1,8 +1,8 @@
 #include "editor/VictoryConditionsGroup.h"
 
 #include "editor/ListClick.h"
-#include "editor/NationLists.h"
-#include "editor/ScenarioEditorMainForm.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
 #include "model/FieldText.h"
 
@@ -18,11 +18,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
-    : QGroupBox(u"Victory Conditions"_s, parent), m_frm(frm)
+TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
+    : QGroupBox(u"Victory Conditions"_s, parent), m_document(document), m_prompts(prompts)
 {
     setObjectName(u"groupVC"_s);
     auto *layout = new QGridLayout(this);
@@ -86,10 +87,22 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent)
     layout->setColumnStretch(1, 2);
     layout->setColumnStretch(2, 2);
 
-    ConnectListClick(lbVC, this, [this] { m_frm.Run([this] { lbVCClick(); }); });
-    connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnSaveVCClick(); }); });
-    connect(btnApplyVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnApplyVCClick(); }); });
-    connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_frm.Run([this] { btnDeleteVCClick(); }); });
+    ConnectListClick(lbVC, this, [this] { m_prompts.Run([this] { lbVCClick(); }); });
+    connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnSaveVCClick(); }); });
+    connect(btnApplyVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyVCClick(); }); });
+    connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDeleteVCClick(); }); });
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
+        m_rowToShow = lbVC->SelectedRow();
+        ForgetShown();
+        lbVC->Forget();
+    });
+    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
+        lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
+                          [](const TVictoryCondition *condition) { return condition->Describe(); }, m_rowToShow);
+        if (std::exchange(m_rowToShow, -1) >= 0)
+            if (TVictoryCondition *condition = lbVC->SelectedRecord())
+                ShowCondition(condition);
+    });
 }
 
 QStringList TVictoryConditionsGroup::CurrentFields() const
@@ -126,7 +139,7 @@ void TVictoryConditionsGroup::lbVCClick()
     TVictoryCondition *condition = lbVC->SelectedRecord();
     if (!condition)
         return;
-    if (!ResolvePendingEdits(m_frm, *this)) {
+    if (!ResolvePendingEdits(m_prompts, *this)) {
         // The designer stays with the condition whose fields are shown.
         const QSignalBlocker quiet(lbVC);
         lbVC->setCurrentRow(lbVC->RowOf(m_shown));
@@ -160,7 +173,7 @@ bool TVictoryConditionsGroup::TestTexts()
     for (const auto &[field, text] : texts) {
         const QString problem = FieldTextProblem(field, text, RecordSeparators::VictoryCondition);
         if (!problem.isEmpty()) {
-            m_frm.ShowMessage(problem);
+            m_prompts.ShowMessage(problem);
             return false;
         }
     }
@@ -178,33 +191,31 @@ void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
 
 void TVictoryConditionsGroup::btnSaveVCClick()
 {
-    using NationLists::IndexOfText;
     if (!TestTexts())
         return;
     if (rbVCNation->isChecked()) {
-        if (IndexOfText(m_frm.lbNations, edtVCAppliesTo->text()) < 0)
-            return m_frm.ShowMessage(WithQuotedValue(u"Nation not found"_s, edtVCAppliesTo->text()));
-    } else if (IndexOfText(m_frm.lbAlliances, edtVCAppliesTo->text()) < 0) {
-        return m_frm.ShowMessage(WithQuotedValue(u"Alliance not found"_s, edtVCAppliesTo->text()));
+        if (!m_document.NationByName(edtVCAppliesTo->text()))
+            return m_prompts.ShowMessage(WithQuotedValue(u"Nation not found"_s, edtVCAppliesTo->text()));
+    } else if (!m_document.HasAlliance(edtVCAppliesTo->text())) {
+        return m_prompts.ShowMessage(WithQuotedValue(u"Alliance not found"_s, edtVCAppliesTo->text()));
     }
     switch (cmbVC->currentIndex()) {
     case 0:
     case 2:
-        if (IndexOfText(m_frm.lbNations, edtVCTarget->text()) < 0)
-            return m_frm.ShowMessage(WithQuotedValue(u"Target Nation not found"_s, edtVCTarget->text()));
+        if (!m_document.NationByName(edtVCTarget->text()))
+            return m_prompts.ShowMessage(WithQuotedValue(u"Target Nation not found"_s, edtVCTarget->text()));
         break;
     case 1:
     case 3:
-        if (IndexOfText(m_frm.lbAlliances, edtVCTarget->text()) < 0)
-            return m_frm.ShowMessage(WithQuotedValue(u"Target Alliance not found"_s, edtVCTarget->text()));
+        if (!m_document.HasAlliance(edtVCTarget->text()))
+            return m_prompts.ShowMessage(WithQuotedValue(u"Target Alliance not found"_s, edtVCTarget->text()));
         break;
     default:
         break;
     }
-    auto condition = std::make_unique<TVictoryCondition>(m_frm.brk);
+    auto condition = std::make_unique<TVictoryCondition>(&m_document.Engine());
     WriteFields(*condition);
-    const QString text = condition->Describe();
-    TVictoryCondition *added = lbVC->Add(text, std::move(condition));
+    TVictoryCondition *added = m_document.AddVictoryCondition(std::move(condition));
     // The new condition is the one selected, so that Apply Changes edits it next.
     {
         const QSignalBlocker quiet(lbVC);
@@ -218,7 +229,7 @@ void TVictoryConditionsGroup::btnApplyVCClick()
 {
     const int row = lbVC->SelectedRow();
     if (row < 0)
-        return m_frm.ShowMessage(u"No victory condition is selected."_s);
+        return m_prompts.ShowMessage(u"No victory condition is selected."_s);
     ApplyTo(row);
 }
 
@@ -227,8 +238,7 @@ bool TVictoryConditionsGroup::ApplyTo(int row)
     if (!TestTexts())
         return false;
     TVictoryCondition *condition = lbVC->Record(row);
-    WriteFields(*condition);
-    lbVC->SetText(row, condition->Describe());
+    m_document.Edit(u"Apply changes to victory condition "_s + condition->Describe(), [&] { WriteFields(*condition); });
     if (condition == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -239,10 +249,9 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     const int row = lbVC->SelectedRow();
     if (row < 0)
         return;
-    if (!m_frm.Prompts().Confirm(this, u"Delete the victory condition \""_s + lbVC->item(row)->text() + u"\"?"_s))
+    if (!m_prompts.Prompts().Confirm(this, u"Delete the victory condition \""_s + lbVC->item(row)->text() + u"\"?"_s))
         return;
     if (lbVC->Record(row) == m_shown)
         ForgetShown();
-    // The list is the condition's only owner: deleting the entry releases it once.
-    lbVC->Delete(row);
+    m_document.DeleteVictoryCondition(row);
 }

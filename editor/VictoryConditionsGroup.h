@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TfrmMain;
+class TPromptService;
+class TScenarioDocument;
 
 // The "Victory Conditions" group of the General Info page.
 // Fields typed and not applied are pending edits of the condition shown.
@@ -19,7 +20,7 @@ class TVictoryConditionsGroup : public QGroupBox, public TPendingEdits
 {
     Q_OBJECT
 public:
-    TVictoryConditionsGroup(TfrmMain &frm, QWidget *parent);
+    TVictoryConditionsGroup(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
 
     TRecordListBox<TVictoryCondition> *lbVC = nullptr;
     QRadioButton *rbVCNation = nullptr;
@@ -50,7 +51,10 @@ private:
     void ShowCondition(TVictoryCondition *condition);
     bool ApplyTo(int row);
     QStringList CurrentFields() const;
-    TfrmMain &m_frm;
+    TScenarioDocument &m_document;
+    TPromptService &m_prompts;
+    // After an undo or redo, the condition at this row is shown again.
+    int m_rowToShow = -1;
     TVictoryCondition *m_shown = nullptr;
     QStringList m_shownFields;
 };

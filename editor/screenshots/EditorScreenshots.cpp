@@ -8,10 +8,14 @@
 // for measuring what an idle editor costs.
 #include "editor/EditorFolder.h"
 #include "editor/MapPage.h"
+#include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/Nation.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QApplication>
@@ -21,6 +25,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QUndoStack>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
@@ -194,6 +202,36 @@ int main(int argc, char **argv)
         frm.pageEvents->edtMinDur->setText(frm.pageEvents->edtMinDur->text() + u'0');
         console->QuestionPicture = output.filePath(u"dialog-apply-changes.png"_s);
         frm.lbRandomEvent->setCurrentRow(1);
+    }
+    // The Edit menu open over the Undo History after a few edits, one of them undone.
+    {
+        TScenarioDocument &document = frm.Document();
+        frm.PageControl1->setCurrentWidget(frm.pageNations);
+        document.AddAlliance(u"Entente"_s);
+        if (TNation *nation = frm.brk->NationCount() > 0 ? frm.brk->Nations(0) : nullptr) {
+            document.Edit(u"Apply changes to "_s + nation->Name(), [&] { nation->SetStability(nation->Stability() / 2); });
+            for (int i = 0; i < frm.brk->ZoneCount(); ++i)
+                if (TBraskZone *zone = frm.brk->Zones(i); zone->Owner() && zone->Owner() != nation) {
+                    document.Edit(u"Change owner of "_s + zone->Name(), [&] { zone->SetOwner(nation); });
+                    break;
+                }
+        }
+        document.UndoStack()->undo();
+        frm.resize(frm.width() + 240, frm.height());
+        frm.mniUndoHistory->setChecked(true);
+        Wait(400);
+        QMenu *edit = frm.mniUndo->menu() ? frm.mniUndo->menu() : qobject_cast<QMenu *>(frm.mniUndo->parent());
+        QAction *editAction = edit ? edit->menuAction() : nullptr;
+        if (edit && editAction) {
+            edit->popup(frm.menuBar()->mapToGlobal(frm.menuBar()->actionGeometry(editAction).bottomLeft()));
+            Wait(400);
+            const QRect area = frm.frameGeometry();
+            const QString file = output.filePath(u"edit-menu-and-history.png"_s);
+            if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
+                return 1;
+            out << "Saved " << file << "\n";
+            edit->hide();
+        }
     }
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;

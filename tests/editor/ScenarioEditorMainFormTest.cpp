@@ -8,6 +8,7 @@
 #include "sprite/widgets/ButtonEdit.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "map/ZoneSpriteSurface.h"
@@ -56,7 +57,9 @@ TEST(MainWindow, HasItsCaptionMenuShortcutsStatusPanelsAndPagesInOrder)
 {
     TEditorFixture f;
     TfrmMain &frm = f.Frm();
-    EXPECT_EQ(frm.windowTitle(), u"Brask 4.0 Scenario Editor - Build 6"_s);
+    // "[*]" marks unsaved changes when the title is shown.
+    EXPECT_EQ(frm.windowTitle(), u"Brask 4.0 Scenario Editor - Build 6[*]"_s);
+    EXPECT_FALSE(frm.isWindowModified());
     const struct
     {
         QAction *Action;
@@ -305,8 +308,8 @@ TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
     EXPECT_FALSE(QFile::exists(f.Path(u"Fresh.brkscen"_s)));
 
     // Without them the new scenario is written under the name given.
-    while (frm.lbRein()->Count() > 0)
-        frm.lbRein()->Delete(0);
+    while (frm.Document().Reinforcements.Count() > 0)
+        frm.Document().DeleteReinforcement(0);
     f.Prompts().Messages.clear();
     frm.mniSave->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Fresh.brkscen saved"_s}));
@@ -316,13 +319,11 @@ TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
     EXPECT_TRUE(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s));
 }
 
-// Deletes the sample's nation Valdoria as Delete Selected Nation does: out of the lists, then
-// released; the first reinforcement of the sample is Valdoria's.
+// Deletes the sample's nation Valdoria as Delete Selected Nation does; the first
+// reinforcement of the sample is Valdoria's.
 void DeleteValdoria(TfrmMain &frm)
 {
-    TNation *valdoria = frm.brk->NationByName(u"Valdoria"_s);
-    frm.RemoveNationFromLists(valdoria);
-    frm.ReleaseNation(valdoria);
+    frm.Document().DeleteNation(frm.brk->NationByName(u"Valdoria"_s));
 }
 
 TEST(MainWindow, DeletedNationsReinforcementsAreMarkedAndRefusedBySave)
@@ -351,16 +352,13 @@ TEST(MainWindow, RenamedNationKeepsItsPlaceInTheSortedLists)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     TNation *kestria = frm.brk->NationByName(u"Kestria"_s);
-    kestria->SetName(u"Zorland"_s);
-    frm.RenameNationInLists(kestria);
+    frm.Document().Edit(u"Rename"_s, [&] { kestria->SetName(u"Zorland"_s); });
     EXPECT_EQ(Texts(frm.cmbOwner()), QStringList({u"Zorland"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
     EXPECT_EQ(Texts(frm.cmbOriginalOwner()), Texts(frm.cmbOwner()));
     EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
     EXPECT_EQ(frm.lbNations->item(1)->text(), u"Zorland"_s);
     // A new nation goes where the sorted lists put it, at the same place in all three.
-    TNation *added = frm.brk->CreateNation();
-    added->SetName(u"Mirelia"_s);
-    frm.AddNationToLists(added);
+    TNation *added = frm.Document().CreateNation([](TNation &nation) { nation.SetName(u"Mirelia"_s); });
     const int at = NationLists::IndexOf(frm.cmbOwner(), added);
     ASSERT_GE(at, 0);
     EXPECT_EQ(NationLists::NationAt(frm.cmbOriginalOwner(), at), added);

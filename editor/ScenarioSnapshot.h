@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/UnitTables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The whole working set of a scenario as values: what the editor needs to put the model back
+// exactly as it was. The lines are those a save writes (the round trip of the file format is
+// exact); what a file cannot hold is kept beside them: research cells as typed, reinforcements
+// of deleted nations, and the order of the name-sorted nation lists.
+struct TScenarioSnapshot
+{
+    struct TReinforcementValues
+    {
+        int Nation = -1; // position in the nation list; -1 for a deleted nation
+        qint32 Impulse = 0;
+        QString ZoneName;
+        std::array<quint16, UnitTypeCount> Forces{};
+        bool operator==(const TReinforcementValues &) const = default;
+    };
+
+    // What the lines cannot hold; small beside them.
+    struct TExtras
+    {
+        std::array<QString, ResearchGroupCount> ResearchCells;
+        QList<TReinforcementValues> Reinforcements;
+        QList<int> SortedNations; // nation positions in the order of the sorted lists
+        // Zone states a file reads differently: a capital without an owner (read as no
+        // capital) and an owned zone without an original owner (read as its owner).
+        QList<int> OwnerlessCapitals;
+        QList<int> ZonesWithoutOriginalOwner;
+        QList<int> NationCapitals; // map position of each nation's capital, -1 for none
+        bool operator==(const TExtras &) const = default;
+    };
+
+    QStringList Lines; // without reinforcement lines
+    TExtras Extras;
+
+    bool operator==(const TScenarioSnapshot &) const = default;
+};
+
+// The difference between two snapshots: the lines that differ (one run between the common
+// start and the common end) and the small parts in full.
+class TSnapshotDelta
+{
+public:
+    TSnapshotDelta(const TScenarioSnapshot &before, const TScenarioSnapshot &after);
+
+    // The snapshot before (or after) the change, given the one after (or before) it. False when
+    // `from` is not the state the change left (or started from).
+    bool Before(const TScenarioSnapshot &after, TScenarioSnapshot &result) const;
+    bool After(const TScenarioSnapshot &before, TScenarioSnapshot &result) const;
+
+private:
+    struct TSide
+    {
+        QStringList Middle;
+        qsizetype LineCount = 0;
+        TScenarioSnapshot::TExtras Extras;
+    };
+    static bool Apply(const TScenarioSnapshot &from, const TSide &fromSide, const TSide &toSide, qsizetype start,
+                      qsizetype tail, TScenarioSnapshot &result);
+
+    qsizetype m_start = 0; // lines before the run that differs
+    qsizetype m_tail = 0;  // lines after it
+    TSide m_before;
+    TSide m_after;
+};
