@@ -35,10 +35,6 @@ private:
     QString m_name;
 };
 
-} // namespace
-
-namespace {
-
 const char kCommands[] =
     "  check [--json] FILE.brkscen   problems with file and line; exit 0 clean, 1 problems,\n"
     "                                2 load failed (--json: a JSON array on standard output)\n"
@@ -80,8 +76,12 @@ struct TCommand
 };
 
 const TCommand kCommandTable[] = {
-    {"check", 1, {"json", nullptr}}, {"dump", 1, {}},           {"save", 2, {}},
-    {"path", 3, {}},                 {"render", 1, {"out", "view"}}, {"preview", 1, {"out", nullptr}},
+    {"check", 1, {"json", nullptr}},
+    {"dump", 1, {}},
+    {"save", 2, {}},
+    {"path", 3, {}},
+    {"render", 1, {"out", "view"}},
+    {"preview", 1, {"out", nullptr}},
 };
 
 const TCommand *FindCommand(const QString &name)
