@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built with cpack from a build folder, unpacked into
 # a scratch root, and checked there. The installed brask-scen checks and draws the installed
-# sample from another folder and prints nothing else; the desktop entry, the file types and
+# sample from another folder and prints nothing else; the installed editor starts on it; the
+# desktop entry, the file types and
 # the manual pages are valid and name what the package holds; the dependencies name the Qt 6
 # and libjpeg runtime; only the three programs are installed.
 set -euo pipefail
@@ -47,6 +48,14 @@ output=$(run "$root/usr/bin/brask-scen" render "$sample" --out map.png 2>&1) || 
 [ -z "$output" ] && [ -s "$work/elsewhere/map.png" ] || fail "brask-scen render printed \"$output\" or wrote no picture"
 version=$(run "$root/usr/bin/brask-scen" --version)
 [ "$version" = "brask-scen $(dpkg-deb -f "$deb" Version)" ] || fail "brask-scen --version says \"$version\""
+
+# The installed editor starts on the installed sample and is still running when stopped,
+# and writes nothing beside its binary.
+status=0
+run timeout 5 env QT_QPA_PLATFORM=offscreen "$root/usr/bin/brask-scenario-editor" "$sample" >"$work/editor.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "the installed editor ended with status $status before it was stopped: $(cat "$work/editor.log")"
+programs=$(ls "$root/usr/bin" | tr '\n' ' ')
+[ "$programs" = "brask-generate brask-scen brask-scenario-editor " ] || fail "after the editor ran, usr/bin holds: $programs"
 
 desktop=$share/applications/brask-scenario-editor.desktop
 output=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $output"
