@@ -2,9 +2,9 @@
 # The Debian package as a user gets it: built with cpack from a build folder, unpacked into
 # a scratch root, and checked there. The installed brask-scen checks and draws the installed
 # sample from another folder and prints nothing else; the installed editor starts on it; the
-# desktop entry, the file types and
-# the manual pages are valid and name what the package holds; the dependencies name the Qt 6
-# and libjpeg runtime; only the three programs are installed.
+# desktop entry, the file types and the manual pages are valid and name what the package
+# holds; the dependencies name the Qt 6 and libjpeg runtime; only the three programs are
+# installed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
