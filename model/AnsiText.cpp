@@ -3,7 +3,11 @@
 #include "model/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // Code points of bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to
@@ -76,7 +80,9 @@ QStringList ReadTextLines(const QString &fileName)
     return SplitLines(AnsiToString(bytes));
 }
 
-void WriteTextLines(const QString &fileName, const QStringList &lines)
+namespace {
+
+QByteArray EncodeLines(const QStringList &lines)
 {
     qsizetype size = 0;
     for (const QString &line : lines)
@@ -89,10 +95,34 @@ void WriteTextLines(const QString &fileName, const QStringList &lines)
         *out++ = '\r';
         *out++ = '\n';
     }
-    WriteFileBytes(fileName, bytes);
+    return bytes;
 }
 
-void WriteFileBytes(const QString &fileName, const QByteArray &bytes)
+std::filesystem::path FsPath(const QString &fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// Sets the current content of `fileName` aside under `pending`: a second name for the same
+// file where the file system allows it (the commit then gives the file name a new file and
+// leaves this one alone), else a copy. Answers an error text, empty on success.
+QString SetAside(const QString &fileName, const QString &pending)
+{
+    // The content lives where a link points; the save writes there too.
+    const QString source = QFileInfo(fileName).canonicalFilePath();
+    std::error_code ec;
+    std::filesystem::remove(FsPath(pending), ec);
+    ec.clear();
+    std::filesystem::create_hard_link(FsPath(source), FsPath(pending), ec);
+    if (!ec)
+        return QString();
+    QFile original(source);
+    if (original.copy(pending))
+        return QString();
+    return original.errorString();
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes, const QString &backupFile, QString *warning)
 {
     QSaveFile file(fileName);
     // The data may sit in the device's buffer until commit, and commit does not report a
@@ -102,8 +132,53 @@ void WriteFileBytes(const QString &fileName, const QByteArray &bytes)
         file.cancelWriting();
         throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason));
     }
-    if (!file.commit())
+    // The previous content waits under a name of its own until the new one is committed, and
+    // only then becomes the backup.
+    QString pending;
+    if (!backupFile.isEmpty() && QFileInfo(fileName).isFile()) {
+        pending = backupFile + QStringLiteral(".new");
+        const QString reason = SetAside(fileName, pending);
+        if (!reason.isEmpty()) {
+            QFile::remove(pending);
+            file.cancelWriting();
+            throw EFileError(QStringLiteral("Cannot write file \"%1\": the previous version could not be kept as \"%2\": %3")
+                                 .arg(fileName, backupFile, reason));
+        }
+    }
+    if (!file.commit()) {
+        if (!pending.isEmpty())
+            QFile::remove(pending);
         throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()));
+    }
+    if (pending.isEmpty())
+        return;
+    std::error_code ec;
+    std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
+    if (ec) {
+        QFile::remove(pending);
+        if (warning)
+            *warning = QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")
+                           .arg(fileName, backupFile, QString::fromLocal8Bit(ec.message().c_str()));
+    }
+}
+
+} // namespace
+
+void WriteTextLines(const QString &fileName, const QStringList &lines)
+{
+    WriteBytes(fileName, EncodeLines(lines), QString(), nullptr);
+}
+
+QString WriteTextLinesKeepingBackup(const QString &fileName, const QStringList &lines, const QString &backupFile)
+{
+    QString warning;
+    WriteBytes(fileName, EncodeLines(lines), backupFile, &warning);
+    return warning;
+}
+
+void WriteFileBytes(const QString &fileName, const QByteArray &bytes)
+{
+    WriteBytes(fileName, bytes, QString(), nullptr);
 }
 
 bool IsBareFileName(const QString &name)

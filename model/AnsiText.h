@@ -21,5 +21,13 @@ void WriteTextLines(const QString &fileName, const QStringList &lines);
 // Writes bytes the same way: the old file is replaced only when everything was written.
 void WriteFileBytes(const QString &fileName, const QByteArray &bytes);
 
+// Writes lines as WriteTextLines does and keeps the file's previous content, when there was
+// a file, as `backupFile` (one generation). The backup is replaced only once the new content
+// has been committed: a failed write leaves both the file and the old backup as they were.
+// Raises EFileError when the write fails or the previous content cannot be set aside before
+// the commit; answers a warning (empty when none) when the new content was committed but the
+// backup could not take its name afterwards.
+QString WriteTextLinesKeepingBackup(const QString &fileName, const QStringList &lines, const QString &backupFile);
+
 // A bare file name has no folder part, no drive and is not "." or "..".
 bool IsBareFileName(const QString &name);

@@ -145,6 +145,11 @@ QString FlagsFileName(const QString &scenarioFile)
     return folder + stem + QStringLiteral("Flags.bmp");
 }
 
+QString BackupFileName(const QString &scenarioFile)
+{
+    return scenarioFile + QStringLiteral(".bak");
+}
+
 QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     QList<QRgb> palette = set.Palette;
@@ -183,7 +188,9 @@ QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     const QStringList lines = ScenarioSaveLines(engine, set);
-    WriteTextLines(set.ScenarioFile, lines);
+    const QString warning = WriteTextLinesKeepingBackup(set.ScenarioFile, lines, BackupFileName(set.ScenarioFile));
+    if (!warning.isEmpty() && set.OnMessage)
+        set.OnMessage(warning);
     const QImage flags = BuildFlagsBitmap(engine, set);
     const QString flagsFile = FlagsFileName(set.ScenarioFile);
     QByteArray bytes;

@@ -52,7 +52,12 @@ QString FlagsFileName(const QString &scenarioFile);
 // white, with the palette given.
 QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set);
 
+// "Europe.brkscen" gives "Europe.brkscen.bak": where a save keeps the previous version.
+QString BackupFileName(const QString &scenarioFile);
+
 // Writes the scenario file (through a temporary file, so a failure leaves the old one
-// intact) and then the flags bitmap. Answers the closing status text
-// "Scenario <name> saved". Raises EBraskError on failure.
+// intact) and then the flags bitmap. The version the save replaces is kept as the backup
+// (BackupFileName), one generation; a refused or failed save leaves both the file and the
+// old backup as they were. Answers the closing status text "Scenario <name> saved". Raises
+// EBraskError on failure.
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set);

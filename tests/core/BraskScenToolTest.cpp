@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,9 +23,15 @@ struct ToolRun
     QString Err;
 };
 
+// Runs the tool as a session without a runtime folder or a display does, where Qt's start
+// would complain on standard error.
 ToolRun BraskScen(const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BRASK_SCEN), arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -52,6 +59,62 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BraskScenTool, CommandLineConventions)
+{
+    const QString png = dir.filePath(QStringLiteral("conventions.png"));
+    const QString usage = QStringLiteral("Usage: brask-scen COMMAND");
+    const QString tryHelp = QStringLiteral("Try 'brask-scen --help'.");
+    struct Case
+    {
+        QStringList arguments;
+        int exit;
+        QString out; // expected at the start of standard output ("" for none at all)
+        QString err; // expected within standard error ("" for none at all)
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, usage, {}},
+        {{QStringLiteral("-h")}, 0, usage, {}},
+        {{QStringLiteral("check"), QStringLiteral("--help")}, 0, usage, {}},
+        {{QStringLiteral("--version")}, 0, QStringLiteral("brask-scen " BRASK_VERSION "\n"), {}},
+        {{QStringLiteral("--frobnicate")}, 2, {}, QStringLiteral("brask-scen: Unknown option 'frobnicate'.\n") + tryHelp},
+        {{QStringLiteral("check"), QStringLiteral("-x"), scenario}, 2, {}, QStringLiteral("Unknown option 'x'.")},
+        {{QStringLiteral("dump"), QStringLiteral("--json"), scenario}, 2, {}, QStringLiteral("Option '--json' does not apply to dump.")},
+        {{QStringLiteral("preview"), scenario, QStringLiteral("--out"), png, QStringLiteral("--view"), QStringLiteral("0,0,9,9")},
+         2, {}, QStringLiteral("Option '--view' does not apply to preview.")},
+        {{QStringLiteral("render"), scenario}, 2, {}, QStringLiteral("render needs --out OUT.png.")},
+        {{QStringLiteral("render"), scenario, QStringLiteral("--out"), png, QStringLiteral("--view=")}, 2, {},
+         QStringLiteral("--view needs X,Y,W,H")},
+        {{QStringLiteral("frobnicate"), scenario}, 2, {}, QStringLiteral("Unknown command 'frobnicate'.")},
+        {{}, 2, {}, usage},
+        {{QStringLiteral("save"), scenario}, 2, {}, usage},
+        // Every command prints its output and its messages, and nothing else.
+        {{QStringLiteral("check"), scenario}, 0, {}, {}},
+        {{QStringLiteral("check"), scenario, QStringLiteral("--json")}, 0, QStringLiteral("[\n]\n"), {}},
+        {{QStringLiteral("dump"), scenario}, 0, QStringLiteral("{\n"), {}},
+        {{QStringLiteral("path"), dir.filePath(QStringLiteral("Aurelia.mapset")), QStringLiteral("Raath"), QStringLiteral("Raath")},
+         0, QStringLiteral("{\"Cost\":0,\"Path\":[\"Raath\"]}\n"), {}},
+        {{QStringLiteral("render"), QStringLiteral("--out"), png, scenario}, 0, {}, {}},
+        {{QStringLiteral("preview"), scenario, QStringLiteral("--out=") + png}, 0, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = BraskScen(c.arguments);
+        EXPECT_EQ(run.Exit, c.exit) << run.Err.toStdString();
+        if (c.out.isEmpty())
+            EXPECT_EQ(run.Out, QString());
+        else
+            EXPECT_TRUE(run.Out.startsWith(c.out)) << run.Out.toStdString();
+        if (c.err.isEmpty())
+            EXPECT_EQ(run.Err, QString());
+        else
+            EXPECT_TRUE(run.Err.contains(c.err)) << run.Err.toStdString();
+    }
+    // The help names every command and option.
+    const QString help = BraskScen({QStringLiteral("--help")}).Out;
+    for (const char *word : {"check", "dump", "save", "path", "render", "preview", "--json", "--out", "--view", "--version", "-h, --help"})
+        EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
+}
 
 TEST_F(BraskScenTool, CheckReportsProblemsWithFileAndLine)
 {

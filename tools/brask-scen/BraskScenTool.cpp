@@ -8,6 +8,8 @@
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -33,42 +35,135 @@ private:
     QString m_name;
 };
 
+const char kCommands[] =
+    "  check [--json] FILE.brkscen   problems with file and line; exit 0 clean, 1 problems,\n"
+    "                                2 load failed (--json: a JSON array on standard output)\n"
+    "  dump FILE.brkscen             the loaded scenario as JSON\n"
+    "  save IN.brkscen OUT.brkscen   load and write back, with OUT's flags bitmap; the file\n"
+    "                                OUT replaces is kept as OUT.bak\n"
+    "  path MAP.mapset FROM TO       {\"Path\": [...], \"Cost\": n} with the default step costs\n"
+    "  render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
+    "                                the map as the editor draws it, every zone revealed\n"
+    "  preview FILE.brkscen|MAP.mapset --out OUT.png\n"
+    "                                the map's small preview picture\n";
+
+// The options of every command; each command takes the ones its table entry names.
+struct TCommandLine
+{
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Prints this help.")};
+    QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Prints the version.")};
+    QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("check: the problems as JSON on standard output.")};
+    QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("render, preview: the PNG file to write."), QStringLiteral("OUT.png")};
+    QCommandLineOption View{QStringLiteral("view"), QStringLiteral("render: the part of the map to draw, in map pixels."),
+                            QStringLiteral("X,Y,W,H")};
+    QCommandLineParser Parser;
+
+    TCommandLine()
+    {
+        Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios of the Brask 4 Scenario "
+                                                        "Editor without a window, in the scenario's folder."));
+        Parser.addOptions({Help, Version, Json, Out, View});
+    }
+    bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
+    QString Command() const { return Parser.positionalArguments().value(0); }
+};
+
+struct TCommand
+{
+    const char *Name;
+    int Arguments;          // after the command's name
+    const char *Options[2]; // besides --help and --version
+};
+
+const TCommand kCommandTable[] = {
+    {"check", 1, {"json", nullptr}},
+    {"dump", 1, {}},
+    {"save", 2, {}},
+    {"path", 3, {}},
+    {"render", 1, {"out", "view"}},
+    {"preview", 1, {"out", nullptr}},
+};
+
+const TCommand *FindCommand(const QString &name)
+{
+    for (const TCommand &command : kCommandTable)
+        if (name == QLatin1String(command.Name))
+            return &command;
+    return nullptr;
+}
+
 } // namespace
 
-int TBraskScenTool::Run(const QStringList &a)
+bool TBraskScenTool::NeedsGui(const QStringList &arguments)
 {
+    TCommandLine line;
+    return line.Parse(arguments)
+        && (line.Command() == QLatin1String("render") || line.Command() == QLatin1String("preview"));
+}
+
+int TBraskScenTool::Run(const QStringList &arguments)
+{
+    TCommandLine line;
+    if (!line.Parse(arguments))
+        return Refuse(line.Parser.errorText());
+    if (line.Parser.isSet(line.Help)) {
+        // The parser's own text lists the options; the commands come before them.
+        const QString options = line.Parser.helpText();
+        m_out << "Usage: brask-scen COMMAND ARGUMENTS [OPTIONS]\n"
+              << line.Parser.applicationDescription() << "\n\nCommands:\n"
+              << kCommands << '\n' << options.mid(std::max<qsizetype>(0, options.indexOf(QLatin1String("Options:"))));
+        m_out.flush();
+        return 0;
+    }
+    if (line.Parser.isSet(line.Version)) {
+        m_out << "brask-scen " << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    const QStringList a = line.Parser.positionalArguments();
+    const TCommand *command = FindCommand(line.Command());
+    if (!command)
+        return a.isEmpty() ? Usage() : Refuse(QStringLiteral("Unknown command '%1'.").arg(a[0]));
+    for (const QString &option : line.Parser.optionNames()) {
+        const bool takes = (command->Options[0] && option == QLatin1String(command->Options[0]))
+                        || (command->Options[1] && option == QLatin1String(command->Options[1]));
+        if (!takes)
+            return Refuse(QStringLiteral("Option '--%1' does not apply to %2.").arg(option, a[0]));
+    }
+    if (a.size() != command->Arguments + 1)
+        return Usage();
+    const bool isRender = a[0] == QLatin1String("render");
+    if ((isRender || a[0] == QLatin1String("preview")) && line.Parser.value(line.Out).isEmpty())
+        return Refuse(QStringLiteral("%1 needs --out OUT.png.").arg(a[0]));
+    if (line.Parser.isSet(line.View) && line.Parser.value(line.View).isEmpty())
+        return Refuse(QStringLiteral("--view needs X,Y,W,H with a positive width and height."));
     try {
-        if (a.size() == 2 && a[0] == QLatin1String("check"))
-            return Check(a[1], false);
-        if (a.size() == 3 && a[0] == QLatin1String("check") && a.contains(QLatin1String("--json")))
-            return Check(a[1] == QLatin1String("--json") ? a[2] : a[1], true);
-        if (a.size() == 2 && a[0] == QLatin1String("dump"))
+        if (a[0] == QLatin1String("check"))
+            return Check(a[1], line.Parser.isSet(line.Json));
+        if (a[0] == QLatin1String("dump"))
             return Dump(a[1]);
-        if (a.size() == 3 && a[0] == QLatin1String("save"))
+        if (a[0] == QLatin1String("save"))
             return Save(a[1], a[2]);
-        if (a.size() == 4 && a[0] == QLatin1String("path"))
+        if (a[0] == QLatin1String("path"))
             return Path(a[1], a[2], a[3]);
-        if ((a.size() == 4 || a.size() == 6) && a[0] == QLatin1String("render") && a[2] == QLatin1String("--out")
-            && (a.size() == 4 || a[4] == QLatin1String("--view")))
-            return Render(a[1], a[3], a.size() == 6 ? a[5] : QString());
-        if (a.size() == 4 && a[0] == QLatin1String("preview") && a[2] == QLatin1String("--out"))
-            return Preview(a[1], a[3]);
+        if (isRender)
+            return Render(a[1], line.Parser.value(line.Out), line.Parser.value(line.View));
+        return Preview(a[1], line.Parser.value(line.Out));
     } catch (const EBraskError &e) {
         m_err << e.Message() << Qt::endl;
         return 2;
     }
-    return Usage();
 }
 
 int TBraskScenTool::Usage()
 {
-    m_err << "usage: brask-scen check [--json] FILE.brkscen\n"
-             "       brask-scen dump FILE.brkscen\n"
-             "       brask-scen save IN.brkscen OUT.brkscen\n"
-             "       brask-scen path MAP.mapset FROM TO\n"
-             "       brask-scen render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
-             "       brask-scen preview FILE.brkscen|MAP.mapset --out OUT.png"
-          << Qt::endl;
+    m_err << "Usage: brask-scen COMMAND ARGUMENTS [OPTIONS]\nCommands:\n" << kCommands
+          << "Options: -h, --help; --version" << Qt::endl;
+    return 2;
+}
+
+int TBraskScenTool::Refuse(const QString &message)
+{
+    m_err << "brask-scen: " << message << "\nTry 'brask-scen --help'." << Qt::endl;
     return 2;
 }
 

@@ -15,8 +15,13 @@ public:
     TBraskScenTool(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
 
     // Runs one command line (without the program name); answers the exit code:
-    // 0 success, 1 problems reported, 2 loading failed or bad usage.
+    // 0 success, 1 problems reported, 2 loading failed or bad usage. --help and --version
+    // print to standard output and answer 0; unknown options answer 2 with a message.
     int Run(const QStringList &arguments);
+
+    // Whether the command line asks for a drawing command, which needs fonts and so an
+    // application of the GUI kind.
+    static bool NeedsGui(const QStringList &arguments);
 
 private:
     int Check(const QString &file, bool json);
@@ -27,6 +32,7 @@ private:
     int Render(const QString &file, const QString &out, const QString &view);
     int Preview(const QString &file, const QString &out);
     int Usage();
+    int Refuse(const QString &message);
 
     QTextStream &m_out;
     QTextStream &m_err;

@@ -1,0 +1,182 @@
+// A save keeps the version it replaces as "<name>.bak", one generation; a save that is
+// refused or fails leaves both the file and the old backup as they were.
+#include "CurrentFolder.h"
+#include "FileSizeLimit.h"
+#include "model/AnsiText.h"
+#include "model/ScenarioSave.h"
+#include "tools/generator/Generator.h"
+#include "tools/generator/ScenarioLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// File contents as text, so that a failure prints them readably.
+std::string ReadBytes(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<absent>";
+    return f.readAll().toStdString();
+}
+
+void WriteBytes(const QString &file, const std::string &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+bool StartsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+const std::string kPrevious = "Description=the version on disk\r\n";
+const std::string kOlder = "Description=the version before that\r\n";
+const std::string kAbsent = "<absent>";
+
+class ScenarioBackup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        sample = QFileInfo(WriteSample(dir.path())).fileName();
+        folder = std::make_unique<InFolder>(dir.path());
+        ResearchThresholds() = DefaultResearchThresholds;
+        scenario.Load(sample);
+    }
+
+    QString Save(const QString &file)
+    {
+        TScenarioSaveSet set = scenario.SaveSet(file);
+        set.OnMessage = [this](const QString &message) { messages << message; };
+        return SaveScenario(scenario.Engine, set);
+    }
+
+    QStringList Leftovers() const
+    {
+        return QDir(dir.path()).entryList({u"*.new"_s}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir dir;
+    QString sample;
+    std::unique_ptr<InFolder> folder;
+    TLoadedScenario scenario;
+    QStringList messages;
+};
+
+TEST_F(ScenarioBackup, KeepsThePreviousVersionOnlyWhenTheNewOneIsWritten)
+{
+    enum How { Saves, Refused, WriteFails, CannotSetAside };
+    struct Case
+    {
+        const char *name;
+        bool fileBefore;
+        bool backupBefore;
+        How how;
+        bool newContent;        // the file holds the new save afterwards, else what it held
+        std::string backupAfter; // the backup's bytes afterwards
+    };
+    const Case cases[] = {
+        {"first save of a new file makes no backup", false, false, Saves, true, kAbsent},
+        {"first save of a new file leaves a backup of that name alone", false, true, Saves, true, kOlder},
+        {"a save over a file keeps it as the backup", true, false, Saves, true, kPrevious},
+        {"a save over a file replaces the older backup", true, true, Saves, true, kPrevious},
+        {"a refused save touches neither", true, true, Refused, false, kOlder},
+        {"a write that fails touches neither", true, true, WriteFails, false, kOlder},
+        {"a previous version that cannot be set aside stops the save", true, true, CannotSetAside, false, kOlder},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(u"Case%1.brkscen"_s.arg(n++));
+        const QString backup = file + u".bak"_s;
+        ASSERT_EQ(BackupFileName(file), backup);
+        if (c.fileBefore)
+            WriteBytes(file, kPrevious);
+        if (c.backupBefore)
+            WriteBytes(backup, kOlder);
+        const QString blocker = backup + u".new"_s;
+        if (c.how == CannotSetAside) {
+            // A folder where the previous version would wait for the commit.
+            ASSERT_TRUE(QDir().mkpath(blocker + u"/inside"_s));
+        }
+        const QString name = scenario.Engine.Nations(0)->Name();
+        if (c.how == Refused)
+            scenario.Engine.Nations(0)->SetName(u"Val,doria"_s);
+        if (c.how == Saves) {
+            EXPECT_EQ(Save(file), u"Scenario "_s + file + u" saved"_s);
+        } else if (c.how == WriteFails) {
+            FileSizeLimit limit(100);
+            EXPECT_THROW(Save(file), EBraskError);
+        } else {
+            try {
+                Save(file);
+                ADD_FAILURE() << "the save went through";
+            } catch (const EBraskError &e) {
+                if (c.how == CannotSetAside) {
+                    EXPECT_TRUE(e.Message().contains(u"could not be kept as \""_s + backup + u'"')) << e.Message().toStdString();
+                }
+            }
+        }
+        scenario.Engine.Nations(0)->SetName(name);
+        if (c.how == CannotSetAside)
+            QDir(blocker).removeRecursively();
+
+        const std::string after = ReadBytes(file);
+        if (c.newContent)
+            EXPECT_TRUE(StartsWith(after, "Description=The continent of Aurelia")) << after.substr(0, 80);
+        else
+            EXPECT_EQ(after, c.fileBefore ? kPrevious : kAbsent);
+        EXPECT_EQ(ReadBytes(backup), c.backupAfter);
+        EXPECT_EQ(Leftovers(), QStringList());
+    }
+    EXPECT_EQ(messages, QStringList());
+}
+
+TEST_F(ScenarioBackup, HoldsOneGenerationAcrossSaves)
+{
+    const QString file = dir.filePath(sample);
+    const std::string original = ReadBytes(file);
+    Save(file);
+    const std::string first = ReadBytes(file);
+    EXPECT_EQ(ReadBytes(file + u".bak"_s), original);
+
+    scenario.Engine.SetDescription(u"Second edit"_s);
+    Save(file);
+    EXPECT_TRUE(StartsWith(ReadBytes(file), "Description=Second edit\r\n"));
+    EXPECT_EQ(ReadBytes(file + u".bak"_s), first);
+    // The backup is a file of its own: a later save changes neither it nor the scenario
+    // through the other's name.
+    EXPECT_FALSE(QFileInfo(file + u".bak"_s).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList({u"Aurelia1940*"_s}, QDir::Files),
+              (QStringList{u"Aurelia1940.brkscen"_s, u"Aurelia1940.brkscen.bak"_s, u"Aurelia1940Flags.bmp"_s}));
+}
+
+TEST_F(ScenarioBackup, ASavedLinkKeepsItsTargetsPreviousContent)
+{
+    // A scenario opened through a symbolic link: the save writes the target, the link stays
+    // a link, and the backup beside the link holds the target's previous content.
+    QDir(dir.path()).mkpath(u"real"_s);
+    const QString target = dir.filePath(u"real/Linked.brkscen"_s);
+    WriteBytes(target, kPrevious);
+    const QString link = dir.filePath(u"Linked.brkscen"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+
+    Save(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(StartsWith(ReadBytes(target), "Description=The continent of Aurelia"));
+    EXPECT_EQ(ReadBytes(link + u".bak"_s), kPrevious);
+    EXPECT_FALSE(QFileInfo(link + u".bak"_s).isSymLink());
+    EXPECT_FALSE(QFile::exists(target + u".bak"_s));
+}
+
+} // namespace
