@@ -86,6 +86,7 @@ int TBraskZone::ColorIndex() const
 
 void TBraskZone::Reset()
 {
+    Changed();
     FreeUnits();
     m_borders.reset();
     ClearForces();
@@ -121,10 +122,12 @@ void TBraskZone::SetForceCount(int slot, int unitType, quint16 count)
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
     m_forces[size_t(slot)][size_t(unitType)] = count;
+    Changed();
 }
 
 void TBraskZone::ClearForces()
 {
+    Changed();
     for (auto &row : m_forces)
         row.fill(0);
 }
@@ -152,6 +155,7 @@ void TBraskZone::SetTerrainDefense(int value)
 {
     if (IsSea() == 0)
         m_terrainOrArctic = quint8(value);
+    Changed();
 }
 
 bool TBraskZone::IsArctic() const
@@ -163,6 +167,7 @@ void TBraskZone::SetArctic(bool value)
 {
     if (IsSea() == 1)
         m_terrainOrArctic = value ? 1 : 0;
+    Changed();
 }
 
 bool TBraskZone::IsFriendlyTo(const TNation *nation) const
@@ -206,6 +211,7 @@ int TBraskZone::BorderDefense(const TBraskZone *neighbor) const
 
 void TBraskZone::SetBorderDefense(TBraskZone *neighbor, int value)
 {
+    Changed();
     if (!m_borders) {
         if (value == 0)
             return;
@@ -250,6 +256,7 @@ const QString &TBraskZone::BorderText(int index) const
 
 void TBraskZone::Decode(QStringView record)
 {
+    Changed(); // also when a field fails: the fields before it are set
     const QChar semi = QLatin1Char(';');
     QStringView rest = record;
     m_value = NextTokenInt(rest, semi);

@@ -103,11 +103,36 @@ void TNation::MoveStanceEntry(int from, int to)
     SetStanceEntry(to, moved);
 }
 
+void TNation::ZonesChanged()
+{
+    if (m_engine)
+        m_engine->ZonesChanged();
+}
+
+void TNation::SetIndex(qint32 value)
+{
+    m_index = value;
+    ZonesChanged();
+}
+
+void TNation::SetLocalViewer(bool value)
+{
+    m_localViewer = value;
+    ZonesChanged();
+}
+
+void TNation::SetColorIndex(quint8 value)
+{
+    m_colorIndex = value;
+    ZonesChanged();
+}
+
 void TNation::SetMajorPower(bool value)
 {
     if (m_majorPower == value)
         return;
     m_majorPower = value;
+    ZonesChanged();
     if (m_engine)
         m_engine->MajorPowerChanged(this);
 }
@@ -183,6 +208,7 @@ int TNation::MapColor() const
 
 void TNation::Decode(QStringView record)
 {
+    ZonesChanged();
     const QChar comma = QLatin1Char(',');
     QStringView rest = record;
     m_name = NextToken(rest, comma).toString();

@@ -95,6 +95,7 @@ void TBraskEngine::BeginRead(const QString &fileName)
 
 void TBraskEngine::ReadScenarioLines()
 {
+    ZonesChanged();
     const QString &file = m_scenarioFile;
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
@@ -177,6 +178,7 @@ void TBraskEngine::ReadScenarioLines()
 
 void TBraskEngine::ApplyZoneRecords()
 {
+    ZonesChanged();
     const QString &file = m_scenarioFile;
     std::vector<int> zoneLines(size_t(ZoneCount()), 0);
     // Whatever an earlier scenario left on the map is gone: zones this file does not name
