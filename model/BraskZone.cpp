@@ -5,6 +5,7 @@
 #include "model/Errors.h"
 #include "model/Nation.h"
 #include "model/StringUtils.h"
+#include "model/TextWriter.h"
 
 #include <algorithm>
 
@@ -324,11 +325,9 @@ QString TBraskZone::Encode() const
 // Fields are written straight into `out`: a save encodes thousands of zones.
 void TBraskZone::EncodeTo(QString &out) const
 {
-    const QChar semi = QLatin1Char(';');
-    const auto field = [&out, semi](qint64 value) {
-        AppendInt(out, value);
-        out += semi;
-    };
+    const char16_t semi = u';';
+    TTextWriter w(out);
+    const auto field = [&w, semi](qint64 value) { w.IntField(value, semi); };
     field(m_value);
     field(m_factories);
     field(0);
@@ -339,29 +338,24 @@ void TBraskZone::EncodeTo(QString &out) const
         for (int type = 0; type < UnitTypeCount; ++type) {
             const quint16 count = m_forces[size_t(slot)][size_t(type)];
             if (count > 0) {
-                AppendInt(out, slot);
-                out += QLatin1Char('#');
-                AppendInt(out, type);
-                out += QLatin1Char('#');
-                AppendInt(out, count);
-                out += QLatin1Char('#');
+                w.IntField(slot, u'#');
+                w.IntField(type, u'#');
+                w.IntField(count, u'#');
             }
         }
-    out += semi;
+    w.Char(semi);
     field(m_originalOwner ? m_originalOwner->Index() : -1);
     field(m_capital ? 1 : 0);
-    AppendFloat(out, double(m_resources));
-    out += semi;
+    w.Float(double(m_resources));
+    w.Char(semi);
     const int borderCount = BorderCount();
     field(borderCount);
     for (int i = borderCount - 1; i >= 0; --i) {
         const TBorderDefense &entry = (*m_borders)[size_t(i)];
-        out += entry.Value;
-        out += QLatin1Char('#');
-        AppendInt(out, Surface() ? Surface()->IndexOf(entry.Zone) : -1);
-        out += QLatin1Char('#');
+        w.TextField(entry.Value, u'#');
+        w.IntField(Surface() ? Surface()->IndexOf(entry.Zone) : -1, u'#');
     }
-    out += semi;
+    w.Char(semi);
     field(m_port ? 1 : 0);
     field(m_airfield ? 1 : 0);
     field(m_terrainOrArctic);

@@ -3,6 +3,7 @@
 #include "model/BraskEngine.h"
 #include "model/Errors.h"
 #include "model/StringUtils.h"
+#include "model/TextWriter.h"
 
 TNation::TNation(TBraskEngine *engine)
     : m_engine(engine)
@@ -243,15 +244,20 @@ QString TNation::Encode() const
 {
     const QString comma = QStringLiteral(",");
     QString stances;
-    const int nations = m_engine ? m_engine->NationCount() : StanceCount();
-    for (int p = 0; p < nations; ++p) {
-        const int s = StanceEntry(p);
-        // Reading gives members of alliances 100 or -100 toward each other unless the record
-        // lists the entry, so a 0 between two of them is written out too.
-        const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
-                                      && !m_engine->Nations(p)->Alliance().isEmpty();
-        if (s != 0 || allianceRuleApplies)
-            stances += QString::number(p) + QLatin1Char('=') + QString::number(s) + QLatin1Char(';');
+    {
+        TTextWriter w(stances);
+        const int nations = m_engine ? m_engine->NationCount() : StanceCount();
+        for (int p = 0; p < nations; ++p) {
+            const int s = StanceEntry(p);
+            // Reading gives members of alliances 100 or -100 toward each other unless the
+            // record lists the entry, so a 0 between two of them is written out too.
+            const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
+                                          && !m_engine->Nations(p)->Alliance().isEmpty();
+            if (s != 0 || allianceRuleApplies) {
+                w.IntField(p, u'=');
+                w.IntField(s, u';');
+            }
+        }
     }
     QString levels;
     for (float level : m_techLevel)

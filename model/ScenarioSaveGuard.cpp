@@ -98,14 +98,33 @@ private:
     template <class F>
     static QString RecordText(const F &record) { return record(); }
 
+    // A quick look for any character that may not stand in the field; FieldTextProblem,
+    // which names the character, has the last word. Printable ASCII characters that are no
+    // separator, the most of every text, are passed by one bit test.
     static bool HasForbiddenCharacter(const QString &text, QStringView separators)
     {
+        quint64 low = (quint64(1) << u'\r') | (quint64(1) << u'\n'); // suspect characters 0 to 63
+        quint64 high = 0;                                             // and 64 to 127
+        bool wideSeparator = false;
+        for (const QChar sep : separators) {
+            const char16_t u = sep.unicode();
+            if (u < 64)
+                low |= quint64(1) << u;
+            else if (u < 128)
+                high |= quint64(1) << (u - 64);
+            else
+                wideSeparator = true;
+        }
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            bool separator = false;
-            for (const QChar sep : separators)
-                separator = separator || sep == c;
-            if (u == u'\r' || u == u'\n' || (u >= 0x80 && u < 0xA0) || u > 0xFF || separator)
+            bool suspect;
+            if (u < 64)
+                suspect = (low >> u) & 1;
+            else if (u < 128)
+                suspect = (high >> (u - 64)) & 1;
+            else
+                suspect = u < 0xA0 || u > 0xFF || (wideSeparator && separators.contains(c));
+            if (suspect)
                 return !FieldTextProblem(QString(), text, separators).isEmpty();
         }
         return false;
@@ -148,13 +167,15 @@ private:
             Text(record, "Flag file", n->FlagFile(), Nation, line);
             Text(record, "Default AI", n->AIScript(), Nation, line);
         }
+        const QList<int> zoneLines = m_lineOf.value(u"Zone");
         for (int j = 0; j < m_engine.ZoneCount(); ++j) {
             const QString &name = m_engine.Zones(j)->Name();
-            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, LineOf(QStringLiteral("Zone"), j));
+            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, zoneLines.value(j));
         }
+        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
             const TRandomEvent *e = m_set.RandomEvents[i];
-            const int line = LineOf(QStringLiteral("RandomEvent"), int(i));
+            const int line = eventLines.value(i);
             const auto record = [e] { return EventRecord(e); };
             Text(record, "Title", e->Title, RandomEvent, line);
             Text(record, "Description", e->Description, RandomEvent, line);
@@ -163,17 +184,18 @@ private:
             Text(record, "Affects target", e->AffectsTarget, RandomEvent, line);
             Text(record, "Location target", e->LocationTarget, RandomEvent, line);
         }
+        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
             const TVictoryCondition *c = m_set.VictoryConditions[i];
-            const int line = LineOf(QStringLiteral("VictoryCondition"), int(i));
+            const int line = conditionLines.value(i);
             const auto record = [c] { return ConditionRecord(c); };
             Text(record, "Applies to", c->AppliesTo, VictoryCondition, line);
             Text(record, "Target", c->Target, VictoryCondition, line);
         }
+        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
             const TReinforcement *r = m_set.Reinforcements[i];
-            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement,
-                 LineOf(QStringLiteral("Reinforcement"), int(i)));
+            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement, reinforcementLines.value(i));
         }
     }
 
@@ -333,10 +355,11 @@ private:
         QSet<QPair<int, int>> borders;
         for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
-            const QString record = QStringLiteral("Zone ") + zone->Name();
-            const int line = LineOf(QStringLiteral("Zone"), j);
+            // The record's name is made only for a problem.
+            const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
+            const int line = zoneLines[j];
             if (m_engine.ZoneByName(zone->Name()) != zone) {
-                Add(record, QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
+                Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
             QStringView rest = QStringView(m_lines[zoneLines[j] - 1]).mid(5);
@@ -345,12 +368,12 @@ private:
             try {
                 scratch.Decode(rest);
             } catch (const EBraskError &e) {
-                Add(record, QString(), e.Message(), line);
+                Add(record(), QString(), e.Message(), line);
                 continue;
             }
             auto number = [&](const char *field, qint64 a, qint64 b) {
                 if (a != b)
-                    Differs(record, QString::fromLatin1(field), QString::number(a), QString::number(b), line);
+                    Differs(record(), QString::fromLatin1(field), QString::number(a), QString::number(b), line);
             };
             auto index = [](const TNation *n) { return n ? n->Index() : -1; };
             number("Value", zone->Value(), scratch.Value());
@@ -361,9 +384,9 @@ private:
             const TNation *original = zone->OriginalOwner() ? zone->OriginalOwner() : zone->Owner();
             number("Original Owner", index(original), index(scratch.OriginalOwner()));
             if (zone->Capital() && !scratch.Capital())
-                Add(record, QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
+                Add(record(), QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
             if (!SameFloat(zone->Resources(), scratch.Resources()))
-                Add(record, QStringLiteral("Resources"),
+                Add(record(), QStringLiteral("Resources"),
                     QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(zone->Resources()))), line);
             number("Port", zone->Port(), scratch.Port());
             number("Airfield", zone->Airfield(), scratch.Airfield());
@@ -371,13 +394,16 @@ private:
             number("Rockets", zone->Rockets(), scratch.Rockets());
             for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
                 if (zone->ForcesRow(slot) != scratch.ForcesRow(slot))
-                    Add(record, QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
+                    Add(record(), QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
             CompareBorders(*zone, scratch, record, line, borders);
         }
     }
 
-    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const QString &record, int line, QSet<QPair<int, int>> &read)
+    template <class RecordName>
+    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const RecordName &record, int line, QSet<QPair<int, int>> &read)
     {
+        if (zone.BorderCount() == 0 && (scratch.PendingBorderCount <= 0 || scratch.PendingBorderText.isEmpty()))
+            return; // neither holds an entry
         read.clear();
         QStringView rest(scratch.PendingBorderText);
         for (int n = 0; n < scratch.PendingBorderCount && !rest.isEmpty(); ++n) {
@@ -392,7 +418,7 @@ private:
             held.insert({position, zone.BorderValue(i)});
         }
         if (held != read)
-            Add(record, QStringLiteral("Border Defenses"),
+            Add(record(), QStringLiteral("Border Defenses"),
                 QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
     }
 
