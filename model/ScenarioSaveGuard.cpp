@@ -53,9 +53,17 @@ public:
     Guard(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
         : m_engine(engine), m_set(set), m_lines(lines)
     {
+        // Records of one kind stand together: the list of a key is looked up once per run.
+        QList<int> *current = nullptr;
+        QStringView currentKey;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            m_lineOf[eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq)].append(int(i + 1));
+            const QStringView key = eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq);
+            if (!current || key != currentKey) {
+                current = &m_lineOf[key];
+                currentKey = key;
+            }
+            current->append(int(i + 1));
         }
     }
 
