@@ -6,6 +6,8 @@
 #include "model/StringUtils.h"
 #include "model/TextWriter.h"
 
+#include <cstring>
+
 QString EncodeClasses(TUnitClasses classes)
 {
     QString text;
@@ -23,6 +25,21 @@ TUnitClasses DecodeClasses(QStringView text)
     return classes;
 }
 
+namespace {
+// Sets a text field from a view; a field whose own buffer is large enough and not shared is
+// written over in place, so a record read again and again (as the save guard reads
+// thousands) makes no new strings.
+void AssignText(QString &field, QStringView text)
+{
+    if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+    } else {
+        field = text.toString();
+    }
+}
+} // namespace
+
 // ---- TRandomEvent ----
 
 void TRandomEvent::Decode(QStringView record)
@@ -31,17 +48,17 @@ void TRandomEvent::Decode(QStringView record)
     QStringView rest = record;
     Affects = quint8(NextTokenInt(rest, tilde));
     Classes = DecodeClasses(NextToken(rest, tilde));
-    Description = NextToken(rest, tilde).toString();
+    AssignText(Description, NextToken(rest, tilde));
     Location = quint8(NextTokenInt(rest, tilde));
     EventType = quint8(NextTokenInt(rest, tilde));
     Duration = NextTokenInt(rest, tilde);
     Value = NextTokenInt(rest, tilde);
     NextToken(rest, tilde); // reserved
-    TriggerName = NextToken(rest, tilde).toString();
-    PictureFile = NextToken(rest, tilde).toString();
-    AffectsTarget = NextToken(rest, tilde).toString();
-    LocationTarget = NextToken(rest, tilde).toString();
-    Title = NextToken(rest, tilde).toString();
+    AssignText(TriggerName, NextToken(rest, tilde));
+    AssignText(PictureFile, NextToken(rest, tilde));
+    AssignText(AffectsTarget, NextToken(rest, tilde));
+    AssignText(LocationTarget, NextToken(rest, tilde));
+    AssignText(Title, NextToken(rest, tilde));
     Trigger = quint8(NextTokenInt(rest, tilde));
 }
 
@@ -80,10 +97,10 @@ void TVictoryCondition::Decode(QStringView record)
 {
     const QChar tilde = QLatin1Char('~');
     QStringView rest = record;
-    AppliesTo = NextToken(rest, tilde).toString();
+    AssignText(AppliesTo, NextToken(rest, tilde));
     AppliesToNation = NextTokenBool(rest, tilde);
     Kind = quint8(NextTokenInt(rest, tilde));
-    Target = NextToken(rest, tilde).toString();
+    AssignText(Target, NextToken(rest, tilde));
     Value = NextTokenInt(rest, tilde);
 }
 
@@ -148,7 +165,7 @@ void TReinforcement::Decode(QStringView record)
             throw EListError(nation);
         m_nation = Engine->NationShared(nation);
     });
-    ZoneName = NextToken(rest, comma).toString();
+    AssignText(ZoneName, NextToken(rest, comma));
 }
 
 QString TReinforcement::Encode() const

@@ -262,8 +262,16 @@ private:
     {
         ProgramStateKeeper keep;
         TBraskEngine scratch;
+        // The scratch engine reads everything but the records of events, victory conditions
+        // and reinforcements, whose lines are read below one at a time into one record of
+        // each kind, as zones are: thousands of records need no objects of their own. Their
+        // lines are left empty here, so every other line keeps its number.
+        QStringList general = m_lines;
+        for (const char16_t *key : {u"RandomEvent", u"VictoryCondition", u"Reinforcement"})
+            for (const int line : m_lineOf.value(QStringView(key)))
+                general[line - 1] = QString();
         try {
-            scratch.ReadScenarioText(m_set.ScenarioFile, m_lines);
+            scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
         } catch (const ELoadError &e) {
             Add(QStringLiteral("Line %1").arg(e.Line()), e.Field(), e.Reason(), e.Line());
@@ -272,10 +280,16 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
+        // A record line that cannot be read is the one problem reported, as when a whole
+        // file is read; the records are compared first for that, and listed last.
+        if (!CompareRecords(scratch))
+            return;
+        QList<TSaveProblem> records;
+        records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
         CompareZones(scratch);
-        CompareRecords(scratch);
+        m_problems += records;
     }
 
     void Differs(const QString &record, const QString &field, const QString &saved, const QString &read, int line)
@@ -430,44 +444,65 @@ private:
                 QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
     }
 
-    void CompareRecords(const TBraskEngine &read)
+    // The record on `line` of the written file, its key and "=" taken off.
+    QStringView RecordLine(int line, QStringView key) const { return QStringView(m_lines[line - 1]).mid(key.size() + 1); }
+
+    bool CompareRecords(TBraskEngine &read)
     {
-        if (read.RandomEvents.Count() != m_set.RandomEvents.size()
-            || read.VictoryConditions.Count() != m_set.VictoryConditions.size()
-            || read.Reinforcements.Count() != m_set.Reinforcements.size()) {
+        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
+        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
+        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
+        if (eventLines.size() != m_set.RandomEvents.size() || conditionLines.size() != m_set.VictoryConditions.size()
+            || reinforcementLines.size() != m_set.Reinforcements.size()) {
             Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
-            return;
+            return true;
         }
+        TRandomEvent event(&read);
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
+            event.Decode(RecordLine(eventLines[i], u"RandomEvent"));
             const TRandomEvent *e = m_set.RandomEvents[i];
-            const TRandomEvent *r = read.RandomEvents[i];
-            const bool same = e->Affects == r->Affects && e->Classes == r->Classes && e->Description == r->Description
-                           && e->Location == r->Location && e->EventType == r->EventType && e->Duration == r->Duration
-                           && e->Value == r->Value && e->TriggerName == r->TriggerName && e->PictureFile == r->PictureFile
-                           && e->AffectsTarget == r->AffectsTarget && e->LocationTarget == r->LocationTarget
-                           && e->Title == r->Title && e->Trigger == r->Trigger;
+            const bool same = e->Affects == event.Affects && e->Classes == event.Classes && e->Description == event.Description
+                           && e->Location == event.Location && e->EventType == event.EventType && e->Duration == event.Duration
+                           && e->Value == event.Value && e->TriggerName == event.TriggerName && e->PictureFile == event.PictureFile
+                           && e->AffectsTarget == event.AffectsTarget && e->LocationTarget == event.LocationTarget
+                           && e->Title == event.Title && e->Trigger == event.Trigger;
             if (!same)
-                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), LineOf(QStringLiteral("RandomEvent"), int(i)));
+                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), eventLines[i]);
         }
+        TVictoryCondition condition(&read);
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
+            condition.Decode(RecordLine(conditionLines[i], u"VictoryCondition"));
             const TVictoryCondition *c = m_set.VictoryConditions[i];
-            const TVictoryCondition *r = read.VictoryConditions[i];
-            if (c->AppliesTo != r->AppliesTo || c->AppliesToNation != r->AppliesToNation || c->Kind != r->Kind
-                || c->Target != r->Target || c->Value != r->Value)
-                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"),
-                    LineOf(QStringLiteral("VictoryCondition"), int(i)));
+            if (c->AppliesTo != condition.AppliesTo || c->AppliesToNation != condition.AppliesToNation || c->Kind != condition.Kind
+                || c->Target != condition.Target || c->Value != condition.Value)
+                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"), conditionLines[i]);
         }
+        TReinforcement reinforcement(&read);
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
+            const int line = reinforcementLines[i];
+            // Read as the loader reads the line, and refused as it refuses it: the problems
+            // found so far give way to that one.
+            try {
+                reinforcement.Decode(RecordLine(line, u"Reinforcement"));
+            } catch (const EFieldError &e) {
+                m_problems.clear();
+                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement ") + e.Field(), e.Message(), line);
+                return false;
+            } catch (const EBraskError &e) {
+                m_problems.clear();
+                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement"), e.Message(), line);
+                return false;
+            }
             const TReinforcement *c = m_set.Reinforcements[i];
-            const TReinforcement *r = read.Reinforcements[i];
-            bool same = c->Impulse == r->Impulse && c->ZoneName == r->ZoneName && r->Nation()
-                     && c->Nation() && r->Nation()->Index() == c->Nation()->Index();
+            const TReinforcement &r = reinforcement;
+            bool same = c->Impulse == r.Impulse && c->ZoneName == r.ZoneName && r.Nation()
+                     && c->Nation() && r.Nation()->Index() == c->Nation()->Index();
             for (int t = 0; same && t < UnitTypeCount; ++t)
-                same = c->Forces(t) == r->Forces(t);
+                same = c->Forces(t) == r.Forces(t);
             if (!same)
-                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"),
-                    LineOf(QStringLiteral("Reinforcement"), int(i)));
+                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"), line);
         }
+        return true;
     }
 
     TBraskEngine &m_engine;
