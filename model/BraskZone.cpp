@@ -327,7 +327,7 @@ void TBraskZone::EncodeTo(QString &out) const
 {
     const char16_t semi = u';';
     TTextWriter w(out);
-    const auto field = [&w, semi](qint64 value) { w.IntField(value, semi); };
+    const auto field = [&w](qint64 value) { w.IntField(value, u';'); };
     field(m_value);
     field(m_factories);
     field(0);
