@@ -1,6 +1,7 @@
 // One full frame of a 1,600 x 1,000 view of the large generated map (background, every zone
 // with its label and markers) against a plain copy of a frame of that size, and the hit test
-// on that map, whose cost must not grow with the number of zones.
+// on that map, whose cost must not grow with the number of zones; and a frame in which nothing
+// changed, which must cost next to nothing.
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneIcons.h"
 #include "tools/generator/Generator.h"
@@ -72,6 +73,26 @@ void BM_FullFrame(benchmark::State &state)
     state.counters["share_of_interval"] = msPerFrame / 100.0;
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+// A frame in which nothing changed, as the idle editor asks for ten times a second: the
+// engines update, nothing is drawn. Its share of the interval is what an idle map costs.
+void BM_UnchangedFrame(benchmark::State &state)
+{
+    TZoneSpriteSurface &surface = *Large().scenario->Surface();
+    surface.SetSkipUnchangedFrames(true);
+    surface.Render();
+    const qint64 skippedBefore = surface.SkippedFrames();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        surface.Render();
+    const double msPerFrame = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
+    if (surface.SkippedFrames() - skippedBefore != qint64(state.iterations()))
+        state.SkipWithError("an unchanged frame was drawn");
+    surface.SetSkipUnchangedFrames(false);
+    state.counters["share_of_interval"] = msPerFrame / 100.0;
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTest(benchmark::State &state)
 {

@@ -105,6 +105,33 @@ void BM_LoadApplySave(benchmark::State &state)
 }
 BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 
+// The parts of it, each against the same floor: where the time of a load and save goes.
+void BM_LoadApply(benchmark::State &state)
+{
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    TimeAgainstFloor(state, [&] { scenario.Load(Large().file); });
+}
+BENCHMARK(BM_LoadApply)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeLines(benchmark::State &state)
+{
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
+    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(EncodeScenarioLines(scenario.Engine, set)); });
+}
+BENCHMARK(BM_EncodeLines)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeAndGuardLines(benchmark::State &state)
+{
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
+    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(ScenarioSaveLines(scenario.Engine, set)); });
+}
+BENCHMARK(BM_EncodeAndGuardLines)->Unit(benchmark::kMillisecond);
+
 // The same from a cold start, as the command-line tool does it: the map set's graph is read
 // (its own file, about as large again) and everything is freed afterwards.
 void BM_LoadApplySaveWithMapSet(benchmark::State &state)

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-bool TBraskZoneSprite::RevealAll = false;
+TDrawnValue<bool, TSharedDrawing> TBraskZoneSprite::RevealAll{&SharedDrawing(), false};
 
 namespace {
 
@@ -26,7 +26,6 @@ struct ZoneIcons
 {
     ZoneIcon Factory, Resource, Units, CapitalFlag, Port, Airfield, Rocket;
     bool Set = false;
-    quint64 Generation = 0; // changes with every SetZoneIcons
 };
 
 ZoneIcons &Icons()
@@ -65,45 +64,7 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
     MakeIcon(icons.Airfield, airfield);
     MakeIcon(icons.Rocket, rocket);
     icons.Set = true;
-    ++icons.Generation;
-}
-
-bool TBraskZoneSprite::AddToSignature(TFrameSignature &signature) const
-{
-    TZoneSprite::AddToSignature(signature);
-    const TBraskZone *zone = m_braskZone;
-    const TBraskEngine *engine = zone->Engine();
-    signature.Add(Icons().Generation);
-    signature.Add(RevealAll);
-    signature.Add(engine);
-    if (engine) {
-        signature.Add(engine->ShowAllDetails());
-        signature.Add(engine->Options());
-        const int majors = std::min({engine->MajorPowerCount(), engine->NationCount(), TBraskZone::ForceSlotCount});
-        signature.Add(majors);
-        for (int slot = 0; slot < majors; ++slot)
-            signature.Add(engine->Nations(slot)->ColorIndex());
-    }
-    signature.Add(zone->IsSeen());
-    signature.Add(zone->Capital());
-    signature.Add(zone->Owner() == zone->OriginalOwner());
-    signature.Add(zone->Owner() && zone->Owner()->MajorPower());
-    signature.Add(zone->TerrainDefense());
-    signature.Add(zone->Value());
-    signature.Add(zone->Resources());
-    signature.Add(zone->Factories());
-    signature.Add(zone->ResourceMultiple());
-    signature.Add(zone->HasPort());
-    signature.Add(zone->HasAirfield());
-    signature.Add(zone->Rockets());
-    for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
-        signature.AddBytes(zone->ForcesRow(slot).data(), sizeof(zone->ForcesRow(slot)));
-    signature.Add(zone->BorderCount());
-    for (int b = 0; b < zone->BorderCount(); ++b) {
-        signature.Add(zone->BorderZone(b));
-        signature.Add(zone->BorderValue(b));
-    }
-    return true;
+    SharedDrawing().Changed();
 }
 
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)

@@ -15,8 +15,6 @@ public:
 
     TBraskZone *BraskZone() const { return m_braskZone; }
 
-    // Everything the drawing below reads from the zone, its nations and the engine.
-    bool AddToSignature(TFrameSignature &signature) const override;
     void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
     void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
 
@@ -26,7 +24,7 @@ public:
                              const QImage &capitalFlag, const QImage &port, const QImage &airfield,
                              const QImage &rocket);
     // When true every zone shows its rockets, units and resources.
-    static bool RevealAll;
+    static TDrawnValue<bool, TSharedDrawing> RevealAll;
 
 private:
     TBraskZone *m_braskZone;

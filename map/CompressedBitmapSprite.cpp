@@ -311,12 +311,6 @@ void TCompressedBitmapSprite::GetBounds(TRect &rect) const
     rect = {p.x(), p.y(), p.x() + w - 1, p.y() + h - 1};
 }
 
-bool TCompressedBitmapSprite::AddToSignature(TFrameSignature &signature) const
-{
-    signature.Add(m_bitmap.get());
-    return true;
-}
-
 void TCompressedBitmapSprite::Render(OffscreenCanvas *, TDIBCanvas *dibCanvas)
 {
     if (!m_bitmap || !dibCanvas)

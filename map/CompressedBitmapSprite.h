@@ -92,8 +92,8 @@ public:
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
-    // The bitmap, which never changes once made.
-    bool AddToSignature(TFrameSignature &signature) const override;
+    // The bitmap never changes once made; the position reports its own changes.
+    bool ReportsChanges() const override { return true; }
 
     // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
     // canvas.

@@ -48,6 +48,13 @@ void TZone::SetName(const QString &name)
     m_name = name;
     if (m_surface)
         m_surface->ZoneRenamed();
+    Changed();
+}
+
+void TZone::Changed()
+{
+    if (m_surface)
+        m_surface->ZoneChanged(this);
 }
 
 QPoint TZone::Points(int index) const

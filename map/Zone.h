@@ -67,6 +67,9 @@ public:
     int GridPointCount() const { return m_gridPoints ? int(m_gridPoints->Count()) : 0; }
     QPoint GridPoint(int index) const;
 
+    // Tells the graph that something the zone shows changed.
+    void Changed();
+
     TZoneSprite *Sprite() const { return m_sprite; }
     void SetSprite(TZoneSprite *sprite) { m_sprite = sprite; }
 

@@ -41,9 +41,17 @@ public:
 
     // Palette indices of zone outlines.
     quint16 ColorIndexLand() const { return m_colorIndexLand; }
-    void SetColorIndexLand(quint16 value) { m_colorIndexLand = value; }
+    void SetColorIndexLand(quint16 value)
+    {
+        m_colorIndexLand = value;
+        ZoneChanged(nullptr);
+    }
     quint16 ColorIndexSea() const { return m_colorIndexSea; }
-    void SetColorIndexSea(quint16 value) { m_colorIndexSea = value; }
+    void SetColorIndexSea(quint16 value)
+    {
+        m_colorIndexSea = value;
+        ZoneChanged(nullptr);
+    }
 
     // Graph building, in file order.
     TZone *AddZoneLine(const QString &value);
@@ -70,6 +78,9 @@ public:
 
     // Called by a zone whose name changed.
     void ZoneRenamed() { m_nameIndexValid = false; }
+    // Something a zone shows changed (its data, its owner's colour); none means any zone.
+    // The surface draws its next frame.
+    virtual void ZoneChanged(TZone *) {}
 
 Q_SIGNALS:
     // Emitted before the zones are freed, so that holders of zone references let go.

@@ -46,19 +46,6 @@ QPoint TZoneSprite::ScreenPoint(int index) const
                      qint64(p.y()) + (p.y() < c.y() ? 2 : -2) - OffsetY() + position.y());
 }
 
-bool TZoneSprite::AddToSignature(TFrameSignature &signature) const
-{
-    signature.Add(m_zone);
-    signature.Add(Selected);
-    signature.Add(m_zone->ColorIndex());
-    signature.Add(m_zone->IsSea());
-    signature.Add(m_zone->Name());
-    const auto *surface = dynamic_cast<const TZoneSpriteSurface *>(Surface);
-    signature.Add(surface ? surface->GridGeneration() : 0);
-    signature.Add(m_zone->GridPointCount());
-    return true;
-}
-
 void TZoneSprite::Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     DrawOutline(canvas, dibCanvas);
@@ -275,7 +262,7 @@ void TZoneSpriteSurface::BuildGridPoints()
 {
     if (GridWidth <= 0 || GridHeight <= 0)
         return;
-    ++m_gridGeneration;
+    Invalidate();
     // Spots are only searched where they can be drawn: on the map's plane (for a map without
     // a background, within kPlanelessExtent of the origin), and a zone takes no more than
     // MaxGridPoints. The work is then bounded by the drawable area, however large an

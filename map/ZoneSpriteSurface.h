@@ -21,13 +21,15 @@ public:
     explicit TZoneSprite(TZone *zone);
 
     TZone *Zone() const { return m_zone; }
-    bool Selected = false; // drawn as a white highlight
+    // Drawn as a white highlight.
+    TDrawnValue<bool, TSprite> Selected{this, false};
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
-    // The zone (whose outline never changes), its colour, name, sea flag, marker spots and
-    // the highlight. Descendants that draw more add what they read.
-    bool AddToSignature(TFrameSignature &signature) const override;
+    // The zone's outline never changes; its data reports changes through its graph, the
+    // surface (TZone::Changed); marker spots change with the surface's BuildGridPoints.
+    // Descendants that draw more must see that what they read reports its changes too.
+    bool ReportsChanges() const override { return true; }
     virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
 
@@ -93,8 +95,7 @@ public:
 
     void FitVirtualSize();
     void BuildGridPoints();
-    // Changes whenever BuildGridPoints rebuilds the marker spots.
-    quint64 GridGeneration() const { return m_gridGeneration; }
+    void ZoneChanged(TZone *) override { Invalidate(); }
     void BuildPreview();
     // The first zone in map order whose bounds and region hold the map point, or none.
     TZone *ZoneAt(int mapX, int mapY) const;
@@ -124,5 +125,4 @@ private:
     // Zones by the rows of map cells their bounds cover, for the hit test.
     std::vector<std::vector<int>> m_hitRows;
     int m_hitRowHeight = 64;
-    quint64 m_gridGeneration = 0;
 };

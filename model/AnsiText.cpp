@@ -90,8 +90,9 @@ QByteArray EncodeLines(const QStringList &lines)
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
     for (const QString &line : lines) {
-        for (const QChar c : line)
-            *out++ = ToAnsi(c.unicode());
+        const auto *text = reinterpret_cast<const char16_t *>(line.constData());
+        for (qsizetype i = 0, n = line.size(); i < n; ++i)
+            *out++ = text[i] < 0x80 ? char(text[i]) : ToAnsi(text[i]);
         *out++ = '\r';
         *out++ = '\n';
     }

@@ -101,8 +101,15 @@ void TBraskEngine::FreeUnits()
     m_units.Clear();
 }
 
+void TBraskEngine::ZonesChanged()
+{
+    if (m_surface)
+        m_surface->ZoneChanged(nullptr);
+}
+
 void TBraskEngine::Reset()
 {
+    ZonesChanged();
     m_alliances.clear();
     FreeUnits();
     for (const std::unique_ptr<TRandomEvent> &event : RandomEvents)
@@ -173,6 +180,7 @@ TNation *TBraskEngine::NationByName(const QString &name) const
 
 TNation *TBraskEngine::AddNation(std::shared_ptr<TNation> nation)
 {
+    ZonesChanged();
     m_nations.push_back(std::move(nation));
     TNation *added = m_nations.back().get();
     added->SetIndex(NationCount() - 1);
@@ -185,6 +193,7 @@ TNation *TBraskEngine::AddNation(std::shared_ptr<TNation> nation)
 
 void TBraskEngine::RemoveNation(TNation *nation)
 {
+    ZonesChanged();
     const int position = IndexOfNation(nation);
     if (position < 0)
         return;
@@ -252,6 +261,7 @@ void TBraskEngine::MoveNation(int from, int to)
     const int count = NationCount();
     if (from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
+    ZonesChanged();
     if (from < to)
         std::rotate(m_nations.begin() + from, m_nations.begin() + from + 1, m_nations.begin() + to + 1);
     else
@@ -272,6 +282,7 @@ int TBraskEngine::CountMajorPowers() const
 
 void TBraskEngine::MajorPowerChanged(TNation *nation)
 {
+    ZonesChanged();
     const int position = IndexOfNation(nation);
     if (position < 0)
         return;

@@ -56,6 +56,9 @@ public:
     void SetRealTimeEngine(TChangeSink *engine) { m_realTimeEngine = engine; }
     TZoneGraph *ZoneSpriteSurface() const { return m_surface; }
     void SetZoneSpriteSurface(TZoneGraph *surface);
+    // Something every zone may show changed (options, nations, their colours and order):
+    // the surface draws its next frame. Changes of one zone report through the zone.
+    void ZonesChanged();
     // The zone factory to install as the surface's OnCreateZone: scenario zones of this engine.
     std::function<std::unique_ptr<TZone>(TZoneGraph *, const QString &)> ZoneFactory();
 
@@ -83,17 +86,29 @@ public:
     float ImpulseRate() const { return m_impulseRate; }
     void SetImpulseRate(float value) { m_impulseRate = value; }
     TEngineOptions Options() const { return m_options; }
-    void SetOptions(TEngineOptions value) { m_options = value; }
+    void SetOptions(TEngineOptions value)
+    {
+        m_options = value;
+        ZonesChanged();
+    }
     bool WrapsHorizontally() const { return m_wrapsHorizontally; }
     void SetWrapsHorizontally(bool value) { m_wrapsHorizontally = value; }
     bool WrapsVertically() const { return m_wrapsVertically; }
     void SetWrapsVertically(bool value) { m_wrapsVertically = value; }
     qint32 MajorPowerCount() const { return m_majorPowerCount; }
-    void SetMajorPowerCount(qint32 value) { m_majorPowerCount = value; }
+    void SetMajorPowerCount(qint32 value)
+    {
+        m_majorPowerCount = value;
+        ZonesChanged();
+    }
     qint32 DeclaredNationCount() const { return m_declaredNationCount; }
     void SetDeclaredNationCount(qint32 value) { m_declaredNationCount = value; }
     bool ShowAllDetails() const { return m_showAllDetails; }
-    void SetShowAllDetails(bool value) { m_showAllDetails = value; }
+    void SetShowAllDetails(bool value)
+    {
+        m_showAllDetails = value;
+        ZonesChanged();
+    }
     qint32 TotalZoneValue() const { return m_totalZoneValue; }
     const QStringList &Alliances() const { return m_alliances; }
 

@@ -5,6 +5,7 @@
 #include "model/Errors.h"
 #include "model/Nation.h"
 #include "model/StringUtils.h"
+#include "model/TextWriter.h"
 
 #include <algorithm>
 
@@ -86,6 +87,7 @@ int TBraskZone::ColorIndex() const
 
 void TBraskZone::Reset()
 {
+    Changed();
     FreeUnits();
     m_borders.reset();
     ClearForces();
@@ -121,10 +123,12 @@ void TBraskZone::SetForceCount(int slot, int unitType, quint16 count)
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
     m_forces[size_t(slot)][size_t(unitType)] = count;
+    Changed();
 }
 
 void TBraskZone::ClearForces()
 {
+    Changed();
     for (auto &row : m_forces)
         row.fill(0);
 }
@@ -152,6 +156,7 @@ void TBraskZone::SetTerrainDefense(int value)
 {
     if (IsSea() == 0)
         m_terrainOrArctic = quint8(value);
+    Changed();
 }
 
 bool TBraskZone::IsArctic() const
@@ -163,6 +168,7 @@ void TBraskZone::SetArctic(bool value)
 {
     if (IsSea() == 1)
         m_terrainOrArctic = value ? 1 : 0;
+    Changed();
 }
 
 bool TBraskZone::IsFriendlyTo(const TNation *nation) const
@@ -206,6 +212,7 @@ int TBraskZone::BorderDefense(const TBraskZone *neighbor) const
 
 void TBraskZone::SetBorderDefense(TBraskZone *neighbor, int value)
 {
+    Changed();
     if (!m_borders) {
         if (value == 0)
             return;
@@ -250,6 +257,7 @@ const QString &TBraskZone::BorderText(int index) const
 
 void TBraskZone::Decode(QStringView record)
 {
+    Changed(); // also when a field fails: the fields before it are set
     const QChar semi = QLatin1Char(';');
     QStringView rest = record;
     m_value = NextTokenInt(rest, semi);
@@ -317,11 +325,9 @@ QString TBraskZone::Encode() const
 // Fields are written straight into `out`: a save encodes thousands of zones.
 void TBraskZone::EncodeTo(QString &out) const
 {
-    const QChar semi = QLatin1Char(';');
-    const auto field = [&out, semi](qint64 value) {
-        AppendInt(out, value);
-        out += semi;
-    };
+    const char16_t semi = u';';
+    TTextWriter w(out);
+    const auto field = [&w](qint64 value) { w.IntField(value, u';'); };
     field(m_value);
     field(m_factories);
     field(0);
@@ -332,29 +338,24 @@ void TBraskZone::EncodeTo(QString &out) const
         for (int type = 0; type < UnitTypeCount; ++type) {
             const quint16 count = m_forces[size_t(slot)][size_t(type)];
             if (count > 0) {
-                AppendInt(out, slot);
-                out += QLatin1Char('#');
-                AppendInt(out, type);
-                out += QLatin1Char('#');
-                AppendInt(out, count);
-                out += QLatin1Char('#');
+                w.IntField(slot, u'#');
+                w.IntField(type, u'#');
+                w.IntField(count, u'#');
             }
         }
-    out += semi;
+    w.Char(semi);
     field(m_originalOwner ? m_originalOwner->Index() : -1);
     field(m_capital ? 1 : 0);
-    AppendFloat(out, double(m_resources));
-    out += semi;
+    w.Float(double(m_resources));
+    w.Char(semi);
     const int borderCount = BorderCount();
     field(borderCount);
     for (int i = borderCount - 1; i >= 0; --i) {
         const TBorderDefense &entry = (*m_borders)[size_t(i)];
-        out += entry.Value;
-        out += QLatin1Char('#');
-        AppendInt(out, Surface() ? Surface()->IndexOf(entry.Zone) : -1);
-        out += QLatin1Char('#');
+        w.TextField(entry.Value, u'#');
+        w.IntField(Surface() ? Surface()->IndexOf(entry.Zone) : -1, u'#');
     }
-    out += semi;
+    w.Char(semi);
     field(m_port ? 1 : 0);
     field(m_airfield ? 1 : 0);
     field(m_terrainOrArctic);

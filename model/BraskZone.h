@@ -80,6 +80,9 @@ public:
     void Decode(QStringView record);
     QString Encode() const;
     void EncodeTo(QString &out) const; // appends the record
+    // Setters, decoding and resets report to the zone's graph (TZone::Changed), so the map
+    // shows every change at its next frame.
+
     // Back to no owner, no forces, no value (the flags and pending borders stay).
     void Reset();
     // Reset, and also the map data a file sets (port, airfield, terrain, rockets, pending
@@ -87,30 +90,30 @@ public:
     void ResetAll();
 
     qint32 Value() const { return m_value; }
-    void SetValue(qint32 value) { m_value = value; }
+    void SetValue(qint32 value) { m_value = value; Changed(); }
     qint32 Factories() const { return m_factories; }
-    void SetFactories(qint32 value) { m_factories = value; }
+    void SetFactories(qint32 value) { m_factories = value; Changed(); }
     TNation *Owner() const { return m_owner; }
-    void SetOwner(TNation *nation) { m_owner = nation; }
+    void SetOwner(TNation *nation) { m_owner = nation; Changed(); }
     TNation *OriginalOwner() const { return m_originalOwner; }
-    void SetOriginalOwner(TNation *nation) { m_originalOwner = nation; }
+    void SetOriginalOwner(TNation *nation) { m_originalOwner = nation; Changed(); }
     qint32 ResourceMultiple() const { return m_resourceMultiple; }
-    void SetResourceMultiple(qint32 value) { m_resourceMultiple = value; }
+    void SetResourceMultiple(qint32 value) { m_resourceMultiple = value; Changed(); }
     bool Capital() const { return m_capital; }
-    void SetCapital(bool value) { m_capital = value; }
+    void SetCapital(bool value) { m_capital = value; Changed(); }
     float Resources() const { return m_resources; }
-    void SetResources(float value) { m_resources = value; }
+    void SetResources(float value) { m_resources = value; Changed(); }
     bool Port() const { return m_port; }
-    void SetPort(bool value) { m_port = value; }
+    void SetPort(bool value) { m_port = value; Changed(); }
     bool Airfield() const { return m_airfield; }
-    void SetAirfield(bool value) { m_airfield = value; }
+    void SetAirfield(bool value) { m_airfield = value; Changed(); }
     bool Rockets() const { return m_rockets; }
-    void SetRockets(bool value) { m_rockets = value; }
+    void SetRockets(bool value) { m_rockets = value; Changed(); }
     quint8 TerrainOrArctic() const { return m_terrainOrArctic; }
     qint32 ZoneIndex() const { return m_zoneIndex; }
     void SetZoneIndex(qint32 value) { m_zoneIndex = value; }
     quint8 SightMask() const { return m_sightMask; }
-    void SetSightMask(quint8 value) { m_sightMask = value; }
+    void SetSightMask(quint8 value) { m_sightMask = value; Changed(); }
     std::array<qint32, 2> ImpulseCounters = {0, 0};
 
     // Border entries read from the file, applied once every zone exists.

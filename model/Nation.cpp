@@ -3,6 +3,7 @@
 #include "model/BraskEngine.h"
 #include "model/Errors.h"
 #include "model/StringUtils.h"
+#include "model/TextWriter.h"
 
 TNation::TNation(TBraskEngine *engine)
     : m_engine(engine)
@@ -103,11 +104,36 @@ void TNation::MoveStanceEntry(int from, int to)
     SetStanceEntry(to, moved);
 }
 
+void TNation::ZonesChanged()
+{
+    if (m_engine)
+        m_engine->ZonesChanged();
+}
+
+void TNation::SetIndex(qint32 value)
+{
+    m_index = value;
+    ZonesChanged();
+}
+
+void TNation::SetLocalViewer(bool value)
+{
+    m_localViewer = value;
+    ZonesChanged();
+}
+
+void TNation::SetColorIndex(quint8 value)
+{
+    m_colorIndex = value;
+    ZonesChanged();
+}
+
 void TNation::SetMajorPower(bool value)
 {
     if (m_majorPower == value)
         return;
     m_majorPower = value;
+    ZonesChanged();
     if (m_engine)
         m_engine->MajorPowerChanged(this);
 }
@@ -183,6 +209,7 @@ int TNation::MapColor() const
 
 void TNation::Decode(QStringView record)
 {
+    ZonesChanged();
     const QChar comma = QLatin1Char(',');
     QStringView rest = record;
     m_name = NextToken(rest, comma).toString();
@@ -217,15 +244,20 @@ QString TNation::Encode() const
 {
     const QString comma = QStringLiteral(",");
     QString stances;
-    const int nations = m_engine ? m_engine->NationCount() : StanceCount();
-    for (int p = 0; p < nations; ++p) {
-        const int s = StanceEntry(p);
-        // Reading gives members of alliances 100 or -100 toward each other unless the record
-        // lists the entry, so a 0 between two of them is written out too.
-        const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
-                                      && !m_engine->Nations(p)->Alliance().isEmpty();
-        if (s != 0 || allianceRuleApplies)
-            stances += QString::number(p) + QLatin1Char('=') + QString::number(s) + QLatin1Char(';');
+    {
+        TTextWriter w(stances);
+        const int nations = m_engine ? m_engine->NationCount() : StanceCount();
+        for (int p = 0; p < nations; ++p) {
+            const int s = StanceEntry(p);
+            // Reading gives members of alliances 100 or -100 toward each other unless the
+            // record lists the entry, so a 0 between two of them is written out too.
+            const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
+                                          && !m_engine->Nations(p)->Alliance().isEmpty();
+            if (s != 0 || allianceRuleApplies) {
+                w.IntField(p, u'=');
+                w.IntField(s, u';');
+            }
+        }
     }
     QString levels;
     for (float level : m_techLevel)

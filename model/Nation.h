@@ -32,7 +32,7 @@ public:
     TBraskEngine *Engine() const { return m_engine; }
 
     qint32 Index() const { return m_index; }
-    void SetIndex(qint32 value) { m_index = value; }
+    void SetIndex(qint32 value);
     const QString &Name() const { return m_name; }
     void SetName(const QString &value) { m_name = value; }
     const QString &Possessive() const { return m_possessive; }
@@ -48,7 +48,7 @@ public:
     bool Imperial() const { return m_imperial; }
     void SetImperial(bool value) { m_imperial = value; }
     bool LocalViewer() const { return m_localViewer; }
-    void SetLocalViewer(bool value) { m_localViewer = value; }
+    void SetLocalViewer(bool value);
     bool RevealsAll() const { return m_revealsAll; }
     void SetRevealsAll(bool value) { m_revealsAll = value; }
     TBraskZone *Capital() const { return m_capital; }
@@ -64,7 +64,7 @@ public:
     qint32 Neutrality() const { return m_neutrality; }
     void SetNeutrality(qint32 value) { m_neutrality = value; }
     quint8 ColorIndex() const { return m_colorIndex; }
-    void SetColorIndex(quint8 value) { m_colorIndex = value; }
+    void SetColorIndex(quint8 value);
     const QString &AIScript() const { return m_aiScript; }
     void SetAIScript(const QString &value) { m_aiScript = value; }
     bool Fanatical() const { return m_fanatical; }
@@ -92,6 +92,10 @@ public:
     int MapColor() const;
 
 private:
+    // Tells the engine's map that what its zones show may have changed (colour, index,
+    // major power, sight).
+    void ZonesChanged();
+
     TBraskEngine *m_engine;
     qint32 m_index = 0;
     QString m_name;

@@ -17,27 +17,18 @@ struct KeyValue
     QStringView value;
 };
 
+// Whether a line's key is `name`; the length is compared first, inline, as most keys differ in it.
+bool KeyIs(QStringView key, QLatin1String name)
+{
+    return key.size() == name.size() && key == name;
+}
+
 KeyValue SplitKeyValue(const QString &line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return {QStringView(line), QStringView()};
     return {QStringView(line).left(eq), QStringView(line).mid(eq + 1)};
-}
-
-// The value of the first line whose key matches without regard to letter case; answers
-// whether there was one.
-bool FirstValue(const QStringList &lines, QLatin1String key, QString &value)
-{
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const QStringView lineKey = eq < 0 ? QStringView(line) : QStringView(line).left(eq);
-        if (lineKey.compare(key, Qt::CaseInsensitive) == 0) {
-            value = eq < 0 ? QString() : line.mid(eq + 1);
-            return true;
-        }
-    }
-    return false;
 }
 
 // The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
@@ -51,16 +42,16 @@ int FirstLineOf(const QStringList &lines, QLatin1String key)
 
 // Runs the handling of one line and turns its error into one that names file, line and field.
 template <class F>
-void AtLine(const QString &file, int line, const QString &key, F &&work)
+void AtLine(const QString &file, int line, QStringView key, F &&work)
 {
     try {
         work();
     } catch (const EFieldError &e) {
-        throw ELoadError(file, line, key + QStringLiteral(" ") + e.Field(), e.Message());
+        throw ELoadError(file, line, key.toString() + QStringLiteral(" ") + e.Field(), e.Message());
     } catch (const ELoadError &) {
         throw;
     } catch (const EBraskError &e) {
-        throw ELoadError(file, line, key, e.Message());
+        throw ELoadError(file, line, key.toString(), e.Message());
     }
 }
 
@@ -95,18 +86,30 @@ void TBraskEngine::BeginRead(const QString &fileName)
 
 void TBraskEngine::ReadScenarioLines()
 {
+    ZonesChanged();
     const QString &file = m_scenarioFile;
+    // The first line of each of these keys, in any letter case, noted on the way.
+    struct FirstOf
+    {
+        QLatin1String key;
+        qsizetype line = -1;
+    };
+    FirstOf description{QLatin1String("Description")}, date{QLatin1String("Date")},
+        rateLine{QLatin1String("ImpulseRate")};
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
         const QStringView key = kv.key;
         const QStringView value = kv.value;
-        if (key == QLatin1String("Alliance")) {
+        for (FirstOf *first : {&description, &date, &rateLine})
+            if (first->line < 0 && key.size() == first->key.size() && key.compare(first->key, Qt::CaseInsensitive) == 0)
+                first->line = i;
+        if (KeyIs(key, QLatin1String("Alliance"))) {
             AddAlliance(value.toString());
-        } else if (key == QLatin1String("NationCount")) {
-            AtLine(file, lineNumber, key.toString(), [&] { m_declaredNationCount = StrToInt(value); });
-        } else if (key == QLatin1String("Nation")) {
-            AtLine(file, lineNumber, key.toString(), [&] {
+        } else if (KeyIs(key, QLatin1String("NationCount"))) {
+            AtLine(file, lineNumber, key, [&] { m_declaredNationCount = StrToInt(value); });
+        } else if (KeyIs(key, QLatin1String("Nation"))) {
+            AtLine(file, lineNumber, key, [&] {
                 auto nation = std::make_shared<TNation>(this);
                 nation->Decode(value);
                 nation->SetIndex(NationCount());
@@ -114,51 +117,51 @@ void TBraskEngine::ReadScenarioLines()
                     ++m_majorPowerCount;
                 m_nations.push_back(std::move(nation));
             });
-        } else if (key == QLatin1String("RandomEvent")) {
+        } else if (KeyIs(key, QLatin1String("RandomEvent"))) {
             auto event = std::make_unique<TRandomEvent>(this);
             event->Decode(value);
             event->Index = int(RandomEvents.Count());
             RandomEvents.Add(std::move(event));
-        } else if (key == QLatin1String("VictoryCondition")) {
+        } else if (KeyIs(key, QLatin1String("VictoryCondition"))) {
             auto condition = std::make_unique<TVictoryCondition>(this);
             condition->Decode(value);
             VictoryConditions.Add(std::move(condition));
-        } else if (key == QLatin1String("Reinforcement")) {
-            AtLine(file, lineNumber, key.toString(), [&] {
+        } else if (KeyIs(key, QLatin1String("Reinforcement"))) {
+            AtLine(file, lineNumber, key, [&] {
                 auto reinforcement = std::make_unique<TReinforcement>(this);
                 reinforcement->Decode(value);
                 Reinforcements.Add(std::move(reinforcement));
             });
-        } else if (key == QLatin1String("ResearchGroups")) {
+        } else if (KeyIs(key, QLatin1String("ResearchGroups"))) {
             QStringView rest = value;
             for (quint16 &threshold : ResearchThresholds())
                 threshold = quint16(NextTokenInt(rest, QLatin1Char('#')));
-        } else if (key == QLatin1String("EngineOptions")) {
+        } else if (KeyIs(key, QLatin1String("EngineOptions"))) {
             m_options = 0;
             for (int k = 0; k < EngineOptionCount && k < value.size(); ++k)
                 if (value[k] == QLatin1Char('1'))
                     m_options |= TEngineOptions(1u << k);
-        } else if (key == QLatin1String("Wrapping")) {
+        } else if (KeyIs(key, QLatin1String("Wrapping"))) {
             QStringView rest = value;
             m_wrapsHorizontally = NextTokenBool(rest, QLatin1Char(','));
             m_wrapsVertically = NextTokenBool(rest, QLatin1Char(','));
         }
     }
 
-    QString value;
-    FirstValue(m_scenarioLines, QLatin1String("Description"), value);
-    m_description = value;
+    const auto valueOf = [this](const FirstOf &first) {
+        return first.line < 0 ? QString() : SplitKeyValue(m_scenarioLines[first.line]).value.toString();
+    };
+    m_description = valueOf(description);
 
-    value.clear();
-    FirstValue(m_scenarioLines, QLatin1String("Date"), value);
-    if (!TryParseDate(value.isEmpty() ? QStringLiteral("11/1/1940") : value, m_startDate)) {
-        m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("Date"));
+    const QString dateText = valueOf(date);
+    if (!TryParseDate(dateText.isEmpty() ? QStringLiteral("11/1/1940") : dateText, m_startDate)) {
+        m_messageLine = int(date.line + 1);
         if (OnMessage)
-            OnMessage(QStringLiteral("Date \"%1\" is not a valid date").arg(value));
+            OnMessage(QStringLiteral("Date \"%1\" is not a valid date").arg(dateText));
     }
 
     double rate = 1;
-    if (!FirstValue(m_scenarioLines, QLatin1String("ImpulseRate"), value) || !TryStrToFloat(value, rate)
+    if (rateLine.line < 0 || !TryStrToFloat(valueOf(rateLine), rate)
         || std::abs(rate) > double(std::numeric_limits<float>::max()))
         rate = 1;
     m_impulseRate = float(rate);
@@ -177,6 +180,7 @@ void TBraskEngine::ReadScenarioLines()
 
 void TBraskEngine::ApplyZoneRecords()
 {
+    ZonesChanged();
     const QString &file = m_scenarioFile;
     std::vector<int> zoneLines(size_t(ZoneCount()), 0);
     // Whatever an earlier scenario left on the map is gone: zones this file does not name
@@ -190,14 +194,14 @@ void TBraskEngine::ApplyZoneRecords()
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
-        if (kv.key == QLatin1String("Zone") && noMap) {
+        if (KeyIs(kv.key, QLatin1String("Zone")) && noMap) {
             if (!mapReported) {
                 mapReported = true;
                 m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("MapSet"));
                 if (OnMessage)
                     OnMessage(QStringLiteral("MapSet %1 is not loaded: the zone records were not applied").arg(MapSetName()));
             }
-        } else if (kv.key == QLatin1String("Zone")) {
+        } else if (KeyIs(kv.key, QLatin1String("Zone"))) {
             QStringView record = kv.value;
             const QString name = NextToken(record, QLatin1Char(';')).toString();
             TBraskZone *zone = ZoneByName(name);
@@ -207,13 +211,13 @@ void TBraskEngine::ApplyZoneRecords()
                     OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
                 continue;
             }
-            AtLine(file, lineNumber, QStringLiteral("Zone"), [&] { zone->Decode(record); });
+            AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
             const int position = m_surface->IndexOf(zone);
             if (position >= 0)
                 zoneLines[size_t(position)] = lineNumber;
-        } else if (kv.key == QLatin1String("Nation")) {
+        } else if (KeyIs(kv.key, QLatin1String("Nation"))) {
             const int k = nationLine++;
-            AtLine(file, lineNumber, QStringLiteral("Nation"), [&] { Nations(k)->Decode(kv.value); });
+            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(kv.value); });
         }
     }
 
@@ -221,7 +225,7 @@ void TBraskEngine::ApplyZoneRecords()
     for (int j = 0; j < zones; ++j) {
         TBraskZone *zone = Zones(j);
         zone->SetZoneIndex(j);
-        AtLine(file, zoneLines[size_t(j)], QStringLiteral("Zone border defenses"), [&] {
+        AtLine(file, zoneLines[size_t(j)], u"Zone border defenses", [&] {
             QStringView rest(zone->PendingBorderText);
             // Once the entries run out every further one reads as value 0 at position 0,
             // so one such pass stands for all that remain.

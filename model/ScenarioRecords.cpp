@@ -4,6 +4,9 @@
 #include "model/Errors.h"
 #include "model/MyUtils.h"
 #include "model/StringUtils.h"
+#include "model/TextWriter.h"
+
+#include <cstring>
 
 QString EncodeClasses(TUnitClasses classes)
 {
@@ -13,7 +16,7 @@ QString EncodeClasses(TUnitClasses classes)
     return text;
 }
 
-TUnitClasses DecodeClasses(const QString &text)
+TUnitClasses DecodeClasses(QStringView text)
 {
     TUnitClasses classes = 0;
     for (int k = 0; k < UnitClassCount && k < text.size(); ++k)
@@ -22,6 +25,21 @@ TUnitClasses DecodeClasses(const QString &text)
     return classes;
 }
 
+namespace {
+// Sets a text field from a view; a field whose own buffer is large enough and not shared is
+// written over in place, so a record read again and again (as the save guard reads
+// thousands) makes no new strings.
+void AssignText(QString &field, QStringView text)
+{
+    if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+    } else {
+        field = text.toString();
+    }
+}
+} // namespace
+
 // ---- TRandomEvent ----
 
 void TRandomEvent::Decode(QStringView record)
@@ -29,18 +47,18 @@ void TRandomEvent::Decode(QStringView record)
     const QChar tilde = QLatin1Char('~');
     QStringView rest = record;
     Affects = quint8(NextTokenInt(rest, tilde));
-    Classes = DecodeClasses(NextToken(rest, tilde).toString());
-    Description = NextToken(rest, tilde).toString();
+    Classes = DecodeClasses(NextToken(rest, tilde));
+    AssignText(Description, NextToken(rest, tilde));
     Location = quint8(NextTokenInt(rest, tilde));
     EventType = quint8(NextTokenInt(rest, tilde));
     Duration = NextTokenInt(rest, tilde);
     Value = NextTokenInt(rest, tilde);
     NextToken(rest, tilde); // reserved
-    TriggerName = NextToken(rest, tilde).toString();
-    PictureFile = NextToken(rest, tilde).toString();
-    AffectsTarget = NextToken(rest, tilde).toString();
-    LocationTarget = NextToken(rest, tilde).toString();
-    Title = NextToken(rest, tilde).toString();
+    AssignText(TriggerName, NextToken(rest, tilde));
+    AssignText(PictureFile, NextToken(rest, tilde));
+    AssignText(AffectsTarget, NextToken(rest, tilde));
+    AssignText(LocationTarget, NextToken(rest, tilde));
+    AssignText(Title, NextToken(rest, tilde));
     Trigger = quint8(NextTokenInt(rest, tilde));
 }
 
@@ -53,29 +71,24 @@ QString TRandomEvent::Encode() const
 
 void TRandomEvent::EncodeTo(QString &out) const
 {
-    const QChar tilde = QLatin1Char('~');
-    const auto number = [&out, tilde](qint64 value) {
-        AppendInt(out, value);
-        out += tilde;
-    };
-    const auto text = [&out, tilde](const QString &value) {
-        out += value;
-        out += tilde;
-    };
-    number(Affects);
-    text(EncodeClasses(Classes));
-    text(Description);
-    number(Location);
-    number(EventType);
-    number(Duration);
-    number(Value);
-    out += tilde; // reserved
-    text(TriggerName);
-    text(PictureFile);
-    text(AffectsTarget);
-    text(LocationTarget);
-    text(Title);
-    number(Trigger);
+    const char16_t tilde = u'~';
+    TTextWriter w(out);
+    w.IntField(Affects, tilde);
+    for (int k = 0; k < UnitClassCount; ++k)
+        w.Char((Classes >> k) & 1 ? u'1' : u'0');
+    w.Char(tilde);
+    w.TextField(Description, tilde);
+    w.IntField(Location, tilde);
+    w.IntField(EventType, tilde);
+    w.IntField(Duration, tilde);
+    w.IntField(Value, tilde);
+    w.Char(tilde); // reserved
+    w.TextField(TriggerName, tilde);
+    w.TextField(PictureFile, tilde);
+    w.TextField(AffectsTarget, tilde);
+    w.TextField(LocationTarget, tilde);
+    w.TextField(Title, tilde);
+    w.IntField(Trigger, tilde);
 }
 
 // ---- TVictoryCondition ----
@@ -84,10 +97,10 @@ void TVictoryCondition::Decode(QStringView record)
 {
     const QChar tilde = QLatin1Char('~');
     QStringView rest = record;
-    AppliesTo = NextToken(rest, tilde).toString();
+    AssignText(AppliesTo, NextToken(rest, tilde));
     AppliesToNation = NextTokenBool(rest, tilde);
     Kind = quint8(NextTokenInt(rest, tilde));
-    Target = NextToken(rest, tilde).toString();
+    AssignText(Target, NextToken(rest, tilde));
     Value = NextTokenInt(rest, tilde);
 }
 
@@ -100,17 +113,13 @@ QString TVictoryCondition::Encode() const
 
 void TVictoryCondition::EncodeTo(QString &out) const
 {
-    const QChar tilde = QLatin1Char('~');
-    out += AppliesTo;
-    out += tilde;
-    out += AppliesToNation ? QLatin1Char('1') : QLatin1Char('0');
-    out += tilde;
-    AppendInt(out, Kind);
-    out += tilde;
-    out += Target;
-    out += tilde;
-    AppendInt(out, Value);
-    out += tilde;
+    const char16_t tilde = u'~';
+    TTextWriter w(out);
+    w.TextField(AppliesTo, tilde);
+    w.IntField(AppliesToNation ? 1 : 0, tilde);
+    w.IntField(Kind, tilde);
+    w.TextField(Target, tilde);
+    w.IntField(Value, tilde);
 }
 
 QString TVictoryCondition::Describe() const
@@ -156,7 +165,7 @@ void TReinforcement::Decode(QStringView record)
             throw EListError(nation);
         m_nation = Engine->NationShared(nation);
     });
-    ZoneName = NextToken(rest, comma).toString();
+    AssignText(ZoneName, NextToken(rest, comma));
 }
 
 QString TReinforcement::Encode() const
@@ -172,17 +181,13 @@ void TReinforcement::EncodeTo(QString &out) const
     if (!nation)
         throw EBraskError(QStringLiteral("The reinforcement at %1 on impulse %2 has no nation")
                               .arg(ZoneName).arg(Impulse));
-    for (quint16 count : m_forces) {
-        AppendInt(out, count);
-        out += QLatin1Char('#');
-    }
-    out += QLatin1Char(',');
-    AppendInt(out, Impulse);
-    out += QLatin1Char(',');
-    AppendInt(out, nation->Index());
-    out += QLatin1Char(',');
-    out += ZoneName;
-    out += QLatin1Char(',');
+    TTextWriter w(out);
+    for (quint16 count : m_forces)
+        w.IntField(count, u'#');
+    w.Char(u',');
+    w.IntField(Impulse, u',');
+    w.IntField(nation->Index(), u',');
+    w.TextField(ZoneName, u',');
 }
 
 QString TReinforcement::Describe() const

@@ -12,7 +12,7 @@ class TNation;
 // Unit class bits of a random event: bit 0 land, bit 1 air, bit 2 sea.
 using TUnitClasses = quint8;
 QString EncodeClasses(TUnitClasses classes);
-TUnitClasses DecodeClasses(const QString &text);
+TUnitClasses DecodeClasses(QStringView text);
 
 // Something that may strike during the game: destroy forces or change effectiveness,
 // resources or costs of some units in some place when its trigger fires.

@@ -53,9 +53,17 @@ public:
     Guard(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
         : m_engine(engine), m_set(set), m_lines(lines)
     {
+        // Records of one kind stand together: the list of a key is looked up once per run.
+        QList<int> *current = nullptr;
+        QStringView currentKey;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            m_lineOf[eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq)].append(int(i + 1));
+            const QStringView key = eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq);
+            if (!current || key != currentKey) {
+                current = &m_lineOf[key];
+                currentKey = key;
+            }
+            current->append(int(i + 1));
         }
     }
 
@@ -98,14 +106,33 @@ private:
     template <class F>
     static QString RecordText(const F &record) { return record(); }
 
+    // A quick look for any character that may not stand in the field; FieldTextProblem,
+    // which names the character, has the last word. Printable ASCII characters that are no
+    // separator, the most of every text, are passed by one bit test.
     static bool HasForbiddenCharacter(const QString &text, QStringView separators)
     {
+        quint64 low = (quint64(1) << u'\r') | (quint64(1) << u'\n'); // suspect characters 0 to 63
+        quint64 high = 0;                                             // and 64 to 127
+        bool wideSeparator = false;
+        for (const QChar sep : separators) {
+            const char16_t u = sep.unicode();
+            if (u < 64)
+                low |= quint64(1) << u;
+            else if (u < 128)
+                high |= quint64(1) << (u - 64);
+            else
+                wideSeparator = true;
+        }
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            bool separator = false;
-            for (const QChar sep : separators)
-                separator = separator || sep == c;
-            if (u == u'\r' || u == u'\n' || (u >= 0x80 && u < 0xA0) || u > 0xFF || separator)
+            bool suspect;
+            if (u < 64)
+                suspect = (low >> u) & 1;
+            else if (u < 128)
+                suspect = (high >> (u - 64)) & 1;
+            else
+                suspect = u < 0xA0 || u > 0xFF || (wideSeparator && separators.contains(c));
+            if (suspect)
                 return !FieldTextProblem(QString(), text, separators).isEmpty();
         }
         return false;
@@ -148,13 +175,15 @@ private:
             Text(record, "Flag file", n->FlagFile(), Nation, line);
             Text(record, "Default AI", n->AIScript(), Nation, line);
         }
+        const QList<int> zoneLines = m_lineOf.value(u"Zone");
         for (int j = 0; j < m_engine.ZoneCount(); ++j) {
             const QString &name = m_engine.Zones(j)->Name();
-            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, LineOf(QStringLiteral("Zone"), j));
+            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, zoneLines.value(j));
         }
+        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
             const TRandomEvent *e = m_set.RandomEvents[i];
-            const int line = LineOf(QStringLiteral("RandomEvent"), int(i));
+            const int line = eventLines.value(i);
             const auto record = [e] { return EventRecord(e); };
             Text(record, "Title", e->Title, RandomEvent, line);
             Text(record, "Description", e->Description, RandomEvent, line);
@@ -163,17 +192,18 @@ private:
             Text(record, "Affects target", e->AffectsTarget, RandomEvent, line);
             Text(record, "Location target", e->LocationTarget, RandomEvent, line);
         }
+        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
             const TVictoryCondition *c = m_set.VictoryConditions[i];
-            const int line = LineOf(QStringLiteral("VictoryCondition"), int(i));
+            const int line = conditionLines.value(i);
             const auto record = [c] { return ConditionRecord(c); };
             Text(record, "Applies to", c->AppliesTo, VictoryCondition, line);
             Text(record, "Target", c->Target, VictoryCondition, line);
         }
+        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
             const TReinforcement *r = m_set.Reinforcements[i];
-            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement,
-                 LineOf(QStringLiteral("Reinforcement"), int(i)));
+            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement, reinforcementLines.value(i));
         }
     }
 
@@ -232,8 +262,16 @@ private:
     {
         ProgramStateKeeper keep;
         TBraskEngine scratch;
+        // The scratch engine reads everything but the records of events, victory conditions
+        // and reinforcements, whose lines are read below one at a time into one record of
+        // each kind, as zones are: thousands of records need no objects of their own. Their
+        // lines are left empty here, so every other line keeps its number.
+        QStringList general = m_lines;
+        for (const char16_t *key : {u"RandomEvent", u"VictoryCondition", u"Reinforcement"})
+            for (const int line : m_lineOf.value(QStringView(key)))
+                general[line - 1] = QString();
         try {
-            scratch.ReadScenarioText(m_set.ScenarioFile, m_lines);
+            scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
         } catch (const ELoadError &e) {
             Add(QStringLiteral("Line %1").arg(e.Line()), e.Field(), e.Reason(), e.Line());
@@ -242,10 +280,16 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
+        // A record line that cannot be read is the one problem reported, as when a whole
+        // file is read; the records are compared first for that, and listed last.
+        if (!CompareRecords(scratch))
+            return;
+        QList<TSaveProblem> records;
+        records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
         CompareZones(scratch);
-        CompareRecords(scratch);
+        m_problems += records;
     }
 
     void Differs(const QString &record, const QString &field, const QString &saved, const QString &read, int line)
@@ -333,10 +377,11 @@ private:
         QSet<QPair<int, int>> borders;
         for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
-            const QString record = QStringLiteral("Zone ") + zone->Name();
-            const int line = LineOf(QStringLiteral("Zone"), j);
+            // The record's name is made only for a problem.
+            const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
+            const int line = zoneLines[j];
             if (m_engine.ZoneByName(zone->Name()) != zone) {
-                Add(record, QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
+                Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
             QStringView rest = QStringView(m_lines[zoneLines[j] - 1]).mid(5);
@@ -345,12 +390,12 @@ private:
             try {
                 scratch.Decode(rest);
             } catch (const EBraskError &e) {
-                Add(record, QString(), e.Message(), line);
+                Add(record(), QString(), e.Message(), line);
                 continue;
             }
             auto number = [&](const char *field, qint64 a, qint64 b) {
                 if (a != b)
-                    Differs(record, QString::fromLatin1(field), QString::number(a), QString::number(b), line);
+                    Differs(record(), QString::fromLatin1(field), QString::number(a), QString::number(b), line);
             };
             auto index = [](const TNation *n) { return n ? n->Index() : -1; };
             number("Value", zone->Value(), scratch.Value());
@@ -361,9 +406,9 @@ private:
             const TNation *original = zone->OriginalOwner() ? zone->OriginalOwner() : zone->Owner();
             number("Original Owner", index(original), index(scratch.OriginalOwner()));
             if (zone->Capital() && !scratch.Capital())
-                Add(record, QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
+                Add(record(), QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
             if (!SameFloat(zone->Resources(), scratch.Resources()))
-                Add(record, QStringLiteral("Resources"),
+                Add(record(), QStringLiteral("Resources"),
                     QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(zone->Resources()))), line);
             number("Port", zone->Port(), scratch.Port());
             number("Airfield", zone->Airfield(), scratch.Airfield());
@@ -371,13 +416,16 @@ private:
             number("Rockets", zone->Rockets(), scratch.Rockets());
             for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
                 if (zone->ForcesRow(slot) != scratch.ForcesRow(slot))
-                    Add(record, QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
+                    Add(record(), QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
             CompareBorders(*zone, scratch, record, line, borders);
         }
     }
 
-    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const QString &record, int line, QSet<QPair<int, int>> &read)
+    template <class RecordName>
+    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const RecordName &record, int line, QSet<QPair<int, int>> &read)
     {
+        if (zone.BorderCount() == 0 && (scratch.PendingBorderCount <= 0 || scratch.PendingBorderText.isEmpty()))
+            return; // neither holds an entry
         read.clear();
         QStringView rest(scratch.PendingBorderText);
         for (int n = 0; n < scratch.PendingBorderCount && !rest.isEmpty(); ++n) {
@@ -392,48 +440,69 @@ private:
             held.insert({position, zone.BorderValue(i)});
         }
         if (held != read)
-            Add(record, QStringLiteral("Border Defenses"),
+            Add(record(), QStringLiteral("Border Defenses"),
                 QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
     }
 
-    void CompareRecords(const TBraskEngine &read)
+    // The record on `line` of the written file, its key and "=" taken off.
+    QStringView RecordLine(int line, QStringView key) const { return QStringView(m_lines[line - 1]).mid(key.size() + 1); }
+
+    bool CompareRecords(TBraskEngine &read)
     {
-        if (read.RandomEvents.Count() != m_set.RandomEvents.size()
-            || read.VictoryConditions.Count() != m_set.VictoryConditions.size()
-            || read.Reinforcements.Count() != m_set.Reinforcements.size()) {
+        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
+        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
+        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
+        if (eventLines.size() != m_set.RandomEvents.size() || conditionLines.size() != m_set.VictoryConditions.size()
+            || reinforcementLines.size() != m_set.Reinforcements.size()) {
             Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
-            return;
+            return true;
         }
+        TRandomEvent event(&read);
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
+            event.Decode(RecordLine(eventLines[i], u"RandomEvent"));
             const TRandomEvent *e = m_set.RandomEvents[i];
-            const TRandomEvent *r = read.RandomEvents[i];
-            const bool same = e->Affects == r->Affects && e->Classes == r->Classes && e->Description == r->Description
-                           && e->Location == r->Location && e->EventType == r->EventType && e->Duration == r->Duration
-                           && e->Value == r->Value && e->TriggerName == r->TriggerName && e->PictureFile == r->PictureFile
-                           && e->AffectsTarget == r->AffectsTarget && e->LocationTarget == r->LocationTarget
-                           && e->Title == r->Title && e->Trigger == r->Trigger;
+            const bool same = e->Affects == event.Affects && e->Classes == event.Classes && e->Description == event.Description
+                           && e->Location == event.Location && e->EventType == event.EventType && e->Duration == event.Duration
+                           && e->Value == event.Value && e->TriggerName == event.TriggerName && e->PictureFile == event.PictureFile
+                           && e->AffectsTarget == event.AffectsTarget && e->LocationTarget == event.LocationTarget
+                           && e->Title == event.Title && e->Trigger == event.Trigger;
             if (!same)
-                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), LineOf(QStringLiteral("RandomEvent"), int(i)));
+                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), eventLines[i]);
         }
+        TVictoryCondition condition(&read);
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
+            condition.Decode(RecordLine(conditionLines[i], u"VictoryCondition"));
             const TVictoryCondition *c = m_set.VictoryConditions[i];
-            const TVictoryCondition *r = read.VictoryConditions[i];
-            if (c->AppliesTo != r->AppliesTo || c->AppliesToNation != r->AppliesToNation || c->Kind != r->Kind
-                || c->Target != r->Target || c->Value != r->Value)
-                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"),
-                    LineOf(QStringLiteral("VictoryCondition"), int(i)));
+            if (c->AppliesTo != condition.AppliesTo || c->AppliesToNation != condition.AppliesToNation || c->Kind != condition.Kind
+                || c->Target != condition.Target || c->Value != condition.Value)
+                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"), conditionLines[i]);
         }
+        TReinforcement reinforcement(&read);
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
+            const int line = reinforcementLines[i];
+            // Read as the loader reads the line, and refused as it refuses it: the problems
+            // found so far give way to that one.
+            try {
+                reinforcement.Decode(RecordLine(line, u"Reinforcement"));
+            } catch (const EFieldError &e) {
+                m_problems.clear();
+                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement ") + e.Field(), e.Message(), line);
+                return false;
+            } catch (const EBraskError &e) {
+                m_problems.clear();
+                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement"), e.Message(), line);
+                return false;
+            }
             const TReinforcement *c = m_set.Reinforcements[i];
-            const TReinforcement *r = read.Reinforcements[i];
-            bool same = c->Impulse == r->Impulse && c->ZoneName == r->ZoneName && r->Nation()
-                     && c->Nation() && r->Nation()->Index() == c->Nation()->Index();
+            const TReinforcement &r = reinforcement;
+            bool same = c->Impulse == r.Impulse && c->ZoneName == r.ZoneName && r.Nation()
+                     && c->Nation() && r.Nation()->Index() == c->Nation()->Index();
             for (int t = 0; same && t < UnitTypeCount; ++t)
-                same = c->Forces(t) == r->Forces(t);
+                same = c->Forces(t) == r.Forces(t);
             if (!same)
-                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"),
-                    LineOf(QStringLiteral("Reinforcement"), int(i)));
+                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"), line);
         }
+        return true;
     }
 
     TBraskEngine &m_engine;

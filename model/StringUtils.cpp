@@ -193,7 +193,30 @@ float StrToSingle(QStringView text)
     return float(v);
 }
 
-qint32 NextTokenInt(QStringView &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
+qint32 NextTokenInt(QStringView &rest, QChar sep)
+{
+    // Most fields are a plain number: read it while looking for the separator. Anything
+    // else (blanks, a plus sign, ten digits or more, a field that is not a number) takes the
+    // general way, which gives the same value.
+    const char16_t *data = rest.utf16();
+    const qsizetype n = rest.size();
+    const char16_t wanted = sep.unicode();
+    qsizetype i = 0;
+    const bool negative = n > 0 && data[0] == u'-' && wanted != u'-';
+    if (negative)
+        ++i;
+    const qsizetype first = i;
+    qint32 value = 0;
+    while (i < n && i - first < 9 && data[i] >= u'0' && data[i] <= u'9' && data[i] != wanted) {
+        value = value * 10 + qint32(data[i] - u'0');
+        ++i;
+    }
+    if (i > first && (i == n || data[i] == wanted)) {
+        rest = i == n ? QStringView() : rest.mid(i + 1);
+        return negative ? -value : value;
+    }
+    return StrToIntDef(NextToken(rest, sep), 0);
+}
 bool NextTokenBool(QStringView &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
 double NextTokenFloat(QStringView &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
 float NextTokenSingle(QStringView &rest, QChar sep) { return StrToSingle(NextToken(rest, sep)); }

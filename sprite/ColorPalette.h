@@ -24,6 +24,7 @@ struct TPaletteEntry
     quint8 peGreen = 0;
     quint8 peBlue = 0;
     quint8 peFlags = 0;
+    bool operator==(const TPaletteEntry &) const = default;
 };
 
 // The 256-entry palette as one record: version, count, entries.

@@ -11,18 +11,34 @@
 
 using namespace Qt::StringLiterals;
 
+TSharedDrawing &SharedDrawing()
+{
+    static TSharedDrawing shared;
+    return shared;
+}
+
 TSprite::TSprite() = default;
 
 TSprite::~TSprite() = default;
 
+void TSprite::Changed()
+{
+    if (Surface)
+        Surface->Invalidate();
+}
+
 void TSprite::SetX(float value)
 {
+    if (!(value == m_x))
+        Changed();
     m_x = value;
     Moved = true;
 }
 
 void TSprite::SetY(float value)
 {
+    if (!(value == m_y))
+        Changed();
     m_y = value;
     Moved = true;
 }
@@ -116,7 +132,10 @@ void TSprite::RandomizePosition()
 
 void TSprite::SetDirection(float degrees)
 {
-    m_direction = WrapInto(degrees, 360);
+    const float direction = WrapInto(degrees, 360);
+    if (!(direction == m_direction))
+        Changed();
+    m_direction = direction;
 }
 
 void TSprite::SetDead(bool value)
@@ -129,6 +148,7 @@ void TSprite::SetDead(bool value)
         return;
     m_dead = true;
     Visible = false;
+    Changed();
     if (Engine)
         Engine->QueueRemoval(this);
 }

@@ -2,7 +2,7 @@
 
 #include "sprite/Component.h"
 #include "sprite/DIBCanvas.h"
-#include "sprite/FrameSignature.h"
+#include "sprite/DrawnValue.h"
 #include "sprite/Kitesprite.h"
 
 #include <QPoint>
@@ -39,10 +39,12 @@ public:
     virtual void Move();
     // Draws the sprite into both views of the frame buffer, in window pixels.
     virtual void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) = 0;
-    // Adds to the digest everything its drawing reads besides its bounds and the surface's
-    // offsets, and answers true; false (the default) means the sprite cannot tell, and every
-    // frame in which it is in view is drawn.
-    virtual bool AddToSignature(TFrameSignature &) const { return false; }
+    // True when every change of what the sprite draws is reported through Changed() (its
+    // position, visibility and death are reported here). False, the default, means the
+    // sprite cannot tell, and every frame in which it is in view is drawn.
+    virtual bool ReportsChanges() const { return false; }
+    // What the sprite draws changed: its surface draws the next frame.
+    void Changed();
 
     float X() const { return m_x; }
     float Y() const { return m_y; }
@@ -62,7 +64,7 @@ public:
     qint32 Lifetime = 0;
     qint32 ZOrder = 0;
     TCollisionMargins CollisionMargins;
-    bool Visible = true;
+    TDrawnValue<bool, TSprite> Visible{this, true};
     bool Moved = false;
 
     bool Dead() const { return m_dead; }

@@ -17,6 +17,7 @@ TSpriteEngine::~TSpriteEngine()
 
 void TSpriteEngine::SetSpriteSurface(TSpriteSurface *surface)
 {
+    Changed();
     if (m_spriteSurface && m_spriteSurface != surface) {
         m_spriteSurface->RemoveEngine(this);
         RemoveFreeNotification(m_spriteSurface);
@@ -28,6 +29,23 @@ void TSpriteEngine::SetSpriteSurface(TSpriteSurface *surface)
     }
     for (auto &sprite : m_sprites)
         sprite->Surface = surface;
+    Changed();
+}
+
+void TSpriteEngine::Changed()
+{
+    if (m_spriteSurface)
+        m_spriteSurface->Invalidate();
+}
+
+bool TSpriteEngine::ShowsUnreportedSprite(const TRect &clip) const
+{
+    if (m_unreportedSprites == 0 || !Visible)
+        return false;
+    for (const auto &sprite : m_sprites)
+        if (!sprite->ReportsChanges() && sprite->Visible && SpriteMeetsClip(sprite->ScreenRect(), clip))
+            return true;
+    return false;
 }
 
 void TSpriteEngine::SetPriority(qint32 value)
@@ -98,6 +116,9 @@ TSprite *TSpriteEngine::Sprites(qsizetype i) const
 
 void TSpriteEngine::Clear()
 {
+    if (!m_sprites.empty())
+        Changed();
+    m_unreportedSprites = 0;
     m_pendingRemovals.clear();
     m_sprites.clear();
     m_pendingAdds.clear();
@@ -119,6 +140,9 @@ void TSpriteEngine::Update()
         auto at = std::find_if(m_sprites.begin(), m_sprites.end(),
                                [z](const auto &s) { return s->ZOrder >= z; });
         TSprite *added = m_sprites.insert(at, std::move(sprite))->get();
+        if (!added->ReportsChanges())
+            ++m_unreportedSprites;
+        Changed();
         if (OnAddSprite)
             OnAddSprite(this, added);
     }
@@ -138,8 +162,12 @@ void TSpriteEngine::Update()
                 OnRemoveSprite(this, sprite);
             // The handler may have changed the list: look the sprite up again.
             live = std::find_if(m_sprites.begin(), m_sprites.end(), owns);
-            if (live != m_sprites.end())
+            if (live != m_sprites.end()) {
+                if (!(*live)->ReportsChanges())
+                    --m_unreportedSprites;
                 m_sprites.erase(live);
+                Changed();
+            }
             continue;
         }
         auto pending = std::find_if(m_pendingAdds.begin(), m_pendingAdds.end(), owns);

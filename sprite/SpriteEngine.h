@@ -26,7 +26,8 @@ public:
     bool ClickSprites = true;
     bool RandomizeStartingPosition = false;
     bool Yield = false;
-    bool Visible = true;
+    // An invisible engine draws nothing but still updates.
+    TDrawnValue<bool, TSpriteEngine> Visible{this, true};
     TCollisionEvent OnCollision;
     TSpriteEvent OnRemoveSprite;
     TSpriteEvent OnAddSprite;
@@ -52,6 +53,11 @@ public:
 
     // Called by a sprite when it is killed.
     void QueueRemoval(TSprite *sprite);
+    // What the engine draws changed: its surface draws the next frame.
+    void Changed();
+    // Whether a live, visible sprite that does not report its changes meets `clip` (window
+    // pixels) in a visible engine: such a sprite is drawn in every frame.
+    bool ShowsUnreportedSprite(const TRect &clip) const;
 
 protected:
     void Notification(TComponent *component, TOperation operation) override;
@@ -64,4 +70,5 @@ private:
     TSpriteMover *m_spriteMover = nullptr;
     qint32 m_priority = 0;
     QList<TSpriteEngine *> m_collisionEngines;
+    qsizetype m_unreportedSprites = 0; // live sprites whose ReportsChanges() is false
 };

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <new>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +52,7 @@ void TSpriteSurface::SetBounds(int left, int top, int width, int height)
     m_top = top;
     m_width = width;
     m_height = height;
+    Invalidate();
     if (!m_useVirtualSize) {
         m_virtualWidth = m_width;
         m_virtualHeight = m_height;
@@ -77,11 +77,13 @@ void TSpriteSurface::SetColorPalette(TColorPalette *palette)
     m_colorPalette = palette;
     if (palette)
         FreeNotification(palette);
+    Invalidate();
 }
 
 void TSpriteSurface::SetUseVirtualSize(bool value)
 {
     m_useVirtualSize = value;
+    Invalidate();
     if (!value) {
         m_virtualWidth = m_width;
         m_virtualHeight = m_height;
@@ -108,6 +110,8 @@ void TSpriteSurface::SetOffsetX(qint32 value)
 {
     if (!m_useVirtualSize)
         return;
+    if (value != m_offsetX)
+        Invalidate();
     m_offsetX = value;
     m_updatingScrollBar = true;
     if (m_scrollBarHorz)
@@ -121,6 +125,8 @@ void TSpriteSurface::SetOffsetY(qint32 value)
 {
     if (!m_useVirtualSize)
         return;
+    if (value != m_offsetY)
+        Invalidate();
     m_offsetY = value;
     m_updatingScrollBar = true;
     if (m_scrollBarVert)
@@ -206,6 +212,7 @@ void TSpriteSurface::AddEngine(TSpriteEngine *engine)
 void TSpriteSurface::RemoveEngine(TSpriteEngine *engine)
 {
     m_engines.removeAll(engine);
+    Invalidate();
 }
 
 void TSpriteSurface::SortEngines()
@@ -214,6 +221,7 @@ void TSpriteSurface::SortEngines()
               [](const TSpriteEngine *a, const TSpriteEngine *b) {
                   return a->Priority() > b->Priority();
               });
+    Invalidate();
 }
 
 void TSpriteSurface::Notification(TComponent *component, TOperation operation)
@@ -224,8 +232,10 @@ void TSpriteSurface::Notification(TComponent *component, TOperation operation)
         m_scrollBarHorz = nullptr;
     if (component == m_scrollBarVert)
         m_scrollBarVert = nullptr;
-    if (component == m_colorPalette)
+    if (component == m_colorPalette) {
         m_colorPalette = nullptr;
+        Invalidate();
+    }
 }
 
 void TSpriteSurface::CreateDIB()
@@ -301,19 +311,19 @@ void TSpriteSurface::Render()
     const QList<TSpriteEngine *> engines = m_engines;
     // A frame that would show what the last one showed is not drawn again. The engines still
     // update first, as they would in a drawn frame; a BeforeSpriteRender handler draws
-    // something no digest can know, so with one every frame is drawn in the usual order.
+    // something no report can tell, so with one every frame is drawn in the usual order.
     const bool mayskip = m_skipUnchangedFrames && !BeforeSpriteRender;
-    std::optional<quint64> signature;
     if (mayskip) {
         for (TSpriteEngine *engine : engines)
             if (m_engines.contains(engine))
                 engine->Update();
-        signature = FrameSignature();
-        if (signature && m_lastSignature == signature) {
+        if (FrameUnchanged()) {
             ++m_skippedFrames;
             return;
         }
     }
+    // Changes reported from here on, while the frame is drawn, show in the next one.
+    KeepDrawnState();
     ++m_frameCount;
     // Selecting and realising the palette is a no-op on displays without palettes.
     if (m_autoBlank)
@@ -331,7 +341,6 @@ void TSpriteSurface::Render()
         engine->RenderSprites(m_offscreenCanvas.get(), m_dibCanvas.get());
         engine->CheckCollisions();
     }
-    m_lastSignature = signature;
     if (AfterSpriteRender)
         AfterSpriteRender(this, m_offscreenCanvas.get(), m_dibCanvas.get());
     if (m_showPerformance) {
@@ -354,46 +363,31 @@ void TSpriteSurface::Render()
     ProcessMessages();
 }
 
-std::optional<quint64> TSpriteSurface::FrameSignature() const
+bool TSpriteSurface::FrameUnchanged() const
 {
-    // Drawing that changes from frame to frame, or that no digest can see.
-    if (m_showPerformance || AfterSpriteRender || !m_dibCreated)
-        return std::nullopt;
-    TFrameSignature signature;
-    signature.Add(m_width);
-    signature.Add(m_height);
-    signature.Add(m_offsetX);
-    signature.Add(m_offsetY);
-    signature.Add(m_bitDepth);
-    signature.Add(m_autoBlank);
-    signature.Add(m_autoBlankColorIndex);
-    signature.Add(m_frameBuffer.empty() ? nullptr : m_frameBuffer.data());
-    if (m_colorPalette)
-        signature.AddBytes(m_colorPalette->LogicalPalette().palPalEntry.data(),
-                           sizeof(m_colorPalette->LogicalPalette().palPalEntry));
+    if (m_dirty || m_showPerformance || AfterSpriteRender || !m_dibCreated)
+        return false;
+    if (m_drawnSharedRevision != SharedDrawing().Revision())
+        return false;
+    if (m_drawnWithPalette != (m_colorPalette != nullptr)
+        || (m_colorPalette && m_drawnPalette != m_colorPalette->LogicalPalette().palPalEntry))
+        return false;
     const TRect clip{0, 0, m_width, m_height};
-    for (const TSpriteEngine *engine : m_engines) {
-        signature.Add(engine);
-        signature.Add(engine->Visible);
-        if (engine->OnCollision)
-            return std::nullopt; // collisions are reported in every frame
-        if (!engine->Visible)
-            continue;
-        for (qsizetype i = 0; i < engine->LiveCount(); ++i) {
-            const TSprite *sprite = engine->Sprites(i);
-            if (!sprite->Visible)
-                continue;
-            const TRect r = sprite->ScreenRect();
-            if (!SpriteMeetsClip(r, clip))
-                continue;
-            signature.Add(sprite);
-            signature.AddBytes(&r, sizeof r);
-            if (!sprite->AddToSignature(signature))
-                return std::nullopt;
-        }
-    }
-    return signature.Value();
+    for (const TSpriteEngine *engine : m_engines)
+        if (engine->OnCollision || engine->ShowsUnreportedSprite(clip))
+            return false; // collisions are reported in every frame
+    return true;
 }
+
+void TSpriteSurface::KeepDrawnState()
+{
+    m_dirty = false;
+    m_drawnSharedRevision = SharedDrawing().Revision();
+    m_drawnWithPalette = m_colorPalette != nullptr;
+    if (m_colorPalette)
+        m_drawnPalette = m_colorPalette->LogicalPalette().palPalEntry;
+}
+
 void TSpriteSurface::RebuildAndRender()
 {
     FreeDIB();

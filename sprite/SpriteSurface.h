@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <memory>
-#include <optional>
+#include <array>
 #include <vector>
 
 class OffscreenCanvas;
@@ -70,13 +70,29 @@ public:
     qint32 AnimationInterval() const { return m_animationInterval; }
     void SetAnimationInterval(qint32 value) { m_animationInterval = value; }
     bool ShowPerformance() const { return m_showPerformance; }
-    void SetShowPerformance(bool value) { m_showPerformance = value; }
+    void SetShowPerformance(bool value)
+    {
+        m_showPerformance = value;
+        Invalidate();
+    }
     bool AutoBlank() const { return m_autoBlank; }
-    void SetAutoBlank(bool value) { m_autoBlank = value; }
+    void SetAutoBlank(bool value)
+    {
+        m_autoBlank = value;
+        Invalidate();
+    }
     quint16 AutoBlankColorIndex() const { return m_autoBlankColorIndex; }
-    void SetAutoBlankColorIndex(quint16 value) { m_autoBlankColorIndex = value; }
+    void SetAutoBlankColorIndex(quint16 value)
+    {
+        m_autoBlankColorIndex = value;
+        Invalidate();
+    }
     TBitDepth BitDepth() const { return m_bitDepth; }
-    void SetBitDepth(TBitDepth value) { m_bitDepth = value; }
+    void SetBitDepth(TBitDepth value)
+    {
+        m_bitDepth = value;
+        Invalidate();
+    }
     TColorPalette *ColorPalette() const { return m_colorPalette; }
     void SetColorPalette(TColorPalette *palette);
     bool WrapHorizontal() const { return m_wrapHorizontal; }
@@ -84,9 +100,17 @@ public:
     bool WrapVertical() const { return m_wrapVertical; }
     void SetWrapVertical(bool value) { m_wrapVertical = value; }
     const QFont &Font() const { return m_font; }
-    void SetFont(const QFont &font) { m_font = font; }
+    void SetFont(const QFont &font)
+    {
+        m_font = font;
+        Invalidate();
+    }
     QColor FontColor() const { return m_fontColor; }
-    void SetFontColor(const QColor &color) { m_fontColor = color; }
+    void SetFontColor(const QColor &color)
+    {
+        m_fontColor = color;
+        Invalidate();
+    }
 
     bool UseVirtualSize() const { return m_useVirtualSize; }
     void SetUseVirtualSize(bool value);
@@ -117,10 +141,16 @@ public:
     // EKitesprite rather than drawn past the memory it got.
     static constexpr qint64 kMaxFrameBufferBytes = qint64(1) << 30;
 
-    // One frame, on the window thread. With SkipUnchangedFrames, a frame whose picture would
-    // be the same as the last one drawn (same sprites in view at the same places, drawing
-    // the same things, same view and colours) is not drawn again: BeforeRender still fires
-    // and the engines still update, but nothing is drawn or handed to the window.
+    // One frame, on the window thread. With SkipUnchangedFrames, a frame in which nothing
+    // it shows has changed is not drawn again: BeforeRender still fires and the engines
+    // still update, but nothing is drawn or handed to the window. Changes are reported, not
+    // searched for: every setter of the surface and its engines that changes the picture,
+    // a sprite that moves, turns, shows, hides, joins or dies, and the owners of what sprites
+    // draw (through TSprite::Changed or Invalidate) mark the next frame to be drawn. The
+    // palette's colours and the drawing state that sprite classes share are compared at
+    // each frame; a sprite that cannot report its changes is drawn in every frame in which
+    // it is in view, and so is a frame with the frame rate shown, collisions to report or an
+    // AfterSpriteRender handler.
     void Render();
     bool SkipUnchangedFrames() const { return m_skipUnchangedFrames; }
     void SetSkipUnchangedFrames(bool value)
@@ -129,7 +159,7 @@ public:
         Invalidate();
     }
     // The next frame is drawn whatever it shows.
-    void Invalidate() { m_lastSignature.reset(); }
+    void Invalidate() { m_dirty = true; }
     // Frames not drawn because nothing had changed.
     qint64 SkippedFrames() const { return m_skippedFrames; }
     // A fresh frame buffer with the palette's current colours, then a frame.
@@ -179,12 +209,17 @@ protected:
 
 private:
     void SetScrollBar(TScrollBarLink *&slot, TScrollBarLink *bar);
-    // The digest of what the frame would show, or none when that cannot be known.
-    std::optional<quint64> FrameSignature() const;
+    // Whether the frame would show what the last frame drawn showed.
+    bool FrameUnchanged() const;
+    // Notes what the frame about to be drawn is drawn from.
+    void KeepDrawnState();
 
     bool m_skipUnchangedFrames = false;
-    std::optional<quint64> m_lastSignature;
+    bool m_dirty = true;
     qint64 m_skippedFrames = 0;
+    unsigned long long m_drawnSharedRevision = 0;
+    bool m_drawnWithPalette = false;
+    std::array<TPaletteEntry, 256> m_drawnPalette{};
 
     int m_left = 0;
     int m_top = 0;

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
+#include "model/ScenarioSaveGuard.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
@@ -319,3 +320,56 @@ TEST_F(SaveGuardTest, AMajorPowerKeepsItsOwnForceRowWhenItsFlagChanges)
 }
 
 } // namespace
+
+// Lines that differ from the model in one record are reported at that record's line; a
+// record line the reader refuses is the one problem reported, whatever else differs.
+TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    const QStringList lines = EncodeScenarioLines(scenario.Engine, set);
+    ASSERT_TRUE(FindSaveProblems(scenario.Engine, set, lines).isEmpty());
+    auto lineOf = [&lines](const QString &key) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(key + u"="_s))
+                return int(i + 1);
+        return 0;
+    };
+    const int condition = lineOf(u"VictoryCondition"_s);
+    const int reinforcement = lineOf(u"Reinforcement"_s);
+    ASSERT_GT(condition, 0);
+    ASSERT_GT(reinforcement, 0);
+
+    const struct
+    {
+        const char *what;
+        int line;
+        QString from, to;
+        QString record, field;
+    } cases[] = {
+        {"victory value", condition, u"~60~"_s, u"~61~"_s, u"Victory condition "_s, QString()},
+        {"reinforcement impulse", reinforcement, u",12,"_s, u",13,"_s, u"Reinforcement "_s, QString()},
+        {"reinforcement zone", reinforcement, u",Berlin,"_s, u",Bremen,"_s, u"Reinforcement "_s, QString()},
+        {"reinforcement of no nation", reinforcement, u",12,0,"_s, u",12,99,"_s, u"Line "_s,
+         u"Reinforcement nation"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList changed = lines;
+        ASSERT_TRUE(changed[c.line - 1].contains(c.from));
+        changed[c.line - 1].replace(c.from, c.to);
+        // Another record that differs too: a refused line leaves only its own problem.
+        changed[condition - 1].replace(u"Axis~0~1~"_s, u"Axis~1~1~"_s);
+        const QList<TSaveProblem> problems = FindSaveProblems(scenario.Engine, set, changed);
+        ASSERT_FALSE(problems.isEmpty());
+        const TSaveProblem &found = problems.last();
+        EXPECT_TRUE(found.Record.startsWith(c.record)) << found.Text().toStdString();
+        EXPECT_EQ(found.Line, c.line);
+        if (!c.field.isEmpty()) {
+            EXPECT_EQ(found.Field, c.field);
+            EXPECT_EQ(problems.size(), 1) << "a refused line is the only problem";
+        }
+    }
+}

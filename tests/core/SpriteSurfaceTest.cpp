@@ -4,6 +4,7 @@
 #include "sprite/SpriteEngine.h"
 #include "sprite/SpriteSurface.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -460,4 +461,104 @@ TEST(SpriteSurface, FrameBufferTooLargeIsRefusedAndASmallerOneStillWorks)
     EXPECT_EQ(s.DibCanvas()->BufferSize(), 64);
     EXPECT_EQ(s.FrameImage().size(), QSize(8, 4));
     s.SetHost(nullptr);
+}
+
+namespace {
+// A box whose every change goes through the sprite's setters, which report it.
+class TReportingBox : public TBoxSprite
+{
+public:
+    using TBoxSprite::TBoxSprite;
+    bool ReportsChanges() const override { return true; }
+};
+} // namespace
+
+TEST_F(FrameFixture, UnchangedFramesAreNotDrawnAndEveryReportedChangeShowsAtTheNext)
+{
+    surface.SetSkipUnchangedFrames(true);
+    surface.SetUseVirtualSize(true);
+    surface.SetVirtualWidth(100);
+    surface.SetVirtualHeight(100);
+    surface.SetAutoBlank(true); // a moved box leaves nothing behind: a frame is its sprites
+    RecordingHost host;
+    surface.SetHost(&host);
+    auto add = [](TSpriteEngine &e, int x, int y, quint16 color) {
+        auto sp = std::make_unique<TReportingBox>(u"box"_s, 3, 2, nullptr, color);
+        sp->SetX(float(x));
+        sp->SetY(float(y));
+        return static_cast<TBoxSprite *>(e.AddSprite(std::move(sp)));
+    };
+    TBoxSprite *box = add(front, 2, 1, 2);
+    TBoxSprite *under = add(back, 3, 2, 3);
+    TBoxSprite *doomed = add(back, 10, 4, 4);
+    TSpriteEngine extra;
+    QStringList entries = palette.PaletteEntries();
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved across", [&] { box->SetX(5); }},
+        {"moved down", [&] { box->SetY(3); }},
+        {"turned", [&] { box->SetDirection(90); }},
+        {"hidden", [&] { box->Visible = false; }},
+        {"shown", [&] { box->Visible = true; }},
+        {"added", [&] { add(front, 12, 0, 5); }},
+        {"killed", [&] { doomed->Kill(); }},
+        {"lifetime ended", [&] { under->Lifetime = 1; }},
+        {"engine hidden", [&] { front.Visible = false; }},
+        {"engine shown", [&] { front.Visible = true; }},
+        {"engine order", [&] { back.SetPriority(99); }},
+        {"engine joined", [&] { extra.SetSpriteSurface(&surface); }},
+        {"engine left", [&] { extra.SetSpriteSurface(nullptr); }},
+        {"scrolled across", [&] { surface.SetOffsetX(1); }},
+        {"scrolled down", [&] { surface.SetOffsetY(1); }},
+        {"resized", [&] { surface.SetBounds(0, 0, 12, 8); }},
+        {"blank colour", [&] { surface.SetAutoBlankColorIndex(6); }},
+        {"palette", [&] {
+             entries[30] = u"1,2,3"_s;
+             palette.SetPaletteEntries(entries);
+         }},
+        {"drawing state of a sprite class", [] { SharedDrawing().Changed(); }},
+    };
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), 1) << "a frame like the last one is not drawn";
+    EXPECT_EQ(host.presented, 1) << "nor handed to the window";
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        const qint64 skipped = surface.SkippedFrames();
+        c.apply();
+        surface.Render();
+        EXPECT_EQ(surface.SkippedFrames(), skipped) << "the change was not drawn";
+        surface.Render();
+        EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "the frame after it was drawn again";
+        // Drawing the skipped frame anyway gives the picture that was kept.
+        const QImage kept = surface.FrameImage();
+        surface.Invalidate();
+        surface.Render();
+        EXPECT_EQ(surface.FrameImage(), kept);
+    }
+
+    // Frames that show what no report tells are drawn every time: a turning sprite, and a
+    // sprite that does not report its changes while it is in view.
+    const qint64 skipped = surface.SkippedFrames();
+    box->Spin = 5;
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), skipped) << "a turning sprite";
+    box->Spin = 0;
+    auto silent = std::make_unique<TBoxSprite>(u"silent"_s, 2, 2, nullptr, 7);
+    silent->SetX(4);
+    silent->SetY(4);
+    front.AddSprite(std::move(silent));
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), skipped) << "an unreporting sprite in view";
+    surface.SetOffsetX(50);
+    surface.Render();
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "an unreporting sprite out of view";
+    surface.SetHost(nullptr);
 }
