@@ -9,6 +9,7 @@
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneIcons.h"
 #include "map/ZoneSpriteSurface.h"
+#include "map/widgets/SpriteSurfaceScroller.h"
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 #include "tools/generator/Generator.h"
@@ -23,6 +24,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -52,10 +54,14 @@ struct EditorMap
     TMapPage page;
 };
 
+// Made at first use and freed before the application object, which its widgets need.
+std::unique_ptr<EditorMap> g_map;
+
 EditorMap &Map()
 {
-    static EditorMap map;
-    return map;
+    if (!g_map)
+        g_map = std::make_unique<EditorMap>();
+    return *g_map;
 }
 
 void Send(QWidget *view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
@@ -80,8 +86,10 @@ QList<QPoint> StrokePoints(TMapPage &page)
         return std::pair(a.first.y() / 60, a.first.x()) < std::pair(b.first.y() / 60, b.first.x());
     });
     QList<QPoint> points;
+    // Not under the scroller over the view's top left corner, which takes presses there.
+    const QRect scroller = page.SpriteSurfaceScroller1->geometry().adjusted(-4, -4, 4, 4);
     for (const auto &[at, zone] : zones)
-        if (page.ZoneAtWindow(at) == zone && points.size() < 100)
+        if (page.ZoneAtWindow(at) == zone && !scroller.contains(at) && points.size() < 100)
             points << at;
     return points;
 }
@@ -99,6 +107,7 @@ void BM_PaintDragFrames(benchmark::State &state)
     double worstMs = 0, totalMs = 0, releaseMs = 0;
     qint64 frames = 0;
     int nation = 0;
+    const int commandsBefore = map.document.UndoStack()->count();
     for (auto _ : state) {
         // A different nation each drag, so that every zone of it changes.
         page.cmbOwner->setCurrentIndex(nation++ % page.cmbOwner->count());
@@ -117,6 +126,9 @@ void BM_PaintDragFrames(benchmark::State &state)
         releaseMs += double(timer.nsecsElapsed()) / 1e6;
     }
     page.SetPaintMode(false);
+    // Each drag must be exactly one command of the history.
+    state.counters["commands_per_drag"] =
+        double(map.document.UndoStack()->count() - commandsBefore) / double(state.iterations());
     state.counters["zones_painted"] = double(points.size());
     state.counters["frame_share_of_interval"] = totalMs / double(std::max<qint64>(1, frames)) / kIntervalMs;
     state.counters["worst_frame_share_of_interval"] = worstMs / kIntervalMs;
@@ -163,5 +175,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_map.reset();
     return 0;
 }
