@@ -73,13 +73,23 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     // A press on the scroller is the scroller's: it must not also reach the surface under it,
     // which would take it for a click on the zone there.
     surfaceView->installEventFilter(this);
+    // The map takes the keyboard when clicked or tabbed to: arrows scroll it.
+    surfaceView->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(BuildSidePanel());
+    s.OnOffsetChange = [this](TComponent *) { DrawPreview(); };
 
     connect(&m_document, &TScenarioDocument::Changed, this, &TMapPage::DocumentChanged);
     connect(&m_document, &TScenarioDocument::Replaced, this, &TMapPage::DocumentReplaced);
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TMapPage::CancelPaintStroke);
+    connect(m_surface, &TZoneGraph::GraphClearing, this, &TMapPage::GraphClearing);
 }
 
-TMapPage::~TMapPage() = default;
+TMapPage::~TMapPage()
+{
+    // The surface is freed with the view after this page's members: it must not call back.
+    disconnect(m_surface, nullptr, this, nullptr);
+    m_surface->OnOffsetChange = nullptr;
+}
 
 QWidget *TMapPage::BuildSidePanel()
 {
@@ -101,6 +111,20 @@ QWidget *TMapPage::BuildSidePanel()
     edtZoneName->setPalette(grey);
     edtZoneName->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(edtZoneName);
+
+    auto *brush = new QHBoxLayout;
+    brush->setContentsMargins(0, 0, 0, 0);
+    cbPaint = new QCheckBox(u"Paint"_s, side);
+    cbPaint->setObjectName(u"cbPaint"_s);
+    cbPaint->setToolTip(u"Paint mode (P): a click or drag gives zones to the owner chosen below; "
+                        "Shift-click paints the whole connected area of the clicked zone's owner. "
+                        "Escape leaves it."_s);
+    cbPaintOriginal = new QCheckBox(u"Original too"_s, side);
+    cbPaintOriginal->setObjectName(u"cbPaintOriginal"_s);
+    cbPaintOriginal->setToolTip(u"Painting also sets the original owner chosen below"_s);
+    brush->addWidget(cbPaint);
+    brush->addWidget(cbPaintOriginal);
+    layout->addLayout(brush);
 
     pnlLandOnly = new QFrame(side);
     pnlLandOnly->setObjectName(u"pnlLandOnly"_s);
@@ -201,6 +225,7 @@ QWidget *TMapPage::BuildSidePanel()
     imPreview->installEventFilter(this);
     layout->addWidget(pnlMove);
 
+    connect(cbPaint, &QCheckBox::toggled, this, [this](bool on) { SetPaintMode(on); });
     connect(btnApplyZoneChange, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyZoneChangeClick(); }); });
     connect(cmbOwner, &QComboBox::activated, this, [this] { m_prompts.Run([this] { cmbOwnerChange(); }); });
     connect(cbArctic, &QCheckBox::clicked, this, [this] { m_prompts.Run([this] { cbArcticClick(); }); });
@@ -221,8 +246,13 @@ std::unique_ptr<TZoneSprite> TMapPage::surfaceCreateZoneSprite(TZone *zone)
 
 QStringList TMapPage::LandFields() const
 {
-    return FieldState({cmbOwner, cmbOriginalOwner, spinValue, spinFactories, spinZoneResources, spinResource,
-                       cbCapital, cbPort, cbAirfield, spinTerrain, cbRockets});
+    QStringList state = FieldState({cmbOwner, cmbOriginalOwner, spinValue, spinFactories, spinZoneResources,
+                                    spinResource, cbCapital, cbPort, cbAirfield, spinTerrain, cbRockets});
+    // A box that several zones differ in is partly checked: its three states are told apart.
+    const std::pair<int, QCheckBox *> boxes[] = {{6, cbCapital}, {7, cbPort}, {8, cbAirfield}, {10, cbRockets}};
+    for (const auto &[field, box] : boxes)
+        state[field] = QString::number(int(box->checkState()));
+    return state;
 }
 
 QString TMapPage::PendingRecord() const
@@ -230,6 +260,8 @@ QString TMapPage::PendingRecord() const
     const TBraskZone *zone = m_document.SelectedZone();
     if (!zone || m_shownFields.isEmpty() || LandFields() == m_shownFields)
         return QString();
+    if (m_selection.size() > 1)
+        return u"the %1 selected zones"_s.arg(m_selection.size());
     return u"the zone \""_s + zone->Name() + u'"';
 }
 
@@ -241,30 +273,34 @@ bool TMapPage::ApplyPending()
 
 void TMapPage::DiscardPending()
 {
-    if (TBraskZone *zone = m_document.SelectedZone())
-        ShowZone(zone);
+    ShowSelection();
 }
 
 void TMapPage::ShowSelectedZoneAgain()
 {
-    if (TBraskZone *zone = m_document.SelectedZone())
-        ShowZone(zone);
-    else
-        m_shownFields.clear();
+    // A selection made before a load of other data keeps only the document's zone.
+    if (m_selection.isEmpty() || m_selection.first() != m_document.SelectedZone()) {
+        SetHighlights(false);
+        m_selection.clear();
+        if (TBraskZone *zone = m_document.SelectedZone())
+            m_selection << zone;
+    }
+    ShowSelection();
 }
 
 void TMapPage::surfaceZoneClick(TZone *clicked)
 {
     TBraskZone *zone = clicked ? clicked->AsBraskZone() : nullptr;
-    if (!zone || !ResolvePendingEdits(m_prompts, *this))
+    if (!zone)
         return;
-    ShowZone(zone);
+    SelectZones({zone});
 }
 
 void TMapPage::ShowZone(TBraskZone *zone)
 {
-    if (TBraskZoneSprite *previous = m_document.SelectedSprite())
-        previous->Selected = false;
+    SetHighlights(false);
+    m_selection = {zone};
+    ResetBlankFields();
     auto *sprite = static_cast<TBraskZoneSprite *>(zone->Sprite());
     m_document.SetSelectedZone(zone, sprite);
     if (sprite)
@@ -312,6 +348,19 @@ void TMapPage::btnApplyZoneChangeClick()
     TBraskZone *zone = m_document.SelectedZone();
     if (!zone)
         return m_prompts.ShowMessage(u"No zone is selected."_s);
+    if (m_selection.size() > 1) {
+        // Every selected land zone takes the fields changed since the selection was shown;
+        // a blank field was not changed.
+        const QStringList now = LandFields();
+        auto changed = [&](int field) { return m_shownFields.size() != now.size() || now.at(field) != m_shownFields.at(field); };
+        m_document.Edit(u"Change %1 zones"_s.arg(m_selection.size()), [&] {
+            for (TBraskZone *each : std::as_const(m_selection))
+                if (each->IsSea() != 1)
+                    WriteZone(each, changed);
+        });
+        m_shownFields = now;
+        return;
+    }
     // Only the fields the designer changed since the zone was shown are written: a field
     // keeps what it cannot show (resources of 9.5, a value above its range, the zone's own
     // port while every zone has one).
@@ -348,7 +397,8 @@ void TMapPage::WriteZone(TBraskZone *zone, const std::function<bool(int)> &chang
         zone->SetTerrainDefense(spinTerrain->value());
     if (changed(Rockets))
         zone->SetRockets(cbRockets->isChecked());
-    zone->SetArctic(cbArctic->isChecked());
+    if (m_selection.size() <= 1)
+        zone->SetArctic(cbArctic->isChecked());
 }
 
 void TMapPage::cmbOwnerChange()
@@ -358,13 +408,24 @@ void TMapPage::cmbOwnerChange()
 
 void TMapPage::cbArcticClick()
 {
-    if (TBraskZone *zone = m_document.SelectedZone())
-        m_document.Edit(u"Set Arctic of "_s + zone->Name(), [&] { zone->SetArctic(cbArctic->isChecked()); });
+    TBraskZone *zone = m_document.SelectedZone();
+    if (!zone)
+        return;
+    if (m_selection.size() > 1) {
+        cbArctic->setTristate(false);
+        m_document.Edit(u"Set Arctic of %1 zones"_s.arg(m_selection.size()), [&] {
+            for (TBraskZone *each : std::as_const(m_selection))
+                each->SetArctic(cbArctic->isChecked());
+        });
+        return;
+    }
+    m_document.Edit(u"Set Arctic of "_s + zone->Name(), [&] { zone->SetArctic(cbArctic->isChecked()); });
 }
 
 void TMapPage::CopyPreview()
 {
-    imPreview->setPixmap(QPixmap::fromImage(m_surface->Preview()));
+    m_previewBase = QPixmap::fromImage(m_surface->Preview());
+    DrawPreview();
 }
 
 void TMapPage::DocumentChanged()
@@ -386,6 +447,14 @@ void TMapPage::DocumentReplaced()
 {
     CopyPreview();
     ShowSelectedZoneAgain();
+}
+
+void TMapPage::GraphClearing()
+{
+    // The zones are about to be freed.
+    CancelPaintStroke();
+    m_selection.clear();
+    m_hovered = nullptr;
 }
 
 void TMapPage::pnlMoveMouseDown()
@@ -426,6 +495,8 @@ bool TMapPage::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+        if (SurfaceMouse(event))
+            return true;
         return QWidget::eventFilter(watched, event);
     }
     if (watched == pnlMove || watched == imPreview) {

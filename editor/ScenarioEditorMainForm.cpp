@@ -122,6 +122,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     connect(pageMap, &TMapPage::SpecifyForcesRequested, this, &TfrmMain::OpenSpecifyForces);
     connect(pageMap, &TMapPage::BordersRequested, this, &TfrmMain::OpenBorderDefenses);
     connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
+    connect(pageMap, &TMapPage::HoverTextChanged, statusHover, &QLabel::setText);
 
     // The pages may need more room than the first size gives; centred at the size shown.
     resize(size().expandedTo(minimumSizeHint()));
@@ -370,6 +371,9 @@ void TfrmMain::BuildStatusBar()
         statusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(statusPanels[i]);
     }
+    statusHover = new QLabel(this);
+    statusHover->setObjectName(u"statusHover"_s);
+    statusBar()->addWidget(statusHover, 1);
     statusProblems = new QLabel(this);
     statusProblems->setObjectName(u"statusProblems"_s);
     statusBar()->addPermanentWidget(statusProblems);

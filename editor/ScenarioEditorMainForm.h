@@ -83,6 +83,8 @@ public:
     TProblemsDock *dockProblems = nullptr;
     TProblemsChecker *problemsChecker = nullptr;
     QLabel *statusProblems = nullptr;
+    // The zone under the mouse on the map.
+    QLabel *statusHover = nullptr;
     TFindBox *frmFind = nullptr;
     // Status panels 0 to 3 (widths 100, 150, 150, 200).
     QLabel *statusPanels[4] = {};

@@ -22,6 +22,8 @@
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -103,6 +105,38 @@ public:
     QString DialogPicture;
     QString QuestionPicture;
 };
+
+// The map page's tools: a connected area painted with the brush, three zones selected
+// together (fields they differ in blank), the view zoomed out to 50% and the zone under the
+// mouse in the status bar.
+bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
+{
+    TMapPage *page = frm.pageMap;
+    frm.PageControl1->setCurrentWidget(page);
+    QList<TBraskZone *> land;
+    for (int i = 0; i < frm.brk->ZoneCount(); ++i)
+        if (TBraskZone *zone = frm.brk->Zones(i); zone->IsSea() != 1)
+            land << zone;
+    if (land.size() < 4)
+        return true;
+    page->SetPaintMode(true);
+    page->cmbOwner->setCurrentIndex(0);
+    page->PaintZones(TMapPage::ConnectedArea(land[0]));
+    page->SetPaintMode(false);
+    page->SelectZones({land[1], land[2], land[3]});
+    page->SetZoom(50);
+    const QPoint hover = page->surfaceView->ToWindow(land[0]->Center() - QPoint(frm.surface->OffsetX(), frm.surface->OffsetY()));
+    QMouseEvent move(QEvent::MouseMove, QPointF(hover), page->surfaceView->mapToGlobal(QPointF(hover)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(page->surfaceView, &move);
+    Wait(600);
+    const QString file = output.filePath(u"map-tools.png"_s);
+    if (!frm.grab().save(file))
+        return false;
+    out << "Saved " << file << "\n";
+    page->SetZoom(100);
+    return true;
+}
 
 } // namespace
 
@@ -265,6 +299,8 @@ int main(int argc, char **argv)
         out << "Saved " << find << "\n";
         frm.frmFind->hide();
     }
+    if (!SaveMapToolsPicture(frm, output, out))
+        return 1;
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 TScrollBarAdapter::TScrollBarAdapter(QScrollBar *bar) : m_bar(bar)
@@ -91,6 +92,8 @@ void TSpriteSurfaceView::PresentFrame(TSpriteSurface *surface)
         ConvertIndexedFrame(frame);
     else
         m_shown = frame.convertToFormat(QImage::Format_RGB32);
+    if (m_zoom != 100)
+        m_shown = ZoomedFrame(m_shown, m_zoom);
     ++m_framesShown;
     repaint(QRect(0, 0, m_shown.width(), m_shown.height()));
 }
@@ -138,6 +141,10 @@ void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
         if (width() > m_shown.width())
             painter.fillRect(QRect(m_shown.width(), 0, width() - m_shown.width(), height()),
                              palette().window());
+        // Rows a zoomed frame leaves below it, and a frame of the size before a zoom change.
+        if (height() > m_shown.height())
+            painter.fillRect(QRect(0, m_shown.height(), width(), height() - m_shown.height()),
+                             palette().window());
         return;
     }
     // The placeholder of an inactive surface: white with a thin black outline.
@@ -149,26 +156,57 @@ void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
 void TSpriteSurfaceView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_surface->SetBounds(x(), y(), width(), height());
+    m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+}
+
+void TSpriteSurfaceView::SetZoom(int percent)
+{
+    percent = std::clamp(percent, 10, 800);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+    // The next frame is drawn at the new size even where nothing else changed.
+    m_surface->Invalidate();
+    update();
+}
+
+QPoint TSpriteSurfaceView::ToSurface(QPoint windowPoint) const
+{
+    return {windowPoint.x() * 100 / m_zoom, windowPoint.y() * 100 / m_zoom};
+}
+
+QPoint TSpriteSurfaceView::ToWindow(QPoint surfacePoint) const
+{
+    return {surfacePoint.x() * m_zoom / 100, surfacePoint.y() * m_zoom / 100};
+}
+
+QImage TSpriteSurfaceView::ZoomedFrame(const QImage &frame, int percent)
+{
+    if (percent == 100 || frame.isNull())
+        return frame;
+    const QSize size(std::max(1, frame.width() * percent / 100), std::max(1, frame.height() * percent / 100));
+    return frame.scaled(size, Qt::IgnoreAspectRatio,
+                        percent < 100 ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
 void TSpriteSurfaceView::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToSurface(event->position().toPoint());
     m_surface->MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TSpriteSurfaceView::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToSurface(event->position().toPoint());
     m_surface->MouseMove(event->modifiers(), p.x(), p.y());
 }
 
 void TSpriteSurfaceView::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToSurface(event->position().toPoint());
     m_surface->MouseUp(event->button(), event->modifiers(), p.x(), p.y());
 }

@@ -43,6 +43,18 @@ public:
     const QImage &ShownFrame() const { return m_shown; }
     TAnimateThread *AnimateThread() const { return m_thread.get(); }
 
+    // Scale of the picture in percent: at 50 the surface draws a plane twice the window's
+    // size and the frame is shrunk onto it; at 200 it draws half and the frame is enlarged.
+    // Mouse positions reach the surface in its own pixels. 100 shows frames as drawn.
+    int Zoom() const { return m_zoom; }
+    void SetZoom(int percent);
+    // A window position in the surface's pixels, and back.
+    QPoint ToSurface(QPoint windowPoint) const;
+    QPoint ToWindow(QPoint surfacePoint) const;
+    // The frame as the window shows it at that zoom: shrunk smoothly (so one-pixel lines
+    // stay visible) or enlarged pixel by pixel.
+    static QImage ZoomedFrame(const QImage &frame, int percent);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -62,4 +74,5 @@ private:
     QImage m_shown;
     int m_framesShown = 0;
     int m_framesPainted = 0;
+    int m_zoom = 100;
 };

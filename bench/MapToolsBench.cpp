@@ -1,0 +1,180 @@
+// The map page's tools on the large generated map (5,000 zones, 4,000 x 3,000 pixels) in the
+// editor's own page: the frames of a paint drag across 100 zones, the release that records
+// the drag as one edit, and a frame at 50% zoom. Each is reported as a share of the 100 ms
+// animation interval in which the editor draws a frame.
+#include "editor/MapPage.h"
+#include "editor/NationLists.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneIcons.h"
+#include "map/ZoneSpriteSurface.h"
+#include "map/widgets/SpriteSurfaceScroller.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
+#include "tools/generator/Generator.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr double kIntervalMs = 100.0;
+
+struct EditorMap
+{
+    EditorMap() : prompts(nullptr), page(document, prompts)
+    {
+        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
+        QDir::setCurrent(dir.path());
+        document.SetSurface(page.Surface());
+        // A window whose map view is about 1,600 x 1,000 pixels.
+        page.resize(1600 + 178, 1000);
+        page.show();
+        QApplication::processEvents();
+        document.Load(file);
+        TBraskZoneSprite::RevealAll = true;
+        InstallZoneIcons(MakeZoneIcons(document.Palette().ColorTable()));
+        page.Surface()->SetOffsetX(1200);
+        page.Surface()->SetOffsetY(1000);
+        page.Surface()->RebuildAndRender();
+    }
+    QTemporaryDir dir;
+    TScenarioDocument document;
+    TPromptService prompts;
+    TMapPage page;
+};
+
+// Made at first use and freed before the application object, which its widgets need.
+std::unique_ptr<EditorMap> g_map;
+
+EditorMap &Map()
+{
+    if (!g_map)
+        g_map = std::make_unique<EditorMap>();
+    return *g_map;
+}
+
+void Send(QWidget *view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+// Window points of 100 land zones in view, row by row.
+QList<QPoint> StrokePoints(TMapPage &page)
+{
+    TZoneSpriteSurface &surface = *page.Surface();
+    QList<std::pair<QPoint, TBraskZone *>> zones;
+    const QRect view(surface.OffsetX(), surface.OffsetY(), surface.Width(), surface.Height());
+    for (int i = 0; i < surface.ZoneCount(); ++i) {
+        TZone *zone = surface.Zones(i);
+        if (zone->IsSea() != 1 && view.contains(zone->Center()))
+            zones.append({zone->Center() - view.topLeft(), zone->AsBraskZone()});
+    }
+    std::sort(zones.begin(), zones.end(), [](const auto &a, const auto &b) {
+        return std::pair(a.first.y() / 60, a.first.x()) < std::pair(b.first.y() / 60, b.first.x());
+    });
+    QList<QPoint> points;
+    // Not under the scroller over the view's top left corner, which takes presses there.
+    const QRect scroller = page.SpriteSurfaceScroller1->geometry().adjusted(-4, -4, 4, 4);
+    for (const auto &[at, zone] : zones)
+        if (page.ZoneAtWindow(at) == zone && !scroller.contains(at) && points.size() < 100)
+            points << at;
+    return points;
+}
+
+void BM_PaintDragFrames(benchmark::State &state)
+{
+    EditorMap &map = Map();
+    TMapPage &page = map.page;
+    TZoneSpriteSurface &surface = *page.Surface();
+    surface.SetSkipUnchangedFrames(false);
+    page.SetZoom(100);
+    page.SetPaintMode(true);
+    const QList<QPoint> points = StrokePoints(page);
+    QWidget *view = page.surfaceView;
+    double worstMs = 0, totalMs = 0, releaseMs = 0;
+    qint64 frames = 0;
+    int nation = 0;
+    const int commandsBefore = map.document.UndoStack()->count();
+    for (auto _ : state) {
+        // A different nation each drag, so that every zone of it changes.
+        page.cmbOwner->setCurrentIndex(nation++ % page.cmbOwner->count());
+        QElapsedTimer timer;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            timer.start();
+            Send(view, i == 0 ? QEvent::MouseButtonPress : QEvent::MouseMove, points[i], Qt::LeftButton);
+            surface.Render();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            worstMs = std::max(worstMs, ms);
+            totalMs += ms;
+            ++frames;
+        }
+        timer.start();
+        Send(view, QEvent::MouseButtonRelease, points.last(), Qt::NoButton);
+        releaseMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    page.SetPaintMode(false);
+    // Each drag must be exactly one command of the history.
+    state.counters["commands_per_drag"] =
+        double(map.document.UndoStack()->count() - commandsBefore) / double(state.iterations());
+    state.counters["zones_painted"] = double(points.size());
+    state.counters["frame_share_of_interval"] = totalMs / double(std::max<qint64>(1, frames)) / kIntervalMs;
+    state.counters["worst_frame_share_of_interval"] = worstMs / kIntervalMs;
+    state.counters["release_share_of_interval"] = releaseMs / double(state.iterations()) / kIntervalMs;
+}
+BENCHMARK(BM_PaintDragFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ZoomFrame(benchmark::State &state, int zoom)
+{
+    EditorMap &map = Map();
+    TZoneSpriteSurface &surface = *map.page.Surface();
+    surface.SetSkipUnchangedFrames(false);
+    map.page.SetZoom(zoom);
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        surface.Render(); // draws the plane and hands the frame to the window, scaled
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
+    state.counters["map_pixels_drawn"] = double(surface.Width()) * surface.Height();
+    state.counters["share_of_interval"] = ms / kIntervalMs;
+    map.page.SetZoom(100);
+}
+
+void BM_FrameAtZoom50(benchmark::State &state)
+{
+    ZoomFrame(state, 50);
+}
+BENCHMARK(BM_FrameAtZoom50)->Unit(benchmark::kMillisecond);
+
+// The same window at 100%, the floor the 50% frame is read against.
+void BM_FrameAtZoom100(benchmark::State &state)
+{
+    ZoomFrame(state, 100);
+}
+BENCHMARK(BM_FrameAtZoom100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_map.reset();
+    return 0;
+}

@@ -1,0 +1,566 @@
+// The map page's working tools: the ownership brush, a selection of many zones edited
+// together, the zone under the mouse, zoom and the keyboard.
+#include "editor/MapPage.h"
+
+#include "editor/NationLists.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
+#include "map/BraskZoneSprite.h"
+#include "map/ZoneSpriteSurface.h"
+#include "model/BraskEngine.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QSet>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Map pixels one arrow key scrolls.
+constexpr int kScrollStep = 64;
+// A rubber band smaller than this is a click.
+constexpr int kBandClick = 3;
+
+// The value every zone shares, or none when two differ.
+template <class F>
+auto Common(const QList<TBraskZone *> &zones, F value) -> std::optional<decltype(value(zones.first()))>
+{
+    auto first = value(zones.first());
+    for (TBraskZone *zone : zones)
+        if (value(zone) != first)
+            return std::nullopt;
+    return first;
+}
+
+void ShowSpin(QSpinBox *box, std::optional<int> value)
+{
+    if (value) {
+        box->setValue(*value);
+        return;
+    }
+    // Blank: one step below the range, shown as a space.
+    box->setMinimum(-1);
+    box->setSpecialValueText(u" "_s);
+    box->setValue(-1);
+}
+
+void ShowBox(QCheckBox *box, std::optional<bool> value)
+{
+    if (value) {
+        box->setTristate(false);
+        box->setChecked(*value);
+        return;
+    }
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+}
+
+QString NationText(const TNation *nation)
+{
+    return nation ? nation->Name() : u"no owner"_s;
+}
+
+} // namespace
+
+// ---- selection ----
+
+void TMapPage::SelectZones(const QList<TBraskZone *> &zones)
+{
+    if (!ResolvePendingEdits(m_prompts, *this))
+        return;
+    SetHighlights(false);
+    m_selection.clear();
+    QSet<TBraskZone *> seen;
+    for (TBraskZone *zone : zones)
+        if (zone && !seen.contains(zone)) {
+            seen.insert(zone);
+            m_selection << zone;
+        }
+    ShowSelection();
+}
+
+void TMapPage::ToggleZone(TBraskZone *zone)
+{
+    if (!zone)
+        return;
+    QList<TBraskZone *> zones = m_selection;
+    if (!zones.removeOne(zone))
+        zones << zone;
+    SelectZones(zones);
+}
+
+void TMapPage::ShowSelection()
+{
+    if (m_selection.isEmpty()) {
+        SetHighlights(false);
+        m_document.ForgetSelectedZone();
+        ResetBlankFields();
+        edtZoneName->clear();
+        m_shownFields.clear();
+        return;
+    }
+    if (m_selection.size() == 1)
+        ShowZone(m_selection.first());
+    else
+        ShowZones(m_selection);
+}
+
+void TMapPage::SetHighlights(bool on)
+{
+    for (TBraskZone *zone : std::as_const(m_selection))
+        if (TZoneSprite *sprite = zone->Sprite())
+            sprite->Selected = on;
+    if (!on)
+        if (TBraskZoneSprite *sprite = m_document.SelectedSprite())
+            sprite->Selected = false;
+}
+
+void TMapPage::ResetBlankFields()
+{
+    for (QSpinBox *box : {spinValue, spinZoneResources, spinFactories, spinResource, spinTerrain}) {
+        box->setSpecialValueText(QString());
+        box->setMinimum(0);
+    }
+    for (QCheckBox *box : {cbCapital, cbPort, cbAirfield, cbRockets, cbArctic}) {
+        if (box->checkState() == Qt::PartiallyChecked)
+            box->setCheckState(Qt::Unchecked);
+        box->setTristate(false);
+    }
+}
+
+void TMapPage::ShowZones(const QList<TBraskZone *> &zones)
+{
+    SetHighlights(false);
+    m_selection = zones;
+    TBraskZone *first = zones.first();
+    m_document.SetSelectedZone(first, static_cast<TBraskZoneSprite *>(first->Sprite()));
+    SetHighlights(true);
+    ResetBlankFields();
+
+    edtZoneName->setText(u"%1 zones"_s.arg(zones.size()));
+    Q_EMIT StatusTextRequested(0, u"%1 zones selected"_s.arg(zones.size()));
+    Q_EMIT StatusTextRequested(2, QString());
+
+    QList<TBraskZone *> land;
+    for (TBraskZone *zone : zones)
+        if (zone->IsSea() != 1)
+            land << zone;
+    if (land.isEmpty()) {
+        pnlLandOnly->hide();
+        lblTerrain->hide();
+        spinTerrain->hide();
+        cbArctic->show();
+        ShowBox(cbArctic, Common(zones, [](TBraskZone *z) { return z->IsArctic(); }));
+        m_shownFields.clear();
+        return;
+    }
+    // The land fields edit the land zones; a field they differ in shows blank.
+    pnlLandOnly->show();
+    const auto owner = Common(land, [](TBraskZone *z) { return z->Owner(); });
+    const auto original = Common(land, [](TBraskZone *z) { return z->OriginalOwner(); });
+    cmbOwner->setCurrentIndex(owner ? NationLists::IndexOf(cmbOwner, *owner) : -1);
+    cmbOriginalOwner->setCurrentIndex(original ? NationLists::IndexOf(cmbOwner, *original) : -1);
+    ShowSpin(spinValue, Common(land, [](TBraskZone *z) { return z->Value(); }));
+    ShowSpin(spinResource, Common(land, [](TBraskZone *z) { return z->ResourceMultiple(); }));
+    ShowSpin(spinFactories, Common(land, [](TBraskZone *z) { return z->Factories(); }));
+    ShowSpin(spinZoneResources, Common(land, [](TBraskZone *z) { return int(std::nearbyint(double(z->Resources()))); }));
+    ShowBox(cbCapital, Common(land, [](TBraskZone *z) { return z->Capital(); }));
+    const TEngineOptions options = m_document.Engine().Options();
+    if (!HasOption(options, eoAllPorts))
+        ShowBox(cbPort, Common(land, [](TBraskZone *z) { return z->HasPort(); }));
+    if (!HasOption(options, eoAllAirfields))
+        ShowBox(cbAirfield, Common(land, [](TBraskZone *z) { return z->HasAirfield(); }));
+    ShowSpin(spinTerrain, Common(land, [](TBraskZone *z) { return z->TerrainDefense(); }));
+    ShowBox(cbRockets, Common(land, [](TBraskZone *z) { return z->Rockets(); }));
+    lblTerrain->show();
+    spinTerrain->show();
+    cbArctic->hide();
+    m_shownFields = LandFields();
+}
+
+// ---- the ownership brush ----
+
+bool TMapPage::PaintMode() const
+{
+    return cbPaint->isChecked();
+}
+
+void TMapPage::SetPaintMode(bool on)
+{
+    if (!on && m_painting)
+        FinishPaintStroke();
+    if (cbPaint->isChecked() != on)
+        cbPaint->setChecked(on); // comes back here through the box's signal
+    surfaceView->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    Q_EMIT StatusTextRequested(1, on ? u"Paint: "_s + NationText(BrushOwner()) : QString());
+}
+
+TNation *TMapPage::BrushOwner() const
+{
+    return NationLists::NationAt(cmbOwner, cmbOwner->currentIndex());
+}
+
+TNation *TMapPage::BrushOriginalOwner() const
+{
+    return NationLists::NationAt(cmbOriginalOwner, cmbOriginalOwner->currentIndex());
+}
+
+QList<TBraskZone *> TMapPage::ConnectedArea(TBraskZone *zone)
+{
+    QList<TBraskZone *> area;
+    if (!zone || zone->IsSea() == 1)
+        return area;
+    const TNation *owner = zone->Owner();
+    QSet<TZone *> seen{zone};
+    area << zone;
+    // Breadth first over land neighbours of the same owner; the list is its own queue.
+    for (qsizetype i = 0; i < area.size(); ++i)
+        for (TZone *next : area.at(i)->NeighborList()) {
+            if (seen.contains(next))
+                continue;
+            seen.insert(next);
+            TBraskZone *land = next->AsBraskZone();
+            if (land && land->IsSea() != 1 && land->Owner() == owner)
+                area << land;
+        }
+    return area;
+}
+
+void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
+{
+    TNation *owner = BrushOwner();
+    TNation *original = cbPaintOriginal->isChecked() ? BrushOriginalOwner() : nullptr;
+    const bool setOriginal = cbPaintOriginal->isChecked();
+    QList<TBraskZone *> changed;
+    for (TBraskZone *zone : zones)
+        if (zone->IsSea() != 1 && (zone->Owner() != owner || (setOriginal && zone->OriginalOwner() != original)))
+            changed << zone;
+    if (changed.isEmpty())
+        return;
+    const QString what = changed.size() == 1 ? changed.first()->Name() : u"%1 zones"_s.arg(changed.size());
+    m_document.Edit(u"Paint %1 with %2"_s.arg(what, NationText(owner)), [&] {
+        for (TBraskZone *zone : std::as_const(changed)) {
+            zone->SetOwner(owner);
+            if (setOriginal)
+                zone->SetOriginalOwner(original);
+        }
+    });
+    // The panel shows the painted owner where it shows a painted zone.
+    for (TBraskZone *zone : std::as_const(changed))
+        if (m_selection.contains(zone)) {
+            ShowSelection();
+            break;
+        }
+}
+
+void TMapPage::PaintStrokeAt(QPoint at)
+{
+    // A fast drag skips pixels: the zones between the last point and this one are painted too.
+    const QPoint from = m_strokeLast;
+    const int steps = std::max(1, (at - from).manhattanLength() / 4);
+    TNation *owner = BrushOwner();
+    TNation *original = BrushOriginalOwner();
+    const bool setOriginal = cbPaintOriginal->isChecked();
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (at - from) * i / steps;
+        TBraskZone *zone = ZoneAtWindow(p);
+        if (!zone || zone->IsSea() == 1 || m_strokeBefore.contains(zone))
+            continue;
+        // Shown live; recorded as one edit at release.
+        m_strokeBefore.insert(zone, {zone->Owner(), zone->OriginalOwner()});
+        m_strokeZones << zone;
+        zone->SetOwner(owner);
+        if (setOriginal)
+            zone->SetOriginalOwner(original);
+    }
+    m_strokeLast = at;
+}
+
+void TMapPage::CancelPaintStroke()
+{
+    for (auto it = m_strokeBefore.cbegin(); it != m_strokeBefore.cend(); ++it) {
+        it.key()->SetOwner(it.value().first);
+        it.key()->SetOriginalOwner(it.value().second);
+    }
+    m_strokeBefore.clear();
+    m_strokeZones.clear();
+    m_painting = false;
+}
+
+void TMapPage::FinishPaintStroke()
+{
+    const QList<TBraskZone *> zones = m_strokeZones;
+    // The zones go back to their owners and take the brush again inside one edit, so that
+    // the history holds the drag as one command.
+    CancelPaintStroke();
+    m_prompts.Run([&] { PaintZones(zones); });
+}
+
+// ---- the mouse over the map ----
+
+TBraskZone *TMapPage::ZoneAtWindow(QPoint at) const
+{
+    const QPoint p = surfaceView->ToSurface(at);
+    TZone *zone = m_surface->ZoneAt(p.x() + m_surface->OffsetX(), p.y() + m_surface->OffsetY());
+    return zone ? zone->AsBraskZone() : nullptr;
+}
+
+QString TMapPage::HoverText(TBraskZone *zone)
+{
+    if (!zone)
+        return QString();
+    const TNation *owner = zone->Owner();
+    const QString ownerText = owner ? owner->Name() : u"Unowned"_s;
+    if (zone->IsSea() == 1)
+        return u"%1 (sea): %2"_s.arg(zone->Name(), ownerText);
+    return u"%1: %2, value %3, terrain defense %4"_s.arg(zone->Name(), ownerText)
+        .arg(zone->Value())
+        .arg(zone->TerrainDefense());
+}
+
+void TMapPage::HoverAt(QPoint at)
+{
+    TBraskZone *zone = ZoneAtWindow(at);
+    if (zone == m_hovered)
+        return;
+    m_hovered = zone;
+    const QString text = HoverText(zone);
+    surfaceView->setToolTip(text);
+    if (QToolTip::isVisible())
+        QToolTip::showText(surfaceView->mapToGlobal(at), text, surfaceView);
+    Q_EMIT HoverTextChanged(text);
+}
+
+void TMapPage::FinishRubberBand(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    m_rubberBand->hide();
+    const QRect band = QRect(m_bandOrigin, at).normalized();
+    QList<TBraskZone *> zones;
+    if (modifiers & Qt::ControlModifier)
+        zones = m_selection;
+    if (band.width() < kBandClick && band.height() < kBandClick) {
+        zones << ZoneAtWindow(at);
+    } else {
+        const QPoint offset(m_surface->OffsetX(), m_surface->OffsetY());
+        const QRect area(surfaceView->ToSurface(band.topLeft()) + offset, surfaceView->ToSurface(band.bottomRight()) + offset);
+        for (int i = 0; i < m_surface->ZoneCount(); ++i) {
+            TZone *zone = m_surface->Zones(i);
+            if (area.contains(zone->Center()))
+                zones << zone->AsBraskZone();
+        }
+    }
+    zones.removeAll(nullptr);
+    m_prompts.Run([&] { SelectZones(zones); });
+}
+
+bool TMapPage::SurfaceMouse(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+        if (PaintMode()) {
+            if (modifiers & Qt::ShiftModifier) {
+                m_prompts.Run([&] { PaintZones(ConnectedArea(ZoneAtWindow(at))); });
+            } else {
+                m_painting = true;
+                m_strokeLast = at;
+                PaintStrokeAt(at);
+            }
+            return true;
+        }
+        if (modifiers & Qt::ShiftModifier) {
+            if (!m_rubberBand)
+                m_rubberBand = new QRubberBand(QRubberBand::Rectangle, surfaceView);
+            m_bandOrigin = at;
+            m_rubberBand->setGeometry(QRect(at, QSize()));
+            m_rubberBand->show();
+            return true;
+        }
+        if (modifiers & Qt::ControlModifier) {
+            m_prompts.Run([&] { ToggleZone(ZoneAtWindow(at)); });
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        HoverAt(at);
+        if (m_painting) {
+            PaintStrokeAt(at);
+            return true;
+        }
+        if (m_rubberBand && m_rubberBand->isVisible()) {
+            m_rubberBand->setGeometry(QRect(m_bandOrigin, at).normalized());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_painting) {
+            PaintStrokeAt(mouse->position().toPoint());
+            FinishPaintStroke();
+            return true;
+        }
+        if (m_rubberBand && m_rubberBand->isVisible()) {
+            FinishRubberBand(mouse->position().toPoint(), mouse->modifiers());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Leave:
+        HoverAt(QPoint(-1, -1));
+        return false;
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0)
+            return false;
+        if (wheel->angleDelta().y() > 0)
+            ZoomIn();
+        else
+            ZoomOut();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- zoom, preview and keys ----
+
+int TMapPage::Zoom() const
+{
+    return surfaceView->Zoom();
+}
+
+void TMapPage::SetZoom(int percent)
+{
+    percent = percent < 100 ? 50 : percent > 100 ? 200 : 100;
+    if (percent == Zoom())
+        return;
+    // The view keeps the map point at its centre.
+    const QPoint offsets(m_surface->OffsetX(), m_surface->OffsetY());
+    if (offsets != m_zoomOffsets)
+        m_zoomCentre = offsets + QPoint(m_surface->Width() / 2, m_surface->Height() / 2);
+    surfaceView->SetZoom(percent);
+    m_surface->CenterOn(m_zoomCentre.x(), m_zoomCentre.y());
+    m_zoomOffsets = QPoint(m_surface->OffsetX(), m_surface->OffsetY());
+    m_hovered = nullptr;
+    DrawPreview();
+    Q_EMIT StatusTextRequested(1, u"Zoom %1%"_s.arg(percent));
+}
+
+void TMapPage::ZoomIn()
+{
+    SetZoom(Zoom() * 2);
+}
+
+void TMapPage::ZoomOut()
+{
+    SetZoom(Zoom() / 2);
+}
+
+QRect TMapPage::PreviewViewRect() const
+{
+    const qint32 vw = m_surface->VirtualWidth(), vh = m_surface->VirtualHeight();
+    if (vw <= 0 || vh <= 0)
+        return QRect();
+    const double sx = double(m_surface->PreviewWidth) / vw;
+    const double sy = double(m_surface->PreviewHeight) / vh;
+    const QRect view(int(std::lround(m_surface->OffsetX() * sx)), int(std::lround(m_surface->OffsetY() * sy)),
+                     std::max(1, int(std::lround(m_surface->Width() * sx))),
+                     std::max(1, int(std::lround(m_surface->Height() * sy))));
+    return view.intersected(QRect(0, 0, m_surface->PreviewWidth, m_surface->PreviewHeight));
+}
+
+void TMapPage::DrawPreview()
+{
+    if (m_previewBase.isNull())
+        return;
+    QPixmap picture = m_previewBase;
+    const QRect view = PreviewViewRect();
+    if (view.isValid()) {
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        painter.drawRect(view.adjusted(0, 0, -1, -1));
+    }
+    imPreview->setPixmap(picture);
+}
+
+void TMapPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    DrawPreview();
+}
+
+void TMapPage::ScrollBy(int dx, int dy)
+{
+    m_surface->CenterOn(m_surface->OffsetX() + m_surface->Width() / 2 + dx,
+                        m_surface->OffsetY() + m_surface->Height() / 2 + dy);
+}
+
+void TMapPage::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Minus:
+            return ZoomOut();
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return ZoomIn();
+        case Qt::Key_0:
+            return SetZoom(100);
+        default:
+            break;
+        }
+    }
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_P:
+            return SetPaintMode(!PaintMode());
+        case Qt::Key_Escape:
+            if (PaintMode())
+                return SetPaintMode(false);
+            break;
+        case Qt::Key_Left:
+            return ScrollBy(-kScrollStep, 0);
+        case Qt::Key_Right:
+            return ScrollBy(kScrollStep, 0);
+        case Qt::Key_Up:
+            return ScrollBy(0, -kScrollStep);
+        case Qt::Key_Down:
+            return ScrollBy(0, kScrollStep);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!m_selection.isEmpty() && !pnlLandOnly->isHidden()) {
+                m_prompts.Run([this] { btnApplyZoneChangeClick(); });
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
