@@ -1,6 +1,8 @@
 #include "editor/GeneralInfoPage.h"
 
+#include "editor/DateField.h"
 #include "editor/PromptService.h"
+#include "editor/RecordKeys.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "model/BraskEngine.h"
@@ -50,7 +52,7 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     grid->addWidget(memoScenDesc, 0, 0, 4, 1);
 
     auto *dateLabel = new QLabel(u"Starting Date:"_s, groupDesc);
-    dtStart = new QDateEdit(groupDesc);
+    dtStart = new TDateField(groupDesc);
     dtStart->setObjectName(u"dtStart"_s);
     dtStart->setCalendarPopup(true);
     dtStart->setMinimumDate(QDate(100, 1, 1));
@@ -104,7 +106,7 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     }
     grid->addLayout(optionGrid, 3, 1, 1, 2);
 
-    btnApplyChangesDesc = new QPushButton(u"Apply Changes"_s, groupDesc);
+    btnApplyChangesDesc = new QPushButton(u"&Apply Changes"_s, groupDesc);
     btnApplyChangesDesc->setObjectName(u"btnApplyChangesDesc"_s);
     grid->addWidget(btnApplyChangesDesc, 4, 2, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
@@ -117,6 +119,10 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     connect(btnApplyChangesDesc, &QPushButton::clicked, this, [this] {
         m_prompts.Run([this] { btnApplyChangesDescClick(); });
     });
+    QList<QWidget *> fields{dtStart, edtRate, cbWrapHorz, cbWrapVert};
+    for (QCheckBox *box : OptionBoxes())
+        fields << box;
+    ApplyOnEnter(fields, btnApplyChangesDesc);
     // After an undo or redo the fields show what the scenario holds.
     connect(&m_document, &TScenarioDocument::Replaced, this, [this] {
         ShowGeneralValues();

@@ -5,6 +5,7 @@
 #include "editor/ListClick.h"
 #include "editor/NationLists.h"
 #include "editor/PromptService.h"
+#include "editor/RecordKeys.h"
 #include "editor/ScenarioDocument.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
@@ -123,7 +124,7 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     lbNations->setObjectName(u"lbNations"_s);
     lbNations->setSelectionMode(QAbstractItemView::SingleSelection);
     nationsLayout->addWidget(lbNations);
-    btnDeleteNation = Button(ElasticPanel1, u"btnDeleteNation"_s, u"Delete Selected Nation"_s, QRect(8, 226, 192, 25));
+    btnDeleteNation = Button(ElasticPanel1, u"btnDeleteNation"_s, u"&Delete Selected Nation"_s, QRect(8, 226, 192, 25));
 
     auto *alliances = new QGroupBox(u"Alliances"_s, ElasticPanel1);
     alliances->setObjectName(u"grpAlliances"_s);
@@ -132,9 +133,9 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     lbAlliances = new QListWidget(alliances);
     lbAlliances->setObjectName(u"lbAlliances"_s);
     lbAlliances->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnDeleteAlliance = new QPushButton(u"Delete"_s, alliances);
+    btnDeleteAlliance = new QPushButton(u"De&lete"_s, alliances);
     btnDeleteAlliance->setObjectName(u"btnDeleteAlliance"_s);
-    btnNewAlliance = new QPushButton(u"Create New ..."_s, alliances);
+    btnNewAlliance = new QPushButton(u"&Create New ..."_s, alliances);
     btnNewAlliance->setObjectName(u"btnNewAlliance"_s);
     alliancesLayout->addWidget(lbAlliances, 0, 0, 1, 2);
     alliancesLayout->addWidget(btnDeleteAlliance, 1, 0);
@@ -147,8 +148,8 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     PageControl2->addTab(BuildPropertiesPage(), u"Properties"_s);
     PageControl2->addTab(BuildStancesPage(), u"Diplomatic Stances"_s);
     PageControl2->setCurrentIndex(0);
-    btnApplyChanges = Button(ElasticPanel1, u"btnApplyChanges"_s, u"Apply Changes"_s, QRect(208, 356, 130, 25));
-    btnSaveAsNew = Button(ElasticPanel1, u"btnSaveAsNew"_s, u"Save as New"_s, QRect(346, 356, 130, 25));
+    btnApplyChanges = Button(ElasticPanel1, u"btnApplyChanges"_s, u"&Apply Changes"_s, QRect(208, 356, 130, 25));
+    btnSaveAsNew = Button(ElasticPanel1, u"btnSaveAsNew"_s, u"&Save as New"_s, QRect(346, 356, 130, 25));
     ElasticPanel1->Loaded();
     // The panel scales its children in proportion to the design size and does not look at
     // their needs: it stays large enough for the properties to show in full.
@@ -177,6 +178,11 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     connect(btnDeleteAlliance, &QPushButton::clicked, this, run(&TNationsPage::btnDeleteAllianceClick));
     connect(edtFlagFile, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtFlagFileButtonClick));
     connect(edtAI, &TButtonEdit::OnButtonClick, this, run(&TNationsPage::edtAIButtonClick));
+    DeleteOnDeleteKey(lbNations, btnDeleteNation);
+    DeleteOnDeleteKey(lbAlliances, btnDeleteAlliance);
+    ApplyOnEnter({edtNationName, edtPossessiveName, cmbAlliance, cbMajorPower, cbImperial, cbFanatical, spinStability,
+                  cmbUnitTypes, edtTechLevel, spinDiplomatic, spinNeutrality, edtAI, edtFlagFile, cmbColorIndex},
+                 btnApplyChanges);
     connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TNationsPage::DocumentAboutToReplace);
     connect(&m_document, &TScenarioDocument::Changed, this, &TNationsPage::DocumentChanged);
 }

@@ -3,6 +3,8 @@
 #include "editor/EditorFolder.h"
 #include "editor/JpegImage.h"
 #include "editor/ListClick.h"
+#include "editor/NamePicker.h"
+#include "editor/RecordKeys.h"
 #include "editor/RecordListBox.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
@@ -72,6 +74,40 @@ int ClassesEntry(TUnitClasses classes)
 }
 constexpr TUnitClasses EntryClasses[] = {7, 1, 2, 4};
 
+// What the targets name by the entries of "This Event Affects:", "at this Location:" and
+// "Trigger when:"; none where the entry needs no name (a region is free text).
+TNameKinds AffectsKinds(int entry)
+{
+    switch (entry) {
+    case 1:
+        return TNameKind::Nation;
+    case 2:
+        return TNameKind::Alliance;
+    default:
+        return {};
+    }
+}
+
+TNameKinds LocationKinds(int entry)
+{
+    switch (entry) {
+    case 1:
+        return TNameKind::Zone;
+    case 2:
+    case 3:
+        return TNameKind::Nation;
+    case 4:
+        return TNameKind::Alliance;
+    default:
+        return {};
+    }
+}
+
+TNameKinds TriggerKinds(int entry)
+{
+    return entry >= 1 && entry <= 3 ? TNameKind::Nation | TNameKind::Alliance | TNameKind::Zone : TNameKinds();
+}
+
 } // namespace
 
 TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
@@ -85,15 +121,18 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
     lbRandomEvent = new TRecordListBox<TRandomEvent>(this);
     lbRandomEvent->setObjectName(u"lbRandomEvent"_s);
     left->addWidget(lbRandomEvent, 1);
-    btnAddEvent = new QPushButton(u"Add a Random Event"_s, this);
+    btnAddEvent = new QPushButton(u"Add a &Random Event"_s, this);
     btnAddEvent->setObjectName(u"btnAddEvent"_s);
-    Button1 = new QPushButton(u"Delete Selected Random Event"_s, this);
+    Button1 = new QPushButton(u"&Delete Selected Random Event"_s, this);
     Button1->setObjectName(u"Button1"_s);
-    btnRenameEvent = new QPushButton(u"Rename Event"_s, this);
+    btnRenameEvent = new QPushButton(u"Re&name Event"_s, this);
     btnRenameEvent->setObjectName(u"btnRenameEvent"_s);
+    btnDuplicateEvent = new QPushButton(u"D&uplicate Selected Random Event"_s, this);
+    btnDuplicateEvent->setObjectName(u"btnDuplicateEvent"_s);
     left->addWidget(btnAddEvent);
     left->addWidget(Button1);
     left->addWidget(btnRenameEvent);
+    left->addWidget(btnDuplicateEvent);
     layout->addLayout(left, 1);
 
     // Right: type, trigger, the three pages and the apply command.
@@ -188,7 +227,7 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
     PageControl3->setCurrentWidget(effectsPage);
     right->addWidget(PageControl3, 1);
 
-    Button2 = new QPushButton(u"Apply Changes to Random Event"_s, this);
+    Button2 = new QPushButton(u"&Apply Changes to Random Event"_s, this);
     Button2->setObjectName(u"Button2"_s);
     right->addWidget(Button2);
     layout->addLayout(right, 2);
@@ -200,6 +239,17 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
     connect(Button1, &QPushButton::clicked, this, run(&TRandomEventsPage::Button1Click));
     connect(btnRenameEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnRenameEventClick));
     connect(Button2, &QPushButton::clicked, this, run(&TRandomEventsPage::Button2Click));
+    connect(btnDuplicateEvent, &QPushButton::clicked, this, run(&TRandomEventsPage::btnDuplicateEventClick));
+    DeleteOnDeleteKey(lbRandomEvent, Button1);
+    ApplyOnEnter({cmbEventType, cmbEventTrigger, edtTriggerZone, edtEventPicture, cmbEventAffects, cmbEventClasses,
+                  edtTarget1, cmbEventLocation, edtTarget2, edtMinDur, edtValue},
+                 Button2);
+    pickTarget1 = new TNamePicker(m_document, edtTarget1, {});
+    pickTarget2 = new TNamePicker(m_document, edtTarget2, {});
+    pickTriggerName = new TNamePicker(m_document, edtTriggerZone, {});
+    for (QComboBox *choice : {cmbEventAffects, cmbEventLocation, cmbEventTrigger})
+        connect(choice, &QComboBox::currentIndexChanged, this, &TRandomEventsPage::UpdateNameKinds);
+    UpdateNameKinds();
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
@@ -362,6 +412,8 @@ bool TRandomEventsPage::ApplyTo(TRandomEvent *event)
             return false;
         }
     }
+    if (!TestNames())
+        return false;
     m_document.Edit(u"Apply changes to random event "_s + event->Title, [&] { WriteFields(*event, description); });
     if (event == m_shown)
         m_shownFields = CurrentFields();
@@ -384,6 +436,62 @@ void TRandomEventsPage::WriteFields(TRandomEvent &target, const QString &descrip
     event->LocationTarget = edtTarget2->text();
     event->TriggerName = edtTriggerZone->text();
     event->Trigger = Position(cmbEventTrigger);
+}
+
+void TRandomEventsPage::UpdateNameKinds()
+{
+    pickTarget1->SetKinds(AffectsKinds(cmbEventAffects->currentIndex()));
+    pickTarget2->SetKinds(LocationKinds(cmbEventLocation->currentIndex()));
+    pickTriggerName->SetKinds(TriggerKinds(cmbEventTrigger->currentIndex()));
+}
+
+bool TRandomEventsPage::TestNames()
+{
+    struct NameField
+    {
+        const char16_t *Field;
+        QLineEdit *Edit;
+        TNameKinds Kinds;
+    };
+    const NameField fields[] = {
+        {u"Target", edtTarget1, AffectsKinds(cmbEventAffects->currentIndex())},
+        {u"Location target", edtTarget2, LocationKinds(cmbEventLocation->currentIndex())},
+        {u"Trigger Name", edtTriggerZone, TriggerKinds(cmbEventTrigger->currentIndex())},
+    };
+    for (const NameField &f : fields) {
+        if (!f.Kinds)
+            continue;
+        const QString name = ExistingName(m_document, f.Kinds, f.Edit->text());
+        if (name.isNull()) {
+            m_prompts.ShowMessage(NameProblem(QString::fromUtf16(f.Field), f.Edit->text(), f.Kinds));
+            f.Edit->setFocus();
+            return false;
+        }
+    }
+    // Every name is known: each is stored as the scenario spells it.
+    for (const NameField &f : fields)
+        if (f.Kinds)
+            f.Edit->setText(ExistingName(m_document, f.Kinds, f.Edit->text()));
+    return true;
+}
+
+void TRandomEventsPage::btnDuplicateEventClick()
+{
+    const int row = lbRandomEvent->SelectedRow();
+    if (row < 0 || !LeaveShownEvent())
+        return;
+    const TRandomEvent *original = lbRandomEvent->Record(row);
+    auto copy = std::make_unique<TRandomEvent>(*original);
+    copy->Index = 0;
+    copy->Occurred = false;
+    TRandomEvent *added = nullptr;
+    m_document.Edit(u"Duplicate random event "_s + original->Title,
+                    [&] { added = m_document.AddRandomEvent(std::move(copy), row + 1); });
+    {
+        const QSignalBlocker quiet(lbRandomEvent);
+        lbRandomEvent->setCurrentRow(lbRandomEvent->RowOf(added));
+    }
+    ShowEvent(added);
 }
 
 void TRandomEventsPage::btnRenameEventClick()

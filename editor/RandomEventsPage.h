@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TButtonEdit;
+class TNamePicker;
 class TRandomEvent;
 class TPromptService;
 class TScenarioDocument;
@@ -34,6 +35,7 @@ public:
     QPushButton *Button1 = nullptr; // "Delete Selected Random Event"
     QPushButton *btnRenameEvent = nullptr;
     QPushButton *Button2 = nullptr; // "Apply Changes to Random Event"
+    QPushButton *btnDuplicateEvent = nullptr;
     QComboBox *cmbEventType = nullptr;
     QComboBox *cmbEventTrigger = nullptr;
     QLineEdit *edtTriggerZone = nullptr;
@@ -48,6 +50,10 @@ public:
     QLineEdit *edtTarget2 = nullptr;
     QLineEdit *edtMinDur = nullptr;
     QLineEdit *edtValue = nullptr;
+    // The names the target fields and the trigger name offer, by the drop-down choices.
+    TNamePicker *pickTarget1 = nullptr;
+    TNamePicker *pickTarget2 = nullptr;
+    TNamePicker *pickTriggerName = nullptr;
 
     // The picture imEvent shows (null before the first one).
     const QImage &EventPicture() const { return m_picture; }
@@ -58,6 +64,8 @@ public:
     void btnRenameEventClick();
     void lbRandomEventClick();
     void Button2Click();
+    // Inserts a copy of the selected event after it and selects the copy.
+    void btnDuplicateEventClick();
     void edtEventPictureButtonClick();
     // When the window is first shown: the first entries of the effect lists are selected.
     void FormShow();
@@ -78,6 +86,11 @@ private:
     QStringList CurrentFields() const;
     // Asks about pending edits before another event is shown; false to stay.
     bool LeaveShownEvent();
+    // Lets the name fields offer what the drop-down choices make them name.
+    void UpdateNameKinds();
+    // False, with a message naming the field, when a field names nothing it should name; a
+    // name typed in another letter case is given the existing name's spelling.
+    bool TestNames();
 
     TScenarioDocument &m_document;
     TPromptService &m_prompts;

@@ -1,6 +1,8 @@
 #include "editor/ReinforcementsPage.h"
 
 #include "editor/ListClick.h"
+#include "editor/NamePicker.h"
+#include "editor/RecordKeys.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
@@ -89,16 +91,21 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
     right->addWidget(groupForces);
 
     auto *buttons = new QHBoxLayout;
-    btnApplyRein = new QPushButton(u"Apply Changes"_s, this);
+    btnApplyRein = new QPushButton(u"&Apply Changes"_s, this);
     btnApplyRein->setObjectName(u"btnApplyRein"_s);
-    btnSaveRein = new QPushButton(u"Save as New Reinforcement"_s, this);
+    btnSaveRein = new QPushButton(u"&Save as New Reinforcement"_s, this);
     btnSaveRein->setObjectName(u"btnSaveRein"_s);
-    btnDeleteRein = new QPushButton(u"Delete Selected Reinforcement"_s, this);
+    btnDeleteRein = new QPushButton(u"&Delete Selected Reinforcement"_s, this);
     btnDeleteRein->setObjectName(u"btnDeleteRein"_s);
+    btnDuplicateRein = new QPushButton(u"D&uplicate Selected Reinforcement"_s, this);
+    btnDuplicateRein->setObjectName(u"btnDuplicateRein"_s);
     buttons->addWidget(btnApplyRein);
     buttons->addWidget(btnSaveRein);
     right->addLayout(buttons);
-    right->addWidget(btnDeleteRein);
+    auto *listButtons = new QHBoxLayout;
+    listButtons->addWidget(btnDeleteRein);
+    listButtons->addWidget(btnDuplicateRein);
+    right->addLayout(listButtons);
     right->addStretch(1);
     layout->addLayout(right);
 
@@ -112,11 +119,21 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
     setTabOrder(previous, btnApplyRein);
     setTabOrder(btnApplyRein, btnSaveRein);
     setTabOrder(btnSaveRein, btnDeleteRein);
+    setTabOrder(btnDeleteRein, btnDuplicateRein);
 
     ConnectListClick(lbRein, this, [this] { m_prompts.Run([this] { lbReinClick(); }); });
     connect(btnSaveRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnSaveReinClick(); }); });
     connect(btnApplyRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyReinClick(); }); });
     connect(btnDeleteRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDeleteReinClick(); }); });
+    connect(btnDuplicateRein, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDuplicateReinClick(); }); });
+    DeleteOnDeleteKey(lbRein, btnDeleteRein);
+    QList<QWidget *> fields{edtReinNation, edtReinZone, spinReinImpulse};
+    for (int type = 0; type < UnitTypeCount; ++type)
+        if (QSpinBox *field = ForceField(type))
+            fields << field;
+    ApplyOnEnter(fields, btnApplyRein);
+    pickNation = new TNamePicker(m_document, edtReinNation, TNameKind::Nation);
+    pickZone = new TNamePicker(m_document, edtReinZone, TNameKind::Zone);
     connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
         m_rowToShow = lbRein->SelectedRow();
         ForgetShown();
@@ -286,4 +303,23 @@ void TReinforcementsPage::btnDeleteReinClick()
     if (lbRein->Record(row) == m_shown)
         ForgetShown();
     m_document.DeleteReinforcement(row);
+}
+
+void TReinforcementsPage::btnDuplicateReinClick()
+{
+    const int row = lbRein->SelectedRow();
+    if (row < 0)
+        return;
+    if (!ResolvePendingEdits(m_prompts, *this))
+        return;
+    const TReinforcement *original = lbRein->Record(row);
+    TReinforcement *added = nullptr;
+    m_document.Edit(u"Duplicate reinforcement "_s + TScenarioDocument::ReinforcementText(original), [&] {
+        added = m_document.AddReinforcement(std::make_unique<TReinforcement>(*original), row + 1);
+    });
+    {
+        const QSignalBlocker quiet(lbRein);
+        lbRein->setCurrentRow(lbRein->RowOf(added));
+    }
+    ShowReinforcement(added);
 }

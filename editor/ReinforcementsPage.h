@@ -10,6 +10,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TNamePicker;
 class TPromptService;
 class TScenarioDocument;
 
@@ -28,6 +29,10 @@ public:
     QPushButton *btnApplyRein = nullptr;
     QPushButton *btnSaveRein = nullptr;
     QPushButton *btnDeleteRein = nullptr;
+    QPushButton *btnDuplicateRein = nullptr;
+    // The names the nation and zone fields offer.
+    TNamePicker *pickNation = nullptr;
+    TNamePicker *pickZone = nullptr;
     // Holds the thirteen force fields; each field's "Tag" is 10 plus its unit type.
     QGroupBox *groupForces = nullptr;
     // The force field of a unit type, or none (types 0, 8 and 15).
@@ -37,6 +42,8 @@ public:
     void btnSaveReinClick();
     void btnApplyReinClick();
     void btnDeleteReinClick();
+    // Inserts a copy of the selected reinforcement after it and selects the copy.
+    void btnDuplicateReinClick();
 
     QString PendingRecord() const override;
     bool ApplyPending() override;

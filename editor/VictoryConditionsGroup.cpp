@@ -1,6 +1,8 @@
 #include "editor/VictoryConditionsGroup.h"
 
 #include "editor/ListClick.h"
+#include "editor/NamePicker.h"
+#include "editor/RecordKeys.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
@@ -21,6 +23,26 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the target names by the kind of condition; none without a kind.
+TNameKinds TargetKinds(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 2:
+    case 4:
+        return TNameKind::Nation;
+    case 1:
+    case 3:
+        return TNameKind::Alliance;
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TPromptService &prompts, QWidget *parent)
     : QGroupBox(u"Victory Conditions"_s, parent), m_document(document), m_prompts(prompts)
@@ -73,15 +95,18 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     layout->addWidget(spinVCValue, 4, 2);
 
     auto *buttons = new QVBoxLayout;
-    btnSaveVC = new QPushButton(u"Save as New Victory Condition"_s, this);
+    btnSaveVC = new QPushButton(u"&Save as New Victory Condition"_s, this);
     btnSaveVC->setObjectName(u"btnSaveVC"_s);
-    btnApplyVC = new QPushButton(u"Apply Changes"_s, this);
+    btnApplyVC = new QPushButton(u"Apply C&hanges"_s, this);
     btnApplyVC->setObjectName(u"btnApplyVC"_s);
-    btnDeleteVC = new QPushButton(u"Delete Selected Victory Condition"_s, this);
+    btnDeleteVC = new QPushButton(u"&Delete Selected Victory Condition"_s, this);
     btnDeleteVC->setObjectName(u"btnDeleteVC"_s);
+    btnDuplicateVC = new QPushButton(u"D&uplicate Selected Victory Condition"_s, this);
+    btnDuplicateVC->setObjectName(u"btnDuplicateVC"_s);
     buttons->addWidget(btnSaveVC);
     buttons->addWidget(btnApplyVC);
     buttons->addWidget(btnDeleteVC);
+    buttons->addWidget(btnDuplicateVC);
     layout->addLayout(buttons, 5, 1, 1, 2);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
@@ -91,6 +116,14 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     connect(btnSaveVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnSaveVCClick(); }); });
     connect(btnApplyVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyVCClick(); }); });
     connect(btnDeleteVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDeleteVCClick(); }); });
+    connect(btnDuplicateVC, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnDuplicateVCClick(); }); });
+    DeleteOnDeleteKey(lbVC, btnDeleteVC);
+    ApplyOnEnter({rbVCNation, rbVCAlliance, edtVCAppliesTo, cmbVC, edtVCTarget, spinVCValue}, btnApplyVC);
+    pickAppliesTo = new TNamePicker(m_document, edtVCAppliesTo, TNameKind::Nation);
+    pickTarget = new TNamePicker(m_document, edtVCTarget, {});
+    connect(rbVCNation, &QRadioButton::toggled, this, &TVictoryConditionsGroup::UpdateNameKinds);
+    connect(cmbVC, &QComboBox::currentIndexChanged, this, &TVictoryConditionsGroup::UpdateNameKinds);
+    UpdateNameKinds();
     connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
         m_rowToShow = lbVC->SelectedRow();
         ForgetShown();
@@ -180,6 +213,36 @@ bool TVictoryConditionsGroup::TestTexts()
     return true;
 }
 
+void TVictoryConditionsGroup::UpdateNameKinds()
+{
+    pickAppliesTo->SetKinds(rbVCNation->isChecked() ? TNameKind::Nation : TNameKind::Alliance);
+    pickTarget->SetKinds(TargetKinds(cmbVC->currentIndex()));
+}
+
+bool TVictoryConditionsGroup::TestNames()
+{
+    const TNameKinds appliesKinds = rbVCNation->isChecked() ? TNameKind::Nation : TNameKind::Alliance;
+    const QString appliesTo = ExistingName(m_document, appliesKinds, edtVCAppliesTo->text());
+    if (appliesTo.isNull()) {
+        m_prompts.ShowMessage(WithQuotedValue(
+            rbVCNation->isChecked() ? u"Nation not found"_s : u"Alliance not found"_s, edtVCAppliesTo->text()));
+        edtVCAppliesTo->setFocus();
+        return false;
+    }
+    const TNameKinds targetKinds = TargetKinds(cmbVC->currentIndex());
+    const QString target = targetKinds ? ExistingName(m_document, targetKinds, edtVCTarget->text()) : edtVCTarget->text();
+    if (target.isNull()) {
+        m_prompts.ShowMessage(WithQuotedValue(targetKinds == TNameKind::Nation ? u"Target Nation not found"_s
+                                                                               : u"Target Alliance not found"_s,
+                                              edtVCTarget->text()));
+        edtVCTarget->setFocus();
+        return false;
+    }
+    edtVCAppliesTo->setText(appliesTo);
+    edtVCTarget->setText(target);
+    return true;
+}
+
 void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
 {
     condition.AppliesToNation = rbVCNation->isChecked();
@@ -191,28 +254,8 @@ void TVictoryConditionsGroup::WriteFields(TVictoryCondition &condition) const
 
 void TVictoryConditionsGroup::btnSaveVCClick()
 {
-    if (!TestTexts())
+    if (!TestTexts() || !TestNames())
         return;
-    if (rbVCNation->isChecked()) {
-        if (!m_document.NationByName(edtVCAppliesTo->text()))
-            return m_prompts.ShowMessage(WithQuotedValue(u"Nation not found"_s, edtVCAppliesTo->text()));
-    } else if (!m_document.HasAlliance(edtVCAppliesTo->text())) {
-        return m_prompts.ShowMessage(WithQuotedValue(u"Alliance not found"_s, edtVCAppliesTo->text()));
-    }
-    switch (cmbVC->currentIndex()) {
-    case 0:
-    case 2:
-        if (!m_document.NationByName(edtVCTarget->text()))
-            return m_prompts.ShowMessage(WithQuotedValue(u"Target Nation not found"_s, edtVCTarget->text()));
-        break;
-    case 1:
-    case 3:
-        if (!m_document.HasAlliance(edtVCTarget->text()))
-            return m_prompts.ShowMessage(WithQuotedValue(u"Target Alliance not found"_s, edtVCTarget->text()));
-        break;
-    default:
-        break;
-    }
     auto condition = std::make_unique<TVictoryCondition>(&m_document.Engine());
     WriteFields(*condition);
     TVictoryCondition *added = m_document.AddVictoryCondition(std::move(condition));
@@ -235,7 +278,7 @@ void TVictoryConditionsGroup::btnApplyVCClick()
 
 bool TVictoryConditionsGroup::ApplyTo(int row)
 {
-    if (!TestTexts())
+    if (!TestTexts() || !TestNames())
         return false;
     TVictoryCondition *condition = lbVC->Record(row);
     m_document.Edit(u"Apply changes to victory condition "_s + condition->Describe(), [&] { WriteFields(*condition); });
@@ -254,4 +297,23 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     if (lbVC->Record(row) == m_shown)
         ForgetShown();
     m_document.DeleteVictoryCondition(row);
+}
+
+void TVictoryConditionsGroup::btnDuplicateVCClick()
+{
+    const int row = lbVC->SelectedRow();
+    if (row < 0)
+        return;
+    if (!ResolvePendingEdits(m_prompts, *this))
+        return;
+    const TVictoryCondition *original = lbVC->Record(row);
+    TVictoryCondition *added = nullptr;
+    m_document.Edit(u"Duplicate victory condition "_s + original->Describe(), [&] {
+        added = m_document.AddVictoryCondition(std::make_unique<TVictoryCondition>(*original), row + 1);
+    });
+    {
+        const QSignalBlocker quiet(lbVC);
+        lbVC->setCurrentRow(lbVC->RowOf(added));
+    }
+    ShowCondition(added);
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class TNamePicker;
 class TPromptService;
 class TScenarioDocument;
 
@@ -32,11 +33,17 @@ public:
     QPushButton *btnSaveVC = nullptr;
     QPushButton *btnApplyVC = nullptr;
     QPushButton *btnDeleteVC = nullptr;
+    QPushButton *btnDuplicateVC = nullptr;
+    // The names "applies to" and the target offer, by the radio buttons and the kind.
+    TNamePicker *pickAppliesTo = nullptr;
+    TNamePicker *pickTarget = nullptr;
 
     void lbVCClick();
     void btnSaveVCClick();
     void btnApplyVCClick();
     void btnDeleteVCClick();
+    // Inserts a copy of the selected condition after it and selects the copy.
+    void btnDuplicateVCClick();
 
     QString PendingRecord() const override;
     bool ApplyPending() override;
@@ -47,6 +54,11 @@ public:
 private:
     // False, with a message, when a typed text cannot be stored in a condition.
     bool TestTexts();
+    // False, with the message of the field, when "applies to" or the target names nothing
+    // the condition's kind needs; a name typed in another letter case is given the
+    // existing name's spelling.
+    bool TestNames();
+    void UpdateNameKinds();
     void WriteFields(TVictoryCondition &condition) const;
     void ShowCondition(TVictoryCondition *condition);
     bool ApplyTo(int row);

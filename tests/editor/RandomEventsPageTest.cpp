@@ -43,10 +43,11 @@ protected:
 
 TEST_F(RandomEventsPageTest, LayoutCaptionsAndFirstPage)
 {
-    EXPECT_EQ(page().btnAddEvent->text(), u"Add a Random Event"_s);
-    EXPECT_EQ(page().Button1->text(), u"Delete Selected Random Event"_s);
-    EXPECT_EQ(page().btnRenameEvent->text(), u"Rename Event"_s);
-    EXPECT_EQ(page().Button2->text(), u"Apply Changes to Random Event"_s);
+    // The captions with their mnemonics.
+    EXPECT_EQ(page().btnAddEvent->text(), u"Add a &Random Event"_s);
+    EXPECT_EQ(page().Button1->text(), u"&Delete Selected Random Event"_s);
+    EXPECT_EQ(page().btnRenameEvent->text(), u"Re&name Event"_s);
+    EXPECT_EQ(page().Button2->text(), u"&Apply Changes to Random Event"_s);
     EXPECT_EQ(page().PageControl3->tabText(page().PageControl3->currentIndex()), u"Effects"_s);
     EXPECT_EQ(page().cmbEventType->count(), 7);
     EXPECT_EQ(page().cmbEventTrigger->count(), 4);
@@ -190,7 +191,8 @@ TEST_F(RandomEventsPageTest, ApplyStopsAtANumberThatIsNotOne)
         page().memoEventDesc->setPlainText(u"New text"_s);
         page().edtMinDur->setText(QString::fromUtf16(c.duration));
         page().edtValue->setText(QString::fromUtf16(c.value));
-        page().edtTarget1->setText(u"Nowhere"_s);
+        // Another alliance: a name that names nothing would be refused before anything is written.
+        page().edtTarget1->setText(u"Southern League"_s);
         page().Button2->click();
         EXPECT_EQ(Messages().size(), 1) << "the conversion error is shown";
         const TRandomEvent *e = Event(2);

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NewConditionCase{true, u"Valdoria", 2, u"Southern League", u"Target Nation not found: \"Southern League\""},
                     NewConditionCase{true, u"Valdoria", 3, u"Kestria", u"Target Alliance not found: \"Kestria\""},
                     NewConditionCase{true, u"Valdoria", 1, u"Axis", u"Target Alliance not found: \"Axis\""},
-                    NewConditionCase{true, u"Valdoria", 4, u"Nowhere", u""},
+                    NewConditionCase{true, u"Valdoria", 4, u"Nowhere", u"Target Nation not found: \"Nowhere\""},
+                    NewConditionCase{true, u"Valdoria", 4, u"pelagia", u""},
                     NewConditionCase{true, u"Valdoria", -1, u"Nowhere", u""}),
     [](const testing::TestParamInfo<NewConditionCase> &param) { return "Case" + std::to_string(param.index); });
 
@@ -87,14 +88,20 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     EXPECT_EQ(group.cmbVC->currentIndex(), 1);
     EXPECT_EQ(group.spinVCValue->value(), 17);
 
-    // Apply takes names Save as New would refuse, and keeps it an alliance condition.
+    // Apply refuses a name that names nothing, as Save as New does, and keeps it an alliance
+    // condition.
     group.edtVCTarget->setText(u"Nobody"_s);
     group.btnApplyVC->click();
-    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Target Alliance not found: \"Nobody\""_s});
+    f.Prompts().Messages.clear();
     const TVictoryCondition *condition = group.lbVC->Record(1);
+    EXPECT_EQ(condition->Target, u"Southern League"_s);
+    group.edtVCTarget->setText(u"Northern Pact"_s);
+    group.btnApplyVC->click();
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
     EXPECT_FALSE(condition->AppliesToNation);
-    EXPECT_EQ(condition->Target, u"Nobody"_s);
-    EXPECT_EQ(group.lbVC->item(1)->text(), u"Southern League:Nobody must Achieve 17% World Domination"_s);
+    EXPECT_EQ(condition->Target, u"Northern Pact"_s);
+    EXPECT_EQ(group.lbVC->item(1)->text(), u"Southern League:Northern Pact must Achieve 17% World Domination"_s);
 
     // A nation condition checks the Nation button again.
     group.lbVC->setCurrentRow(2);
