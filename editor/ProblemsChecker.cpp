@@ -70,7 +70,7 @@ private:
     QList<TScenarioProblem> CheckJob(const TJob &job)
     {
         if (!m_engine) {
-            m_engine = std::make_unique<TBraskEngine>();
+            m_engine = std::make_unique<TBraskEngine>(TBraskEngine::TKeepProgramFormats());
             m_graph = std::make_unique<TZoneGraph>();
             m_graph->OnCreateZone = m_engine->ZoneFactory();
             m_engine->SetZoneSpriteSurface(m_graph.get());

@@ -13,10 +13,15 @@ std::array<quint16, ResearchGroupCount> &ResearchThresholds()
 }
 
 TBraskEngine::TBraskEngine(QObject *owner)
-    : QObject(owner)
+    : TBraskEngine(TKeepProgramFormats(), owner)
 {
     ProgramFormats().ShortDateFormat = QStringLiteral("m/d/yyyy");
     ProgramFormats().LongDateFormat = QStringLiteral("mmmm d, yyyy");
+}
+
+TBraskEngine::TBraskEngine(TKeepProgramFormats, QObject *owner)
+    : QObject(owner)
+{
     auto generator = std::make_shared<std::mt19937>(std::random_device{}());
     Random = [generator] { return std::uniform_real_distribution<double>(0.0, 1.0)(*generator); };
 }

@@ -44,6 +44,12 @@ public:
     using TMessageHandler = std::function<void(const QString &message)>;
 
     explicit TBraskEngine(QObject *owner = nullptr);
+    // A scratch engine (a save's read-back, a check beside the editor) leaves the program's
+    // number and date formats as they are: another engine, on another thread maybe, uses them.
+    struct TKeepProgramFormats
+    {
+    };
+    explicit TBraskEngine(TKeepProgramFormats, QObject *owner = nullptr);
     ~TBraskEngine() override;
 
     // Called once the engine's links are set: installs the path-cost rule on the surface.

@@ -261,7 +261,7 @@ private:
     void ReadBack()
     {
         ProgramStateKeeper keep;
-        TBraskEngine scratch;
+        TBraskEngine scratch{TBraskEngine::TKeepProgramFormats()};
         // The scratch engine reads everything but the records of events, victory conditions
         // and reinforcements, whose lines are read below one at a time into one record of
         // each kind, as zones are: thousands of records need no objects of their own. Their

@@ -14,6 +14,7 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/ScenarioCheck.h"
+#include "model/StringUtils.h"
 #include "tools/generator/ScenarioLoader.h"
 
 #include <QAbstractItemView>
@@ -141,6 +142,21 @@ TEST_F(ProblemsTest, ReportsWhatTheCheckOfTheSavedFileReports)
     EXPECT_TRUE(added[0].endsWith(problems[0].Field + u": "_s + problems[0].Message)) << added[0].toStdString();
     EXPECT_EQ(problems[0].RecordKind, u"VictoryCondition"_s);
     EXPECT_EQ(problems[0].RecordIndex, 1);
+}
+
+// The check and a save's read-back make engines of their own; the window's date format, which
+// the victory conditions are shown in, stays as the window set it.
+TEST_F(ProblemsTest, ChecksAndSavesLeaveTheWindowsDateFormatAlone)
+{
+    const QString survive = u"Pelagia:Survive until 09/27/1940"_s;
+    ASSERT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
+    frm().mniSave->trigger();
+    f.Prompts().Messages.clear();
+    TVictoryCondition *condition = doc().VictoryConditions[0];
+    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->Value = 11; });
+    Settle();
+    EXPECT_EQ(ProgramFormats().ShortDateFormat, u"mm/dd/yyyy"_s);
+    EXPECT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
 }
 
 TEST(FindBox, CompletesZoneAndNationNamesAndShowsTheOneChosen)
