@@ -14,7 +14,7 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/ScenarioCheck.h"
-#include "model/StringUtils.h"
+#include "model/MyUtils.h"
 #include "tools/generator/ScenarioLoader.h"
 
 #include <QAbstractItemView>
