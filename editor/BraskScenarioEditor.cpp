@@ -2,6 +2,7 @@
 
 #include "editor/CrashCopy.h"
 #include "editor/RecoveryCopy.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
 
 #include <QApplication>
@@ -29,6 +30,14 @@ int RunScenarioEditor(int argc, char **argv)
         // The recovered scenario is the one to work on; a scenario named too is not opened.
     } else if (arguments.isEmpty()) {
         frmMain.SetWorkingFolder(QDir::currentPath());
+    } else if (QFileInfo(arguments.constFirst()).suffix().compare(u"mapset"_s, Qt::CaseInsensitive) == 0) {
+        // A map set opened from the desktop starts a new scenario on it, in its folder.
+        const QFileInfo mapSet(arguments.constFirst());
+        frmMain.SetWorkingFolder(mapSet.absolutePath());
+        frmMain.Run([&] {
+            frmMain.Document().NewScenario(mapSet.fileName());
+            frmMain.MarkUnmodified();
+        });
     } else {
         const QFileInfo scenario(arguments.constFirst());
         frmMain.SetWorkingFolder(scenario.absolutePath());

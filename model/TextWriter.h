@@ -25,6 +25,9 @@ public:
     }
     void Text(QStringView text)
     {
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (text.isEmpty())
+            return;
         Reserve(text.size());
         std::memcpy(m_data + m_length, text.utf16(), size_t(text.size()) * sizeof(char16_t));
         m_length += text.size();

@@ -9,6 +9,7 @@
 #include "editor/ReinforcementsPage.h"
 #include "editor/ResearchPage.h"
 #include "editor/ScenarioDocument.h"
+#include "model/BraskZone.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "map/ZoneSpriteSurface.h"
@@ -456,6 +457,37 @@ TEST(MainWindow, RefusedSaveKeepsTheWindowOpen)
     frm.mniExit->trigger();
     EXPECT_TRUE(frm.isVisible());
     EXPECT_EQ(f.Prompts().Messages.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Save keeps the version it replaces as <name>.brkscen.bak; a refused save touches neither.
+TEST(MainWindow, SaveKeepsThePreviousVersionBesideTheScenario)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    const QString scenario = f.Path(QString::fromLatin1(SampleScenario));
+    const QString backup = scenario + u".bak"_s;
+    const QByteArray original = FileBytes(scenario);
+    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetValue(raath->Value() + 1); });
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Aurelia1940.brkscen saved"_s});
+    f.Prompts().Messages.clear();
+    EXPECT_EQ(FileBytes(backup), original);
+    const QByteArray saved = FileBytes(scenario);
+    EXPECT_NE(saved, original);
+
+    frm.Document().DeleteNation(frm.brk->NationByName(u"Valdoria"_s)); // its reinforcement cannot be written
+    frm.mniSave->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].endsWith(u"Nothing was written."_s));
+    f.Prompts().Messages.clear();
+    EXPECT_EQ(FileBytes(scenario), saved);
+    EXPECT_EQ(FileBytes(backup), original);
 }
 
 } // namespace
