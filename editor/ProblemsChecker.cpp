@@ -93,22 +93,7 @@ private:
         m_engine->ApplyZoneRecords();
 
         const TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
-        for (const int position : extras.OwnerlessCapitals)
-            if (position < m_engine->ZoneCount())
-                m_engine->Zones(position)->SetCapital(true);
-        for (const int position : extras.ZonesWithoutOriginalOwner)
-            if (position < m_engine->ZoneCount())
-                m_engine->Zones(position)->SetOriginalOwner(nullptr);
-        for (const TScenarioSnapshot::TReinforcementValues &values : extras.Reinforcements) {
-            auto reinforcement = std::make_unique<TReinforcement>(m_engine.get());
-            if (values.Nation >= 0 && values.Nation < m_engine->NationCount())
-                reinforcement->SetNation(m_engine->NationShared(values.Nation));
-            reinforcement->Impulse = values.Impulse;
-            reinforcement->ZoneName = values.ZoneName;
-            for (int t = 0; t < UnitTypeCount; ++t)
-                reinforcement->SetForces(t, values.Forces[size_t(t)]);
-            m_engine->Reinforcements.Add(std::move(reinforcement));
-        }
+        ApplySnapshotExtras(extras, *m_engine, m_engine->Reinforcements);
 
         TScenarioSaveSet set;
         set.ScenarioFile = m_engine->ScenarioFile();

@@ -489,26 +489,7 @@ void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
     m_alliances = m_engine->Alliances();
     TakeRecordsFromEngine();
     const TScenarioSnapshot::TExtras &extras = snapshot.Extras;
-    for (const int position : extras.OwnerlessCapitals)
-        if (position < m_engine->ZoneCount())
-            m_engine->Zones(position)->SetCapital(true);
-    for (const int position : extras.ZonesWithoutOriginalOwner)
-        if (position < m_engine->ZoneCount())
-            m_engine->Zones(position)->SetOriginalOwner(nullptr);
-    for (int i = 0; i < m_engine->NationCount() && i < extras.NationCapitals.size(); ++i) {
-        const int position = extras.NationCapitals[i];
-        m_engine->Nations(i)->SetCapital(position >= 0 && position < m_engine->ZoneCount() ? m_engine->Zones(position) : nullptr);
-    }
-    for (const TScenarioSnapshot::TReinforcementValues &values : extras.Reinforcements) {
-        auto reinforcement = std::make_unique<TReinforcement>(m_engine);
-        if (values.Nation >= 0 && values.Nation < m_engine->NationCount())
-            reinforcement->SetNation(m_engine->NationShared(values.Nation));
-        reinforcement->Impulse = values.Impulse;
-        reinforcement->ZoneName = values.ZoneName;
-        for (int t = 0; t < UnitTypeCount; ++t)
-            reinforcement->SetForces(t, values.Forces[size_t(t)]);
-        Reinforcements.Add(std::move(reinforcement));
-    }
+    ApplySnapshotExtras(extras, *m_engine, Reinforcements);
     m_researchCells = extras.ResearchCells;
     m_sortedNations.clear();
     for (const int position : extras.SortedNations)

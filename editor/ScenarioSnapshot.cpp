@@ -1,5 +1,11 @@
 #include "editor/ScenarioSnapshot.h"
 
+#include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/Nation.h"
+#include "model/ObjectList.h"
+#include "model/ScenarioRecords.h"
+
 #include <algorithm>
 
 TSnapshotDelta::TSnapshotDelta(const TScenarioSnapshot &before, const TScenarioSnapshot &after)
@@ -43,4 +49,29 @@ bool TSnapshotDelta::Before(const TScenarioSnapshot &after, TScenarioSnapshot &r
 bool TSnapshotDelta::After(const TScenarioSnapshot &before, TScenarioSnapshot &result) const
 {
     return Apply(before, m_before, m_after, m_start, m_tail, result);
+}
+
+void ApplySnapshotExtras(const TScenarioSnapshot::TExtras &extras, TBraskEngine &engine,
+                         TObjectList<TReinforcement> &reinforcements)
+{
+    for (const int position : extras.OwnerlessCapitals)
+        if (position < engine.ZoneCount())
+            engine.Zones(position)->SetCapital(true);
+    for (const int position : extras.ZonesWithoutOriginalOwner)
+        if (position < engine.ZoneCount())
+            engine.Zones(position)->SetOriginalOwner(nullptr);
+    for (int i = 0; i < engine.NationCount() && i < extras.NationCapitals.size(); ++i) {
+        const int position = extras.NationCapitals[i];
+        engine.Nations(i)->SetCapital(position >= 0 && position < engine.ZoneCount() ? engine.Zones(position) : nullptr);
+    }
+    for (const TScenarioSnapshot::TReinforcementValues &values : extras.Reinforcements) {
+        auto reinforcement = std::make_unique<TReinforcement>(&engine);
+        if (values.Nation >= 0 && values.Nation < engine.NationCount())
+            reinforcement->SetNation(engine.NationShared(values.Nation));
+        reinforcement->Impulse = values.Impulse;
+        reinforcement->ZoneName = values.ZoneName;
+        for (int t = 0; t < UnitTypeCount; ++t)
+            reinforcement->SetForces(t, values.Forces[size_t(t)]);
+        reinforcements.Add(std::move(reinforcement));
+    }
 }

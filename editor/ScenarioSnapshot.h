@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <array>
 
+class TBraskEngine;
+class TReinforcement;
+template <class T>
+class TObjectList;
+
 // The whole working set of a scenario as values: what the editor needs to put the model back
 // exactly as it was. The lines are those a save writes (the round trip of the file format is
 // exact); what a file cannot hold is kept beside them: research cells as typed, reinforcements
@@ -69,3 +74,8 @@ private:
     TSide m_before;
     TSide m_after;
 };
+
+// Puts on the engine's zones and nations what the snapshot's lines could not hold, and adds
+// its reinforcements to `reinforcements`. Call after the lines have been read and applied.
+void ApplySnapshotExtras(const TScenarioSnapshot::TExtras &extras, TBraskEngine &engine,
+                         TObjectList<TReinforcement> &reinforcements);
