@@ -441,7 +441,8 @@ TEST_F(EngineFixture, EngineOfStillSpritesRestsAndEveryStirringChangeWakesIt)
     };
     TBoxSprite *added = nullptr;
     const Case cases[] = {
-        {"lifetime", [&] { b->Lifetime = 1; }, [&] { return b->Dead(); }},
+        // An ended lifetime frees the sprite in the same Update.
+        {"lifetime", [&] { b->Lifetime = 1; }, [&] { return engine.LiveCount() == 1; }},
         {"spin", [&] { a->Spin = 30; }, [&] { return a->Direction() == 30; }},
         {"position outside a wrapped plane",
          [&] {
