@@ -26,14 +26,16 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     echo $(( (at - t0) / 1000000 ))
   }
   ratio() { awk "BEGIN { printf \"%.2f\", $1 / ($2 > 0 ? $2 : 1) }"; }
-  editor="$ROOT/build/editor/BraskEditorScreenshots"
-  "$editor" - Aurelia1940.brkscen >/dev/null 2>&1 # warms the caches and fails early
+  # The editor itself, told to report its first map frame and quit.
+  editor="$ROOT/build/editor/BraskScenarioEditor"
+  export BRASK_STARTUP_PROBE=1
+  first_frame_ms "$editor" Aurelia1940.brkscen >/dev/null # warms the caches and fails early
   # The three programs take turns, so that a busy moment of the machine falls on all alike.
   : >check.ms; : >empty.ms; : >editor.ms
   for i in $(seq "$RUNS"); do
     time_ms "$ROOT/build/tools/brask-scen" check Aurelia1940.brkscen >>check.ms
     first_frame_ms "$ROOT/build/bench/bench_empty_window" >>empty.ms
-    first_frame_ms "$editor" - Aurelia1940.brkscen >>editor.ms
+    first_frame_ms "$editor" Aurelia1940.brkscen >>editor.ms
   done
   check=$(median <check.ms); empty=$(median <empty.ms); shown=$(median <editor.ms)
   rm -f check.ms empty.ms editor.ms
