@@ -6,6 +6,7 @@
 #include "sprite/Kitesprite.h"
 
 #include <QPoint>
+#include <QRect>
 #include <memory>
 
 // Per-sprite data that a mover keeps; owned by the sprite.
@@ -43,6 +44,10 @@ public:
     // position, visibility and death are reported here). False, the default, means the
     // sprite cannot tell, and every frame in which it is in view is drawn.
     virtual bool ReportsChanges() const { return false; }
+    // The rectangle (window pixels, right and bottom exclusive) of which the sprite writes
+    // every pixel when drawn now on `dibCanvas`; empty when some of its pixels let the frame
+    // show through or it cannot tell. A surface need not clear what such a sprite covers.
+    virtual QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const;
     // What the sprite draws changed: its surface draws the next frame.
     void Changed();
 
