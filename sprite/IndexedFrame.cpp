@@ -82,7 +82,8 @@ bool ConvertIndexedFrame(const QImage &frame, int percent, QImage &target)
 {
     if (frame.format() != QImage::Format_Indexed8 || !IndexedFrameScaleDrawn(percent))
         return false;
-    const QSize size = percent == 50 ? frame.size() / 2 : frame.size() * percent / 100;
+    const int w = frame.width(), h = frame.height();
+    const QSize size = percent == 50 ? QSize(w / 2, h / 2) : QSize(w * percent / 100, h * percent / 100);
     if (size.isEmpty())
         return false; // a frame of one row or column at 50: the general scaling keeps a pixel
     if (target.size() != size || target.format() != QImage::Format_RGB32)
