@@ -9,13 +9,32 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringListModel>
-#include <QStyle>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The small down arrow of the list button, drawn once in the text colour: the style's own
+// arrow icon is read from image files, which cost the editor's start a visible moment for
+// the dozen name fields.
+QIcon ListArrowIcon(const QWidget *field)
+{
+    static const QIcon icon = [field] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(field->palette().color(QPalette::Text));
+        painter.drawPolygon(QPolygonF({QPointF(4, 6), QPointF(12, 6), QPointF(8, 11)}));
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
 
 // The names of one kind, in the document's order.
 QStringList NamesOf(const TScenarioDocument &document, TNameKind kind)
@@ -87,7 +106,7 @@ TNamePicker::TNamePicker(TScenarioDocument &document, QLineEdit *field, TNameKin
     m_completer->setMaxVisibleItems(12);
     m_completer->setWidget(field);
     field->setCompleter(m_completer);
-    m_listAction = field->addAction(field->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_listAction = field->addAction(ListArrowIcon(field), QLineEdit::TrailingPosition);
     m_listAction->setToolTip(u"Show the names to choose from (Down)"_s);
     connect(m_listAction, &QAction::triggered, this, &TNamePicker::ShowList);
     field->installEventFilter(this);

@@ -28,7 +28,7 @@ TfrmSelectMapSet::TfrmSelectMapSet(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons.Row);
     setFixedSize(187, 207);
     connect(lbMapSets, &QListWidget::itemDoubleClicked, this, &TfrmSelectMapSet::lbMapSetsDblClick);
-    RefreshFiles();
+    // The list is read when the dialog is shown, not when the editor starts.
 }
 
 void TfrmSelectMapSet::RefreshFiles()

@@ -27,12 +27,19 @@ void TSprite::Changed()
         Surface->Invalidate();
 }
 
+void TSprite::Stir()
+{
+    if (Engine)
+        Engine->Stir();
+}
+
 void TSprite::SetX(float value)
 {
     if (!(value == m_x))
         Changed();
     m_x = value;
     Moved = true;
+    Stir(); // a position outside a wrapped plane is wrapped in the next step
 }
 
 void TSprite::SetY(float value)
@@ -41,6 +48,7 @@ void TSprite::SetY(float value)
         Changed();
     m_y = value;
     Moved = true;
+    Stir();
 }
 
 namespace {
@@ -161,7 +169,7 @@ void TSprite::SetDead(bool value)
 void TSprite::Move()
 {
     if (Lifetime > 0) {
-        --Lifetime;
+        Lifetime = Lifetime - 1;
         if (Lifetime == 0) {
             Kill();
             return;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include <type_traits>
 
 // Per-sprite data that a mover keeps; owned by the sprite.
 class TMoverData
@@ -22,6 +23,32 @@ struct TCollisionMargins
     qint32 Top = 0;
     qint32 Bottom = 0;
     qint32 Right = 0;
+};
+
+class TSprite;
+
+// A sprite's value that makes it step from frame to frame (a lifetime, a spin, a mover). It
+// reads like the plain value; assigning it wakes the sprite's engine, which skips the
+// per-frame step while none of its sprites has anything to do.
+template <class T>
+class TMotionValue
+{
+public:
+    TMotionValue(TSprite *owner, T value) : m_owner(owner), m_value(value) {}
+    TMotionValue(const TMotionValue &) = delete;
+    TMotionValue &operator=(const TMotionValue &) = delete;
+
+    TMotionValue &operator=(T value);
+    operator T() const { return m_value; }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return m_value;
+    }
+
+private:
+    TSprite *m_owner;
+    T m_value;
 };
 
 // Everything drawn on a sprite surface. A sprite keeps its position in virtual coordinates;
@@ -41,8 +68,10 @@ public:
     // Draws the sprite into both views of the frame buffer, in window pixels.
     virtual void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) = 0;
     // True when every change of what the sprite draws is reported through Changed() (its
-    // position, visibility and death are reported here). False, the default, means the
-    // sprite cannot tell, and every frame in which it is in view is drawn.
+    // position, visibility and death are reported here), and its Move does nothing beyond
+    // the lifetime, spin, mover and wrapping it is given. False, the default, means the
+    // sprite cannot tell: every frame in which it is in view is drawn, and it is moved in
+    // every frame.
     virtual bool ReportsChanges() const { return false; }
     // The rectangle (window pixels, right and bottom exclusive) of which the sprite writes
     // every pixel when drawn now on `dibCanvas`; empty when some of its pixels let the frame
@@ -50,6 +79,8 @@ public:
     virtual QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const;
     // What the sprite draws changed: its surface draws the next frame.
     void Changed();
+    // The sprite has something to do in its next step: its engine moves its sprites again.
+    void Stir();
 
     float X() const { return m_x; }
     float Y() const { return m_y; }
@@ -64,9 +95,9 @@ public:
 
     float Direction() const { return m_direction; }
     void SetDirection(float degrees);
-    float Spin = 0;
+    TMotionValue<float> Spin{this, 0};
     bool SpinReverse = false;
-    qint32 Lifetime = 0;
+    TMotionValue<qint32> Lifetime{this, 0};
     qint32 ZOrder = 0;
     TCollisionMargins CollisionMargins;
     TDrawnValue<bool, TSprite> Visible{this, true};
@@ -82,7 +113,7 @@ public:
     TSpriteFactory *Factory = nullptr;
     TSpriteSurface *Surface = nullptr;
     TSpriteEngine *Engine = nullptr;
-    TSpriteMover *Mover = nullptr;
+    TMotionValue<TSpriteMover *> Mover{this, nullptr};
 
 private:
     float m_y = 0;
@@ -91,6 +122,14 @@ private:
     bool m_dead = false;
     float m_direction = 0;
 };
+
+template <class T>
+TMotionValue<T> &TMotionValue<T>::operator=(T value)
+{
+    m_value = value;
+    m_owner->Stir();
+    return *this;
+}
 
 // Moves the sprites of one engine.
 class TSpriteMover : public TComponent

@@ -18,6 +18,7 @@ TSpriteEngine::~TSpriteEngine()
 void TSpriteEngine::SetSpriteSurface(TSpriteSurface *surface)
 {
     Changed();
+    Stir();
     if (m_spriteSurface && m_spriteSurface != surface) {
         m_spriteSurface->RemoveEngine(this);
         RemoveFreeNotification(m_spriteSurface);
@@ -60,6 +61,7 @@ void TSpriteEngine::SetSpriteMover(TSpriteMover *mover)
     if (m_spriteMover && m_spriteMover != mover)
         RemoveFreeNotification(m_spriteMover);
     m_spriteMover = mover;
+    Stir();
     if (mover) {
         FreeNotification(mover);
         mover->Engine = this;
@@ -143,13 +145,26 @@ void TSpriteEngine::Update()
         if (!added->ReportsChanges())
             ++m_unreportedSprites;
         Changed();
+        Stir();
         if (OnAddSprite)
             OnAddSprite(this, added);
     }
 
     // Moves, dead and invisible sprites included. Index-based: a handler may add sprites.
-    for (size_t i = 0; i < m_sprites.size(); ++i)
-        m_sprites[i]->Move();
+    // An engine whose sprites all sit still, as the zones of a map do, skips the walk: on a
+    // large map it is most of what an idle frame costs.
+    if (!m_resting) {
+        // Anything stirred while the walk runs (a handler changing another sprite) keeps the
+        // engine walking in the next frame.
+        m_resting = true;
+        bool canRest = m_unreportedSprites == 0;
+        for (size_t i = 0; i < m_sprites.size(); ++i) {
+            TSprite *sprite = m_sprites[i].get();
+            sprite->Move();
+            canRest = canRest && sprite->Lifetime <= 0 && !(sprite->Spin > 0) && !sprite->Mover;
+        }
+        m_resting = m_resting && canRest;
+    }
 
     // Removals.
     while (!m_pendingRemovals.empty()) {

@@ -55,6 +55,12 @@ public:
     void QueueRemoval(TSprite *sprite);
     // What the engine draws changed: its surface draws the next frame.
     void Changed();
+    // A sprite has something to do in its next step, or the plane they wrap on changed: the
+    // next Update moves every sprite again.
+    void Stir() { m_resting = false; }
+    // Whether the last Update found nothing that the next step of any sprite would do (every
+    // sprite reports its changes and has no lifetime, spin or mover): Update then skips it.
+    bool Resting() const { return m_resting; }
     // Whether a live, visible sprite that does not report its changes meets `clip` (window
     // pixels) in a visible engine: such a sprite is drawn in every frame.
     bool ShowsUnreportedSprite(const TRect &clip) const;
@@ -71,4 +77,5 @@ private:
     qint32 m_priority = 0;
     QList<TSpriteEngine *> m_collisionEngines;
     qsizetype m_unreportedSprites = 0; // live sprites whose ReportsChanges() is false
+    bool m_resting = false;
 };

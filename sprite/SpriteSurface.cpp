@@ -56,6 +56,7 @@ void TSpriteSurface::SetBounds(int left, int top, int width, int height)
     if (!m_useVirtualSize) {
         m_virtualWidth = m_width;
         m_virtualHeight = m_height;
+        StirEngines();
     }
     UpdateScrollBars();
 }
@@ -84,6 +85,7 @@ void TSpriteSurface::SetUseVirtualSize(bool value)
 {
     m_useVirtualSize = value;
     Invalidate();
+    StirEngines();
     if (!value) {
         m_virtualWidth = m_width;
         m_virtualHeight = m_height;
@@ -92,10 +94,17 @@ void TSpriteSurface::SetUseVirtualSize(bool value)
     }
 }
 
+void TSpriteSurface::StirEngines()
+{
+    for (TSpriteEngine *engine : std::as_const(m_engines))
+        engine->Stir();
+}
+
 void TSpriteSurface::SetVirtualWidth(qint32 value)
 {
     if (m_useVirtualSize)
         m_virtualWidth = value;
+    StirEngines();
     UpdateScrollBars();
 }
 
@@ -103,6 +112,7 @@ void TSpriteSurface::SetVirtualHeight(qint32 value)
 {
     if (m_useVirtualSize)
         m_virtualHeight = value;
+    StirEngines();
     UpdateScrollBars();
 }
 

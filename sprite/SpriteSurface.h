@@ -96,9 +96,17 @@ public:
     TColorPalette *ColorPalette() const { return m_colorPalette; }
     void SetColorPalette(TColorPalette *palette);
     bool WrapHorizontal() const { return m_wrapHorizontal; }
-    void SetWrapHorizontal(bool value) { m_wrapHorizontal = value; }
+    void SetWrapHorizontal(bool value)
+    {
+        m_wrapHorizontal = value;
+        StirEngines();
+    }
     bool WrapVertical() const { return m_wrapVertical; }
-    void SetWrapVertical(bool value) { m_wrapVertical = value; }
+    void SetWrapVertical(bool value)
+    {
+        m_wrapVertical = value;
+        StirEngines();
+    }
     const QFont &Font() const { return m_font; }
     void SetFont(const QFont &font)
     {
@@ -200,6 +208,9 @@ public:
     TSpriteEvent OnSpriteClick;
 
 protected:
+    // The plane the sprites wrap on changed: every engine steps its sprites again.
+    void StirEngines();
+
     void Notification(TComponent *component, TOperation operation) override;
     // Runs in every frame before the engines draw (after the AutoBlank clearing); a
     // descendant can clear what its sprites will not cover.

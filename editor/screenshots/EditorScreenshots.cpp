@@ -13,6 +13,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationsPage.h"
 #include "editor/RandomEventsPage.h"
+#include "editor/ReinforcementsPage.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "map/ZoneSpriteSurface.h"
@@ -298,6 +299,29 @@ int main(int argc, char **argv)
             return 1;
         out << "Saved " << find << "\n";
         frm.frmFind->hide();
+    }
+    // A record page's name field completing a zone name, beside its Duplicate button.
+    {
+        frm.PageControl1->setCurrentWidget(frm.pageRein);
+        // The whole window on the screen, whatever the pictures before made of it.
+        const QRect screen = frm.screen()->availableGeometry();
+        frm.resize(std::min(frm.width(), screen.width() - 24), std::min(frm.height(), screen.height() - 64));
+        frm.move(screen.topLeft());
+        if (frm.lbRein()->count() > 0)
+            frm.lbRein()->setCurrentRow(0);
+        Wait(300);
+        QLineEdit *zone = frm.pageRein->edtReinZone;
+        zone->setFocus();
+        zone->selectAll();
+        QTest::keyClicks(zone, u"ra"_s);
+        Wait(500);
+        const QRect area = frm.frameGeometry();
+        const QString file = output.filePath(u"record-pages.png"_s);
+        if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
+            return 1;
+        out << "Saved " << file << "\n";
+        QTest::keyClick(zone, Qt::Key_Escape);
+        frm.pageRein->DiscardPending();
     }
     if (!SaveMapToolsPicture(frm, output, out))
         return 1;

@@ -401,3 +401,90 @@ TEST(SpriteFactory, RefusesSurfaceOfUnsupportedDepth)
     EXPECT_FALSE(factory.BitDepths().Contains(TBitDepth::bd15));
     SetKitMessageHook(previous);
 }
+
+namespace {
+// A box that reports its changes, so that its engine may rest while it sits still.
+class TStillBox : public TBoxSprite
+{
+public:
+    using TBoxSprite::TBoxSprite;
+    bool ReportsChanges() const override { return true; }
+};
+} // namespace
+
+TEST_F(EngineFixture, EngineOfStillSpritesRestsAndEveryStirringChangeWakesIt)
+{
+    surface.SetUseVirtualSize(true);
+    surface.SetVirtualWidth(100);
+    surface.SetVirtualHeight(100);
+    auto add = [this](float x) {
+        auto sprite = std::make_unique<TStillBox>(u"still"_s, 2, 2);
+        sprite->SetX(x);
+        return static_cast<TBoxSprite *>(engine.AddSprite(std::move(sprite)));
+    };
+    TBoxSprite *a = add(10);
+    TBoxSprite *b = add(20);
+    engine.Update();
+    EXPECT_EQ(a->Moves, 1);
+    EXPECT_TRUE(engine.Resting());
+    engine.Update();
+    engine.Update();
+    EXPECT_EQ(a->Moves + b->Moves, 2) << "a resting engine does not step its sprites";
+
+    StepMover mover;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<bool()> stepped; // what the next Update must have done
+        std::function<void()> after = [] {};
+    };
+    TBoxSprite *added = nullptr;
+    const Case cases[] = {
+        // An ended lifetime frees the sprite in the same Update.
+        {"lifetime", [&] { b->Lifetime = 1; }, [&] { return engine.LiveCount() == 1; }},
+        {"spin", [&] { a->Spin = 30; }, [&] { return a->Direction() == 30; }},
+        {"position outside a wrapped plane",
+         [&] {
+             surface.SetWrapHorizontal(true);
+             a->SetX(130);
+         },
+         [&] { return a->X() == 30; }},
+        {"wrapping turned on",
+         [&] {
+             surface.SetWrapHorizontal(false);
+             engine.Update();
+             a->SetX(150);
+             engine.Update();
+             surface.SetWrapHorizontal(true);
+         },
+         [&] { return a->X() == 50; }},
+        {"plane made smaller", [&] { surface.SetVirtualWidth(40); }, [&] { return a->X() == 10; }},
+        {"mover given to the engine", [&] { engine.SetSpriteMover(&mover); }, [&] { return a->X() == 11; },
+         [&] { engine.SetSpriteMover(nullptr); }},
+        {"mover of one sprite", [&] { a->Mover = &mover; }, [&] { return a->X() == 12; },
+         [&] { a->Mover = nullptr; }},
+        {"sprite moved by hand", [&] { a->SetX(-5); }, [&] { return a->X() == 35; }},
+        {"sprite added", [&] { added = add(99); }, [&] { return added->X() == 19; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        engine.Update();
+        EXPECT_TRUE(c.stepped());
+        c.after();
+        a->Spin = 0;
+        engine.Update();
+        const int moves = a->Moves;
+        engine.Update();
+        EXPECT_TRUE(engine.Resting());
+        EXPECT_EQ(a->Moves, moves) << "rests again once nothing is left to do";
+    }
+
+    // A sprite that cannot tell its changes is stepped in every frame.
+    TBoxSprite *silent = Add(u"silent"_s);
+    engine.Update();
+    engine.Update();
+    EXPECT_EQ(silent->Moves, 2);
+    EXPECT_FALSE(engine.Resting());
+}
