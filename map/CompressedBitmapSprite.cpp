@@ -96,6 +96,27 @@ SameBytesFn ChooseSameBytes()
 
 const SameBytesFn SameBytes = ChooseSameBytes();
 
+// Writes `n` (> 0) bytes of `value`: background runs are mostly a few pixels long, where a
+// call to memset costs more than the bytes; short ones take two overlapping stores.
+inline void FillRun(uchar *p, uchar value, qint64 n)
+{
+    if (n >= 16) {
+        std::memset(p, value, size_t(n));
+    } else if (n >= 8) {
+        const quint64 word = 0x0101010101010101ULL * value;
+        std::memcpy(p, &word, 8);
+        std::memcpy(p + n - 8, &word, 8);
+    } else if (n >= 4) {
+        const quint32 word = 0x01010101u * value;
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + n - 4, &word, 4);
+    } else {
+        p[0] = value;
+        p[n / 2] = value;
+        p[n - 1] = value;
+    }
+}
+
 } // namespace
 
 TCompressedBitmap::TCompressedBitmap(const QImage *bitmap)
@@ -107,7 +128,44 @@ TCompressedBitmap::TCompressedBitmap(const QImage *bitmap)
 void TCompressedBitmap::Reset()
 {
     std::vector<quint32>().swap(m_data);
+    std::vector<RunPosition>().swap(m_rowStarts);
+    m_rowStep = 1;
     Width = Height = Size = RunCount = 0;
+}
+
+void TCompressedBitmap::IndexRows()
+{
+    m_rowStarts.clear();
+    m_rowStep = 1;
+    if (Width <= 0 || Height <= 0 || RunCount <= 0)
+        return;
+    const qint64 entries = std::min<qint64>(Height, qint64(RunCount) + 1024);
+    m_rowStep = qint32((Height + entries - 1) / entries);
+    m_rowStarts.reserve(size_t((Height + m_rowStep - 1) / m_rowStep));
+    const qint64 rowPixels = qint64(Width) * m_rowStep;
+    qint64 runStart = 0, next = 0;
+    for (qint32 i = 0; i < RunCount && next < qint64(Width) * Height; ++i) {
+        const qint64 runEnd = runStart + RunLength(m_data[size_t(i)]);
+        for (; next < runEnd && next < qint64(Width) * Height; next += rowPixels)
+            m_rowStarts.push_back({i, qint32(next - runStart)});
+        runStart = runEnd;
+    }
+}
+
+TCompressedBitmap::RunPosition TCompressedBitmap::RowStart(qint32 row) const
+{
+    if (row <= 0 || row >= Height || m_rowStarts.empty())
+        return {};
+    const qint32 entry = row / m_rowStep;
+    RunPosition at = m_rowStarts[size_t(entry)];
+    // From the indexed row on to the wanted one, a run at a time.
+    qint64 left = qint64(row - entry * m_rowStep) * Width + at.Offset;
+    while (at.Run < RunCount && left >= RunLength(m_data[size_t(at.Run)])) {
+        left -= RunLength(m_data[size_t(at.Run)]);
+        ++at.Run;
+    }
+    at.Offset = qint32(left);
+    return at;
 }
 
 void TCompressedBitmap::Compress(const QImage &bitmap)
@@ -188,6 +246,11 @@ TCompressedBitmap TCompressedBitmapBuilder::Finish()
     bitmap.Height = m_height;
     bitmap.m_data = std::move(m_runs);
     m_runs = {};
+    try {
+        bitmap.IndexRows();
+    } catch (const std::bad_alloc &) {
+        throw OutOfMemory();
+    }
     return bitmap;
 }
 
@@ -239,6 +302,7 @@ void TCompressedBitmap::ReadBitmapData(const QByteArray &data)
     Height = h;
     Size = size;
     RunCount = count;
+    IndexRows();
 }
 
 QImage TCompressedBitmap::Decompress() const
@@ -321,44 +385,79 @@ void TCompressedBitmapSprite::Render(OffscreenCanvas *, TDIBCanvas *dibCanvas)
     RenderRuns(*m_bitmap, p.x(), p.y(), ox, oy, *dibCanvas);
 }
 
+QRect TCompressedBitmapSprite::OpaqueScreenRect(const TDIBCanvas &dibCanvas) const
+{
+    if (!m_bitmap || m_bitmap->Width <= 0 || m_bitmap->Height <= 0 || m_bitmap->RunCount <= 0
+        || dibCanvas.BitDepth() != TBitDepth::bd8 || dibCanvas.BottomUp() || !dibCanvas.Bits())
+        return {};
+    const QPoint p = GetPosition();
+    const qint64 left = qint64(p.x()) - (Surface ? Surface->OffsetX() : 0);
+    const qint64 top = qint64(p.y()) - (Surface ? Surface->OffsetY() : 0);
+    // In 64 bits and clipped before it becomes a rectangle: the position may lie far out.
+    const qint64 l = std::max<qint64>(left, 0), t = std::max<qint64>(top, 0);
+    const qint64 r = std::min<qint64>(left + m_bitmap->Width, dibCanvas.Width());
+    const qint64 b = std::min<qint64>(top + m_bitmap->Height, dibCanvas.Height());
+    if (l >= r || t >= b)
+        return {};
+    return QRect(int(l), int(t), int(r - l), int(b - t));
+}
+
 void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox,
                                          int oy, TDIBCanvas &canvas)
 {
     if (canvas.BitDepth() != TBitDepth::bd8 || canvas.BottomUp() || !canvas.Bits()
-        || bitmap.Width <= 0)
+        || bitmap.Width <= 0 || bitmap.RunCount <= 0)
         return;
     const qint32 W = canvas.Width(), H = canvas.Height();
     uchar *bits = canvas.Bits();
     const qint32 width = bitmap.Width;
     const qint64 dx = qint64(sx) - ox, dy = qint64(sy) - oy;
-    qint32 c = 0, r = 0;
-    const quint32 *run = bitmap.Data();
-    const quint32 *end = run + bitmap.RunCount;
+    if (dx >= W || dx + width <= 0)
+        return;
+    // The bitmap's rows in view: the walk starts at the first and ends after the last.
+    const qint64 firstRow = std::max<qint64>(0, -dy);
+    const qint64 endRow = std::min<qint64>(bitmap.Height, H - dy);
+    if (firstRow >= endRow)
+        return;
+    // Where a row of the bitmap ends in view. A run ending well before it is written as one
+    // 16-byte block: what it writes past its end, the runs after it write over.
+    const qint64 rowLimit = std::min<qint64>(W, dx + width);
+    const TCompressedBitmap::RunPosition start = bitmap.RowStart(qint32(firstRow));
+    qint32 c = 0;
+    qint64 r = firstRow;
+    qint32 skip = start.Offset;
+    const quint32 *run = bitmap.Data() + start.Run;
+    const quint32 *end = bitmap.Data() + bitmap.RunCount;
     for (; run != end; ++run) {
-        qint32 n = TCompressedBitmap::RunLength(*run);
+        qint32 n = TCompressedBitmap::RunLength(*run) - skip;
+        skip = 0;
         const uchar index = TCompressedBitmap::RunIndex(*run);
         while (n > 0) {
             const qint32 k = std::min(n, width - c);
-            const qint64 ty = r + dy;
-            if (ty >= H)
-                return; // every later piece lies further down
-            if (ty >= 0) {
-                qint64 tx = c + dx;
-                qint64 span = k;
-                if (tx < 0) {
-                    span += tx;
-                    tx = 0;
+            qint64 tx = c + dx;
+            qint64 span = k;
+            if (tx < 0) {
+                span += tx;
+                tx = 0;
+            }
+            if (tx + span >= W)
+                span = W - tx;
+            if (span > 0) {
+                uchar *p = bits + (r + dy) * W + tx;
+                if (span <= 16 && tx + 16 <= rowLimit) {
+                    const quint64 word = 0x0101010101010101ULL * index;
+                    std::memcpy(p, &word, 8);
+                    std::memcpy(p + 8, &word, 8);
+                } else {
+                    FillRun(p, index, span);
                 }
-                if (tx + span >= W)
-                    span = W - tx;
-                if (span > 0)
-                    std::memset(bits + ty * W + tx, index, size_t(span));
             }
             n -= k;
             c += k;
             if (c == width) {
                 c = 0;
-                ++r;
+                if (++r == endRow)
+                    return;
             }
         }
     }

@@ -43,6 +43,15 @@ public:
     // whole bitmap, leaving the bitmap empty.
     void ReadBitmapData(const QByteArray &data);
 
+    // Where a row begins in the runs: the run holding its first pixel and how many pixels of
+    // that run lie before it. Rows out of the bitmap give the start of the runs.
+    struct RunPosition
+    {
+        qint32 Run = 0;
+        qint32 Offset = 0;
+    };
+    RunPosition RowStart(qint32 row) const;
+
     // The pixels again, as an indexed image without a colour table.
     QImage Decompress() const;
     // Calls visit(r, pixels) for each row r of `rows` (ascending; rows off the bitmap are
@@ -54,8 +63,14 @@ private:
     friend class TCompressedBitmapBuilder;
     void Compress(const QImage &bitmap);
     void Reset();
+    // Builds the row starts from the runs. Not part of the stored form.
+    void IndexRows();
 
     std::vector<quint32> m_data;
+    // The start of every m_rowStep-th row. The step grows only for bitmaps of far more rows
+    // than runs, which keeps the index no larger than the runs it points into.
+    std::vector<RunPosition> m_rowStarts;
+    qint32 m_rowStep = 1;
 };
 
 // Compresses a bitmap given row by row, the top row first, so that the pixels never need to
@@ -94,9 +109,11 @@ public:
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
     // The bitmap never changes once made; the position reports its own changes.
     bool ReportsChanges() const override { return true; }
+    // Its whole bitmap, clipped to the canvas, on the canvases RenderRuns draws on.
+    QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const override;
 
     // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
-    // canvas.
+    // canvas, from the first row in view to the last.
     static void RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox, int oy,
                            TDIBCanvas &canvas);
 

@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegion>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 // ---- TZoneSprite ----
 
@@ -146,10 +148,38 @@ void TZoneSpriteSurface::ClearMap()
 
 void TZoneSpriteSurface::PrepareFrame(TDIBCanvas *dibCanvas)
 {
-    // The elements draw over almost all of it again; one clear is cheaper than working out
-    // what they leave uncovered.
-    if (!AutoBlank())
+    if (AutoBlank())
+        return;
+    // Only what the background's elements leave uncovered is cleared: each writes every
+    // pixel of its rectangle, and they usually cover the whole view.
+    const QRegion bare = QRegion(0, 0, dibCanvas->Width(), dibCanvas->Height()) - BackgroundCover(*dibCanvas);
+    if (bare.isEmpty())
+        return;
+    if (dibCanvas->BitDepth() != TBitDepth::bd8 || dibCanvas->BottomUp() || !dibCanvas->Bits()) {
         dibCanvas->Clear(AutoBlankColorIndex());
+        return;
+    }
+    const auto index = uchar(AutoBlankColorIndex());
+    for (const QRect &rect : bare)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memset(dibCanvas->RowAddress(y) + rect.left(), index, size_t(rect.width()));
+}
+
+QRegion TZoneSpriteSurface::BackgroundCover(const TDIBCanvas &dibCanvas) const
+{
+    QRegion cover;
+    const TSpriteEngine &engine = *m_backgroundEngine;
+    // The engines update after this, in a frame drawn without the unchanged-frame test:
+    // only elements that update cannot move, hide or remove count.
+    if (!engine.Visible || engine.SpriteSurface() != this || engine.SpriteMover() || WrapHorizontal()
+        || WrapVertical())
+        return cover;
+    for (qsizetype i = 0; i < engine.LiveCount(); ++i) {
+        const TSprite *sprite = engine.Sprites(i);
+        if (sprite->Visible && !sprite->Dead() && !sprite->Mover && sprite->Lifetime == 0 && sprite->Spin == 0)
+            cover += sprite->OpaqueScreenRect(dibCanvas);
+    }
+    return cover;
 }
 
 void TZoneSpriteSurface::ZoneAdded(TZone *zone)

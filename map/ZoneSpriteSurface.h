@@ -6,6 +6,7 @@
 #include "sprite/SpriteSurface.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -104,12 +105,14 @@ public:
 
 protected:
     void ZoneAdded(TZone *zone) override;
-    // Clears the frame to AutoBlankColorIndex: where the map's elements do not reach (a map
+    // Clears the frame to AutoBlankColorIndex, but for the elements' rectangles: where the map's elements do not reach (a map
     // smaller than the view, gaps between elements, the background hidden) no pixel of an
     // earlier frame may stay.
     void PrepareFrame(TDIBCanvas *dibCanvas) override;
 
 private:
+    // The window pixels the background's elements are sure to write in this frame.
+    QRegion BackgroundCover(const TDIBCanvas &dibCanvas) const;
     struct Factory;
     void LoadMapSet(const QString &fileName);
     void ClearMap();

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
+#include <list>
 
 OffscreenCanvas::OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable)
     : m_pixels(pixels), m_colorTable(colorTable)
@@ -52,7 +54,11 @@ quint16 OffscreenCanvas::PixelValue(const QColor &color)
 
 QFont OffscreenCanvas::DrawingFont() const
 {
-    QFont font = Font;
+    return DrawingFontOf(Font);
+}
+
+QFont OffscreenCanvas::DrawingFontOf(QFont font)
+{
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
     return font;
 }
@@ -199,19 +205,33 @@ struct TextPicture
 class TextPictureCache
 {
 public:
-    const TextPicture &Get(const QFont &font, const QString &text)
+    // `font` is the canvas's font as set; the pictures are drawn with `drawing`, made from it
+    // only when the font is new. Labels switch between a few shared fonts, which compare
+    // equal at once, so a lookup costs one hash of the text.
+    template <class DrawingFontOf>
+    const TextPicture &Get(const QFont &font, const QString &text, DrawingFontOf drawingFontOf)
     {
-        if (!(font == m_font) || m_fontKey.isEmpty()) {
-            m_font = font;
-            m_fontKey = font.key() + QChar(0);
+        if (m_current == m_fonts.end() || !(m_current->Font == font)) {
+            m_current = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                     [&font](const FontPictures &f) { return f.Font == font; });
+            if (m_current == m_fonts.end()) {
+                if (m_fonts.size() >= 16)
+                    m_fonts.pop_front();
+                m_fonts.push_back({font, drawingFontOf(font), {}});
+                m_current = std::prev(m_fonts.end());
+            }
         }
-        const QString key = m_fontKey + text;
-        auto it = m_pictures.constFind(key);
-        if (it != m_pictures.constEnd())
+        auto it = m_current->Pictures.constFind(text);
+        if (it != m_current->Pictures.constEnd())
             return *it;
-        if (m_pictures.size() >= 8192)
-            m_pictures.clear(); // a bound on memory; the texts in view come back at once
-        return *m_pictures.insert(key, Make(font, text));
+        if (m_count >= 8192) {
+            // A bound on memory; the texts in view come back at once.
+            for (FontPictures &f : m_fonts)
+                f.Pictures.clear();
+            m_count = 0;
+        }
+        ++m_count;
+        return *m_current->Pictures.insert(text, Make(m_current->Drawing, text));
     }
 
 private:
@@ -251,9 +271,15 @@ private:
         return picture;
     }
 
-    QFont m_font;
-    QString m_fontKey;
-    QHash<QString, TextPicture> m_pictures;
+    struct FontPictures
+    {
+        QFont Font;
+        QFont Drawing;
+        QHash<QString, TextPicture> Pictures;
+    };
+    std::list<FontPictures> m_fonts;
+    std::list<FontPictures>::iterator m_current = m_fonts.end();
+    qsizetype m_count = 0;
 };
 
 TextPictureCache &TextPictures()
@@ -266,7 +292,7 @@ TextPictureCache &TextPictures()
 
 void OffscreenCanvas::TextOut(int x, int y, const QString &text)
 {
-    const TextPicture &picture = TextPictures().Get(DrawingFont(), text);
+    const TextPicture &picture = TextPictures().Get(Font, text, DrawingFontOf);
     const QRect cell(x, y, picture.Advance, picture.Height);
     if (Brush.Style != Qt::NoBrush)
         FillPixels(cell, PixelValue(Brush.Color));
@@ -301,7 +327,7 @@ void OffscreenCanvas::TextOut(int x, int y, const QString &text)
 
 int OffscreenCanvas::TextWidth(const QString &text) const
 {
-    return TextPictures().Get(DrawingFont(), text).Advance;
+    return TextPictures().Get(Font, text, DrawingFontOf).Advance;
 }
 
 int OffscreenCanvas::TextHeight(const QString &) const

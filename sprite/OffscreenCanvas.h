@@ -69,6 +69,7 @@ public:
 
 private:
     QFont DrawingFont() const;
+    static QFont DrawingFontOf(QFont font);
     // Paints a shape into a coverage mask over `bounds` (clipped to the canvas) and writes
     // `value` into every covered pixel.
     void PaintCovered(QRect bounds, quint16 value, const std::function<void(QPainter &)> &paint);

@@ -106,6 +106,11 @@ qint32 TSprite::Height() const
     return r.Bottom - r.Top + 1;
 }
 
+QRect TSprite::OpaqueScreenRect(const TDIBCanvas &) const
+{
+    return {};
+}
+
 TRect TSprite::ScreenRect() const
 {
     TRect r;

@@ -6,6 +6,7 @@
 #include "sprite/Kitesprite.h"
 
 #include <QPoint>
+#include <QRect>
 #include <memory>
 #include <type_traits>
 
@@ -72,6 +73,10 @@ public:
     // sprite cannot tell: every frame in which it is in view is drawn, and it is moved in
     // every frame.
     virtual bool ReportsChanges() const { return false; }
+    // The rectangle (window pixels, right and bottom exclusive) of which the sprite writes
+    // every pixel when drawn now on `dibCanvas`; empty when some of its pixels let the frame
+    // show through or it cannot tell. A surface need not clear what such a sprite covers.
+    virtual QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const;
     // What the sprite draws changed: its surface draws the next frame.
     void Changed();
     // The sprite has something to do in its next step: its engine moves its sprites again.

@@ -1,5 +1,6 @@
 #include "sprite/widgets/SpriteSurfaceView.h"
 
+#include "sprite/IndexedFrame.h"
 #include "sprite/KitMessages.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 
 TScrollBarAdapter::TScrollBarAdapter(QScrollBar *bar) : m_bar(bar)
 {
@@ -86,35 +86,17 @@ int TSpriteSurfaceView::ThreadFrame()
 void TSpriteSurfaceView::PresentFrame(TSpriteSurface *surface)
 {
     // One block: the frame is converted to the window's colours at once, so a repaint while
-    // the next frame is being drawn still shows a whole frame.
+    // the next frame is being drawn still shows a whole frame. The usual scales are drawn
+    // straight from the indexed frame into the kept image; others go through a scaling.
     const QImage frame = surface->FrameView();
-    if (frame.format() == QImage::Format_Indexed8)
-        ConvertIndexedFrame(frame);
-    else
-        m_shown = frame.convertToFormat(QImage::Format_RGB32);
-    if (m_zoom != 100)
-        m_shown = ZoomedFrame(m_shown, m_zoom);
+    if (!ConvertIndexedFrame(frame, m_zoom, m_shown)) {
+        QImage colours;
+        if (!ConvertIndexedFrame(frame, 100, colours))
+            colours = frame.convertToFormat(QImage::Format_RGB32);
+        m_shown = ZoomedFrame(colours, m_zoom);
+    }
     ++m_framesShown;
     repaint(QRect(0, 0, m_shown.width(), m_shown.height()));
-}
-
-void TSpriteSurfaceView::ConvertIndexedFrame(const QImage &frame)
-{
-    // Every frame is converted, so the window's image is kept and written over in place
-    // through one colour lookup per pixel rather than made anew.
-    if (m_shown.size() != frame.size() || m_shown.format() != QImage::Format_RGB32)
-        m_shown = QImage(frame.size(), QImage::Format_RGB32);
-    std::array<QRgb, 256> colours;
-    colours.fill(qRgb(0, 0, 0));
-    const QList<QRgb> table = frame.colorTable();
-    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
-        colours[size_t(i)] = table[i] | 0xFF000000u;
-    for (int y = 0; y < frame.height(); ++y) {
-        const uchar *source = frame.constScanLine(y);
-        QRgb *target = reinterpret_cast<QRgb *>(m_shown.scanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
-            target[x] = colours[source[x]];
-    }
 }
 
 void TSpriteSurfaceView::ActiveChanged(TSpriteSurface *, bool active)

@@ -67,7 +67,6 @@ private:
     void ActiveChanged(TSpriteSurface *surface, bool active) override;
     void ProcessMessages() override;
     int ThreadFrame();
-    void ConvertIndexedFrame(const QImage &frame);
 
     std::unique_ptr<TSpriteSurface> m_surface;
     std::unique_ptr<TAnimateThread> m_thread;

@@ -292,3 +292,71 @@ TEST(CompressedBitmapSprite, LoadsBmpFilesAndNamesBadOnes)
         EXPECT_EQ(e.Message(), u"colour.bmp: Only 256 color bitmaps are supported"_s);
     }
 }
+
+namespace {
+
+// The bitmap's rows and columns that fall on a W x H canvas, blitted from its pixels.
+std::vector<uchar> ReferenceBlit(const QImage &pixels, int dx, int dy, int w, int h, uchar fill)
+{
+    std::vector<uchar> out(size_t(w * h), fill);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int bx = x - dx, by = y - dy;
+            if (bx >= 0 && bx < pixels.width() && by >= 0 && by < pixels.height())
+                out[size_t(y * w + x)] = uchar(pixels.pixelIndex(bx, by));
+        }
+    return out;
+}
+
+// Where each row starts, by walking all runs from the first.
+TCompressedBitmap::RunPosition WalkedRowStart(const TCompressedBitmap &b, qint32 row)
+{
+    qint64 left = qint64(row) * b.Width;
+    qint32 run = 0;
+    while (left >= TCompressedBitmap::RunLength(b.Data()[run]))
+        left -= TCompressedBitmap::RunLength(b.Data()[run++]);
+    return {run, qint32(left)};
+}
+
+} // namespace
+
+TEST(CompressedBitmap, DrawingStartsAtTheFirstRowInViewWithTheSamePixelsAsTheWholeWalk)
+{
+    const struct
+    {
+        const char *name;
+        QImage image;
+    } bitmaps[] = {
+        {"short runs", Indexed(37, 23, [](int x, int y) { return (x * 7 + y * 13) % 5 + (x % 3 == 0); })},
+        {"runs over several rows", Indexed(10, 30, [](int, int y) { return y / 7; })},
+        {"runs of 65535 over many rows", Indexed(3, 60000, [](int, int y) { return y < 45000 ? 2 : 9; })},
+        {"one colour", Indexed(500, 500, [](int, int) { return 4; })},
+    };
+    constexpr int W = 16, H = 12;
+    for (const auto &[name, image] : bitmaps) {
+        const TCompressedBitmap built(&image);
+        TCompressedBitmap read;
+        read.ReadBitmapData(built.WriteBitmapData());
+        for (const TCompressedBitmap *bitmap : {&built, &std::as_const(read)}) {
+            for (qint32 row = 0; row < bitmap->Height; row += 1 + row / 50) {
+                const auto at = bitmap->RowStart(row), walked = WalkedRowStart(*bitmap, row);
+                ASSERT_EQ(std::pair(at.Run, at.Offset), std::pair(walked.Run, walked.Offset)) << name << " row " << row;
+            }
+            const int h = image.height(), w = image.width();
+            // Views starting at the top, one row down, inside, with the last rows in view
+            // and beyond; tiles cut on the left and on the right.
+            for (const int dy : {0, -1, -5, 3, -(h - 3), -(h - 1), -h, H}) {
+                for (const int dx : {0, -2, W - 4, -(w - 1), 5}) {
+                    std::vector<uchar> memory(size_t(W * H), 99);
+                    TDIBCanvas canvas;
+                    canvas.SetWidth(W);
+                    canvas.SetHeight(H);
+                    canvas.SetBits(memory.data());
+                    TCompressedBitmapSprite::RenderRuns(*bitmap, dx + 40, dy + 30, 40, 30, canvas);
+                    EXPECT_EQ(memory, ReferenceBlit(image, dx, dy, W, H, 99))
+                        << name << (bitmap == &read ? " (read)" : "") << " at " << dx << "," << dy;
+                }
+            }
+        }
+    }
+}

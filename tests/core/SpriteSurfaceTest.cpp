@@ -400,6 +400,42 @@ TEST_F(FrameFixture, TextIsWrittenAsPaletteIndicesWithoutAntialiasing)
     EXPECT_EQ(covered, glyph) << "a clear brush leaves the background";
 }
 
+TEST_F(FrameFixture, TextsKeepTheirOwnFontWhenFontsAlternate)
+{
+    surface.SetBounds(0, 0, 96, 32);
+    surface.Render();
+    OffscreenCanvas *canvas = surface.Offscreen();
+    TDIBCanvas *dib = surface.DibCanvas();
+    canvas->FontColor = QColor(0, 0, 255);
+    canvas->Brush.Style = Qt::NoBrush;
+    QFont small(u"DejaVu Sans"_s), large(u"DejaVu Sans"_s), bold(u"DejaVu Sans"_s);
+    small.setPixelSize(9);
+    large.setPixelSize(18);
+    bold.setPixelSize(9);
+    bold.setBold(true);
+    auto picture = [&](const QFont &font) {
+        canvas->Font = font;
+        dib->Clear(0);
+        canvas->TextOut(1, 1, u"Wm"_s);
+        QString pixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 96; ++x)
+                pixels += dib->Pixel(x, y) == 0 ? u'.' : u'#';
+        return std::pair(canvas->TextWidth(u"Wm"_s), pixels);
+    };
+    // The same text in each font, alone, then with the fonts switching back and forth.
+    const std::vector<std::pair<int, QString>> first{picture(small), picture(large), picture(bold)};
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[0], first[2]);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(picture(large), first[1]) << round;
+        EXPECT_EQ(picture(small), first[0]) << round;
+        EXPECT_EQ(picture(bold), first[2]) << round;
+        // A copy of a font is the same font.
+        EXPECT_EQ(picture(QFont(small)), first[0]) << round;
+    }
+}
+
 TEST_F(FrameFixture, ShowPerformanceSamplesOncePerSecond)
 {
     quint32 now = 5000;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <functional>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -310,4 +311,76 @@ TEST(ZoneSpriteSurface, AnIdleMapIsNotDrawnAgain)
     surface.Render();
     surface.Render();
     EXPECT_EQ(presented, 3);
+}
+
+TEST(ZoneSpriteSurface, OnlyWhatTheElementsLeaveUncoveredIsClearedAndNothingEarlierStays)
+{
+    EnsureGuiApplication();
+    // Two elements with a gap between them and a zone over both.
+    QTemporaryDir dir;
+    auto bitmap = [&dir](const QString &name, QSize size, int index) {
+        QImage picture(size, QImage::Format_Indexed8);
+        picture.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.scanLine(y)[x] = uchar(index + (x + y) % 3);
+        picture.save(dir.filePath(name), "BMP");
+        return QStringLiteral("Bitmap=") + dir.filePath(name);
+    };
+    const QString file = dir.filePath(QStringLiteral("gap.mapset"));
+    WriteTextLines(file, {bitmap(QStringLiteral("a.bmp"), QSize(60, 40), 30),
+                          bitmap(QStringLiteral("b.bmp"), QSize(52, 30), 50),
+                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("a.bmp"))),
+                          QStringLiteral("Element=%1:80,10").arg(dir.filePath(QStringLiteral("b.bmp"))),
+                          QStringLiteral("Zone=10,10,120,10,120,35,10,35;Alpha;0;")});
+    TColorPalette palette;
+    // The surface under test, and one that clears every pixel before drawing.
+    TZoneSpriteSurface surface, cleared;
+    for (TZoneSpriteSurface *s : {&surface, &cleared}) {
+        s->SetColorPalette(&palette);
+        s->SetMapSetFile(file);
+        s->SetSkipUnchangedFrames(false);
+        s->SetAutoBlankColorIndex(5);
+    }
+    cleared.SetAutoBlank(true);
+    const struct
+    {
+        const char *name;
+        std::function<void(TZoneSpriteSurface &)> change;
+    } steps[] = {
+        {"view larger than the map", [](TZoneSpriteSurface &s) { s.SetBounds(0, 0, 200, 100); }},
+        {"view inside the first element", [](TZoneSpriteSurface &s) { s.SetBounds(0, 0, 48, 32); }},
+        {"gap in view",
+         [](TZoneSpriteSurface &s) {
+             s.SetBounds(0, 0, 64, 32);
+             s.SetOffsetX(40);
+             s.SetOffsetY(4);
+         }},
+        {"element moved", [](TZoneSpriteSurface &s) { s.BackgroundEngine().Sprites(1)->SetX(70); }},
+        {"element's lifetime ends", [](TZoneSpriteSurface &s) { s.BackgroundEngine().Sprites(1)->Lifetime = 1; }},
+        {"element hidden", [](TZoneSpriteSurface &s) { s.BackgroundEngine().Sprites(0)->Visible = false; }},
+        {"element shown", [](TZoneSpriteSurface &s) { s.BackgroundEngine().Sprites(0)->Visible = true; }},
+        {"element killed", [](TZoneSpriteSurface &s) { s.BackgroundEngine().Sprites(0)->Kill(); }},
+        {"background hidden", [](TZoneSpriteSurface &s) { s.SetShowBackground(false); }},
+    };
+    for (const auto &[name, change] : steps) {
+        change(surface);
+        change(cleared);
+        // The frame right after the change and the next one, each over what an earlier frame
+        // left in the buffer.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (TZoneSpriteSurface *s : {&surface, &cleared}) {
+                s->DibCanvas()->Clear(77);
+                s->Render();
+            }
+            const QImage frame = surface.FrameImage();
+            ASSERT_FALSE(frame.isNull()) << name;
+            EXPECT_EQ(frame, cleared.FrameImage()) << name << " pass " << pass;
+            bool anyLeft = false;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    anyLeft |= frame.pixelIndex(x, y) == 77;
+            EXPECT_FALSE(anyLeft) << name << " pass " << pass;
+        }
+    }
 }

@@ -1,0 +1,104 @@
+#include "sprite/IndexedFrame.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using Colours = std::array<QRgb, 256>;
+
+Colours OpaqueColours(const QImage &frame)
+{
+    Colours colours;
+    colours.fill(qRgb(0, 0, 0));
+    const QList<QRgb> table = frame.colorTable();
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+        colours[size_t(i)] = table[i] | 0xFF000000u;
+    return colours;
+}
+
+void Convert100(const QImage &frame, const Colours &colours, QImage &target)
+{
+    const int w = frame.width(), h = frame.height();
+    const uchar *source = frame.constBits();
+    const qsizetype sourceStride = frame.bytesPerLine();
+    uchar *out = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const uchar *s = source + y * sourceStride;
+        auto *t = reinterpret_cast<QRgb *>(out + y * targetStride);
+        for (int x = 0; x < w; ++x)
+            t[x] = colours[s[x]];
+    }
+}
+
+void Convert50(const QImage &frame, const Colours &colours, QImage &target)
+{
+    // Each colour spread over a 64-bit word, ten bits a channel, so that four of them add up
+    // without one channel running into the next.
+    std::array<quint64, 256> spread;
+    for (size_t i = 0; i < 256; ++i) {
+        const QRgb c = colours[i];
+        spread[i] = quint64(qBlue(c)) | quint64(qGreen(c)) << 20 | quint64(qRed(c)) << 40;
+    }
+    constexpr quint64 half = 2 | quint64(2) << 20 | quint64(2) << 40;
+    const int w = target.width(), h = target.height();
+    const uchar *source = frame.constBits();
+    const qsizetype sourceStride = frame.bytesPerLine();
+    uchar *out = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const uchar *s0 = source + 2 * y * sourceStride;
+        const uchar *s1 = s0 + sourceStride;
+        auto *t = reinterpret_cast<QRgb *>(out + y * targetStride);
+        for (int x = 0; x < w; ++x) {
+            const quint64 sum = spread[s0[2 * x]] + spread[s0[2 * x + 1]] + spread[s1[2 * x]]
+                + spread[s1[2 * x + 1]] + half;
+            t[x] = 0xFF000000u | QRgb(sum >> 2 & 0xFF) | QRgb(sum >> 22 & 0xFF) << 8
+                | QRgb(sum >> 42 & 0xFF) << 16;
+        }
+    }
+}
+
+void Convert200(const QImage &frame, const Colours &colours, QImage &target)
+{
+    const int w = frame.width(), h = frame.height();
+    const uchar *source = frame.constBits();
+    const qsizetype sourceStride = frame.bytesPerLine();
+    uchar *out = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const uchar *s = source + y * sourceStride;
+        auto *t = reinterpret_cast<QRgb *>(out + 2 * y * targetStride);
+        for (int x = 0; x < w; ++x)
+            t[2 * x] = t[2 * x + 1] = colours[s[x]];
+        std::memcpy(out + (2 * y + 1) * targetStride, t, size_t(2 * w) * sizeof(QRgb));
+    }
+}
+
+} // namespace
+
+bool ConvertIndexedFrame(const QImage &frame, int percent, QImage &target)
+{
+    if (frame.format() != QImage::Format_Indexed8 || !IndexedFrameScaleDrawn(percent))
+        return false;
+    const int w = frame.width(), h = frame.height();
+    const QSize size = percent == 50 ? QSize(w / 2, h / 2) : QSize(w * percent / 100, h * percent / 100);
+    if (size.isEmpty())
+        return false; // a frame of one row or column at 50: the general scaling keeps a pixel
+    if (target.size() != size || target.format() != QImage::Format_RGB32)
+        target = QImage(size, QImage::Format_RGB32);
+    const Colours colours = OpaqueColours(frame);
+    switch (percent) {
+    case 50:
+        Convert50(frame, colours, target);
+        break;
+    case 200:
+        Convert200(frame, colours, target);
+        break;
+    default:
+        Convert100(frame, colours, target);
+        break;
+    }
+    return true;
+}
