@@ -142,11 +142,15 @@ void ZoomFrame(benchmark::State &state, int zoom)
     TZoneSpriteSurface &surface = *map.page.Surface();
     surface.SetSkipUnchangedFrames(false);
     map.page.SetZoom(zoom);
+    const qint64 reusedBefore = surface.BackgroundEngine().ReusedFrames();
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
         surface.Render(); // draws the plane and hands the frame to the window, scaled
     const double ms = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
+    // Frames whose background was copied from the picture kept since the first.
+    state.counters["background_kept_share"] =
+        double(surface.BackgroundEngine().ReusedFrames() - reusedBefore) / double(state.iterations());
     state.counters["map_pixels_drawn"] = double(surface.Width()) * surface.Height();
     state.counters["share_of_interval"] = ms / kIntervalMs;
     map.page.SetZoom(100);

@@ -106,7 +106,7 @@ struct TZoneSpriteSurface::Factory
 };
 
 TZoneSpriteSurface::TZoneSpriteSurface()
-    : m_backgroundEngine(std::make_unique<TSpriteEngine>()), m_zoneEngine(std::make_unique<TSpriteEngine>())
+    : m_backgroundEngine(std::make_unique<TBackgroundEngine>()), m_zoneEngine(std::make_unique<TSpriteEngine>())
 {
     m_backgroundEngine->SetPriority(101);
     m_zoneEngine->SetPriority(100);
@@ -140,6 +140,7 @@ void TZoneSpriteSurface::SetShowZones(bool value)
 void TZoneSpriteSurface::ClearMap()
 {
     m_backgroundEngine->Clear();
+    m_backgroundEngine->ForgetPicture();
     m_zoneEngine->Clear();
     m_hitRows.clear();
     ClearGraph();

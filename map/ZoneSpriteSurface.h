@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/BackgroundEngine.h"
 #include "map/ZoneGraph.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteEngine.h"
@@ -89,7 +90,7 @@ public:
     // this many pixels right of and below the origin.
     static constexpr qint32 kPlanelessExtent = 1 << 16;
 
-    TSpriteEngine &BackgroundEngine() { return *m_backgroundEngine; }
+    TBackgroundEngine &BackgroundEngine() { return *m_backgroundEngine; }
     TSpriteEngine &ZoneEngine() { return *m_zoneEngine; }
     const QImage &Preview() const { return m_preview; }
     int BitmapFactoryCount() const { return int(m_factories.size()); }
@@ -121,7 +122,7 @@ private:
     QString m_mapSetFile;
     bool m_showBackground = true;
     bool m_showZones = true;
-    std::unique_ptr<TSpriteEngine> m_backgroundEngine;
+    std::unique_ptr<TBackgroundEngine> m_backgroundEngine;
     std::unique_ptr<TSpriteEngine> m_zoneEngine;
     QImage m_preview;
     std::vector<std::unique_ptr<Factory>> m_factories;

@@ -23,6 +23,8 @@ TSprite::~TSprite() = default;
 
 void TSprite::Changed()
 {
+    if (Engine)
+        Engine->Changed();
     if (Surface)
         Surface->Invalidate();
 }

@@ -35,6 +35,7 @@ void TSpriteEngine::SetSpriteSurface(TSpriteSurface *surface)
 
 void TSpriteEngine::Changed()
 {
+    ++m_revision;
     if (m_spriteSurface)
         m_spriteSurface->Invalidate();
 }

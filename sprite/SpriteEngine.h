@@ -13,6 +13,8 @@ class TSpriteEngine : public TComponent
 public:
     TSpriteEngine();
     ~TSpriteEngine() override;
+    TSpriteEngine(const TSpriteEngine &) = delete;
+    TSpriteEngine &operator=(const TSpriteEngine &) = delete;
 
     TSpriteSurface *SpriteSurface() const { return m_spriteSurface; }
     void SetSpriteSurface(TSpriteSurface *surface);
@@ -48,13 +50,18 @@ public:
     void Clear();
 
     void Update();
-    void RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
+    virtual void RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     void CheckCollisions();
 
     // Called by a sprite when it is killed.
     void QueueRemoval(TSprite *sprite);
     // What the engine draws changed: its surface draws the next frame.
     void Changed();
+    // Counts the changes reported through Changed(), its sprites' included: an engine drew
+    // the same picture at the same view while it stays the same.
+    quint64 Revision() const { return m_revision; }
+    // Live sprites that cannot report their changes.
+    qsizetype UnreportedSprites() const { return m_unreportedSprites; }
     // A sprite has something to do in its next step, or the plane they wrap on changed: the
     // next Update moves every sprite again.
     void Stir() { m_resting = false; }
@@ -78,4 +85,5 @@ private:
     QList<TSpriteEngine *> m_collisionEngines;
     qsizetype m_unreportedSprites = 0; // live sprites whose ReportsChanges() is false
     bool m_resting = false;
+    quint64 m_revision = 0;
 };

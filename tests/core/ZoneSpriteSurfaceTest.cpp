@@ -384,3 +384,97 @@ TEST(ZoneSpriteSurface, OnlyWhatTheElementsLeaveUncoveredIsClearedAndNothingEarl
         }
     }
 }
+
+namespace {
+// Draws a box of one colour in the view's top-left corner.
+class TCornerSprite : public TSprite
+{
+public:
+    void GetBounds(TRect &rect) const override { rect = {0, 0, 5, 5}; }
+    void Render(OffscreenCanvas *, TDIBCanvas *dib) override
+    {
+        dib->BrushColor = 99;
+        dib->FillRect({0, 0, 6, 6});
+    }
+    bool ReportsChanges() const override { return true; }
+};
+} // namespace
+
+TEST(ZoneSpriteSurface, KeptBackgroundGivesTheFrameDrawnAfreshAfterEveryChange)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    auto bitmap = [&dir](const QString &name, QSize size, int index) {
+        QImage picture(size, QImage::Format_Indexed8);
+        picture.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.scanLine(y)[x] = uchar(index + (x * 7 + y) % 11);
+        picture.save(dir.filePath(name), "BMP");
+        return QStringLiteral("Bitmap=") + dir.filePath(name);
+    };
+    const QString file = dir.filePath(QStringLiteral("kept.mapset"));
+    WriteTextLines(file, {bitmap(QStringLiteral("a.bmp"), QSize(120, 80), 30),
+                          bitmap(QStringLiteral("b.bmp"), QSize(64, 40), 60),
+                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("a.bmp"))),
+                          QStringLiteral("Element=%1:100,30").arg(dir.filePath(QStringLiteral("b.bmp"))),
+                          QStringLiteral("Zone=10,10,150,10,150,60,10,60;Alpha;0;")});
+    TColorPalette palette;
+    // The surface under test keeps its background; the other draws it in every frame.
+    TZoneSpriteSurface surface, fresh;
+    for (TZoneSpriteSurface *s : {&surface, &fresh}) {
+        s->SetColorPalette(&palette);
+        s->SetMapSetFile(file);
+        s->SetSkipUnchangedFrames(false);
+        s->SetAutoBlankColorIndex(5);
+        s->SetBounds(0, 0, 96, 64);
+    }
+    TSpriteEngine corner[2];
+    const struct
+    {
+        const char *name;
+        std::function<void(TZoneSpriteSurface &, TSpriteEngine &)> change;
+        bool reused; // whether the frame after the change may copy the kept background
+    } steps[] = {
+        {"nothing", [](TZoneSpriteSurface &, TSpriteEngine &) {}, true},
+        {"zone selected", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.Zones(0)->Sprite()->Selected = true; }, true},
+        {"scrolled", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.SetOffsetX(50); }, false},
+        {"resized", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.SetBounds(0, 0, 200, 100); }, false},
+        {"element moved", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.BackgroundEngine().Sprites(1)->SetX(90); }, false},
+        {"element hidden", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.BackgroundEngine().Sprites(0)->Visible = false; }, false},
+        {"element shown", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.BackgroundEngine().Sprites(0)->Visible = true; }, false},
+        {"blank colour", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.SetAutoBlankColorIndex(8); }, false},
+        {"wrapping", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.SetWrapHorizontal(true); }, false},
+        {"engine drawn before the background",
+         [](TZoneSpriteSurface &s, TSpriteEngine &e) {
+             e.SetPriority(500);
+             e.SetSpriteSurface(&s);
+             e.AddSprite(std::make_unique<TCornerSprite>());
+         },
+         false},
+        {"that engine gone", [](TZoneSpriteSurface &, TSpriteEngine &e) { e.SetSpriteSurface(nullptr); }, false},
+        {"element's lifetime ends", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.BackgroundEngine().Sprites(1)->Lifetime = 1; }, false},
+        {"element killed", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.BackgroundEngine().Sprites(0)->Kill(); }, false},
+        {"background hidden", [](TZoneSpriteSurface &s, TSpriteEngine &) { s.SetShowBackground(false); }, false},
+    };
+    surface.Render();
+    fresh.Render();
+    for (const auto &[name, change, reused] : steps) {
+        change(surface, corner[0]);
+        change(fresh, corner[1]);
+        for (int pass = 0; pass < 2; ++pass) {
+            const qint64 before = surface.BackgroundEngine().ReusedFrames();
+            for (TZoneSpriteSurface *s : {&surface, &fresh}) {
+                s->DibCanvas()->Clear(77);
+                if (s == &fresh)
+                    s->BackgroundEngine().ForgetPicture();
+                s->Render();
+            }
+            EXPECT_EQ(surface.FrameImage(), fresh.FrameImage()) << name << " pass " << pass;
+            if (pass == 0) {
+                EXPECT_EQ(surface.BackgroundEngine().ReusedFrames() > before, reused) << name;
+            }
+        }
+    }
+    EXPECT_GT(surface.BackgroundEngine().ReusedFrames(), 4) << "the kept background is used again once settled";
+}
