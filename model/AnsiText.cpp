@@ -43,10 +43,16 @@ QString AnsiToString(QByteArrayView bytes)
 QByteArray StringToAnsi(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = ToAnsi(text[i].unicode());
+    StringToAnsiAt(text, bytes.data());
     return bytes;
+}
+
+char *StringToAnsiAt(QStringView text, char *out)
+{
+    const char16_t *data = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        *out++ = data[i] < 0x80 ? char(data[i]) : ToAnsi(data[i]);
+    return out;
 }
 
 QStringList SplitLines(const QString &text)
@@ -90,9 +96,7 @@ QByteArray EncodeLines(const QStringList &lines)
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
     for (const QString &line : lines) {
-        const auto *text = reinterpret_cast<const char16_t *>(line.constData());
-        for (qsizetype i = 0, n = line.size(); i < n; ++i)
-            *out++ = text[i] < 0x80 ? char(text[i]) : ToAnsi(text[i]);
+        out = StringToAnsiAt(line, out);
         *out++ = '\r';
         *out++ = '\n';
     }
@@ -174,6 +178,13 @@ QString WriteTextLinesKeepingBackup(const QString &fileName, const QStringList &
 {
     QString warning;
     WriteBytes(fileName, EncodeLines(lines), backupFile, &warning);
+    return warning;
+}
+
+QString WriteFileBytesKeepingBackup(const QString &fileName, const QByteArray &bytes, const QString &backupFile)
+{
+    QString warning;
+    WriteBytes(fileName, bytes, backupFile, &warning);
     return warning;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstring>
 
@@ -50,15 +51,15 @@ QString Quoted(const QString &text)
 class Guard
 {
 public:
-    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
-        : m_engine(engine), m_set(set), m_lines(lines)
+    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
+        : m_engine(engine), m_set(set), m_lines(std::move(lines))
     {
         // Records of one kind stand together: the list of a key is looked up once per run.
         QList<int> *current = nullptr;
         QStringView currentKey;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            const QStringView key = eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq);
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const qsizetype eq = m_lines[i].indexOf(QLatin1Char('='));
+            const QStringView key = eq < 0 ? m_lines[i] : m_lines[i].left(eq);
             if (!current || key != currentKey) {
                 current = &m_lineOf[key];
                 currentKey = key;
@@ -266,10 +267,21 @@ private:
         // and reinforcements, whose lines are read below one at a time into one record of
         // each kind, as zones are: thousands of records need no objects of their own. Their
         // lines are left empty here, so every other line keeps its number.
-        QStringList general = m_lines;
+        // Zone records are read below into one scratch zone too; the scratch engine, which
+        // has no map, is given only their key.
+        QStringList general(m_lines.size());
+        std::vector<bool> taken(size_t(m_lines.size()), false);
         for (const char16_t *key : {u"RandomEvent", u"VictoryCondition", u"Reinforcement"})
             for (const int line : m_lineOf.value(QStringView(key)))
-                general[line - 1] = QString();
+                taken[size_t(line - 1)] = true;
+        const QString zoneKey = QStringLiteral("Zone=");
+        for (const int line : m_lineOf.value(u"Zone")) {
+            general[line - 1] = zoneKey;
+            taken[size_t(line - 1)] = true;
+        }
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            if (!taken[size_t(i)])
+                general[i] = m_lines[i].toString();
         try {
             scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
@@ -384,7 +396,7 @@ private:
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
-            QStringView rest = QStringView(m_lines[zoneLines[j] - 1]).mid(5);
+            QStringView rest = m_lines[zoneLines[j] - 1].mid(5);
             NextToken(rest, QLatin1Char(';'));
             scratch.ResetAll();
             try {
@@ -445,7 +457,7 @@ private:
     }
 
     // The record on `line` of the written file, its key and "=" taken off.
-    QStringView RecordLine(int line, QStringView key) const { return QStringView(m_lines[line - 1]).mid(key.size() + 1); }
+    QStringView RecordLine(int line, QStringView key) const { return m_lines[line - 1].mid(key.size() + 1); }
 
     bool CompareRecords(TBraskEngine &read)
     {
@@ -507,7 +519,7 @@ private:
 
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
-    const QStringList &m_lines;
+    const QList<QStringView> m_lines;
     QHash<QStringView, QList<int>> m_lineOf; // key -> 1-based lines, viewing m_lines
     QList<TSaveProblem> m_problems;
 };
@@ -516,5 +528,18 @@ private:
 
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
 {
-    return Guard(engine, set, lines).Run();
+    QList<QStringView> views;
+    views.reserve(lines.size());
+    for (const QString &line : lines)
+        views.append(line);
+    return Guard(engine, set, std::move(views)).Run();
+}
+
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines)
+{
+    QList<QStringView> views;
+    views.reserve(lines.Count());
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+        views.append(lines.Line(i));
+    return Guard(engine, set, std::move(views)).Run();
 }
