@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,13 +74,31 @@ void TBraskEngine::ReadScenarioText(const QString &fileName, const QStringList &
     ReadScenarioLines();
 }
 
+template <class T>
+void TBraskEngine::TSpareRecords<T>::Keep(TObjectList<T> &list)
+{
+    Items = list.TakeAll();
+    std::reverse(Items.begin(), Items.end());
+}
+
+template <class T>
+std::unique_ptr<T> TBraskEngine::TSpareRecords<T>::Take(TBraskEngine *engine)
+{
+    if (Items.empty())
+        return std::make_unique<T>(engine);
+    std::unique_ptr<T> item = std::move(Items.back());
+    Items.pop_back();
+    item->Engine = engine;
+    return item;
+}
+
 // What every read starts with: an empty scenario of that file name.
 void TBraskEngine::BeginRead(const QString &fileName)
 {
     Reset();
-    RandomEvents.Clear();
-    VictoryConditions.Clear();
-    Reinforcements.Clear();
+    m_spareEvents.Keep(RandomEvents);
+    m_spareConditions.Keep(VictoryConditions);
+    m_spareReinforcements.Keep(Reinforcements);
     m_scenarioFile = fileName;
     m_majorPowerCount = 0;
 }
@@ -118,17 +137,18 @@ void TBraskEngine::ReadScenarioLines()
                 m_nations.push_back(std::move(nation));
             });
         } else if (KeyIs(key, QLatin1String("RandomEvent"))) {
-            auto event = std::make_unique<TRandomEvent>(this);
+            std::unique_ptr<TRandomEvent> event = m_spareEvents.Take(this);
             event->Decode(value);
             event->Index = int(RandomEvents.Count());
+            event->Occurred = false;
             RandomEvents.Add(std::move(event));
         } else if (KeyIs(key, QLatin1String("VictoryCondition"))) {
-            auto condition = std::make_unique<TVictoryCondition>(this);
+            std::unique_ptr<TVictoryCondition> condition = m_spareConditions.Take(this);
             condition->Decode(value);
             VictoryConditions.Add(std::move(condition));
         } else if (KeyIs(key, QLatin1String("Reinforcement"))) {
             AtLine(file, lineNumber, key, [&] {
-                auto reinforcement = std::make_unique<TReinforcement>(this);
+                std::unique_ptr<TReinforcement> reinforcement = m_spareReinforcements.Take(this);
                 reinforcement->Decode(value);
                 Reinforcements.Add(std::move(reinforcement));
             });
@@ -147,6 +167,10 @@ void TBraskEngine::ReadScenarioLines()
             m_wrapsVertically = NextTokenBool(rest, QLatin1Char(','));
         }
     }
+
+    m_spareEvents.Items.clear();
+    m_spareConditions.Items.clear();
+    m_spareReinforcements.Items.clear();
 
     const auto valueOf = [this](const FirstOf &first) {
         return first.line < 0 ? QString() : SplitKeyValue(m_scenarioLines[first.line]).value.toString();
@@ -191,6 +215,7 @@ void TBraskEngine::ApplyZoneRecords()
     const bool noMap = ZoneCount() == 0;
     bool mapReported = false;
     int nationLine = 0;
+    QString name; // of the zone of the line, in one buffer for all lines
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
         const int lineNumber = int(i + 1);
@@ -203,18 +228,17 @@ void TBraskEngine::ApplyZoneRecords()
             }
         } else if (KeyIs(kv.key, QLatin1String("Zone"))) {
             QStringView record = kv.value;
-            const QString name = NextToken(record, QLatin1Char(';')).toString();
-            TBraskZone *zone = ZoneByName(name);
-            if (!zone) {
+            AssignText(name, NextToken(record, QLatin1Char(';')));
+            const int position = m_surface->ZoneIndexByName(name);
+            if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)
                     OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
                 continue;
             }
+            TBraskZone *zone = Zones(position);
             AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
-            const int position = m_surface->IndexOf(zone);
-            if (position >= 0)
-                zoneLines[size_t(position)] = lineNumber;
+            zoneLines[size_t(position)] = lineNumber;
         } else if (KeyIs(kv.key, QLatin1String("Nation"))) {
             const int k = nationLine++;
             AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(kv.value); });

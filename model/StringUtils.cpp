@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <QVarLengthArray>
@@ -224,6 +225,16 @@ float NextTokenSingle(QStringView &rest, QChar sep) { return StrToSingle(NextTok
 qint32 NextTokenInt(QString &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
 bool NextTokenBool(QString &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
 double NextTokenFloat(QString &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
+
+void AssignText(QString &field, QStringView text)
+{
+    if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+    } else {
+        field = text.toString();
+    }
+}
 
 void AppendInt(QString &out, qint64 value)
 {
