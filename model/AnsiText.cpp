@@ -49,10 +49,20 @@ QByteArray StringToAnsi(QStringView text)
 
 char *StringToAnsiAt(QStringView text, char *out)
 {
+    // Nearly every character is ASCII: copy all as if they were (a loop the compiler can
+    // run on many characters at once), then convert the others where there were any.
     const char16_t *data = text.utf16();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        *out++ = data[i] < 0x80 ? char(data[i]) : ToAnsi(data[i]);
-    return out;
+    const qsizetype n = text.size();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= data[i];
+        out[i] = char(data[i]);
+    }
+    if (all >= 0x80)
+        for (qsizetype i = 0; i < n; ++i)
+            if (data[i] >= 0x80)
+                out[i] = ToAnsi(data[i]);
+    return out + n;
 }
 
 QStringList SplitLines(const QString &text)

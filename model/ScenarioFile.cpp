@@ -26,10 +26,22 @@ bool KeyIs(QStringView key, QLatin1String name)
 
 KeyValue SplitKeyValue(const QString &line)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return {QStringView(line), QStringView()};
-    return {QStringView(line).left(eq), QStringView(line).mid(eq + 1)};
+    // Keys are short: a plain scan finds the "=" sooner than the general search.
+    const auto *data = reinterpret_cast<const char16_t *>(line.constData());
+    const qsizetype n = line.size();
+    for (qsizetype eq = 0; eq < n; ++eq)
+        if (data[eq] == u'=')
+            return {QStringView(data, eq), QStringView(data + eq + 1, n - eq - 1)};
+    return {QStringView(line), QStringView()};
+}
+
+// The value of a line whose key is `key` (given with its "="), else a null view: the
+// first "=" of such a line is the one after the key.
+QStringView ValueOfKey(const QString &line, QLatin1String keyAndEquals)
+{
+    if (!line.startsWith(keyAndEquals))
+        return QStringView();
+    return QStringView(line).mid(keyAndEquals.size());
 }
 
 // The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
@@ -217,17 +229,19 @@ void TBraskEngine::ApplyZoneRecords()
     int nationLine = 0;
     QString name; // of the zone of the line, in one buffer for all lines
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
-        const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
+        const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
-        if (KeyIs(kv.key, QLatin1String("Zone")) && noMap) {
+        const QStringView zoneRecord = ValueOfKey(line, QLatin1String("Zone="));
+        const QStringView nationRecord = zoneRecord.isNull() ? ValueOfKey(line, QLatin1String("Nation=")) : QStringView();
+        if (!zoneRecord.isNull() && noMap) {
             if (!mapReported) {
                 mapReported = true;
                 m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("MapSet"));
                 if (OnMessage)
                     OnMessage(QStringLiteral("MapSet %1 is not loaded: the zone records were not applied").arg(MapSetName()));
             }
-        } else if (KeyIs(kv.key, QLatin1String("Zone"))) {
-            QStringView record = kv.value;
+        } else if (!zoneRecord.isNull()) {
+            QStringView record = zoneRecord;
             AssignText(name, NextToken(record, QLatin1Char(';')));
             const int position = m_surface->ZoneIndexByName(name);
             if (position < 0) {
@@ -239,9 +253,9 @@ void TBraskEngine::ApplyZoneRecords()
             TBraskZone *zone = Zones(position);
             AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
             zoneLines[size_t(position)] = lineNumber;
-        } else if (KeyIs(kv.key, QLatin1String("Nation"))) {
+        } else if (!nationRecord.isNull()) {
             const int k = nationLine++;
-            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(kv.value); });
+            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(nationRecord); });
         }
     }
 
