@@ -16,6 +16,11 @@ QStringList SplitLines(const QString &text);
 
 // Reads a text file as lines; raises EFileError naming the file when it cannot be read.
 QStringList ReadTextLines(const QString &fileName);
+// The same into `lines`, whose strings are written over where they have the room and are
+// not shared: a file read again and again makes no new strings.
+void ReadTextLinesInto(const QString &fileName, QStringList &lines);
+// Splits 8-bit text as SplitLines(AnsiToString(bytes)) does, into `lines` as above.
+void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines);
 
 // Writes lines, each ended by CR LF, through a temporary file that replaces the old one
 // only when everything was written; raises EFileError naming the file otherwise.

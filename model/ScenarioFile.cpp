@@ -75,7 +75,7 @@ void TBraskEngine::SetScenarioFile(const QString &fileName)
     BeginRead(fileName);
     if (!QFileInfo(fileName).isFile())
         throw EFileError(QStringLiteral("File does not exist: ") + fileName);
-    m_scenarioLines = ReadTextLines(fileName);
+    ReadTextLinesInto(fileName, m_scenarioLines);
     ReadScenarioLines();
 }
 
