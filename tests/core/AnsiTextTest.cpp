@@ -37,7 +37,7 @@ TEST(SplitLinesTest, SplittingIntoEarlierLinesMatchesSplittingAnew)
 {
     const QByteArray texts[] = {
         "a\r\nb\r\n", "a\nb", "a\rb\r", "a\n\r\nb", "a\r\r\nb", "\r\n", "", "\n\n\n", "no line end",
-        "Zone=Sea;0;\r\nZone=Gulf;1;", "M\xfcnchen \x80\x81\x9f\xff\r\n\x8d\x9d\r\n", "\0\r\n\0x",
+        "Zone=Sea;0;\r\nZone=Gulf;1;", "M\xfcnchen \x80\x81\x9f\xff\r\n\x8d\x9d\r\n", QByteArray("\0\r\n\0x", 5),
     };
     const QStringList earlier[] = {
         {}, {u""_s}, {u"a much longer line than any of the new ones"_s, u"x"_s},
