@@ -39,9 +39,14 @@ KeyValue SplitKeyValue(const QString &line)
 // first "=" of such a line is the one after the key.
 QStringView ValueOfKey(const QString &line, QLatin1String keyAndEquals)
 {
-    if (!line.startsWith(keyAndEquals))
+    const qsizetype n = keyAndEquals.size();
+    if (line.size() < n)
         return QStringView();
-    return QStringView(line).mid(keyAndEquals.size());
+    const QChar *data = line.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (data[i] != QLatin1Char(keyAndEquals[i]))
+            return QStringView();
+    return QStringView(data + n, line.size() - n);
 }
 
 // The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
