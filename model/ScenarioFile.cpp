@@ -3,6 +3,7 @@
 
 #include "map/ZoneGraph.h"
 #include "model/AnsiText.h"
+#include "model/ZoneNameIndex.h"
 
 #include <QFileInfo>
 
@@ -232,7 +233,7 @@ void TBraskEngine::ApplyZoneRecords()
     const bool noMap = ZoneCount() == 0;
     bool mapReported = false;
     int nationLine = 0;
-    QString name; // of the zone of the line, in one buffer for all lines
+    const TZoneNameIndex zoneNames(m_surface);
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
@@ -247,12 +248,12 @@ void TBraskEngine::ApplyZoneRecords()
             }
         } else if (!zoneRecord.isNull()) {
             QStringView record = zoneRecord;
-            AssignText(name, NextToken(record, QLatin1Char(';')));
-            const int position = m_surface->ZoneIndexByName(name);
+            const QStringView name = NextToken(record, QLatin1Char(';'));
+            const int position = zoneNames.Find(name);
             if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)
-                    OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
+                    OnMessage(QStringLiteral("Zone ") + name.toString() + QStringLiteral(" not found"));
                 continue;
             }
             TBraskZone *zone = Zones(position);

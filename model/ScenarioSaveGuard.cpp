@@ -4,6 +4,7 @@
 #include "model/BraskEngine.h"
 #include "model/FieldText.h"
 #include "model/ScenarioSave.h"
+#include "model/ZoneNameIndex.h"
 
 #include <QSet>
 #include <algorithm>
@@ -386,13 +387,14 @@ private:
             return;
         TBraskZone scratch(&read, QString(), nullptr);
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
+        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
         QSet<QPair<int, int>> borders;
         for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
             const int line = zoneLines[j];
-            if (m_engine.ZoneByName(zone->Name()) != zone) {
+            if (!names.IsFirstOfName(j)) {
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
