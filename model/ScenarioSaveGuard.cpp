@@ -8,7 +8,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <vector>
 #include <cmath>
 #include <cstring>
 
@@ -264,25 +263,19 @@ private:
     {
         ProgramStateKeeper keep;
         TBraskEngine scratch{TBraskEngine::TKeepProgramFormats()};
-        // The scratch engine reads everything but the records of events, victory conditions
-        // and reinforcements, whose lines are read below one at a time into one record of
-        // each kind, as zones are: thousands of records need no objects of their own. Their
-        // lines are left empty here, so every other line keeps its number.
-        // Zone records are read below into one scratch zone too; the scratch engine, which
-        // has no map, is given only their key.
+        // The scratch engine reads everything but the records of zones, events, victory
+        // conditions and reinforcements, whose lines are read below one at a time into one
+        // record of each kind: thousands of records need no objects of their own (and the
+        // scratch engine, which has no map, could not apply zone records). Their lines are
+        // left empty here, so every other line keeps its number.
         QStringList general(m_lines.size());
-        std::vector<bool> taken(size_t(m_lines.size()), false);
-        for (const char16_t *key : {u"RandomEvent", u"VictoryCondition", u"Reinforcement"})
-            for (const int line : m_lineOf.value(QStringView(key)))
-                taken[size_t(line - 1)] = true;
-        const QString zoneKey = QStringLiteral("Zone=");
-        for (const int line : m_lineOf.value(u"Zone")) {
-            general[line - 1] = zoneKey;
-            taken[size_t(line - 1)] = true;
+        for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it) {
+            const QStringView key = it.key();
+            if (key == u"Zone" || key == u"RandomEvent" || key == u"VictoryCondition" || key == u"Reinforcement")
+                continue;
+            for (const int line : it.value())
+                general[line - 1] = m_lines[line - 1].toString();
         }
-        for (qsizetype i = 0; i < m_lines.size(); ++i)
-            if (!taken[size_t(i)])
-                general[i] = m_lines[i].toString();
         try {
             scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
