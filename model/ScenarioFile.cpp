@@ -36,18 +36,22 @@ KeyValue SplitKeyValue(const QString &line)
     return {QStringView(line), QStringView()};
 }
 
-// The value of a line whose key is `key` (given with its "="), else a null view: the
-// first "=" of such a line is the one after the key.
-QStringView ValueOfKey(const QString &line, QLatin1String keyAndEquals)
+// The value of a line whose key is `key`, else a null view. The key is all before the
+// first "=", or the whole line when it has none (its value is then empty).
+QStringView ValueOfKey(const QString &line, QLatin1String key)
 {
-    const qsizetype n = keyAndEquals.size();
+    const qsizetype n = key.size();
     if (line.size() < n)
         return QStringView();
     const QChar *data = line.constData();
     for (qsizetype i = 0; i < n; ++i)
-        if (data[i] != QLatin1Char(keyAndEquals[i]))
+        if (data[i] != QLatin1Char(key[i]))
             return QStringView();
-    return QStringView(data + n, line.size() - n);
+    if (line.size() == n)
+        return QStringView(data + n, 0);
+    if (data[n] != QLatin1Char('='))
+        return QStringView();
+    return QStringView(data + n + 1, line.size() - n - 1);
 }
 
 // The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
@@ -237,8 +241,8 @@ void TBraskEngine::ApplyZoneRecords()
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
-        const QStringView zoneRecord = ValueOfKey(line, QLatin1String("Zone="));
-        const QStringView nationRecord = zoneRecord.isNull() ? ValueOfKey(line, QLatin1String("Nation=")) : QStringView();
+        const QStringView zoneRecord = ValueOfKey(line, QLatin1String("Zone"));
+        const QStringView nationRecord = zoneRecord.isNull() ? ValueOfKey(line, QLatin1String("Nation")) : QStringView();
         if (!zoneRecord.isNull() && noMap) {
             if (!mapReported) {
                 mapReported = true;

@@ -485,6 +485,28 @@ TEST_F(ScenarioFileTest, AZoneTheMapDoesNotHaveIsReportedAndSkipped)
     EXPECT_EQ(engine().ZoneByName(u"Paris"_s)->Value(), 7);
 }
 
+// Only a line whose key is exactly that of a record is read as one.
+TEST_F(ScenarioFileTest, LinesWhoseKeyOnlyLooksLikeARecordKeyAreNotRecords)
+{
+    for (const QString &line : {u"Zones=Paris;5;"_s, u"zone=Paris;5;"_s, u"Zone Paris;5;"_s, u" Zone=Paris;5;"_s,
+                                u"Zone;Paris;5;"_s, u"Nations=X,,1,,0,,,0,0,100,0,"_s, u"Nationality=1"_s}) {
+        SCOPED_TRACE(line.toStdString());
+        messages.clear();
+        Load(Write({u"MapSet=Europe.mapset"_s, line, u"Zone=Ruhr;9;"_s}));
+        EXPECT_EQ(engine().ZoneByName(u"Paris"_s)->Value(), 0);
+        EXPECT_EQ(engine().ZoneByName(u"Ruhr"_s)->Value(), 9);
+        EXPECT_EQ(engine().NationCount(), 0);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    }
+}
+
+// A line that is only a record's key is a record with an empty value.
+TEST_F(ScenarioFileTest, ALineThatIsOnlyAZoneKeyIsAZoneRecordWithoutAName)
+{
+    Load(Write({u"MapSet=Europe.mapset"_s, u"Zone"_s, u"Zone="_s}));
+    EXPECT_EQ(messages, (QStringList{u"Zone  not found"_s, u"Zone  not found"_s}));
+}
+
 // Zones are found by name: of two zones with one name the first on the map takes the
 // record, and a save refuses the second, whose record would go to the first.
 TEST_F(ScenarioFileTest, OfTwoZonesWithOneNameTheFirstTakesTheRecord)
