@@ -119,7 +119,7 @@ void BM_EncodeLines(benchmark::State &state)
     TLoadedScenario scenario;
     scenario.Load(Large().file);
     const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
-    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(EncodeScenarioLines(scenario.Engine, set)); });
+    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(EncodeScenarioText(scenario.Engine, set)); });
 }
 BENCHMARK(BM_EncodeLines)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +128,7 @@ void BM_EncodeAndGuardLines(benchmark::State &state)
     TLoadedScenario scenario;
     scenario.Load(Large().file);
     const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
-    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(ScenarioSaveLines(scenario.Engine, set)); });
+    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(ScenarioSaveText(scenario.Engine, set)); });
 }
 BENCHMARK(BM_EncodeAndGuardLines)->Unit(benchmark::kMillisecond);
 

@@ -43,10 +43,26 @@ QString AnsiToString(QByteArrayView bytes)
 QByteArray StringToAnsi(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = ToAnsi(text[i].unicode());
+    StringToAnsiAt(text, bytes.data());
     return bytes;
+}
+
+char *StringToAnsiAt(QStringView text, char *out)
+{
+    // Nearly every character is ASCII: copy all as if they were (a loop the compiler can
+    // run on many characters at once), then convert the others where there were any.
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= data[i];
+        out[i] = char(data[i]);
+    }
+    if (all >= 0x80)
+        for (qsizetype i = 0; i < n; ++i)
+            if (data[i] >= 0x80)
+                out[i] = ToAnsi(data[i]);
+    return out + n;
 }
 
 QStringList SplitLines(const QString &text)
@@ -69,15 +85,71 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-QStringList ReadTextLines(const QString &fileName)
+namespace {
+QByteArray ReadFileBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-    return SplitLines(AnsiToString(bytes));
+    return bytes;
+}
+
+// Sets `line` to the 8-bit text `bytes`, in its own buffer when it has the room.
+void AssignAnsi(QString &line, QByteArrayView bytes)
+{
+    if (line.isNull() || !line.isDetached() || line.capacity() < bytes.size()) {
+        line = AnsiToString(bytes);
+        return;
+    }
+    line.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
+    }
+}
+} // namespace
+
+QStringList ReadTextLines(const QString &fileName)
+{
+    return SplitLines(AnsiToString(ReadFileBytes(fileName)));
+}
+
+void ReadTextLinesInto(const QString &fileName, QStringList &lines)
+{
+    SplitAnsiLinesInto(ReadFileBytes(fileName), lines);
+}
+
+void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines)
+{
+    // Line ends are the same bytes in the code page as in the text: split first, convert each line.
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype count = 0;
+    const auto add = [&](qsizetype start, qsizetype end) {
+        const QByteArrayView line(data + start, end - start);
+        if (count < lines.size())
+            AssignAnsi(lines[count], line);
+        else
+            lines.append(AnsiToString(line));
+        ++count;
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        add(start, i);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        add(start, n);
+    lines.resize(count);
 }
 
 namespace {
@@ -90,9 +162,7 @@ QByteArray EncodeLines(const QStringList &lines)
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
     for (const QString &line : lines) {
-        const auto *text = reinterpret_cast<const char16_t *>(line.constData());
-        for (qsizetype i = 0, n = line.size(); i < n; ++i)
-            *out++ = text[i] < 0x80 ? char(text[i]) : ToAnsi(text[i]);
+        out = StringToAnsiAt(line, out);
         *out++ = '\r';
         *out++ = '\n';
     }
@@ -174,6 +244,13 @@ QString WriteTextLinesKeepingBackup(const QString &fileName, const QStringList &
 {
     QString warning;
     WriteBytes(fileName, EncodeLines(lines), backupFile, &warning);
+    return warning;
+}
+
+QString WriteFileBytesKeepingBackup(const QString &fileName, const QByteArray &bytes, const QString &backupFile)
+{
+    QString warning;
+    WriteBytes(fileName, bytes, backupFile, &warning);
     return warning;
 }
 

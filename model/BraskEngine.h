@@ -206,6 +206,19 @@ private:
 
     QString m_scenarioFile;
     QStringList m_scenarioLines;
+    // The records of the scenario read before, which the next read decodes into: reading
+    // a scenario again (the editor's Load, a save's read-back) makes no new objects or
+    // texts for them. What the read does not use is freed at its end.
+    template <class T>
+    struct TSpareRecords
+    {
+        std::vector<std::unique_ptr<T>> Items; // in reverse list order: the first is taken first
+        void Keep(TObjectList<T> &list);
+        std::unique_ptr<T> Take(TBraskEngine *engine);
+    };
+    TSpareRecords<TRandomEvent> m_spareEvents;
+    TSpareRecords<TVictoryCondition> m_spareConditions;
+    TSpareRecords<TReinforcement> m_spareReinforcements;
     std::vector<std::shared_ptr<TNation>> m_nations;
     QStringList m_alliances;
     TDateTime m_startDate = 0;

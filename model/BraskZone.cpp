@@ -108,7 +108,7 @@ void TBraskZone::ResetAll()
     m_terrainOrArctic = 0;
     m_rockets = false;
     PendingBorderCount = 0;
-    PendingBorderText.clear();
+    PendingBorderText.truncate(0); // keeps its buffer for the next record read into the zone
 }
 
 quint16 TBraskZone::ForceCount(int slot, int unitType) const
@@ -308,7 +308,7 @@ void TBraskZone::Decode(QStringView record)
         m_resources = float(m_value);
 
     PendingBorderCount = NextTokenInt(rest, semi);
-    PendingBorderText = NextToken(rest, semi).toString();
+    AssignText(PendingBorderText, NextToken(rest, semi));
     m_port = NextTokenBool(rest, semi);
     m_airfield = NextTokenBool(rest, semi);
     m_terrainOrArctic = quint8(NextTokenInt(rest, semi));

@@ -71,6 +71,14 @@ public:
         return item;
     }
 
+    // Takes every item out of the list without freeing it, in list order.
+    std::vector<std::unique_ptr<T>> TakeAll()
+    {
+        std::vector<std::unique_ptr<T>> items;
+        items.swap(m_items);
+        return items;
+    }
+
     // Frees every item, front to back.
     void Clear()
     {

@@ -3,9 +3,11 @@
 
 #include "map/ZoneGraph.h"
 #include "model/AnsiText.h"
+#include "model/ZoneNameIndex.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,10 +27,31 @@ bool KeyIs(QStringView key, QLatin1String name)
 
 KeyValue SplitKeyValue(const QString &line)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return {QStringView(line), QStringView()};
-    return {QStringView(line).left(eq), QStringView(line).mid(eq + 1)};
+    // Keys are short: a plain scan finds the "=" sooner than the general search.
+    const auto *data = reinterpret_cast<const char16_t *>(line.constData());
+    const qsizetype n = line.size();
+    for (qsizetype eq = 0; eq < n; ++eq)
+        if (data[eq] == u'=')
+            return {QStringView(data, eq), QStringView(data + eq + 1, n - eq - 1)};
+    return {QStringView(line), QStringView()};
+}
+
+// The value of a line whose key is `key`, else a null view. The key is all before the
+// first "=", or the whole line when it has none (its value is then empty).
+QStringView ValueOfKey(const QString &line, QLatin1String key)
+{
+    const qsizetype n = key.size();
+    if (line.size() < n)
+        return QStringView();
+    const QChar *data = line.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (data[i] != QLatin1Char(key[i]))
+            return QStringView();
+    if (line.size() == n)
+        return QStringView(data + n, 0);
+    if (data[n] != QLatin1Char('='))
+        return QStringView();
+    return QStringView(data + n + 1, line.size() - n - 1);
 }
 
 // The 1-based number of the first line whose key matches without regard to letter case; 0 when none.
@@ -62,7 +85,7 @@ void TBraskEngine::SetScenarioFile(const QString &fileName)
     BeginRead(fileName);
     if (!QFileInfo(fileName).isFile())
         throw EFileError(QStringLiteral("File does not exist: ") + fileName);
-    m_scenarioLines = ReadTextLines(fileName);
+    ReadTextLinesInto(fileName, m_scenarioLines);
     ReadScenarioLines();
 }
 
@@ -73,13 +96,31 @@ void TBraskEngine::ReadScenarioText(const QString &fileName, const QStringList &
     ReadScenarioLines();
 }
 
+template <class T>
+void TBraskEngine::TSpareRecords<T>::Keep(TObjectList<T> &list)
+{
+    Items = list.TakeAll();
+    std::reverse(Items.begin(), Items.end());
+}
+
+template <class T>
+std::unique_ptr<T> TBraskEngine::TSpareRecords<T>::Take(TBraskEngine *engine)
+{
+    if (Items.empty())
+        return std::make_unique<T>(engine);
+    std::unique_ptr<T> item = std::move(Items.back());
+    Items.pop_back();
+    item->Engine = engine;
+    return item;
+}
+
 // What every read starts with: an empty scenario of that file name.
 void TBraskEngine::BeginRead(const QString &fileName)
 {
     Reset();
-    RandomEvents.Clear();
-    VictoryConditions.Clear();
-    Reinforcements.Clear();
+    m_spareEvents.Keep(RandomEvents);
+    m_spareConditions.Keep(VictoryConditions);
+    m_spareReinforcements.Keep(Reinforcements);
     m_scenarioFile = fileName;
     m_majorPowerCount = 0;
 }
@@ -118,17 +159,18 @@ void TBraskEngine::ReadScenarioLines()
                 m_nations.push_back(std::move(nation));
             });
         } else if (KeyIs(key, QLatin1String("RandomEvent"))) {
-            auto event = std::make_unique<TRandomEvent>(this);
+            std::unique_ptr<TRandomEvent> event = m_spareEvents.Take(this);
             event->Decode(value);
             event->Index = int(RandomEvents.Count());
+            event->Occurred = false;
             RandomEvents.Add(std::move(event));
         } else if (KeyIs(key, QLatin1String("VictoryCondition"))) {
-            auto condition = std::make_unique<TVictoryCondition>(this);
+            std::unique_ptr<TVictoryCondition> condition = m_spareConditions.Take(this);
             condition->Decode(value);
             VictoryConditions.Add(std::move(condition));
         } else if (KeyIs(key, QLatin1String("Reinforcement"))) {
             AtLine(file, lineNumber, key, [&] {
-                auto reinforcement = std::make_unique<TReinforcement>(this);
+                std::unique_ptr<TReinforcement> reinforcement = m_spareReinforcements.Take(this);
                 reinforcement->Decode(value);
                 Reinforcements.Add(std::move(reinforcement));
             });
@@ -147,6 +189,10 @@ void TBraskEngine::ReadScenarioLines()
             m_wrapsVertically = NextTokenBool(rest, QLatin1Char(','));
         }
     }
+
+    m_spareEvents.Items.clear();
+    m_spareConditions.Items.clear();
+    m_spareReinforcements.Items.clear();
 
     const auto valueOf = [this](const FirstOf &first) {
         return first.line < 0 ? QString() : SplitKeyValue(m_scenarioLines[first.line]).value.toString();
@@ -191,33 +237,35 @@ void TBraskEngine::ApplyZoneRecords()
     const bool noMap = ZoneCount() == 0;
     bool mapReported = false;
     int nationLine = 0;
+    const TZoneNameIndex zoneNames(m_surface);
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
-        const KeyValue kv = SplitKeyValue(m_scenarioLines[i]);
+        const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
-        if (KeyIs(kv.key, QLatin1String("Zone")) && noMap) {
+        const QStringView zoneRecord = ValueOfKey(line, QLatin1String("Zone"));
+        const QStringView nationRecord = zoneRecord.isNull() ? ValueOfKey(line, QLatin1String("Nation")) : QStringView();
+        if (!zoneRecord.isNull() && noMap) {
             if (!mapReported) {
                 mapReported = true;
                 m_messageLine = FirstLineOf(m_scenarioLines, QLatin1String("MapSet"));
                 if (OnMessage)
                     OnMessage(QStringLiteral("MapSet %1 is not loaded: the zone records were not applied").arg(MapSetName()));
             }
-        } else if (KeyIs(kv.key, QLatin1String("Zone"))) {
-            QStringView record = kv.value;
-            const QString name = NextToken(record, QLatin1Char(';')).toString();
-            TBraskZone *zone = ZoneByName(name);
-            if (!zone) {
+        } else if (!zoneRecord.isNull()) {
+            QStringView record = zoneRecord;
+            const QStringView name = NextToken(record, QLatin1Char(';'));
+            const int position = zoneNames.Find(name);
+            if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)
-                    OnMessage(QStringLiteral("Zone ") + name + QStringLiteral(" not found"));
+                    OnMessage(QStringLiteral("Zone ") + name.toString() + QStringLiteral(" not found"));
                 continue;
             }
+            TBraskZone *zone = Zones(position);
             AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
-            const int position = m_surface->IndexOf(zone);
-            if (position >= 0)
-                zoneLines[size_t(position)] = lineNumber;
-        } else if (KeyIs(kv.key, QLatin1String("Nation"))) {
+            zoneLines[size_t(position)] = lineNumber;
+        } else if (!nationRecord.isNull()) {
             const int k = nationLine++;
-            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(kv.value); });
+            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(nationRecord); });
         }
     }
 

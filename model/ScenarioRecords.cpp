@@ -6,8 +6,6 @@
 #include "model/StringUtils.h"
 #include "model/TextWriter.h"
 
-#include <cstring>
-
 QString EncodeClasses(TUnitClasses classes)
 {
     QString text;
@@ -24,21 +22,6 @@ TUnitClasses DecodeClasses(QStringView text)
             classes |= TUnitClasses(1u << k);
     return classes;
 }
-
-namespace {
-// Sets a text field from a view; a field whose own buffer is large enough and not shared is
-// written over in place, so a record read again and again (as the save guard reads
-// thousands) makes no new strings.
-void AssignText(QString &field, QStringView text)
-{
-    if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
-        field.resize(text.size());
-        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
-    } else {
-        field = text.toString();
-    }
-}
-} // namespace
 
 // ---- TRandomEvent ----
 

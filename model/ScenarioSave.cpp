@@ -71,9 +71,9 @@ private:
 
 } // namespace
 
-QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+TTextLines ScenarioSaveText(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    const QStringList lines = EncodeScenarioLines(engine, set);
+    TTextLines lines = EncodeScenarioText(engine, set);
     const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
     if (!problems.isEmpty()) {
         QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
@@ -84,54 +84,70 @@ QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
     return lines;
 }
 
+QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    return ScenarioSaveText(engine, set).ToStringList();
+}
+
 QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
+    return EncodeScenarioText(engine, set).ToStringList();
+}
+
+TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
     CheckReadableBack(engine, set);
-    QStringList lines;
-    lines.reserve(16 + set.Alliances.size() + set.Nations.size() + engine.ZoneCount()
-                  + set.RandomEvents.size() + set.VictoryConditions.size() + set.Reinforcements.size());
-    lines << QStringLiteral("Description=") + engine.Description();
-    lines << QStringLiteral("Date=") + FormatDateTime(QStringLiteral("mm/dd/yyyy"), engine.StartDate());
-    lines << QStringLiteral("ImpulseRate=") + FloatToStr(double(engine.ImpulseRate()));
-    lines << QStringLiteral("MapSet=") + QFileInfo(set.MapSetFile).fileName();
+    TTextLines lines;
+    const qsizetype records = engine.ZoneCount() + set.RandomEvents.size() + set.VictoryConditions.size()
+                            + set.Reinforcements.size();
+    // Room for records of a common length; a longer file moves its text a few times.
+    lines.Reserve(96 * records + 4096, 16 + set.Alliances.size() + set.Nations.size() + records);
+    QString &text = lines.Text();
+    const auto add = [&](QLatin1String key, QStringView value) {
+        text += key;
+        text += value;
+        lines.EndLine();
+    };
+    add(QLatin1String("Description="), engine.Description());
+    add(QLatin1String("Date="), FormatDateTime(QStringLiteral("mm/dd/yyyy"), engine.StartDate()));
+    add(QLatin1String("ImpulseRate="), FloatToStr(double(engine.ImpulseRate())));
+    add(QLatin1String("MapSet="), QFileInfo(set.MapSetFile).fileName());
     for (const QString &alliance : set.Alliances)
-        lines << QStringLiteral("Alliance=") + alliance;
-    lines << QStringLiteral("NationCount=") + QString::number(set.Nations.size());
+        add(QLatin1String("Alliance="), alliance);
+    add(QLatin1String("NationCount="), QString::number(set.Nations.size()));
     for (qsizetype p = 0; p < set.Nations.size(); ++p)
         set.Nations[p]->SetIndex(int(p));
     for (const TNation *nation : set.Nations)
-        lines << QStringLiteral("Nation=") + nation->Encode();
-    // Each record is encoded straight into its line.
-    const auto line = [&lines](QLatin1String key, const auto &record) {
-        QString text;
-        text.reserve(128);
-        text += key;
-        record(text);
-        lines << text;
-    };
+        add(QLatin1String("Nation="), nation->Encode());
+    // Each record is encoded straight into the text, after its key.
     for (int i = 0; i < engine.ZoneCount(); ++i) {
         const TBraskZone *zone = engine.Zones(i);
-        line(QLatin1String("Zone="), [zone](QString &out) {
-            out += zone->Name();
-            out += QLatin1Char(';');
-            zone->EncodeTo(out);
-        });
+        text += QLatin1String("Zone=");
+        text += zone->Name();
+        text += QLatin1Char(';');
+        zone->EncodeTo(text);
+        lines.EndLine();
     }
+    const auto line = [&](QLatin1String key, const auto *record) {
+        text += key;
+        record->EncodeTo(text);
+        lines.EndLine();
+    };
     for (const TRandomEvent *event : set.RandomEvents)
-        line(QLatin1String("RandomEvent="), [event](QString &out) { event->EncodeTo(out); });
+        line(QLatin1String("RandomEvent="), event);
     for (const TVictoryCondition *condition : set.VictoryConditions)
-        line(QLatin1String("VictoryCondition="), [condition](QString &out) { condition->EncodeTo(out); });
+        line(QLatin1String("VictoryCondition="), condition);
     for (const TReinforcement *reinforcement : set.Reinforcements)
-        line(QLatin1String("Reinforcement="), [reinforcement](QString &out) { reinforcement->EncodeTo(out); });
+        line(QLatin1String("Reinforcement="), reinforcement);
     QString research;
     for (const QString &cell : set.ResearchCells)
         research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');
-    lines << QStringLiteral("ResearchGroups=") + research;
+    add(QLatin1String("ResearchGroups="), research);
     QString options;
     for (int bit = 0; bit < EngineOptionCount; ++bit)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
-    lines << QStringLiteral("EngineOptions=") + options;
-    lines << QStringLiteral("Wrapping=") + Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(","));
+    add(QLatin1String("EngineOptions="), options);
+    add(QLatin1String("Wrapping="), Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(",")));
     return lines;
 }
 
@@ -187,8 +203,8 @@ QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
 
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    const QStringList lines = ScenarioSaveLines(engine, set);
-    const QString warning = WriteTextLinesKeepingBackup(set.ScenarioFile, lines, BackupFileName(set.ScenarioFile));
+    const TTextLines lines = ScenarioSaveText(engine, set);
+    const QString warning = WriteFileBytesKeepingBackup(set.ScenarioFile, lines.AnsiFileBytes(), BackupFileName(set.ScenarioFile));
     if (!warning.isEmpty() && set.OnMessage)
         set.OnMessage(warning);
     const QImage flags = BuildFlagsBitmap(engine, set);

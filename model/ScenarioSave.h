@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextLines.h"
+
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -38,12 +40,16 @@ struct TScenarioSaveSet
 // The lines of the scenario file in the order the save routine writes them, unchecked.
 // Raises EBraskError for records that have no text (a reinforcement without a saved nation).
 QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set);
+// The same lines in one buffer.
+TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set);
 
 // The lines of the scenario file in the order the save routine writes them. Raises
 // EBraskError, before anything is written, for records that could not be read back
 // (a reinforcement without a saved nation, a zone owned by a nation that is not saved), and
 // when the save guard finds something that would not read back (model/ScenarioSaveGuard.h).
 QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set);
+// The same lines in one buffer, as SaveScenario writes them.
+TTextLines ScenarioSaveText(TBraskEngine &engine, const TScenarioSaveSet &set);
 
 // "Europe.old.brkscen" gives "EuropeFlags.bmp", in the same folder.
 QString FlagsFileName(const QString &scenarioFile);

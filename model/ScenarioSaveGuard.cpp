@@ -4,6 +4,7 @@
 #include "model/BraskEngine.h"
 #include "model/FieldText.h"
 #include "model/ScenarioSave.h"
+#include "model/ZoneNameIndex.h"
 
 #include <QSet>
 #include <algorithm>
@@ -50,15 +51,15 @@ QString Quoted(const QString &text)
 class Guard
 {
 public:
-    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
-        : m_engine(engine), m_set(set), m_lines(lines)
+    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
+        : m_engine(engine), m_set(set), m_lines(std::move(lines))
     {
         // Records of one kind stand together: the list of a key is looked up once per run.
         QList<int> *current = nullptr;
         QStringView currentKey;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-            const QStringView key = eq < 0 ? QStringView(lines[i]) : QStringView(lines[i]).left(eq);
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const qsizetype eq = m_lines[i].indexOf(QLatin1Char('='));
+            const QStringView key = eq < 0 ? m_lines[i] : m_lines[i].left(eq);
             if (!current || key != currentKey) {
                 current = &m_lineOf[key];
                 currentKey = key;
@@ -262,14 +263,19 @@ private:
     {
         ProgramStateKeeper keep;
         TBraskEngine scratch{TBraskEngine::TKeepProgramFormats()};
-        // The scratch engine reads everything but the records of events, victory conditions
-        // and reinforcements, whose lines are read below one at a time into one record of
-        // each kind, as zones are: thousands of records need no objects of their own. Their
-        // lines are left empty here, so every other line keeps its number.
-        QStringList general = m_lines;
-        for (const char16_t *key : {u"RandomEvent", u"VictoryCondition", u"Reinforcement"})
-            for (const int line : m_lineOf.value(QStringView(key)))
-                general[line - 1] = QString();
+        // The scratch engine reads everything but the records of zones, events, victory
+        // conditions and reinforcements, whose lines are read below one at a time into one
+        // record of each kind: thousands of records need no objects of their own (and the
+        // scratch engine, which has no map, could not apply zone records). Their lines are
+        // left empty here, so every other line keeps its number.
+        QStringList general(m_lines.size());
+        for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it) {
+            const QStringView key = it.key();
+            if (key == u"Zone" || key == u"RandomEvent" || key == u"VictoryCondition" || key == u"Reinforcement")
+                continue;
+            for (const int line : it.value())
+                general[line - 1] = m_lines[line - 1].toString();
+        }
         try {
             scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
@@ -374,17 +380,18 @@ private:
             return;
         TBraskZone scratch(&read, QString(), nullptr);
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
+        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
         QSet<QPair<int, int>> borders;
         for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
             const int line = zoneLines[j];
-            if (m_engine.ZoneByName(zone->Name()) != zone) {
+            if (!names.IsFirstOfName(j)) {
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
-            QStringView rest = QStringView(m_lines[zoneLines[j] - 1]).mid(5);
+            QStringView rest = m_lines[zoneLines[j] - 1].mid(5);
             NextToken(rest, QLatin1Char(';'));
             scratch.ResetAll();
             try {
@@ -445,7 +452,7 @@ private:
     }
 
     // The record on `line` of the written file, its key and "=" taken off.
-    QStringView RecordLine(int line, QStringView key) const { return QStringView(m_lines[line - 1]).mid(key.size() + 1); }
+    QStringView RecordLine(int line, QStringView key) const { return m_lines[line - 1].mid(key.size() + 1); }
 
     bool CompareRecords(TBraskEngine &read)
     {
@@ -507,7 +514,7 @@ private:
 
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
-    const QStringList &m_lines;
+    const QList<QStringView> m_lines;
     QHash<QStringView, QList<int>> m_lineOf; // key -> 1-based lines, viewing m_lines
     QList<TSaveProblem> m_problems;
 };
@@ -516,5 +523,18 @@ private:
 
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines)
 {
-    return Guard(engine, set, lines).Run();
+    QList<QStringView> views;
+    views.reserve(lines.size());
+    for (const QString &line : lines)
+        views.append(line);
+    return Guard(engine, set, std::move(views)).Run();
+}
+
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines)
+{
+    QList<QStringView> views;
+    views.reserve(lines.Count());
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+        views.append(lines.Line(i));
+    return Guard(engine, set, std::move(views)).Run();
 }

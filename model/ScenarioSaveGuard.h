@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TBraskEngine;
+class TTextLines;
 struct TScenarioSaveSet;
 
 // Something of the model that the lines about to be written would not give back.
@@ -24,3 +25,4 @@ struct TSaveProblem
 // outside the file's code page), major powers that do not stand first, and a scenario whose
 // map set is not loaded. Border entries compare as a set: the file reverses their order.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines);
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines);

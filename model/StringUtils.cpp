@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <QVarLengthArray>
@@ -96,6 +97,22 @@ bool TryStrToFloat(QStringView text, double &value)
     // [blanks] [sign] digits [. digits] [(E|e) [sign] digits] [blanks], at least one mantissa digit.
     qsizetype i = 0;
     const qsizetype n = text.size();
+    {
+        // Most numbers of a file are whole: up to 15 digits (and a minus sign) are read
+        // here, exactly. "-0" gives the negative zero, as below.
+        const char16_t *data = text.utf16();
+        const bool negative = n > 0 && data[0] == u'-';
+        qsizetype k = negative ? 1 : 0;
+        if (n - k >= 1 && n - k <= 15) {
+            qint64 whole = 0;
+            while (k < n && data[k] >= u'0' && data[k] <= u'9')
+                whole = whole * 10 + (data[k++] - u'0');
+            if (k == n) {
+                value = negative ? -double(whole) : double(whole);
+                return true;
+            }
+        }
+    }
     while (i < n && text[i] == QLatin1Char(' '))
         ++i;
     qsizetype end = n;
@@ -217,13 +234,27 @@ qint32 NextTokenInt(QStringView &rest, QChar sep)
     }
     return StrToIntDef(NextToken(rest, sep), 0);
 }
-bool NextTokenBool(QStringView &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
+bool NextTokenBool(QStringView &rest, QChar sep)
+{
+    const QStringView field = NextToken(rest, sep);
+    return field.size() == 1 && field[0] == QLatin1Char('1');
+}
 double NextTokenFloat(QStringView &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
 float NextTokenSingle(QStringView &rest, QChar sep) { return StrToSingle(NextToken(rest, sep)); }
 
 qint32 NextTokenInt(QString &rest, QChar sep) { return StrToIntDef(NextToken(rest, sep), 0); }
 bool NextTokenBool(QString &rest, QChar sep) { return NextToken(rest, sep) == QLatin1String("1"); }
 double NextTokenFloat(QString &rest, QChar sep) { return StrToFloat(NextToken(rest, sep)); }
+
+void AssignText(QString &field, QStringView text)
+{
+    if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
+        field.resize(text.size());
+        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+    } else {
+        field = text.toString();
+    }
+}
 
 void AppendInt(QString &out, qint64 value)
 {

@@ -35,6 +35,10 @@ bool TryStrToFloat(QStringView text, double &value);
 double StrToFloat(QStringView text); // raises EConvertError
 float StrToSingle(QStringView text);  // raises EConvertError, also beyond single range
 
+// Sets a text field from a view; a field whose own buffer is large enough and not shared is
+// written over in place, so a record read again and again makes no new strings.
+void AssignText(QString &field, QStringView text);
+
 // Appends an integer in decimal without making a temporary string.
 void AppendInt(QString &out, qint64 value);
 

@@ -73,9 +73,13 @@ private:
         if (m_length + n > m_capacity)
             Grow(n);
     }
+    // The string is lengthened to all the room it has (the room doubles when it runs out),
+    // so a long text that many writers append to, one after another, moves only now and then.
     void Grow(qsizetype n)
     {
-        m_out.resize(std::max(m_length + n, 2 * m_length + 64));
+        if (m_out.capacity() < m_length + n)
+            m_out.reserve(std::max(m_length + n, 2 * m_length + 64));
+        m_out.resize(std::max(m_out.capacity(), m_length + n));
         m_data = reinterpret_cast<char16_t *>(m_out.data());
         m_capacity = m_out.size();
     }

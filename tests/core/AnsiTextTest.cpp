@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "model/AnsiText.h"
 #include "model/Errors.h"
+#include "model/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,57 @@ TEST(SplitLinesTest, AcceptsEveryLineEnd)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+// Splitting a file's bytes into the lines of an earlier read must give what splitting its
+// text anew gives, whatever the earlier lines were: longer, shorter, more, fewer, shared.
+TEST(SplitLinesTest, SplittingIntoEarlierLinesMatchesSplittingAnew)
+{
+    const QByteArray texts[] = {
+        "a\r\nb\r\n", "a\nb", "a\rb\r", "a\n\r\nb", "a\r\r\nb", "\r\n", "", "\n\n\n", "no line end",
+        "Zone=Sea;0;\r\nZone=Gulf;1;", "M\xfcnchen \x80\x81\x9f\xff\r\n\x8d\x9d\r\n", QByteArray("\0\r\n\0x", 5),
+    };
+    const QStringList earlier[] = {
+        {}, {u""_s}, {u"a much longer line than any of the new ones"_s, u"x"_s},
+        {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}, {QString(), QString(), QString()},
+    };
+    for (const QByteArray &bytes : texts) {
+        for (const QStringList &before : earlier) {
+            SCOPED_TRACE(bytes.toStdString() + " after " + before.join(u'|').toStdString());
+            QStringList lines = before;
+            const QStringList held = lines; // shares every string: none may be written over
+            SplitAnsiLinesInto(bytes, lines);
+            EXPECT_EQ(lines, SplitLines(AnsiToString(bytes)));
+            EXPECT_EQ(held, before);
+            SplitAnsiLinesInto(bytes, lines); // into its own, unshared strings
+            EXPECT_EQ(lines, SplitLines(AnsiToString(bytes)));
+        }
+    }
+}
+
+// Lines kept in one buffer are written with the same bytes as a list of strings.
+TEST(TextLinesTest, FileBytesMatchThoseOfAListOfLines)
+{
+    const QStringList cases[] = {
+        {},
+        {u""_s},
+        {u""_s, u""_s},
+        {u"Description=M\u00fcnchen \u20ac"_s, u""_s, u"Zone=a;b;"_s},
+        {u"\u4e2d\u0178\u00ff\u0080\u009f"_s, u"plain ASCII after a wide line"_s},
+        {QString(300, u'x'), u"~,;#"_s, u"\u20ac"_s.repeated(70)},
+    };
+    for (const QStringList &lines : cases) {
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        const TTextLines text(lines);
+        ASSERT_EQ(text.Count(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(text.Line(i), lines[i]);
+        EXPECT_EQ(text.ToStringList(), lines);
+        QByteArray expected;
+        for (const QString &line : lines)
+            expected += StringToAnsi(line) + "\r\n";
+        EXPECT_EQ(text.AnsiFileBytes(), expected);
     }
 }
 

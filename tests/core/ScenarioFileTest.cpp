@@ -4,6 +4,7 @@
 #include "map/MapSetFile.h"
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
+#include "model/ScenarioSaveGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -482,6 +483,55 @@ TEST_F(ScenarioFileTest, AZoneTheMapDoesNotHaveIsReportedAndSkipped)
     Load(Write({u"Zone=Atlantis;5;"_s, u"Zone=paris;6;"_s, u"Zone=Paris;7;"_s}));
     EXPECT_EQ(messages, (QStringList{u"Zone Atlantis not found"_s, u"Zone paris not found"_s}));
     EXPECT_EQ(engine().ZoneByName(u"Paris"_s)->Value(), 7);
+}
+
+// Only a line whose key is exactly that of a record is read as one.
+TEST_F(ScenarioFileTest, LinesWhoseKeyOnlyLooksLikeARecordKeyAreNotRecords)
+{
+    for (const QString &line : {u"Zones=Paris;5;"_s, u"zone=Paris;5;"_s, u"Zone Paris;5;"_s, u" Zone=Paris;5;"_s,
+                                u"Zone;Paris;5;"_s, u"Nations=X,,1,,0,,,0,0,100,0,"_s, u"Nationality=1"_s}) {
+        SCOPED_TRACE(line.toStdString());
+        messages.clear();
+        Load(Write({u"MapSet=Europe.mapset"_s, line, u"Zone=Ruhr;9;"_s}));
+        EXPECT_EQ(engine().ZoneByName(u"Paris"_s)->Value(), 0);
+        EXPECT_EQ(engine().ZoneByName(u"Ruhr"_s)->Value(), 9);
+        EXPECT_EQ(engine().NationCount(), 0);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    }
+}
+
+// A line that is only a record's key is a record with an empty value.
+TEST_F(ScenarioFileTest, ALineThatIsOnlyAZoneKeyIsAZoneRecordWithoutAName)
+{
+    Load(Write({u"MapSet=Europe.mapset"_s, u"Zone"_s, u"Zone="_s}));
+    EXPECT_EQ(messages, (QStringList{u"Zone  not found"_s, u"Zone  not found"_s}));
+}
+
+// Zones are found by name: of two zones with one name the first on the map takes the
+// record, and a save refuses the second, whose record would go to the first.
+TEST_F(ScenarioFileTest, OfTwoZonesWithOneNameTheFirstTakesTheRecord)
+{
+    const QString file = Write({u"MapSet=Europe.mapset"_s, u"Zone=Paris;7;"_s, u"Zone=Ruhr;9;"_s});
+    Load(file);
+    TBraskZone *paris = engine().ZoneByName(u"Paris"_s);
+    TBraskZone *ruhr = engine().ZoneByName(u"Ruhr"_s);
+    ASSERT_TRUE(paris && ruhr);
+    ruhr->SetName(u"Paris"_s);
+    messages.clear();
+    engine().SetScenarioFile(file);
+    engine().ApplyZoneRecords();
+    EXPECT_EQ(paris->Value(), 7);
+    EXPECT_EQ(ruhr->Value(), 0);
+    EXPECT_EQ(messages, QStringList{u"Zone Ruhr not found"_s});
+
+    const TScenarioSaveSet set = SaveSet(file);
+    const QStringList lines = EncodeScenarioLines(engine(), set);
+    const QList<TSaveProblem> problems = FindSaveProblems(engine(), set, lines);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].Record, u"Zone Paris"_s);
+    EXPECT_EQ(problems[0].Field, u"Name"_s);
+    EXPECT_EQ(problems[0].Line, 1 + int(lines.indexOf(u"Zone=Paris;"_s + ruhr->Encode())));
+    EXPECT_TRUE(problems[0].Message.contains(u"earlier zone of this name"_s)) << problems[0].Text().toStdString();
 }
 
 TEST_F(ScenarioFileTest, BorderEntriesReverseOnEveryRoundTrip)

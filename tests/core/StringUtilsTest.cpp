@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,40 @@ TEST(NextTokenFloatTest, ReadsDotDecimalsAndRaisesOnAnythingElse)
         SCOPED_TRACE(bad.toStdString());
         QString rest = bad + u";"_s;
         EXPECT_THROW(NextTokenFloat(rest, u';'), EConvertError);
+    }
+}
+
+// Whole numbers are read by a shortcut: each must give exactly what the general reading
+// gives for the same number written with a decimal part, the sign of zero included.
+TEST(StrToFloatTest, WholeNumbersReadAsTheSameNumberWithADecimalPart)
+{
+    for (const QString &whole : {u"0"_s, u"-0"_s, u"7"_s, u"-7"_s, u"00012"_s, u"-00"_s, u"999999999999999"_s,
+                                 u"-999999999999999"_s, u"1234567890123456"_s, u"99999999999999999999"_s,
+                                 u"+5"_s, u" 5"_s, u"5 "_s}) {
+        SCOPED_TRACE(whole.toStdString());
+        double shortcut = 0;
+        double general = 0;
+        ASSERT_TRUE(TryStrToFloat(whole, shortcut));
+        ASSERT_TRUE(TryStrToFloat(whole.trimmed() + u".0"_s, general));
+        EXPECT_EQ(shortcut, general);
+        EXPECT_EQ(std::signbit(shortcut), std::signbit(general));
+        EXPECT_EQ(StrToSingle(whole), float(general));
+    }
+    const struct { QString text; QString message; } bad[] = {
+        {u"-"_s, u"'-' is not a valid floating point value"_s},
+        {u"1-"_s, u"'1-' is not a valid floating point value"_s},
+        {u"12a"_s, u"'12a' is not a valid floating point value"_s},
+        {u"--1"_s, u"'--1' is not a valid floating point value"_s},
+        {u"1\u0661"_s, u"'1\u0661' is not a valid floating point value"_s}, // a digit of another script
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.text.toStdString());
+        try {
+            StrToSingle(c.text);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
     }
 }
 
