@@ -6,6 +6,7 @@
 #include "model/ScenarioSaveGuard.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -201,6 +202,18 @@ QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
     return flags;
 }
 
+namespace {
+// Whether the file holds exactly these bytes: an unchanged flags bitmap is not written again,
+// which spares a save the wait for a second file to reach the disk.
+bool FileHoldsBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    return file.readAll() == bytes;
+}
+} // namespace
+
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     const TTextLines lines = ScenarioSaveText(engine, set);
@@ -213,6 +226,7 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !flags.save(&buffer, "BMP"))
         throw EFileError(QStringLiteral("Cannot write file \"%1\": the bitmap could not be encoded").arg(flagsFile));
-    WriteFileBytes(flagsFile, bytes);
+    if (!FileHoldsBytes(flagsFile, bytes))
+        WriteFileBytes(flagsFile, bytes);
     return QStringLiteral("Scenario ") + set.ScenarioFile + QStringLiteral(" saved");
 }

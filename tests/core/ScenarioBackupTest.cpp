@@ -7,10 +7,12 @@
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -180,3 +182,39 @@ TEST_F(ScenarioBackup, ASavedLinkKeepsItsTargetsPreviousContent)
 }
 
 } // namespace
+
+TEST_F(ScenarioBackup, TheFlagsBitmapIsWrittenOnlyWhenItsBytesDiffer)
+{
+    const QString file = dir.filePath(sample);
+    const QString flags = dir.filePath(u"Aurelia1940Flags.bmp"_s);
+    Save(file);
+    const std::string written = ReadBytes(flags);
+    ASSERT_TRUE(StartsWith(written, "BM"));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    std::string oneByteOff = written;
+    oneByteOff.back() = char(oneByteOff.back() ^ 1);
+    const struct
+    {
+        const char *what;
+        std::function<void()> before;
+        bool rewritten;
+    } cases[] = {
+        {"the same bytes", [] {}, false},
+        {"one byte differs", [&] { WriteBytes(flags, oneByteOff); }, true},
+        {"cut short", [&] { WriteBytes(flags, written.substr(0, 40)); }, true},
+        {"absent", [&] { QFile::remove(flags); }, true},
+    };
+    for (const auto &c : cases) {
+        c.before();
+        if (QFile::exists(flags)) {
+            QFile f(flags);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        Save(file);
+        EXPECT_EQ(ReadBytes(flags), written) << c.what;
+        const bool touched = QFileInfo(flags).lastModified() != old;
+        EXPECT_EQ(touched, c.rewritten) << c.what;
+    }
+    EXPECT_EQ(messages, QStringList());
+}
