@@ -17,16 +17,27 @@ Colours OpaqueColours(const QImage &frame)
     return colours;
 }
 
+// Where the rows of the frame and of the window's picture start.
+struct Rows
+{
+    Rows(const QImage &frame, QImage &target)
+        : Source(frame.constBits()), SourceStride(frame.bytesPerLine()), Out(target.bits()),
+          TargetStride(target.bytesPerLine())
+    {
+    }
+    const uchar *Source;
+    qsizetype SourceStride;
+    uchar *Out;
+    qsizetype TargetStride;
+};
+
 void Convert100(const QImage &frame, const Colours &colours, QImage &target)
 {
     const int w = frame.width(), h = frame.height();
-    const uchar *source = frame.constBits();
-    const qsizetype sourceStride = frame.bytesPerLine();
-    uchar *out = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
+    const Rows rows(frame, target);
     for (int y = 0; y < h; ++y) {
-        const uchar *s = source + y * sourceStride;
-        auto *t = reinterpret_cast<QRgb *>(out + y * targetStride);
+        const uchar *s = rows.Source + y * rows.SourceStride;
+        auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
         for (int x = 0; x < w; ++x)
             t[x] = colours[s[x]];
     }
@@ -43,14 +54,11 @@ void Convert50(const QImage &frame, const Colours &colours, QImage &target)
     }
     constexpr quint64 half = 2 | quint64(2) << 20 | quint64(2) << 40;
     const int w = target.width(), h = target.height();
-    const uchar *source = frame.constBits();
-    const qsizetype sourceStride = frame.bytesPerLine();
-    uchar *out = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
+    const Rows rows(frame, target);
     for (int y = 0; y < h; ++y) {
-        const uchar *s0 = source + 2 * y * sourceStride;
-        const uchar *s1 = s0 + sourceStride;
-        auto *t = reinterpret_cast<QRgb *>(out + y * targetStride);
+        const uchar *s0 = rows.Source + 2 * y * rows.SourceStride;
+        const uchar *s1 = s0 + rows.SourceStride;
+        auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
         for (int x = 0; x < w; ++x) {
             const quint64 sum = spread[s0[2 * x]] + spread[s0[2 * x + 1]] + spread[s1[2 * x]]
                 + spread[s1[2 * x + 1]] + half;
@@ -63,16 +71,13 @@ void Convert50(const QImage &frame, const Colours &colours, QImage &target)
 void Convert200(const QImage &frame, const Colours &colours, QImage &target)
 {
     const int w = frame.width(), h = frame.height();
-    const uchar *source = frame.constBits();
-    const qsizetype sourceStride = frame.bytesPerLine();
-    uchar *out = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
+    const Rows rows(frame, target);
     for (int y = 0; y < h; ++y) {
-        const uchar *s = source + y * sourceStride;
-        auto *t = reinterpret_cast<QRgb *>(out + 2 * y * targetStride);
+        const uchar *s = rows.Source + y * rows.SourceStride;
+        auto *t = reinterpret_cast<QRgb *>(rows.Out + 2 * y * rows.TargetStride);
         for (int x = 0; x < w; ++x)
             t[2 * x] = t[2 * x + 1] = colours[s[x]];
-        std::memcpy(out + (2 * y + 1) * targetStride, t, size_t(2 * w) * sizeof(QRgb));
+        std::memcpy(rows.Out + (2 * y + 1) * rows.TargetStride, t, size_t(2 * w) * sizeof(QRgb));
     }
 }
 

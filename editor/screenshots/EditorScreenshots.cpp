@@ -110,6 +110,16 @@ public:
 // The map page's tools: a connected area painted with the brush, three zones selected
 // together (fields they differ in blank), the view zoomed out to 50% and the zone under the
 // mouse in the status bar.
+// The window as the screen shows it, popups and menus over it included.
+bool SaveScreenPicture(TfrmMain &frm, const QString &file, QTextStream &out)
+{
+    const QRect area = frm.frameGeometry();
+    if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
+        return false;
+    out << "Saved " << file << "\n";
+    return true;
+}
+
 bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
 {
     TMapPage *page = frm.pageMap;
@@ -264,11 +274,8 @@ int main(int argc, char **argv)
         if (edit && editAction) {
             edit->popup(frm.menuBar()->mapToGlobal(frm.menuBar()->actionGeometry(editAction).bottomLeft()));
             Wait(400);
-            const QRect area = frm.frameGeometry();
-            const QString file = output.filePath(u"edit-menu-and-history.png"_s);
-            if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
+            if (!SaveScreenPicture(frm, output.filePath(u"edit-menu-and-history.png"_s), out))
                 return 1;
-            out << "Saved " << file << "\n";
             edit->hide();
         }
     }
@@ -293,11 +300,8 @@ int main(int argc, char **argv)
         Wait(300);
         QTest::keyClicks(frm.frmFind->edtFind, u"ra"_s);
         Wait(500);
-        const QRect area = frm.frameGeometry();
-        const QString find = output.filePath(u"find-box.png"_s);
-        if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(find))
+        if (!SaveScreenPicture(frm, output.filePath(u"find-box.png"_s), out))
             return 1;
-        out << "Saved " << find << "\n";
         frm.frmFind->hide();
     }
     // A record page's name field completing a zone name, beside its Duplicate button.
@@ -315,11 +319,8 @@ int main(int argc, char **argv)
         zone->selectAll();
         QTest::keyClicks(zone, u"ra"_s);
         Wait(500);
-        const QRect area = frm.frameGeometry();
-        const QString file = output.filePath(u"record-pages.png"_s);
-        if (!frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file))
+        if (!SaveScreenPicture(frm, output.filePath(u"record-pages.png"_s), out))
             return 1;
-        out << "Saved " << file << "\n";
         QTest::keyClick(zone, Qt::Key_Escape);
         frm.pageRein->DiscardPending();
     }

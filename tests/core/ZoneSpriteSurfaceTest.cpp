@@ -39,6 +39,35 @@ struct MapFolder
     QString file;
 };
 
+// An element's bitmap: indexes from `Index` in a pattern of `Period` values along the rows,
+// `Step` apart from one column to the next.
+struct PatternBitmap
+{
+    QSize Size;
+    int Index, Step, Period;
+};
+
+// A map set of two elements, the first at the origin and the second at `second`, and one
+// zone line, written into the folder; answers the map set's file name.
+QString TwoElementMap(const QTemporaryDir &dir, PatternBitmap a, PatternBitmap b, QPoint second, const QString &zone)
+{
+    auto save = [&dir](const QString &name, const PatternBitmap &p) {
+        QImage picture(p.Size, QImage::Format_Indexed8);
+        picture.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
+        for (int y = 0; y < p.Size.height(); ++y)
+            for (int x = 0; x < p.Size.width(); ++x)
+                picture.scanLine(y)[x] = uchar(p.Index + (x * p.Step + y) % p.Period);
+        picture.save(dir.filePath(name), "BMP");
+        return QStringLiteral("Bitmap=") + dir.filePath(name);
+    };
+    const QString file = dir.filePath(QStringLiteral("two.mapset"));
+    WriteTextLines(file, {save(QStringLiteral("a.bmp"), a), save(QStringLiteral("b.bmp"), b),
+                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("a.bmp"))),
+                          QStringLiteral("Element=%1:%2,%3").arg(dir.filePath(QStringLiteral("b.bmp"))).arg(second.x()).arg(second.y()),
+                          zone});
+    return file;
+}
+
 } // namespace
 
 TEST(ZoneSpriteSurface, LoadsBackgroundZonesAndVirtualSize)
@@ -318,21 +347,8 @@ TEST(ZoneSpriteSurface, OnlyWhatTheElementsLeaveUncoveredIsClearedAndNothingEarl
     EnsureGuiApplication();
     // Two elements with a gap between them and a zone over both.
     QTemporaryDir dir;
-    auto bitmap = [&dir](const QString &name, QSize size, int index) {
-        QImage picture(size, QImage::Format_Indexed8);
-        picture.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                picture.scanLine(y)[x] = uchar(index + (x + y) % 3);
-        picture.save(dir.filePath(name), "BMP");
-        return QStringLiteral("Bitmap=") + dir.filePath(name);
-    };
-    const QString file = dir.filePath(QStringLiteral("gap.mapset"));
-    WriteTextLines(file, {bitmap(QStringLiteral("a.bmp"), QSize(60, 40), 30),
-                          bitmap(QStringLiteral("b.bmp"), QSize(52, 30), 50),
-                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("a.bmp"))),
-                          QStringLiteral("Element=%1:80,10").arg(dir.filePath(QStringLiteral("b.bmp"))),
-                          QStringLiteral("Zone=10,10,120,10,120,35,10,35;Alpha;0;")});
+    const QString file = TwoElementMap(dir, {QSize(60, 40), 30, 1, 3}, {QSize(52, 30), 50, 1, 3}, QPoint(80, 10),
+                                       QStringLiteral("Zone=10,10,120,10,120,35,10,35;Alpha;0;"));
     TColorPalette palette;
     // The surface under test, and one that clears every pixel before drawing.
     TZoneSpriteSurface surface, cleared;
@@ -404,21 +420,8 @@ TEST(ZoneSpriteSurface, KeptBackgroundGivesTheFrameDrawnAfreshAfterEveryChange)
 {
     EnsureGuiApplication();
     QTemporaryDir dir;
-    auto bitmap = [&dir](const QString &name, QSize size, int index) {
-        QImage picture(size, QImage::Format_Indexed8);
-        picture.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                picture.scanLine(y)[x] = uchar(index + (x * 7 + y) % 11);
-        picture.save(dir.filePath(name), "BMP");
-        return QStringLiteral("Bitmap=") + dir.filePath(name);
-    };
-    const QString file = dir.filePath(QStringLiteral("kept.mapset"));
-    WriteTextLines(file, {bitmap(QStringLiteral("a.bmp"), QSize(120, 80), 30),
-                          bitmap(QStringLiteral("b.bmp"), QSize(64, 40), 60),
-                          QStringLiteral("Element=%1:0,0").arg(dir.filePath(QStringLiteral("a.bmp"))),
-                          QStringLiteral("Element=%1:100,30").arg(dir.filePath(QStringLiteral("b.bmp"))),
-                          QStringLiteral("Zone=10,10,150,10,150,60,10,60;Alpha;0;")});
+    const QString file = TwoElementMap(dir, {QSize(120, 80), 30, 7, 11}, {QSize(64, 40), 60, 7, 11}, QPoint(100, 30),
+                                       QStringLiteral("Zone=10,10,150,10,150,60,10,60;Alpha;0;"));
     TColorPalette palette;
     // The surface under test keeps its background; the other draws it in every frame.
     TZoneSpriteSurface surface, fresh;
