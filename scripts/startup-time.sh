@@ -32,10 +32,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   first_frame_ms "$editor" Aurelia1940.brkscen >/dev/null # warms the caches and fails early
   # The three programs take turns, so that a busy moment of the machine falls on all alike.
   : >check.ms; : >empty.ms; : >editor.ms
+  # Each starts on a settled machine: the display server has finished tearing down the
+  # window of the program before, which would otherwise be timed as part of the next start.
+  settle() { sleep 0.3; }
   for i in $(seq "$RUNS"); do
-    time_ms "$ROOT/build/tools/brask-scen" check Aurelia1940.brkscen >>check.ms
-    first_frame_ms "$ROOT/build/bench/bench_empty_window" >>empty.ms
-    first_frame_ms "$editor" Aurelia1940.brkscen >>editor.ms
+    time_ms "$ROOT/build/tools/brask-scen" check Aurelia1940.brkscen >>check.ms; settle
+    first_frame_ms "$ROOT/build/bench/bench_empty_window" >>empty.ms; settle
+    first_frame_ms "$editor" Aurelia1940.brkscen >>editor.ms; settle
   done
   check=$(median <check.ms); empty=$(median <empty.ms); shown=$(median <editor.ms)
   rm -f check.ms empty.ms editor.ms
