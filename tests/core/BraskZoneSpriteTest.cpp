@@ -1,4 +1,5 @@
 #include "GuiApplication.h"
+#include "SpriteTestSupport.h"
 #include "map/BraskZoneSprite.h"
 #include "map/ZoneIcons.h"
 #include "model/AnsiText.h"
@@ -230,17 +231,7 @@ TEST_F(ZoneDrawing, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeShowsAtTheNext)
     EXPECT_EQ(skippedAtStart, 1) << "a frame like the last one is not drawn";
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
-        const qint64 skipped = surface.SkippedFrames();
-        c.apply();
-        surface.Render();
-        EXPECT_EQ(surface.SkippedFrames(), skipped) << "the change was not drawn";
-        surface.Render();
-        EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "the frame after it was drawn again";
-        // Drawing the skipped frame anyway gives the picture that was kept.
-        const QImage kept = surface.FrameImage();
-        surface.Invalidate();
-        surface.Render();
-        EXPECT_EQ(surface.FrameImage(), kept);
+        ExpectDrawnOnceAfter(surface, c.apply);
     }
     TBraskZoneSprite::RevealAll = true;
 }

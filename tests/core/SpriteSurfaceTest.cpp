@@ -564,17 +564,7 @@ TEST_F(FrameFixture, UnchangedFramesAreNotDrawnAndEveryReportedChangeShowsAtTheN
     EXPECT_EQ(host.presented, 1) << "nor handed to the window";
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
-        const qint64 skipped = surface.SkippedFrames();
-        c.apply();
-        surface.Render();
-        EXPECT_EQ(surface.SkippedFrames(), skipped) << "the change was not drawn";
-        surface.Render();
-        EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "the frame after it was drawn again";
-        // Drawing the skipped frame anyway gives the picture that was kept.
-        const QImage kept = surface.FrameImage();
-        surface.Invalidate();
-        surface.Render();
-        EXPECT_EQ(surface.FrameImage(), kept);
+        ExpectDrawnOnceAfter(surface, c.apply);
     }
 
     // Frames that show what no report tells are drawn every time: a turning sprite, and a

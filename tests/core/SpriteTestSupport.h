@@ -2,9 +2,12 @@
 
 #include "sprite/DIBCanvas.h"
 #include "sprite/Sprite.h"
+#include "sprite/SpriteSurface.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 
 // A rectangular sprite that fills its window rectangle with one colour and records what
 // happens to it.
@@ -45,3 +48,19 @@ public:
     QStringList *Log;
     int Moves = 0;
 };
+
+// A change reported to the surface shows in the next frame and in that one only: the frame
+// after it is skipped, and drawing the skipped frame anyway gives the picture that was kept.
+inline void ExpectDrawnOnceAfter(TSpriteSurface &surface, const std::function<void()> &change)
+{
+    const qint64 skipped = surface.SkippedFrames();
+    change();
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), skipped) << "the change was not drawn";
+    surface.Render();
+    EXPECT_EQ(surface.SkippedFrames(), skipped + 1) << "the frame after it was drawn again";
+    const QImage kept = surface.FrameImage();
+    surface.Invalidate();
+    surface.Render();
+    EXPECT_EQ(surface.FrameImage(), kept);
+}

@@ -3,7 +3,9 @@
 #include "editor/EditorPrompts.h"
 #include "editor/ScenarioEditorMainForm.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -16,6 +18,13 @@
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// A file's whole content, or nothing when it cannot be read.
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The application object of the whole test run (offscreen platform from ctest).

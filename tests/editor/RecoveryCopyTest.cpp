@@ -27,12 +27,6 @@ using TSaveAnswer = TEditorPrompts::TSaveAnswer;
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The files of a folder (and below it), by name relative to it.
 QStringList FilesIn(const QString &folder)
 {

@@ -32,12 +32,6 @@ using TSaveAnswer = TEditorPrompts::TSaveAnswer;
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Chooses a map set in the Select MapSet dialog, or none when `name` is empty.
 std::function<bool(QDialog *)> ChooseMapSet(const QString &name)
 {
