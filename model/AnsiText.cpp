@@ -1,13 +1,9 @@
 #include "model/AnsiText.h"
 
 #include "model/Errors.h"
+#include "model/StagedFileWrite.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 // Code points of bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to
@@ -169,68 +165,15 @@ QByteArray EncodeLines(const QStringList &lines)
     return bytes;
 }
 
-std::filesystem::path FsPath(const QString &fileName)
-{
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
-
-// Sets the current content of `fileName` aside under `pending`: a second name for the same
-// file where the file system allows it (the commit then gives the file name a new file and
-// leaves this one alone), else a copy. Answers an error text, empty on success.
-QString SetAside(const QString &fileName, const QString &pending)
-{
-    // The content lives where a link points; the save writes there too.
-    const QString source = QFileInfo(fileName).canonicalFilePath();
-    std::error_code ec;
-    std::filesystem::remove(FsPath(pending), ec);
-    ec.clear();
-    std::filesystem::create_hard_link(FsPath(source), FsPath(pending), ec);
-    if (!ec)
-        return QString();
-    QFile original(source);
-    if (original.copy(pending))
-        return QString();
-    return original.errorString();
-}
-
 void WriteBytes(const QString &fileName, const QByteArray &bytes, const QString &backupFile, QString *warning)
 {
-    QSaveFile file(fileName);
-    // The data may sit in the device's buffer until commit, and commit does not report a
-    // failure to write that buffer out: flush first and check.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason));
-    }
-    // The previous content waits under a name of its own until the new one is committed, and
-    // only then becomes the backup.
-    QString pending;
-    if (!backupFile.isEmpty() && QFileInfo(fileName).isFile()) {
-        pending = backupFile + QStringLiteral(".new");
-        const QString reason = SetAside(fileName, pending);
-        if (!reason.isEmpty()) {
-            QFile::remove(pending);
-            file.cancelWriting();
-            throw EFileError(QStringLiteral("Cannot write file \"%1\": the previous version could not be kept as \"%2\": %3")
-                                 .arg(fileName, backupFile, reason));
-        }
-    }
-    if (!file.commit()) {
-        if (!pending.isEmpty())
-            QFile::remove(pending);
-        throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()));
-    }
-    if (pending.isEmpty())
-        return;
-    std::error_code ec;
-    std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
-    if (ec) {
-        QFile::remove(pending);
-        if (warning)
-            *warning = QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")
-                           .arg(fileName, backupFile, QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    TStagedFileWrite file(fileName);
+    const QString error = file.Stage(bytes);
+    if (!error.isEmpty())
+        throw EFileError(error);
+    const QString backupWarning = file.Commit(backupFile);
+    if (warning)
+        *warning = backupWarning;
 }
 
 } // namespace

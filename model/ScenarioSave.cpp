@@ -4,12 +4,15 @@
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioSaveGuard.h"
+#include "model/StagedFileWrite.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <thread>
 
 namespace {
 
@@ -72,16 +75,22 @@ private:
 
 } // namespace
 
+namespace {
+void RaiseSaveProblems(const QList<TSaveProblem> &problems)
+{
+    if (problems.isEmpty())
+        return;
+    QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
+    if (problems.size() > 1)
+        message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
+    throw EBraskError(message);
+}
+} // namespace
+
 TTextLines ScenarioSaveText(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     TTextLines lines = EncodeScenarioText(engine, set);
-    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
-    if (!problems.isEmpty()) {
-        QString message = QStringLiteral("The scenario cannot be saved: ") + problems.first().Text();
-        if (problems.size() > 1)
-            message += QStringLiteral(" (and %1 more problems)").arg(problems.size() - 1);
-        throw EBraskError(message);
-    }
+    RaiseSaveProblems(FindSaveProblems(engine, set, lines));
     return lines;
 }
 
@@ -216,8 +225,34 @@ bool FileHoldsBytes(const QString &fileName, const QByteArray &bytes)
 
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    const TTextLines lines = ScenarioSaveText(engine, set);
-    const QString warning = WriteFileBytesKeepingBackup(set.ScenarioFile, lines.AnsiFileBytes(), BackupFileName(set.ScenarioFile));
+    const TTextLines lines = EncodeScenarioText(engine, set);
+    // The new file is written and synced to the disk while the lines are checked; it takes the
+    // scenario's name only once they have passed, and is thrown away otherwise.
+    TStagedFileWrite write(set.ScenarioFile);
+    QString writeError;
+    std::thread writer([&] {
+        try {
+            writeError = write.Stage(lines.AnsiFileBytes());
+        } catch (const std::exception &e) {
+            write.Cancel();
+            writeError = QStringLiteral("Cannot write file \"%1\": %2").arg(set.ScenarioFile, QString::fromLocal8Bit(e.what()));
+        }
+    });
+    QList<TSaveProblem> problems;
+    try {
+        problems = FindSaveProblems(engine, set, lines);
+    } catch (...) {
+        writer.join();
+        write.Cancel();
+        throw;
+    }
+    writer.join();
+    if (!problems.isEmpty())
+        write.Cancel();
+    RaiseSaveProblems(problems);
+    if (!writeError.isEmpty())
+        throw EFileError(writeError);
+    const QString warning = write.Commit(BackupFileName(set.ScenarioFile));
     if (!warning.isEmpty() && set.OnMessage)
         set.OnMessage(warning);
     const QImage flags = BuildFlagsBitmap(engine, set);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 QString TSaveProblem::Text() const
 {
@@ -373,16 +375,56 @@ private:
         }
     }
 
+    // The zone records are compared on two threads on a large map, each half of the zones
+    // read into a scratch zone of its own; the problems keep the order of the zones.
     void CompareZones(TBraskEngine &read)
     {
-        const int zones = m_engine.ZoneCount();
+        const int zones = std::min<qsizetype>(m_engine.ZoneCount(), m_lineOf.value(u"Zone").size());
         if (zones == 0)
             return;
-        TBraskZone scratch(&read, QString(), nullptr);
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
+        constexpr int kZonesWorthAThread = 1000;
+        if (zones < kZonesWorthAThread) {
+            CompareZoneRange(read, zoneLines, names, 0, zones, m_problems);
+            return;
+        }
+        const int half = zones / 2;
+        QList<TSaveProblem> secondHalf;
+        std::exception_ptr failure;
+        std::thread other([&] {
+            try {
+                CompareZoneRange(read, zoneLines, names, half, zones, secondHalf);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            CompareZoneRange(read, zoneLines, names, 0, half, m_problems);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        m_problems += secondHalf;
+    }
+
+    // Reads the engines and the lines, and writes only `out` and a scratch zone of its own, so
+    // that two ranges can be compared at once.
+    void CompareZoneRange(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
+                          QList<TSaveProblem> &out) const
+    {
+        const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
+            out.append({record, field, message, line});
+        };
+        const auto Differs = [&Add](const QString &record, const QString &field, const QString &saved, const QString &readBack, int line) {
+            Add(record, field, QStringLiteral("%1 would read back as %2").arg(saved, readBack), line);
+        };
+        TBraskZone scratch(&read, QString(), nullptr);
         QSet<QPair<int, int>> borders;
-        for (int j = 0; j < zones && j < zoneLines.size(); ++j) {
+        for (int j = begin; j < end; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
@@ -424,15 +466,16 @@ private:
             for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
                 if (zone->ForcesRow(slot) != scratch.ForcesRow(slot))
                     Add(record(), QStringLiteral("Forces"), QStringLiteral("the forces of row %1 would not read back").arg(slot), line);
-            CompareBorders(*zone, scratch, record, line, borders);
+            if (!SameBorders(*zone, scratch, borders))
+                Add(record(), QStringLiteral("Border Defenses"),
+                    QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
         }
     }
 
-    template <class RecordName>
-    void CompareBorders(const TBraskZone &zone, TBraskZone &scratch, const RecordName &record, int line, QSet<QPair<int, int>> &read)
+    bool SameBorders(const TBraskZone &zone, TBraskZone &scratch, QSet<QPair<int, int>> &read) const
     {
         if (zone.BorderCount() == 0 && (scratch.PendingBorderCount <= 0 || scratch.PendingBorderText.isEmpty()))
-            return; // neither holds an entry
+            return true; // neither holds an entry
         read.clear();
         QStringView rest(scratch.PendingBorderText);
         for (int n = 0; n < scratch.PendingBorderCount && !rest.isEmpty(); ++n) {
@@ -446,9 +489,7 @@ private:
             const int position = m_engine.ZoneSpriteSurface()->IndexOf(zone.BorderZone(i));
             held.insert({position, zone.BorderValue(i)});
         }
-        if (held != read)
-            Add(record(), QStringLiteral("Border Defenses"),
-                QStringLiteral("only borders of a zone on the map with a value above 0 can be saved"), line);
+        return held == read;
     }
 
     // The record on `line` of the written file, its key and "=" taken off.

@@ -5,6 +5,7 @@
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
+#include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
@@ -372,4 +373,46 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
             EXPECT_EQ(problems.size(), 1) << "a refused line is the only problem";
         }
     }
+}
+
+// A map large enough that its zone records are compared in two halves at once: problems in
+// both halves are all found, in the order of the zones, and the saved file stays as it was.
+TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreFoundInBothHalvesInZoneOrder)
+{
+    TScenarioParams params;
+    params.Map.Columns = 50;
+    params.Map.Rows = 30;
+    params.Map.WriteBitmaps = false;
+    params.WriteSideFiles = false;
+    InFolder folder(dir.path());
+    const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
+    TLoadedScenario scenario;
+    scenario.Load(file);
+    TBraskEngine &e = scenario.Engine;
+    ASSERT_EQ(e.ZoneCount(), 1500);
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    ASSERT_TRUE(FindSaveProblems(e, set, EncodeScenarioText(e, set)).isEmpty());
+
+    // Zones near both ends and on both sides of the middle.
+    const int planted[] = {3, 749, 750, 1496};
+    for (const int position : planted) {
+        TBraskZone *zone = e.Zones(position);
+        TBraskZone *neighbour = e.Zones(position + 1);
+        zone->SetBorderDefense(neighbour, 4);
+        zone->SetBorderDefense(neighbour, -4);
+    }
+    const QList<TSaveProblem> problems = FindSaveProblems(e, set, EncodeScenarioText(e, set));
+    ASSERT_EQ(problems.size(), qsizetype(std::size(planted)));
+    for (size_t i = 0; i < std::size(planted); ++i) {
+        EXPECT_EQ(problems[qsizetype(i)].Record, u"Zone "_s + e.Zones(planted[i])->Name());
+        EXPECT_EQ(problems[qsizetype(i)].Field, u"Border Defenses"_s);
+        if (i > 0) {
+            EXPECT_GT(problems[qsizetype(i)].Line, problems[qsizetype(i) - 1].Line);
+        }
+    }
+
+    WriteTextLines(u"Out.brkscen"_s, {u"old"_s});
+    EXPECT_THROW(SaveScenario(e, set), EBraskError);
+    EXPECT_EQ(ReadTextLines(u"Out.brkscen"_s), QStringList({u"old"_s}));
+    EXPECT_EQ(QDir().entryList({u"Out.brkscen*"_s}, QDir::Files), QStringList({u"Out.brkscen"_s})) << "no temporary file is left";
 }

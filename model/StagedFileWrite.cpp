@@ -1,0 +1,112 @@
+#include "model/StagedFileWrite.h"
+
+#include "model/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::filesystem::path FsPath(const QString &fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QString CannotWrite(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason);
+}
+
+// Sets the current content of `fileName` aside under `pending`: a second name for the same
+// file where the file system allows it (the commit then gives the file name a new file and
+// leaves this one alone), else a copy. Answers an error text, empty on success.
+QString SetAside(const QString &fileName, const QString &pending)
+{
+    // The content lives where a link points; the save writes there too.
+    const QString source = QFileInfo(fileName).canonicalFilePath();
+    std::error_code ec;
+    std::filesystem::remove(FsPath(pending), ec);
+    ec.clear();
+    std::filesystem::create_hard_link(FsPath(source), FsPath(pending), ec);
+    if (!ec)
+        return QString();
+    QFile original(source);
+    if (original.copy(pending))
+        return QString();
+    return original.errorString();
+}
+
+} // namespace
+
+TStagedFileWrite::TStagedFileWrite(const QString &fileName) : m_fileName(fileName), m_file(fileName) {}
+
+QString TStagedFileWrite::Stage(const QByteArray &bytes)
+{
+    // The data may sit in the device's buffer until commit, and commit does not report a
+    // failure to write that buffer out: flush first and check.
+    if (!m_file.open(QIODevice::WriteOnly) || m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        const QString reason = m_file.errorString();
+        m_file.cancelWriting();
+        return CannotWrite(m_fileName, reason);
+    }
+#ifdef Q_OS_UNIX
+    // Waiting for the disk here rather than in the commit lets a caller overlap the wait with
+    // its own work; the commit's own sync then finds nothing left to write.
+    if (::fdatasync(m_file.handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        m_file.cancelWriting();
+        return CannotWrite(m_fileName, reason);
+    }
+#endif
+    m_staged = true;
+    return QString();
+}
+
+void TStagedFileWrite::Cancel()
+{
+    m_file.cancelWriting();
+    m_staged = false;
+}
+
+QString TStagedFileWrite::Commit(const QString &backupFile)
+{
+    if (!m_staged)
+        throw EFileError(CannotWrite(m_fileName, QStringLiteral("nothing was written to commit")));
+    m_staged = false;
+    // The previous content waits under a name of its own until the new one is committed, and
+    // only then becomes the backup.
+    QString pending;
+    if (!backupFile.isEmpty() && QFileInfo(m_fileName).isFile()) {
+        pending = backupFile + QStringLiteral(".new");
+        const QString reason = SetAside(m_fileName, pending);
+        if (!reason.isEmpty()) {
+            QFile::remove(pending);
+            m_file.cancelWriting();
+            throw EFileError(CannotWrite(m_fileName, QStringLiteral("the previous version could not be kept as \"%1\": %2").arg(backupFile, reason)));
+        }
+    }
+    if (!m_file.commit()) {
+        if (!pending.isEmpty())
+            QFile::remove(pending);
+        throw EFileError(CannotWrite(m_fileName, m_file.errorString()));
+    }
+    if (pending.isEmpty())
+        return QString();
+    std::error_code ec;
+    std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
+    if (ec) {
+        QFile::remove(pending);
+        return QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")
+            .arg(m_fileName, backupFile, QString::fromLocal8Bit(ec.message().c_str()));
+    }
+    return QString();
+}
