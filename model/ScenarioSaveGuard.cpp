@@ -288,6 +288,23 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
+        // On a large map, most zone records are compared on a second thread meanwhile.
+        const QList<int> zoneLines = m_lineOf.value(u"Zone");
+        const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
+        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
+        constexpr int kZonesWorthAThread = 1000;
+        const int split = zones < kZonesWorthAThread ? zones : zones / 3;
+        QList<TSaveProblem> laterZones;
+        std::exception_ptr failure;
+        std::jthread other;
+        if (split < zones)
+            other = std::jthread([&] {
+                try {
+                    CompareZoneRange(scratch, zoneLines, names, split, zones, laterZones);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
         // A record line that cannot be read is the one problem reported, as when a whole
         // file is read; the records are compared first for that, and listed last.
         if (!CompareRecords(scratch))
@@ -296,7 +313,12 @@ private:
         records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
-        CompareZones(scratch);
+        CompareZoneRange(scratch, zoneLines, names, 0, split, m_problems);
+        if (other.joinable())
+            other.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        m_problems += laterZones;
         m_problems += records;
     }
 
@@ -373,42 +395,6 @@ private:
                     Differs(record, QStringLiteral("Stance toward ") + m_set.Nations[q]->Name(),
                             QString::number(n->StanceEntry(q)), QString::number(r->StanceEntry(q)), line);
         }
-    }
-
-    // The zone records are compared on two threads on a large map, each half of the zones
-    // read into a scratch zone of its own; the problems keep the order of the zones.
-    void CompareZones(TBraskEngine &read)
-    {
-        const int zones = std::min<qsizetype>(m_engine.ZoneCount(), m_lineOf.value(u"Zone").size());
-        if (zones == 0)
-            return;
-        const QList<int> zoneLines = m_lineOf.value(u"Zone");
-        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
-        constexpr int kZonesWorthAThread = 1000;
-        if (zones < kZonesWorthAThread) {
-            CompareZoneRange(read, zoneLines, names, 0, zones, m_problems);
-            return;
-        }
-        const int half = zones / 2;
-        QList<TSaveProblem> secondHalf;
-        std::exception_ptr failure;
-        std::thread other([&] {
-            try {
-                CompareZoneRange(read, zoneLines, names, half, zones, secondHalf);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        try {
-            CompareZoneRange(read, zoneLines, names, 0, half, m_problems);
-        } catch (...) {
-            other.join();
-            throw;
-        }
-        other.join();
-        if (failure)
-            std::rethrow_exception(failure);
-        m_problems += secondHalf;
     }
 
     // Reads the engines and the lines, and writes only `out` and a scratch zone of its own, so
