@@ -243,6 +243,10 @@ void TfrmMain::BuildProblems()
 
 void TfrmMain::CheckProblems()
 {
+    if (isVisible() && !m_painted) {
+        m_checkAfterPaint = true;
+        return;
+    }
     problemsChecker->Check(m_document->Current(), surface->MapSetFile(), m_document->ScenarioFileName());
 }
 
@@ -429,6 +433,26 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         Run([this] { FormShow(); });
+        // A window the display never paints (started minimised, say) still gets its check.
+        QTimer::singleShot(1000, this, &TfrmMain::WindowFirstPainted);
+    }
+}
+
+void TfrmMain::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (!m_painted)
+        QTimer::singleShot(0, this, &TfrmMain::WindowFirstPainted);
+}
+
+void TfrmMain::WindowFirstPainted()
+{
+    if (m_painted)
+        return;
+    m_painted = true;
+    if (m_checkAfterPaint) {
+        m_checkAfterPaint = false;
+        CheckProblems();
     }
 }
 

@@ -200,6 +200,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -210,6 +211,7 @@ private:
     void BuildProblems();
     void BuildFind();
     void CheckProblems();
+    void WindowFirstPainted();
     void ShowProblems(const QList<TScenarioProblem> &problems);
     QString ProblemRecordText(const TScenarioProblem &problem) const;
     void FormCreate();
@@ -227,4 +229,8 @@ private:
     std::unique_ptr<TPromptService> m_promptService;
     TRecoveryCopy *m_recovery = nullptr;
     bool m_shown = false;
+    // A shown window's first check of the problems waits for its first paint, which it would
+    // otherwise slow down at start-up by competing for the processor.
+    bool m_painted = false;
+    bool m_checkAfterPaint = false;
 };

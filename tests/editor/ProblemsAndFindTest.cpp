@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,28 @@ TEST_F(ProblemsTest, ChecksAndSavesLeaveTheWindowsDateFormatAlone)
     Settle();
     EXPECT_EQ(ProgramFormats().ShortDateFormat, u"mm/dd/yyyy"_s);
     EXPECT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
+}
+
+// A shown window checks once it has been painted, and from then on after every edit as before.
+TEST(ProblemsOfAShownWindow, AreCheckedAfterItsFirstPaintAndAfterEachEdit)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    frm.show();
+    f.LoadSample();
+    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    auto listed = [&frm] {
+        frm.problemsChecker->WaitForIdle();
+        return frm.statusProblems->text() == u"1 problem(s), 1 error(s)"_s;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(listed, 5000)) << frm.statusProblems->text().toStdString();
+
+    frm.Document().UndoStack()->undo();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    EXPECT_EQ(frm.statusProblems->text(), u"No problems"_s);
+    frm.close();
 }
 
 TEST(FindBox, CompletesZoneAndNationNamesAndShowsTheOneChosen)
