@@ -44,6 +44,10 @@ void ReportFirstFrameAndQuit(TfrmMain &frmMain)
 
 int RunScenarioEditor(int argc, char **argv)
 {
+    // The editor draws everything into images of its own and needs no OpenGL; on X11, loading
+    // the OpenGL libraries for windows that never use them is a good part of the start-up.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
