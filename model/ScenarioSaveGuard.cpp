@@ -288,19 +288,22 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
-        // On a large map, most zone records are compared on a second thread meanwhile.
+        // On a large map the zone records are compared on a second thread meanwhile, which
+        // takes about as long as the rest.
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
-        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
         constexpr int kZonesWorthAThread = 1000;
-        const int split = zones < kZonesWorthAThread ? zones : zones / 3;
-        QList<TSaveProblem> laterZones;
+        QList<TSaveProblem> zoneProblems;
+        auto compareZones = [&] {
+            const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
+            CompareZones(scratch, zoneLines, names, zones, zoneProblems);
+        };
         std::exception_ptr failure;
         std::jthread other;
-        if (split < zones)
+        if (zones >= kZonesWorthAThread)
             other = std::jthread([&] {
                 try {
-                    CompareZoneRange(scratch, zoneLines, names, split, zones, laterZones);
+                    compareZones();
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -313,12 +316,13 @@ private:
         records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
-        CompareZoneRange(scratch, zoneLines, names, 0, split, m_problems);
         if (other.joinable())
             other.join();
+        else
+            compareZones();
         if (failure)
             std::rethrow_exception(failure);
-        m_problems += laterZones;
+        m_problems += zoneProblems;
         m_problems += records;
     }
 
@@ -398,9 +402,9 @@ private:
     }
 
     // Reads the engines and the lines, and writes only `out` and a scratch zone of its own, so
-    // that two ranges can be compared at once.
-    void CompareZoneRange(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
-                          QList<TSaveProblem> &out) const
+    // that it can run beside the other comparisons.
+    void CompareZones(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int zones,
+                      QList<TSaveProblem> &out) const
     {
         const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
             out.append({record, field, message, line});
@@ -410,7 +414,7 @@ private:
         };
         TBraskZone scratch(&read, QString(), nullptr);
         QSet<QPair<int, int>> borders;
-        for (int j = begin; j < end; ++j) {
+        for (int j = 0; j < zones; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };

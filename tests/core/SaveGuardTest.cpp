@@ -375,9 +375,9 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
     }
 }
 
-// A map large enough that its zone records are compared in two halves at once: problems in
-// both halves are all found, in the order of the zones, and the saved file stays as it was.
-TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreFoundInBothHalvesInZoneOrder)
+// A map large enough that its zone records are compared beside the other records: problems
+// anywhere among the zones are all found, in the order of the zones, and the file stays as it was.
+TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 {
     TScenarioParams params;
     params.Map.Columns = 50;
@@ -393,7 +393,7 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreFoundInBothHalvesInZoneOrder)
     TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
     ASSERT_TRUE(FindSaveProblems(e, set, EncodeScenarioText(e, set)).isEmpty());
 
-    // Zones near both ends and on both sides of the middle.
+    // Zones near both ends and in the middle.
     const int planted[] = {3, 749, 750, 1496};
     for (const int position : planted) {
         TBraskZone *zone = e.Zones(position);
