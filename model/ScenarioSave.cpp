@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <exception>
 #include <thread>
 
 namespace {
@@ -129,19 +130,40 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
         set.Nations[p]->SetIndex(int(p));
     for (const TNation *nation : set.Nations)
         add(QLatin1String("Nation="), nation->Encode());
-    // Each record is encoded straight into the text, after its key.
-    for (int i = 0; i < engine.ZoneCount(); ++i) {
-        const TBraskZone *zone = engine.Zones(i);
-        text += QLatin1String("Zone=");
-        text += zone->Name();
-        text += QLatin1Char(';');
-        zone->EncodeTo(text);
-        lines.EndLine();
-    }
-    const auto line = [&](QLatin1String key, const auto *record) {
-        text += key;
-        record->EncodeTo(text);
-        lines.EndLine();
+    // Each record is encoded straight into the text, after its key. The zone records of a
+    // large map are encoded on a second thread meanwhile.
+    TTextLines zoneLines;
+    const auto encodeZones = [&engine, &zoneLines] {
+        zoneLines.Reserve(96 * qsizetype(engine.ZoneCount()), engine.ZoneCount());
+        QString &out = zoneLines.Text();
+        for (int i = 0; i < engine.ZoneCount(); ++i) {
+            const TBraskZone *zone = engine.Zones(i);
+            out += QLatin1String("Zone=");
+            out += zone->Name();
+            out += QLatin1Char(';');
+            zone->EncodeTo(out);
+            zoneLines.EndLine();
+        }
+    };
+    constexpr int kZonesWorthAThread = 1000;
+    std::exception_ptr zoneFailure;
+    std::jthread zoneWriter;
+    if (engine.ZoneCount() >= kZonesWorthAThread)
+        zoneWriter = std::jthread([&] {
+            try {
+                encodeZones();
+            } catch (...) {
+                zoneFailure = std::current_exception();
+            }
+        });
+    else
+        encodeZones();
+    TTextLines recordLines;
+    recordLines.Reserve(64 * (records - engine.ZoneCount()), records - engine.ZoneCount());
+    const auto line = [&recordLines](QLatin1String key, const auto *record) {
+        recordLines.Text() += key;
+        record->EncodeTo(recordLines.Text());
+        recordLines.EndLine();
     };
     for (const TRandomEvent *event : set.RandomEvents)
         line(QLatin1String("RandomEvent="), event);
@@ -149,6 +171,12 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
         line(QLatin1String("VictoryCondition="), condition);
     for (const TReinforcement *reinforcement : set.Reinforcements)
         line(QLatin1String("Reinforcement="), reinforcement);
+    if (zoneWriter.joinable())
+        zoneWriter.join();
+    if (zoneFailure)
+        std::rethrow_exception(zoneFailure);
+    lines.AppendLines(zoneLines);
+    lines.AppendLines(recordLines);
     QString research;
     for (const QString &cell : set.ResearchCells)
         research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');

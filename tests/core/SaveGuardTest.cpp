@@ -375,8 +375,9 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
     }
 }
 
-// A map large enough that its zone records are compared beside the other records: problems
-// anywhere among the zones are all found, in the order of the zones, and the file stays as it was.
+// A map large enough that its zone records are written and compared beside the other records:
+// a save reads back the same, and problems anywhere among the zones are all found, in the
+// order of the zones, with the file left as it was.
 TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 {
     TScenarioParams params;
@@ -392,6 +393,12 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
     ASSERT_EQ(e.ZoneCount(), 1500);
     TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
     ASSERT_TRUE(FindSaveProblems(e, set, EncodeScenarioText(e, set)).isEmpty());
+    // Its zone lines are written beside its other records: they all read back, in order.
+    SaveScenario(e, set);
+    TLoadedScenario reread;
+    reread.Load(u"Out.brkscen"_s);
+    EXPECT_EQ(QJsonDocument(ComparableScenarioJson(reread.Engine)).toJson().toStdString(),
+              QJsonDocument(ComparableScenarioJson(e)).toJson().toStdString());
 
     // Zones near both ends and in the middle.
     const int planted[] = {3, 749, 750, 1496};
