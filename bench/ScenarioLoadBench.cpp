@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -68,19 +69,24 @@ void BM_ReadAndSplitLines(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
-// Times `work` on every iteration and reports its mean against the floor.
+// Times `work` on every iteration and reports its mean against the floor, and its quickest
+// run, which compares like with like: the floor is made of quickest runs too.
 template <class Work>
 void TimeAgainstFloor(benchmark::State &state, Work &&work)
 {
     double total = 0;
+    double quickest = 1e9;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         work();
-        total += double(timer.nsecsElapsed()) / 1e9;
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        total += seconds;
+        quickest = std::min(quickest, seconds);
     }
     state.counters["floor_ms"] = FloorSeconds() * 1e3;
     state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
+    state.counters["quickest_x_floor"] = quickest / FloorSeconds();
 }
 
 // What any save of the same number of bytes costs at least: written through a temporary file
