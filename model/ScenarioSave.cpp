@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <exception>
+#include <new>
 #include <thread>
 
 namespace {
@@ -74,9 +75,6 @@ private:
     QHash<QRgb, uchar> m_cache;
 };
 
-} // namespace
-
-namespace {
 void RaiseSaveProblems(const QList<TSaveProblem> &problems)
 {
     if (problems.isEmpty())
@@ -258,22 +256,20 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
     // scenario's name only once they have passed, and is thrown away otherwise.
     TStagedFileWrite write(set.ScenarioFile);
     QString writeError;
-    std::thread writer([&] {
+    // Declared last, so that it is joined first when the check throws; the uncommitted file is
+    // then thrown away with `write`.
+    std::jthread writer([&] {
         try {
             writeError = write.Stage(lines.AnsiFileBytes());
-        } catch (const std::exception &e) {
+        } catch (const std::bad_alloc &) {
             write.Cancel();
-            writeError = QStringLiteral("Cannot write file \"%1\": %2").arg(set.ScenarioFile, QString::fromLocal8Bit(e.what()));
+            writeError = QStringLiteral("Cannot write file \"%1\": out of memory").arg(set.ScenarioFile);
+        } catch (...) {
+            write.Cancel();
+            writeError = QStringLiteral("Cannot write file \"%1\": the bytes could not be written").arg(set.ScenarioFile);
         }
     });
-    QList<TSaveProblem> problems;
-    try {
-        problems = FindSaveProblems(engine, set, lines);
-    } catch (...) {
-        writer.join();
-        write.Cancel();
-        throw;
-    }
+    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
     writer.join();
     if (!problems.isEmpty())
         write.Cancel();
