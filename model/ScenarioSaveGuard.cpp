@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <exception>
 #include <thread>
+#include <vector>
 
 QString TSaveProblem::Text() const
 {
@@ -288,22 +290,26 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
-        // On a large map the zone records are compared on a second thread meanwhile, which
-        // takes about as long as the rest.
+        // On a large map a second thread starts on the zone records at once, and this one joins
+        // in once it has compared the rest. The zones go in chunks, each with its own list of
+        // problems, so that the problems keep the order of the zones.
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
         constexpr int kZonesWorthAThread = 1000;
-        QList<TSaveProblem> zoneProblems;
-        auto compareZones = [&] {
-            const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
-            CompareZones(scratch, zoneLines, names, zones, zoneProblems);
+        constexpr int kChunk = 250;
+        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
+        std::vector<QList<TSaveProblem>> chunkProblems(size_t((zones + kChunk - 1) / kChunk));
+        std::atomic<int> nextChunk{0};
+        const auto compareChunks = [&] {
+            for (int c; (c = nextChunk.fetch_add(1)) < int(chunkProblems.size());)
+                CompareZones(scratch, zoneLines, names, c * kChunk, std::min(zones, (c + 1) * kChunk), chunkProblems[size_t(c)]);
         };
         std::exception_ptr failure;
         std::jthread other;
         if (zones >= kZonesWorthAThread)
             other = std::jthread([&] {
                 try {
-                    compareZones();
+                    compareChunks();
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -316,13 +322,13 @@ private:
         records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
+        compareChunks();
         if (other.joinable())
             other.join();
-        else
-            compareZones();
         if (failure)
             std::rethrow_exception(failure);
-        m_problems += zoneProblems;
+        for (const QList<TSaveProblem> &chunk : chunkProblems)
+            m_problems += chunk;
         m_problems += records;
     }
 
@@ -401,9 +407,10 @@ private:
         }
     }
 
-    // Reads the engines and the lines, and writes only `out` and a scratch zone of its own, so
-    // that it can run beside the other comparisons.
-    void CompareZones(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int zones,
+    // Compares the zone records from `begin` to before `end`. It reads the engines and the
+    // lines, and writes only `out` and a scratch zone of its own, so that two threads can
+    // compare chunks of zones at once.
+    void CompareZones(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
                       QList<TSaveProblem> &out) const
     {
         const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
@@ -414,7 +421,7 @@ private:
         };
         TBraskZone scratch(&read, QString(), nullptr);
         QSet<QPair<int, int>> borders;
-        for (int j = 0; j < zones; ++j) {
+        for (int j = begin; j < end; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
