@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 // Code points of bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to
 // the control characters of the same number, as the platform's conversion does.
@@ -23,16 +26,29 @@ char ToAnsi(char16_t c)
             return char(0x80 + i);
     return '?';
 }
+
+// The code page is Latin-1 but for bytes 0x80 to 0x9F. After a Latin-1 conversion (which Qt
+// does many bytes at a time), the characters of those bytes are set right, where there are any.
+void MendHighControls(QString &text, QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    unsigned char all = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        all |= in[i];
+    if (all < 0x80)
+        return;
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i] >= 0x80 && in[i] < 0xA0)
+            out[i] = kHighControls[in[i] - 0x80];
+}
 } // namespace
 
 QString AnsiToString(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
-    }
+    QString text = QString::fromLatin1(bytes.data(), bytes.size());
+    MendHighControls(text, bytes);
     return text;
 }
 
@@ -93,19 +109,12 @@ QByteArray ReadFileBytes(const QString &fileName)
     return bytes;
 }
 
-// Sets `line` to the 8-bit text `bytes`, in its own buffer when it has the room.
+// Sets `line` to the 8-bit text `bytes`, in its own buffer when it has the room (assigning
+// Latin-1 text reuses a string's buffer that is not shared and large enough).
 void AssignAnsi(QString &line, QByteArrayView bytes)
 {
-    if (line.isNull() || !line.isDetached() || line.capacity() < bytes.size()) {
-        line = AnsiToString(bytes);
-        return;
-    }
-    line.resize(bytes.size());
-    char16_t *out = reinterpret_cast<char16_t *>(line.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
-    }
+    line = QLatin1StringView(bytes.data(), bytes.size());
+    MendHighControls(line, bytes);
 }
 } // namespace
 
@@ -133,15 +142,25 @@ void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines)
             lines.append(AnsiToString(line));
         ++count;
     };
+    // The next CR and the next LF at or after a position, each searched again only once it
+    // has been passed: a file with one kind of line end is not searched to its end per line.
+    const auto next = [data, n](char c, qsizetype from) {
+        const void *at = from < n ? std::memchr(data + from, c, size_t(n - from)) : nullptr;
+        return at ? static_cast<const char *>(at) - data : n;
+    };
+    qsizetype cr = next('\r', 0);
+    qsizetype lf = next('\n', 0);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        add(start, i);
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (start < n) {
+        if (cr < start)
+            cr = next('\r', start);
+        if (lf < start)
+            lf = next('\n', start);
+        const qsizetype end = std::min(cr, lf);
+        if (end == n)
+            break;
+        add(start, end);
+        start = end + (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n' ? 2 : 1);
     }
     if (start < n)
         add(start, n);
