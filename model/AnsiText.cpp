@@ -33,13 +33,20 @@ void MendHighControls(QString &text, QByteArrayView bytes)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    unsigned char all = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    // Eight bytes at a time: is any of them 0x80 or above?
+    quint64 all = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        all |= word;
+    }
+    for (; i < n; ++i)
         all |= in[i];
-    if (all < 0x80)
+    if ((all & 0x8080808080808080ull) == 0)
         return;
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < n; ++i)
+    for (i = 0; i < n; ++i)
         if (in[i] >= 0x80 && in[i] < 0xA0)
             out[i] = kHighControls[in[i] - 0x80];
 }
