@@ -25,23 +25,6 @@ QString TSaveProblem::Text() const
 
 namespace {
 
-// Reading a file sets program-wide values (the research thresholds, and creating an engine
-// the date formats); the check reads into a scratch engine and must leave them as they were.
-class ProgramStateKeeper
-{
-public:
-    ProgramStateKeeper() : m_thresholds(ResearchThresholds()), m_formats(ProgramFormats()) {}
-    ~ProgramStateKeeper()
-    {
-        ResearchThresholds() = m_thresholds;
-        ProgramFormats() = m_formats;
-    }
-
-private:
-    std::array<quint16, ResearchGroupCount> m_thresholds;
-    TFormatSettings m_formats;
-};
-
 bool SameFloat(float a, float b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0 || a == b; // 0 and -0 read back alike
@@ -265,7 +248,10 @@ private:
 
     void ReadBack()
     {
-        ProgramStateKeeper keep;
+        // The scratch engine keeps the program's date formats, and is not given the research
+        // thresholds, which reading would set for the whole program (CompareGeneral checks
+        // them): the check changes nothing outside itself, so it may run on a thread of its
+        // own while the window works.
         TBraskEngine scratch{TBraskEngine::TKeepProgramFormats()};
         // The scratch engine reads everything but the records of zones, events, victory
         // conditions and reinforcements, whose lines are read below one at a time into one
@@ -275,7 +261,8 @@ private:
         QStringList general(m_lines.size());
         for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it) {
             const QStringView key = it.key();
-            if (key == u"Zone" || key == u"RandomEvent" || key == u"VictoryCondition" || key == u"Reinforcement")
+            if (key == u"Zone" || key == u"RandomEvent" || key == u"VictoryCondition" || key == u"Reinforcement"
+                || key == u"ResearchGroups")
                 continue;
             for (const int line : it.value())
                 general[line - 1] = m_lines[line - 1].toString();
@@ -355,9 +342,10 @@ private:
             Add(general, QStringLiteral("Wrapping"), QStringLiteral("the wrap flags would not read back"), LineOf(QStringLiteral("Wrapping")));
         if (read.Alliances() != m_set.Alliances)
             Add(QStringLiteral("Alliances"), QString(), QStringLiteral("the alliance names would not read back"), LineOf(QStringLiteral("Alliance")));
+        // A threshold is read back as 16 bits: exactly the values from 0 to 65535 read back.
         for (int g = 0; g < ResearchGroupCount; ++g) {
             const int wanted = StrToIntDef(m_set.ResearchCells[size_t(g)], 100);
-            if (wanted != ResearchThresholds()[size_t(g)] && (wanted < 0 || wanted > 65535))
+            if (wanted < 0 || wanted > 65535)
                 Add(QStringLiteral("Research Levels"), ResearchGroupNames()[size_t(g)],
                     QStringLiteral("%1 is outside 0 to 65535").arg(Quoted(m_set.ResearchCells[size_t(g)])), LineOf(QStringLiteral("ResearchGroups")));
         }

@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -422,4 +424,63 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
     EXPECT_THROW(SaveScenario(e, set), EBraskError);
     EXPECT_EQ(ReadTextLines(u"Out.brkscen"_s), QStringList({u"old"_s}));
     EXPECT_EQ(QDir().entryList({u"Out.brkscen*"_s}, QDir::Files), QStringList({u"Out.brkscen"_s})) << "no temporary file is left";
+}
+
+// Research thresholds are saved as 16 bits: cells outside 0 to 65535 are refused, naming the
+// group; a cell that is no number saves as 100.
+TEST_F(SaveGuardTest, ResearchThresholdsOutside16BitsAreRefused)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    const struct { QString cell; bool refused; } cases[] = {
+        {u"70000"_s, true}, {u"-1"_s, true}, {u"65535"_s, false}, {u"0"_s, false}, {u"many"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+        set.ResearchCells[2] = c.cell;
+        const QList<TSaveProblem> problems = FindSaveProblems(scenario.Engine, set, EncodeScenarioText(scenario.Engine, set));
+        ASSERT_EQ(problems.size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(problems[0].Record, u"Research Levels"_s);
+            EXPECT_EQ(problems[0].Field, ResearchGroupNames()[2]);
+        }
+    }
+}
+
+// The Problems panel checks on a thread of its own while the window works: the check writes
+// none of the program's settings, so thresholds the window sets meanwhile stay as it set them.
+TEST_F(SaveGuardTest, ACheckOnAnotherThreadLeavesTheProgramsThresholdsAlone)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    for (QString &cell : set.ResearchCells)
+        cell = u"7"_s;
+    const TTextLines lines = EncodeScenarioText(scenario.Engine, set);
+    std::atomic<bool> stop = false;
+    std::atomic<int> checks = 0;
+    std::thread checker([&] {
+        while (!stop) {
+            EXPECT_TRUE(FindSaveProblems(scenario.Engine, set, lines).isEmpty());
+            ++checks;
+        }
+    });
+    while (checks < 3)
+        std::this_thread::yield();
+    std::array<quint16, ResearchGroupCount> mine{};
+    for (int round = 0; round < 200; ++round) {
+        mine.fill(quint16(1000 + round));
+        ResearchThresholds() = mine;
+        std::this_thread::yield();
+    }
+    const int checked = checks;
+    while (checks < checked + 3)
+        std::this_thread::yield();
+    stop = true;
+    checker.join();
+    EXPECT_EQ(ResearchThresholds(), mine);
+    ResearchThresholds() = DefaultResearchThresholds;
 }
