@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 TDrawnValue<bool, TSharedDrawing> TBraskZoneSprite::RevealAll{&SharedDrawing(), false};
@@ -45,6 +47,32 @@ QPoint TowardCenter(QPoint p, QPoint center, int ox, int oy)
 {
     return TZoneSprite::ViewPoint(qint64(p.x()) + (p.x() < center.x() ? 2 : -2) - ox,
                                   qint64(p.y()) + (p.y() < center.y() ? 2 : -2) - oy);
+}
+
+// The label colours, made once: every frame sets them thousands of times.
+const QColor &Black() { static const QColor c(Qt::black); return c; }
+const QColor &White() { static const QColor c(Qt::white); return c; }
+const QColor &Yellow() { static const QColor c(Qt::yellow); return c; }
+const QColor &Aqua() { static const QColor c(0, 255, 255); return c; }
+const QColor &Olive() { static const QColor c(128, 128, 0); return c; }
+const QColor &Red() { static const QColor c(255, 0, 0); return c; }
+
+// The buffer the label texts are written into, kept between calls: once it has grown,
+// drawing a frame's thousands of texts allocates nothing. Used on the window thread only.
+QString &LabelText()
+{
+    static QString text;
+    return text;
+}
+
+// `text` set to prefix, the number in decimal and suffix.
+const QString &SpacedNumber(QString &text, QStringView prefix, qint64 number, QStringView suffix)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.resize(0);
+    text.append(prefix).append(QLatin1StringView(digits, end - digits)).append(suffix);
+    return text;
 }
 
 } // namespace
@@ -110,12 +138,13 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     const int oy = OffsetY();
     const bool revealed = RevealAll || (engine && engine->ShowAllDetails()) || zone->IsSeen();
     ZoneIcons &icons = Icons();
+    QString &text = LabelText();
 
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
         canvas->Brush.Color = Qt::black;
         canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
-        canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
+        canvas->FontColor = zone->TerrainDefense() > 0 ? Yellow() : White();
         const QPoint first = TZoneSprite::ViewPoint(qint64(zone->PointArray().front().x()) - ox,
                                                     qint64(zone->PointArray().front().y()) - oy);
         // Labels far off the view are held short of the 32-bit limit, so the text widths
@@ -128,39 +157,38 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             x += icons.CapitalFlag.Canvas.Width();
         }
         if (zone->Value() >= 1) {
-            const QString text = QLatin1Char(' ') + zone->Name() + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
+            text.resize(0);
+            text.append(QLatin1Char(' ')).append(zone->Name()).append(QLatin1Char(' '));
+            const int advance = canvas->TextOut(x, y, text);
             canvas->Font = MapSmallFont();
-            x += canvas->TextWidth(text);
-        } else {
-            canvas->Font = MapSmallFont();
+            // The width is that of the plain font; a capital's name was drawn underlined.
+            x += zone->Capital() ? canvas->TextWidth(text) : advance;
         }
-        canvas->FontColor = Qt::black;
+        canvas->Font = MapSmallFont();
+        canvas->FontColor = Black();
         if (zone->Value() >= 1) {
-            canvas->Brush.Color = Qt::white;
-            const QString text = QLatin1Char(' ') + QString::number(zone->Value()) + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
-            x += canvas->TextWidth(text);
+            canvas->Brush.Color = White();
+            x += canvas->TextOut(x, y, SpacedNumber(text, u" ", zone->Value(), u" "));
         }
         const int resources = int(std::trunc(zone->Resources()));
         if (revealed && resources != 0) {
-            canvas->Brush.Color = zone->Resources() < 0 ? QColor(255, 0, 0) : QColor(128, 128, 0);
-            const QString text = QStringLiteral(" R") + QString::number(resources) + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
-            x += canvas->TextWidth(text);
+            canvas->Brush.Color = zone->Resources() < 0 ? Red() : Olive();
+            x += canvas->TextOut(x, y, SpacedNumber(text, u" R", resources, u" "));
         }
     }
 
     // Markers, on land and sea.
     canvas->Font = MapSmallFont();
-    canvas->FontColor = Qt::white;
+    canvas->FontColor = White();
     canvas->Brush.Style = Qt::SolidPattern;
-    canvas->Brush.Color = Qt::black;
+    canvas->Brush.Color = Black();
     int nextSpot = 0;
     bool moreMarkers = false;
     const int spots = zone->GridPointCount();
-    auto marker = [&](const ZoneIcon &icon, int column, int row, const QString &text, int unitType) {
-        if (text == QLatin1String("0"))
+    // A marker with a count (which draws nothing when 0) or, with kNoCount, without one.
+    constexpr qint64 kNoCount = std::numeric_limits<qint64>::min();
+    auto marker = [&](const ZoneIcon &icon, int column, int row, qint64 count, int unitType) {
+        if (count == 0)
             return;
         if (nextSpot >= spots) {
             moreMarkers = true;
@@ -172,25 +200,25 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         if (icons.Set)
             dibCanvas->CopyRect(spot.x(), spot.y() - 1, icon.Canvas,
                                 {column * 20, row * 16, column * 20 + 20, row * 16 + 16}, false);
-        if (!text.isEmpty()) {
+        if (count != kNoCount) {
             const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
-            canvas->FontColor = landInSea ? QColor(0, 255, 255) : QColor(Qt::white);
-            canvas->TextOut(spot.x(), spot.y() + 15, QLatin1Char(' ') + text + QStringLiteral("  "));
+            canvas->FontColor = landInSea ? Aqua() : White();
+            canvas->TextOut(spot.x(), spot.y() + 15, SpacedNumber(text, u" ", count, u"  "));
         }
         ++nextSpot;
     };
 
     const TEngineOptions options = engine ? engine->Options() : 0;
-    marker(icons.Factory, 0, 0, QString::number(zone->Factories()), -1);
+    marker(icons.Factory, 0, 0, zone->Factories(), -1);
     if (zone->ResourceMultiple() > 1)
-        marker(icons.Resource, 0, 0, QString::number(zone->ResourceMultiple()), -1);
+        marker(icons.Resource, 0, 0, zone->ResourceMultiple(), -1);
     if (!HasOption(options, eoAllPorts) && zone->HasPort())
-        marker(icons.Port, 0, 0, QString(), -1);
+        marker(icons.Port, 0, 0, kNoCount, -1);
     if (!HasOption(options, eoAllAirfields) && zone->HasAirfield())
-        marker(icons.Airfield, 0, 0, QString(), -1);
+        marker(icons.Airfield, 0, 0, kNoCount, -1);
     if (revealed) {
         if (zone->Rockets())
-            marker(icons.Rocket, 0, 0, QString(), -1);
+            marker(icons.Rocket, 0, 0, kNoCount, -1);
         const int majors = engine ? engine->MajorPowerCount() : 0;
         for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot) {
             int row;
@@ -205,15 +233,16 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             const auto &forces = zone->ForcesRow(slot);
             for (int type = 0; type < UnitTypeCount; ++type)
                 if (const int n = forces[size_t(type)]; n > 0)
-                    marker(icons.Units, type, row, QString::number(n), type);
+                    marker(icons.Units, type, row, n, type);
         }
     }
     if (moreMarkers && spots > 0) {
-        canvas->FontColor = Qt::black;
-        canvas->Brush.Color = Qt::yellow;
+        canvas->FontColor = Black();
+        canvas->Brush.Color = Yellow();
         const QPoint grid = zone->GridPoint(spots - 1);
         const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
                                                    std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
-        canvas->TextOut(last.x(), last.y() + 20, QStringLiteral("[more]"));
+        static const QString more = QStringLiteral("[more]");
+        canvas->TextOut(last.x(), last.y() + 20, more);
     }
 }

@@ -1,5 +1,7 @@
 #include "sprite/OffscreenCanvas.h"
 
+#include "sprite/ShortFill.h"
+
 #include <QHash>
 
 #include <QFontMetrics>
@@ -31,7 +33,20 @@ quint16 OffscreenCanvas::PixelValue(const QColor &color)
     case TBitDepth::bd8:
         break;
     }
-    const auto cached = m_nearest.constFind(rgb & RGB_MASK);
+    const QRgb key = rgb & RGB_MASK;
+    for (const RecentColour &recent : m_recent)
+        if (recent.Set && recent.Rgb == key)
+            return recent.Value;
+    const quint16 value = NearestIndex(key);
+    m_recent[m_recentNext] = {key, value, true};
+    m_recentNext = (m_recentNext + 1) % m_recent.size();
+    return value;
+}
+
+quint16 OffscreenCanvas::NearestIndex(QRgb rgb)
+{
+    const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+    const auto cached = m_nearest.constFind(rgb);
     if (cached != m_nearest.constEnd())
         return *cached;
     // The nearest entry by squared distance; the lowest index wins a tie.
@@ -48,7 +63,7 @@ quint16 OffscreenCanvas::PixelValue(const QColor &color)
                 break;
         }
     }
-    m_nearest.insert(rgb & RGB_MASK, best);
+    m_nearest.insert(rgb, best);
     return best;
 }
 
@@ -196,9 +211,14 @@ struct TextPicture
     int Height = 0;
     QPoint Origin;
     QSize Size;
-    // Covered runs, row by row: (row, first column, length), relative to Origin.
-    struct Span { int Row, Column, Length; };
+    // Covered runs, row by row: (first column, length), relative to Origin; the runs of
+    // mask row r are Spans[RowStart[r]] up to Spans[RowStart[r + 1]].
+    struct Span { int Column, Length; };
     std::vector<Span> Spans;
+    std::vector<int> RowStart;
+    // The covered columns, [InkLeft, InkRight), relative to Origin; empty when nothing is.
+    int InkLeft = 0;
+    int InkRight = 0;
 };
 
 // Used on the window thread only, as all drawing is.
@@ -255,7 +275,9 @@ private:
             painter.drawText(QPoint(margin, metrics.ascent()), text);
         }
         picture.Size = mask.size();
+        picture.InkLeft = mask.width();
         for (int y = 0; y < mask.height(); ++y) {
+            picture.RowStart.push_back(int(picture.Spans.size()));
             const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
             for (int x = 0; x < mask.width();) {
                 if (qAlpha(in[x]) < 128) {
@@ -265,9 +287,14 @@ private:
                 const int start = x;
                 while (x < mask.width() && qAlpha(in[x]) >= 128)
                     ++x;
-                picture.Spans.push_back({y, start, x - start});
+                picture.Spans.push_back({start, x - start});
+                picture.InkLeft = std::min(picture.InkLeft, start);
+                picture.InkRight = std::max(picture.InkRight, x);
             }
         }
+        picture.RowStart.push_back(int(picture.Spans.size()));
+        if (picture.Spans.empty())
+            picture.InkLeft = picture.InkRight = 0;
         return picture;
     }
 
@@ -290,39 +317,48 @@ TextPictureCache &TextPictures()
 
 } // namespace
 
-void OffscreenCanvas::TextOut(int x, int y, const QString &text)
+int OffscreenCanvas::TextOut(int x, int y, const QString &text)
 {
     const TextPicture &picture = TextPictures().Get(Font, text, DrawingFontOf);
     const QRect cell(x, y, picture.Advance, picture.Height);
     if (Brush.Style != Qt::NoBrush)
         FillPixels(cell, PixelValue(Brush.Color));
     m_penPos = QPoint(x + cell.width(), y);
-    if (!m_pixels->Bits())
-        return;
-    const QPoint origin = QPoint(x, y) + picture.Origin;
-    const QRect mask(origin, picture.Size);
+    if (!m_pixels->Bits() || picture.Spans.empty())
+        return picture.Advance;
+    // The glyphs' runs, clipped to the canvas: whole rows above or below it are skipped, and
+    // runs are cut at the sides only when the ink reaches past one.
+    const int left = x + picture.Origin.x();
+    const int top = y + picture.Origin.y();
     const int width = m_pixels->Width();
-    const int height = m_pixels->Height();
-    if (!mask.intersects(QRect(0, 0, width, height)))
-        return;
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(picture.Size.height(), m_pixels->Height() - top);
+    if (firstRow >= endRow || left + picture.InkRight <= 0 || left + picture.InkLeft >= width)
+        return picture.Advance;
+    const bool clipped = left + picture.InkLeft < 0 || left + picture.InkRight > width;
     const quint16 value = PixelValue(FontColor);
-    const int bpp = m_pixels->BytesPerPixel();
-    for (const TextPicture::Span &span : picture.Spans) {
-        const int py = origin.y() + span.Row;
-        if (py < 0 || py >= height)
-            continue;
-        const int from = std::max(0, origin.x() + span.Column);
-        const int to = std::min(width, origin.x() + span.Column + span.Length);
-        if (from >= to)
-            continue;
-        uchar *row = m_pixels->RowAddress(py);
-        if (bpp == 1) {
-            std::memset(row + from, quint8(value), size_t(to - from));
-        } else {
-            auto *pixels = reinterpret_cast<quint16 *>(row);
-            std::fill(pixels + from, pixels + to, value);
+    const bool bytes = m_pixels->BytesPerPixel() == 1;
+    for (int r = firstRow; r < endRow; ++r) {
+        uchar *row = m_pixels->RowAddress(top + r);
+        for (int i = picture.RowStart[size_t(r)]; i < picture.RowStart[size_t(r) + 1]; ++i) {
+            const TextPicture::Span &span = picture.Spans[size_t(i)];
+            int from = left + span.Column;
+            int to = from + span.Length;
+            if (clipped) {
+                from = std::max(0, from);
+                to = std::min(width, to);
+                if (from >= to)
+                    continue;
+            }
+            if (bytes) {
+                FillShortRun(row + from, quint8(value), to - from);
+            } else {
+                auto *pixels = reinterpret_cast<quint16 *>(row);
+                std::fill(pixels + from, pixels + to, value);
+            }
         }
     }
+    return picture.Advance;
 }
 
 int OffscreenCanvas::TextWidth(const QString &text) const

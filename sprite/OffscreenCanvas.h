@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <functional>
 
 class QPainter;
@@ -60,7 +61,8 @@ public:
     void Polyline(const QPolygon &points);
 
     // Text with its cell's top-left corner at (x, y); behind it the brush, when solid.
-    void TextOut(int x, int y, const QString &text);
+    // Returns the text's width (its advance), as TextWidth gives it.
+    int TextOut(int x, int y, const QString &text);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
     QSize TextExtent(const QString &text) const { return {TextWidth(text), TextHeight(text)}; }
@@ -68,6 +70,8 @@ public:
     TDIBCanvas *DibCanvas() const { return m_pixels; }
 
 private:
+    // The palette entry nearest to an opaque colour, remembered per colour.
+    quint16 NearestIndex(QRgb rgb);
     QFont DrawingFont() const;
     static QFont DrawingFontOf(QFont font);
     // Paints a shape into a coverage mask over `bounds` (clipped to the canvas) and writes
@@ -78,5 +82,14 @@ private:
     TDIBCanvas *m_pixels;
     QList<QRgb> m_colorTable;
     QHash<QRgb, quint16> m_nearest;
+    // The last few colours asked for: a frame of labels switches among a handful of them.
+    struct RecentColour
+    {
+        QRgb Rgb = 0;
+        quint16 Value = 0;
+        bool Set = false;
+    };
+    std::array<RecentColour, 4> m_recent{};
+    size_t m_recentNext = 0;
     QPoint m_penPos;
 };
