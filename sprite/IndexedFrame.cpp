@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -43,28 +44,62 @@ void Convert100(const QImage &frame, const Colours &colours, QImage &target)
     }
 }
 
+// The colours of every pair of indices, summed channel by channel, with blue, green and red
+// in ten-bit lanes of one word (bits 0, 10 and 20): a pair's sums are at most 510, so two
+// pairs (one 2 x 2 block) add up to at most 1020 without one lane running into the next.
+// Indexed by two neighbouring pixels read as one 16-bit word (the sum is the same whichever
+// byte is the high one). Rebuilt only when the palette changes.
+class PairSums
+{
+public:
+    const quint32 *For(const Colours &colours)
+    {
+        if (m_sums.empty() || colours != m_colours) {
+            std::array<quint32, 256> lanes;
+            for (size_t i = 0; i < 256; ++i)
+                lanes[i] = quint32(qBlue(colours[i])) | quint32(qGreen(colours[i])) << 10
+                    | quint32(qRed(colours[i])) << 20;
+            m_sums.resize(65536);
+            for (size_t hi = 0; hi < 256; ++hi)
+                for (size_t lo = 0; lo < 256; ++lo)
+                    m_sums[hi << 8 | lo] = lanes[hi] + lanes[lo];
+            m_colours = colours;
+        }
+        return m_sums.data();
+    }
+
+private:
+    Colours m_colours{};
+    std::vector<quint32> m_sums;
+};
+
+inline quint16 PairAt(const uchar *p)
+{
+    quint16 pair;
+    std::memcpy(&pair, p, 2);
+    return pair;
+}
+
+// A block's summed lanes (with 2 added to each for rounding) to an opaque colour.
+inline QRgb LanesToColour(quint32 sum)
+{
+    return 0xFF000000u | (sum >> 2 & 0xFFu) | (sum >> 4 & 0xFF00u) | (sum >> 6 & 0xFF0000u);
+}
+
+constexpr quint32 kHalf = 2 | 2u << 10 | 2u << 20;
+
 void Convert50(const QImage &frame, const Colours &colours, QImage &target)
 {
-    // Each colour spread over a 64-bit word, ten bits a channel, so that four of them add up
-    // without one channel running into the next.
-    std::array<quint64, 256> spread;
-    for (size_t i = 0; i < 256; ++i) {
-        const QRgb c = colours[i];
-        spread[i] = quint64(qBlue(c)) | quint64(qGreen(c)) << 20 | quint64(qRed(c)) << 40;
-    }
-    constexpr quint64 half = 2 | quint64(2) << 20 | quint64(2) << 40;
+    thread_local PairSums pairSums;
+    const quint32 *sums = pairSums.For(colours);
     const int w = target.width(), h = target.height();
     const Rows rows(frame, target);
     for (int y = 0; y < h; ++y) {
         const uchar *s0 = rows.Source + 2 * y * rows.SourceStride;
         const uchar *s1 = s0 + rows.SourceStride;
         auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
-        for (int x = 0; x < w; ++x) {
-            const quint64 sum = spread[s0[2 * x]] + spread[s0[2 * x + 1]] + spread[s1[2 * x]]
-                + spread[s1[2 * x + 1]] + half;
-            t[x] = 0xFF000000u | QRgb(sum >> 2 & 0xFF) | QRgb(sum >> 22 & 0xFF) << 8
-                | QRgb(sum >> 42 & 0xFF) << 16;
-        }
+        for (int x = 0; x < w; ++x)
+            t[x] = LanesToColour(sums[PairAt(s0 + 2 * x)] + sums[PairAt(s1 + 2 * x)] + kHalf);
     }
 }
 
