@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using Colours = std::array<QRgb, 256>;
@@ -88,18 +92,65 @@ inline QRgb LanesToColour(quint32 sum)
 
 constexpr quint32 kHalf = 2 | 2u << 10 | 2u << 20;
 
+// Output pixels [from, to) of one row, from source rows s0 and s1.
+void HalveRow(const quint32 *sums, const uchar *s0, const uchar *s1, QRgb *t, int from, int to)
+{
+    for (int x = from; x < to; ++x)
+        t[x] = LanesToColour(sums[PairAt(s0 + 2 * x)] + sums[PairAt(s1 + 2 * x)] + kHalf);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight output pixels at a time: the sixteen pairs gathered from the table, the same lane
+// arithmetic in vector registers.
+__attribute__((target("avx2"))) void HalveRowAvx2(const quint32 *sums, const uchar *s0, const uchar *s1,
+                                                  QRgb *t, int from, int to)
+{
+    const __m256i half = _mm256_set1_epi32(int(kHalf));
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i blue = _mm256_set1_epi32(0xFF), green = _mm256_set1_epi32(0xFF00),
+                  red = _mm256_set1_epi32(0xFF0000);
+    const auto *table = reinterpret_cast<const int *>(sums);
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        const __m256i pairs0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s0 + 2 * x)));
+        const __m256i pairs1 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s1 + 2 * x)));
+        const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_i32gather_epi32(table, pairs0, 4),
+                                                              _mm256_i32gather_epi32(table, pairs1, 4)),
+                                             half);
+        const __m256i colour = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sum, 2), blue),
+                            _mm256_and_si256(_mm256_srli_epi32(sum, 4), green)),
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sum, 6), red), opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(t + x), colour);
+    }
+    HalveRow(sums, s0, s1, t, x, to);
+}
+#endif
+
+using HalveRowFn = void (*)(const quint32 *, const uchar *, const uchar *, QRgb *, int, int);
+
+HalveRowFn ChooseHalveRow()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        return HalveRowAvx2;
+#endif
+    return HalveRow;
+}
+
+const HalveRowFn HalveRowFast = ChooseHalveRow();
+bool g_vectorHalving = true;
+
 void Convert50(const QImage &frame, const Colours &colours, QImage &target)
 {
     thread_local PairSums pairSums;
     const quint32 *sums = pairSums.For(colours);
+    const HalveRowFn halve = g_vectorHalving ? HalveRowFast : HalveRow;
     const int w = target.width(), h = target.height();
     const Rows rows(frame, target);
     for (int y = 0; y < h; ++y) {
         const uchar *s0 = rows.Source + 2 * y * rows.SourceStride;
-        const uchar *s1 = s0 + rows.SourceStride;
-        auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
-        for (int x = 0; x < w; ++x)
-            t[x] = LanesToColour(sums[PairAt(s0 + 2 * x)] + sums[PairAt(s1 + 2 * x)] + kHalf);
+        halve(sums, s0, s0 + rows.SourceStride, reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride), 0, w);
     }
 }
 
@@ -141,4 +192,9 @@ bool ConvertIndexedFrame(const QImage &frame, int percent, QImage &target)
         break;
     }
     return true;
+}
+
+void SetVectorFrameHalving(bool allowed)
+{
+    g_vectorHalving = allowed;
 }

@@ -15,3 +15,7 @@ inline bool IndexedFrameScaleDrawn(int percent)
 {
     return percent == 100 || percent == 50 || percent == 200;
 }
+
+// Whether halving may use the processor's vector instructions where it has them (the
+// default); tests turn it off to check the plain loop against the same pictures.
+void SetVectorFrameHalving(bool allowed);
