@@ -110,11 +110,10 @@ TEST(IndexedFrame, OtherScalesAndFramesAreLeftToTheCaller)
     }
 }
 
-// Halving with the table of pair sums, by the vector loop and by the plain one: random
-// pixels and palettes (including the extremes of every channel), widths that leave a tail
-// of fewer than eight output pixels and odd sizes whose last row and column are dropped; the
-// palette changes between frames of the same size, so a table kept from the frame before
-// would show.
+// Halving by each loop the processor has: random pixels and palettes (including the
+// extremes of every channel), widths that leave tails shorter than a vector loop's block and
+// odd sizes whose last row and column are dropped; the palette changes between frames of the
+// same size, so a table kept from the frame before would show.
 TEST(IndexedFrame, HalvingMatchesTheReferenceForRandomFramesAndPalettes)
 {
     QRandomGenerator random(12);
@@ -132,9 +131,10 @@ TEST(IndexedFrame, HalvingMatchesTheReferenceForRandomFramesAndPalettes)
     const struct
     {
         int w, h, colours;
-    } sizes[] = {{2, 2, 256}, {15, 3, 256}, {16, 4, 256}, {17, 5, 256}, {34, 9, 200}, {101, 7, 256}, {3200, 4, 256}};
-    for (const bool vector : {true, false}) {
-        SetVectorFrameHalving(vector);
+    } sizes[] = {{2, 2, 256}, {15, 3, 256}, {16, 4, 256}, {17, 5, 256}, {34, 9, 200}, {101, 7, 256}, {3200, 4, 256}, {129, 6, 256}};
+    for (const THalvingLoop loop : {THalvingLoop::Avx512, THalvingLoop::Avx2, THalvingLoop::Plain}) {
+        if (!UseHalvingLoop(loop))
+            continue; // this processor lacks it
         QImage target;
         for (const auto &size : sizes)
             for (int palette = 0; palette < 3; ++palette) {
@@ -142,9 +142,9 @@ TEST(IndexedFrame, HalvingMatchesTheReferenceForRandomFramesAndPalettes)
                 const QImage expected = ReferenceHalf(frame);
                 ASSERT_TRUE(ConvertIndexedFrame(frame, 50, target));
                 EXPECT_EQ(target, expected) << size.w << "x" << size.h << " palette " << palette
-                                            << (vector ? " vector" : " plain") << ": "
+                                            << " loop " << int(loop) << ": "
                                             << FirstDifference(target, expected);
             }
     }
-    SetVectorFrameHalving(true);
+    UseFastestHalvingLoop();
 }
