@@ -11,6 +11,10 @@
 #include <cstring>
 #include <list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 OffscreenCanvas::OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable)
     : m_pixels(pixels), m_colorTable(colorTable)
 {
@@ -219,6 +223,12 @@ struct TextPicture
     // The covered columns, [InkLeft, InkRight), relative to Origin; empty when nothing is.
     int InkLeft = 0;
     int InkRight = 0;
+    // The same pixels as a mask of bytes (0xFF covered, 0 not), InkStride bytes a row from
+    // column InkLeft: the covered width rounded up to whole blocks of kInkBlock, so that a
+    // row is blended into an 8-bit frame a block at a time.
+    static constexpr int kInkBlock = 16;
+    int InkStride = 0;
+    std::vector<uchar> Ink;
 };
 
 // Used on the window thread only, as all drawing is.
@@ -293,8 +303,19 @@ private:
             }
         }
         picture.RowStart.push_back(int(picture.Spans.size()));
-        if (picture.Spans.empty())
+        if (picture.Spans.empty()) {
             picture.InkLeft = picture.InkRight = 0;
+            return picture;
+        }
+        const int block = TextPicture::kInkBlock;
+        picture.InkStride = (picture.InkRight - picture.InkLeft + block - 1) / block * block;
+        picture.Ink.assign(size_t(picture.InkStride) * size_t(mask.height()), 0);
+        for (int y = 0; y < mask.height(); ++y)
+            for (int i = picture.RowStart[size_t(y)]; i < picture.RowStart[size_t(y) + 1]; ++i) {
+                const TextPicture::Span &span = picture.Spans[size_t(i)];
+                std::memset(picture.Ink.data() + size_t(y) * size_t(picture.InkStride) + (span.Column - picture.InkLeft),
+                            0xFF, size_t(span.Length));
+            }
         return picture;
     }
 
@@ -308,6 +329,23 @@ private:
     std::list<FontPictures>::iterator m_current = m_fonts.end();
     qsizetype m_count = 0;
 };
+
+// Writes `value` into the pixels of `row` whose mask byte is 0xFF, leaving the others;
+// `length` is a multiple of TextPicture::kInkBlock.
+inline void BlendInk(uchar *row, const uchar *mask, int length, uchar value)
+{
+#if defined(__SSE2__)
+    const __m128i ink = _mm_set1_epi8(char(value));
+    for (int i = 0; i < length; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
+        auto *p = reinterpret_cast<__m128i *>(row + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_andnot_si128(m, _mm_loadu_si128(p)), _mm_and_si128(m, ink)));
+    }
+#else
+    for (int i = 0; i < length; ++i)
+        row[i] = uchar((row[i] & ~mask[i]) | (value & mask[i]));
+#endif
+}
 
 TextPictureCache &TextPictures()
 {
@@ -338,6 +376,13 @@ int OffscreenCanvas::TextOut(int x, int y, const QString &text)
     const bool clipped = left + picture.InkLeft < 0 || left + picture.InkRight > width;
     const quint16 value = PixelValue(FontColor);
     const bool bytes = m_pixels->BytesPerPixel() == 1;
+    if (bytes && left + picture.InkLeft >= 0 && left + picture.InkLeft + picture.InkStride <= width) {
+        // The whole mask's rows lie in the frame's rows: blended in blocks.
+        for (int r = firstRow; r < endRow; ++r)
+            BlendInk(m_pixels->RowAddress(top + r) + left + picture.InkLeft,
+                     picture.Ink.data() + size_t(r) * size_t(picture.InkStride), picture.InkStride, quint8(value));
+        return picture.Advance;
+    }
     for (int r = firstRow; r < endRow; ++r) {
         uchar *row = m_pixels->RowAddress(top + r);
         for (int i = picture.RowStart[size_t(r)]; i < picture.RowStart[size_t(r) + 1]; ++i) {
