@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -230,10 +231,15 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
                 continue;
             if (row > 7)
                 row = 7; // a colour choice beyond the strip draws with the shared row
+            // The types with units, found without a branch per type: most counts are 0.
             const auto &forces = zone->ForcesRow(slot);
+            quint32 present = 0;
             for (int type = 0; type < UnitTypeCount; ++type)
-                if (const int n = forces[size_t(type)]; n > 0)
-                    marker(icons.Units, type, row, n, type);
+                present |= quint32(forces[size_t(type)] > 0) << type;
+            for (; present != 0; present &= present - 1) {
+                const int type = std::countr_zero(present);
+                marker(icons.Units, type, row, forces[size_t(type)], type);
+            }
         }
     }
     if (moreMarkers && spots > 0) {

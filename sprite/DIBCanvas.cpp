@@ -307,7 +307,7 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
         const uchar *src = source.RowAddress(st + r) + qsizetype(sl) * p;
         uchar *dst = RowAddress(y + r) + qsizetype(x) * p;
         if (!transparent) {
-            std::memcpy(dst, src, size_t(w) * size_t(p));
+            CopyShortRun(dst, src, qint64(w) * p);
         } else if (p == 1) {
             const quint8 key = quint8(source.TransparentColor);
             for (qint32 c = 0; c < w; ++c)
