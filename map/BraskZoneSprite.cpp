@@ -112,23 +112,36 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
         const int spacing = (5 - zone->BorderValue(b)) * 5;
         if (spacing <= 0 || !neighbor)
             continue; // values above 4 have no spacing: no boxes
-        for (int e = 0; e < zone->PointCount(); ++e) {
+        for (const int e : SharedEdges(neighbor)) {
             const auto edge = zone->Edge(e);
-            for (int f = 0; f < neighbor->PointCount(); ++f) {
-                if (!SameEdge(edge, neighbor->Edge(f)))
-                    continue;
-                const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
-                const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
-                // Only the part of the edge near the canvas is walked; the boxes keep the
-                // places they have on the whole edge.
-                LineDDAWithin(p1.x(), p1.y(), p2.x(), p2.y(), -2, -2, dibCanvas->Width() + 1,
-                              dibCanvas->Height() + 1, [&](int x, int y, qint64 step) {
-                                  if ((step + 1) % spacing == 0)
-                                      dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
-                              });
-            }
+            const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
+            const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
+            // Only the part of the edge near the canvas is walked; the boxes keep the places
+            // they have on the whole edge.
+            LineDDAWithin(p1.x(), p1.y(), p2.x(), p2.y(), -2, -2, dibCanvas->Width() + 1, dibCanvas->Height() + 1,
+                          [&](int x, int y, qint64 step) {
+                              if ((step + 1) % spacing == 0)
+                                  dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
+                          });
         }
     }
+}
+
+const std::vector<int> &TBraskZoneSprite::SharedEdges(const TZone *neighbor)
+{
+    for (const auto &[zone, edges] : m_sharedEdges)
+        if (zone == neighbor)
+            return edges;
+    std::vector<int> edges;
+    const TBraskZone *zone = m_braskZone;
+    for (int e = 0; e < zone->PointCount(); ++e) {
+        const auto edge = zone->Edge(e);
+        for (int f = 0; f < neighbor->PointCount(); ++f)
+            if (SameEdge(edge, neighbor->Edge(f)))
+                edges.push_back(e);
+    }
+    m_sharedEdges.emplace_back(neighbor, std::move(edges));
+    return m_sharedEdges.back().second;
 }
 
 void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)

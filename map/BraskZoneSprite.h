@@ -3,6 +3,9 @@
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
 
+#include <utility>
+#include <vector>
+
 class QImage;
 
 // The game's drawing of one scenario zone: outline in the owner's colour, boxes along
@@ -27,5 +30,11 @@ public:
     static TDrawnValue<bool, TSharedDrawing> RevealAll;
 
 private:
+    // The edges of this zone that a neighbour's outline shares, by index, one entry per
+    // matching edge of the neighbour. Outlines never change, so each neighbour's list is
+    // found once, when a defended border with it is first drawn.
+    const std::vector<int> &SharedEdges(const TZone *neighbor);
+
     TBraskZone *m_braskZone;
+    std::vector<std::pair<const TZone *, std::vector<int>>> m_sharedEdges;
 };
