@@ -156,7 +156,7 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
-        canvas->Brush.Color = Qt::black;
+        canvas->Brush.Color = Black();
         canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
         canvas->FontColor = zone->TerrainDefense() > 0 ? Yellow() : White();
         const QPoint first = TZoneSprite::ViewPoint(qint64(zone->PointArray().front().x()) - ox,
