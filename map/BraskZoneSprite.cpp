@@ -99,6 +99,13 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     TBraskZone *zone = m_braskZone;
+    // The label reads the zone's force table, name and marker spots, which a large map's
+    // frame finds out of the cache: they are fetched while the outline is drawn.
+    const auto *forces = reinterpret_cast<const char *>(zone->ForcesRow(0).data());
+    for (int line = 0; line < TBraskZone::ForceSlotCount * UnitTypeCount * 2; line += 64)
+        __builtin_prefetch(forces + line);
+    __builtin_prefetch(zone->Name().constData());
+    __builtin_prefetch(zone->GridPoints());
     const quint16 colour = quint16(zone->ColorIndex());
     dibCanvas->PenColor = colour;
     dibCanvas->BrushColor = colour;
