@@ -106,6 +106,19 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
         __builtin_prefetch(forces + line);
     __builtin_prefetch(zone->Name().constData());
     __builtin_prefetch(zone->GridPoints());
+    // So are the frame's rows under the start of the label line (the first outline point),
+    // which the label's texts then read and write: 12 rows of 64 pixels cover most labels.
+    if (zone->IsSea() == 0 && zone->PointCount() > 0 && dibCanvas->Bits()) {
+        const qint64 x = qint64(zone->PointArray().front().x()) - OffsetX();
+        const qint64 y = qint64(zone->PointArray().front().y()) - OffsetY();
+        if (x >= 0 && x + 64 <= dibCanvas->Width() && y >= 0 && y + 12 <= dibCanvas->Height()
+            && dibCanvas->BytesPerPixel() == 1)
+            for (int r = 0; r < 12; ++r) {
+                const uchar *row = dibCanvas->RowAddress(int(y) + r) + x;
+                __builtin_prefetch(row, 1);
+                __builtin_prefetch(row + 63, 1);
+            }
+    }
     const quint16 colour = quint16(zone->ColorIndex());
     dibCanvas->PenColor = colour;
     dibCanvas->BrushColor = colour;
