@@ -191,23 +191,44 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             x += icons.CapitalFlag.Canvas.Width();
         }
         if (zone->Value() >= 1) {
-            text.resize(0);
-            text.append(QLatin1Char(' ')).append(zone->Name()).append(QLatin1Char(' '));
-            const int advance = canvas->TextOut(x, y, text);
-            canvas->Font = MapSmallFont();
-            // The width is that of the plain font; a capital's name was drawn underlined.
-            x += zone->Capital() ? canvas->TextWidth(text) : advance;
+            const QString &name = zone->Name();
+            auto nameText = [&]() -> const QString & {
+                text.resize(0);
+                return text.append(QLatin1Char(' ')).append(name).append(QLatin1Char(' '));
+            };
+            if (zone->Capital()) {
+                // Drawn underlined, not through the memo, which then holds nothing to reuse.
+                m_memos.NameShown = QString();
+                m_memos.NamePlain = false;
+                canvas->TextOut(x, y, nameText());
+                canvas->Font = MapSmallFont();
+                // The width is that of the plain font, not of the underlined one drawn.
+                x += canvas->TextWidth(text);
+            } else {
+                // The same name is the same string: the memo holds the zone's name's text.
+                const bool same = m_memos.NamePlain && name.constData() == m_memos.NameShown.constData()
+                    && name.size() == m_memos.NameShown.size();
+                m_memos.NameShown = name;
+                m_memos.NamePlain = true;
+                x += canvas->TextOut(x, y, m_memos.Name, same, nameText);
+            }
         }
         canvas->Font = MapSmallFont();
         canvas->FontColor = Black();
-        if (zone->Value() >= 1) {
+        if (const qint32 value = zone->Value(); value >= 1) {
             canvas->Brush.Color = White();
-            x += canvas->TextOut(x, y, SpacedNumber(text, u" ", zone->Value(), u" "));
+            const bool same = value == m_memos.ValueShown;
+            m_memos.ValueShown = value;
+            x += canvas->TextOut(x, y, m_memos.Value, same,
+                                 [&]() -> const QString & { return SpacedNumber(text, u" ", value, u" "); });
         }
         const int resources = int(std::trunc(zone->Resources()));
         if (revealed && resources != 0) {
             canvas->Brush.Color = zone->Resources() < 0 ? Red() : Olive();
-            x += canvas->TextOut(x, y, SpacedNumber(text, u" R", resources, u" "));
+            const bool same = resources == m_memos.ResourcesShown;
+            m_memos.ResourcesShown = resources;
+            x += canvas->TextOut(x, y, m_memos.Resources, same,
+                                 [&]() -> const QString & { return SpacedNumber(text, u" R", resources, u" "); });
         }
     }
 
@@ -237,7 +258,13 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         if (count != kNoCount) {
             const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
             canvas->FontColor = landInSea ? Aqua() : White();
-            canvas->TextOut(spot.x(), spot.y() + 15, SpacedNumber(text, u" ", count, u"  "));
+            if (m_memos.Counts.size() <= size_t(nextSpot))
+                m_memos.Counts.resize(size_t(nextSpot) + 1, {kNoCount, {}});
+            auto &[shown, memo] = m_memos.Counts[size_t(nextSpot)];
+            const bool same = shown == count;
+            shown = count;
+            canvas->TextOut(spot.x(), spot.y() + 15, memo, same,
+                            [&]() -> const QString & { return SpacedNumber(text, u" ", count, u"  "); });
         }
         ++nextSpot;
     };
@@ -282,6 +309,6 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
                                                    std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
         static const QString more = QStringLiteral("[more]");
-        canvas->TextOut(last.x(), last.y() + 20, more);
+        canvas->TextOut(last.x(), last.y() + 20, m_memos.More, true, []() -> const QString & { return more; });
     }
 }

@@ -204,8 +204,6 @@ void OffscreenCanvas::Polyline(const QPolygon &points)
                  });
 }
 
-namespace {
-
 // A text as the font engine draws it, kept so that a map full of labels does not lay out
 // and paint the same texts again every frame: the cell size and the covered pixels of a
 // mask whose top-left corner lies at `origin` from the text's own top-left corner.
@@ -231,6 +229,8 @@ struct TextPicture
     std::vector<uchar> Ink;
 };
 
+namespace {
+
 // Used on the window thread only, as all drawing is.
 class TextPictureCache
 {
@@ -245,8 +245,10 @@ public:
             m_current = std::find_if(m_fonts.begin(), m_fonts.end(),
                                      [&font](const FontPictures &f) { return f.Font == font; });
             if (m_current == m_fonts.end()) {
-                if (m_fonts.size() >= 16)
+                if (m_fonts.size() >= 16) {
                     m_fonts.pop_front();
+                    ++m_generation;
+                }
                 m_fonts.push_back({font, drawingFontOf(font), {}});
                 m_current = std::prev(m_fonts.end());
             }
@@ -261,8 +263,13 @@ public:
             m_count = 0;
         }
         ++m_count;
+        ++m_generation; // an insertion may move every picture of the table
         return *m_current->Pictures.insert(text, Make(m_current->Drawing, text));
     }
+
+    // Changes whenever a picture may have been freed or moved: a picture found at one
+    // generation stays where it is until the generation changes.
+    quint64 Generation() const { return m_generation; }
 
 private:
     static TextPicture Make(const QFont &font, const QString &text)
@@ -328,6 +335,7 @@ private:
     std::list<FontPictures> m_fonts;
     std::list<FontPictures>::iterator m_current = m_fonts.end();
     qsizetype m_count = 0;
+    quint64 m_generation = 1;
 };
 
 // Writes `value` into the pixels of `row` whose mask byte is 0xFF, leaving the others;
@@ -357,7 +365,23 @@ TextPictureCache &TextPictures()
 
 int OffscreenCanvas::TextOut(int x, int y, const QString &text)
 {
-    const TextPicture &picture = TextPictures().Get(Font, text, DrawingFontOf);
+    return DrawPicture(TextPictures().Get(Font, text, DrawingFontOf), x, y);
+}
+
+bool OffscreenCanvas::MemoValid(const TTextMemo &memo) const
+{
+    return memo.Picture && memo.Generation == TextPictures().Generation();
+}
+
+void OffscreenCanvas::Remember(TTextMemo &memo, const QString &text)
+{
+    TextPictureCache &cache = TextPictures();
+    memo.Picture = &cache.Get(Font, text, DrawingFontOf);
+    memo.Generation = cache.Generation(); // read after the lookup, which may change it
+}
+
+int OffscreenCanvas::DrawPicture(const TextPicture &picture, int x, int y)
+{
     const QRect cell(x, y, picture.Advance, picture.Height);
     if (Brush.Style != Qt::NoBrush)
         FillPixels(cell, PixelValue(Brush.Color));
