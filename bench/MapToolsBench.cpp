@@ -1,6 +1,6 @@
 // The map page's tools on the large generated map (5,000 zones, 4,000 x 3,000 pixels) in the
 // editor's own page: the frames of a paint drag across 100 zones, the release that records
-// the drag as one edit, and a frame at 50% zoom. Each is reported as a share of the 100 ms
+// the drag as one edit, and a frame at 50% zoom, still and scrolling. Each is reported as a share of the 100 ms
 // animation interval in which the editor draws a frame.
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
@@ -162,7 +162,38 @@ void BM_FrameAtZoom50(benchmark::State &state)
 }
 BENCHMARK(BM_FrameAtZoom50)->Unit(benchmark::kMillisecond);
 
-// The same window at 100%, the floor the 50% frame is read against.
+// Frames at 50% while the map scrolls by a few pixels each frame (right and down, then back),
+// so that neither the background nor the zones are where the frame before drew them.
+void BM_ScrollingFrameAtZoom50(benchmark::State &state)
+{
+    EditorMap &map = Map();
+    TZoneSpriteSurface &surface = *map.page.Surface();
+    surface.SetSkipUnchangedFrames(false);
+    map.page.SetZoom(50);
+    const int startX = surface.OffsetX(), startY = surface.OffsetY();
+    const qint64 reusedBefore = surface.BackgroundEngine().ReusedFrames();
+    int step = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        // 3 pixels across and 2 down a frame for 40 frames, then as many back.
+        const int along = step < 40 ? step : 80 - step;
+        step = (step + 1) % 80;
+        surface.SetOffsetX(startX + 3 * along);
+        surface.SetOffsetY(startY + 2 * along);
+        surface.Render();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
+    state.counters["background_kept_share"] =
+        double(surface.BackgroundEngine().ReusedFrames() - reusedBefore) / double(state.iterations());
+    state.counters["share_of_interval"] = ms / kIntervalMs;
+    surface.SetOffsetX(startX);
+    surface.SetOffsetY(startY);
+    map.page.SetZoom(100);
+}
+BENCHMARK(BM_ScrollingFrameAtZoom50)->Unit(benchmark::kMillisecond);
+
+// The same window at 100%, the floor the 50% frames are read against.
 void BM_FrameAtZoom100(benchmark::State &state)
 {
     ZoomFrame(state, 100);

@@ -8,7 +8,10 @@
 
 #include <QImage>
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 TDrawnValue<bool, TSharedDrawing> TBraskZoneSprite::RevealAll{&SharedDrawing(), false};
@@ -47,6 +50,32 @@ QPoint TowardCenter(QPoint p, QPoint center, int ox, int oy)
                                   qint64(p.y()) + (p.y() < center.y() ? 2 : -2) - oy);
 }
 
+// The label colours, made once: every frame sets them thousands of times.
+const QColor &Black() { static const QColor c(Qt::black); return c; }
+const QColor &White() { static const QColor c(Qt::white); return c; }
+const QColor &Yellow() { static const QColor c(Qt::yellow); return c; }
+const QColor &Aqua() { static const QColor c(0, 255, 255); return c; }
+const QColor &Olive() { static const QColor c(128, 128, 0); return c; }
+const QColor &Red() { static const QColor c(255, 0, 0); return c; }
+
+// The buffer the label texts are written into, kept between calls: once it has grown,
+// drawing a frame's thousands of texts allocates nothing. Used on the window thread only.
+QString &LabelText()
+{
+    static QString text;
+    return text;
+}
+
+// `text` set to prefix, the number in decimal and suffix.
+const QString &SpacedNumber(QString &text, QStringView prefix, qint64 number, QStringView suffix)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.resize(0);
+    text.append(prefix).append(QLatin1StringView(digits, end - digits)).append(suffix);
+    return text;
+}
+
 } // namespace
 
 TBraskZoneSprite::TBraskZoneSprite(TBraskZone *zone) : TZoneSprite(zone), m_braskZone(zone) {}
@@ -70,6 +99,26 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     TBraskZone *zone = m_braskZone;
+    // The label reads the zone's force table, name and marker spots, which a large map's
+    // frame finds out of the cache: they are fetched while the outline is drawn.
+    const auto *forces = reinterpret_cast<const char *>(zone->ForcesRow(0).data());
+    for (int line = 0; line < TBraskZone::ForceSlotCount * UnitTypeCount * 2; line += 64)
+        __builtin_prefetch(forces + line);
+    __builtin_prefetch(zone->Name().constData());
+    __builtin_prefetch(zone->GridPoints());
+    // So are the frame's rows under the start of the label line (the first outline point),
+    // which the label's texts then read and write: 12 rows of 64 pixels cover most labels.
+    if (zone->IsSea() == 0 && zone->PointCount() > 0 && dibCanvas->Bits()) {
+        const qint64 x = qint64(zone->PointArray().front().x()) - OffsetX();
+        const qint64 y = qint64(zone->PointArray().front().y()) - OffsetY();
+        if (x >= 0 && x + 64 <= dibCanvas->Width() && y >= 0 && y + 12 <= dibCanvas->Height()
+            && dibCanvas->BytesPerPixel() == 1)
+            for (int r = 0; r < 12; ++r) {
+                const uchar *row = dibCanvas->RowAddress(int(y) + r) + x;
+                __builtin_prefetch(row, 1);
+                __builtin_prefetch(row + 63, 1);
+            }
+    }
     const quint16 colour = quint16(zone->ColorIndex());
     dibCanvas->PenColor = colour;
     dibCanvas->BrushColor = colour;
@@ -83,23 +132,36 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
         const int spacing = (5 - zone->BorderValue(b)) * 5;
         if (spacing <= 0 || !neighbor)
             continue; // values above 4 have no spacing: no boxes
-        for (int e = 0; e < zone->PointCount(); ++e) {
+        for (const int e : SharedEdges(neighbor)) {
             const auto edge = zone->Edge(e);
-            for (int f = 0; f < neighbor->PointCount(); ++f) {
-                if (!SameEdge(edge, neighbor->Edge(f)))
-                    continue;
-                const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
-                const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
-                // Only the part of the edge near the canvas is walked; the boxes keep the
-                // places they have on the whole edge.
-                LineDDAWithin(p1.x(), p1.y(), p2.x(), p2.y(), -2, -2, dibCanvas->Width() + 1,
-                              dibCanvas->Height() + 1, [&](int x, int y, qint64 step) {
-                                  if ((step + 1) % spacing == 0)
-                                      dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
-                              });
-            }
+            const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
+            const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
+            // Only the part of the edge near the canvas is walked; the boxes keep the places
+            // they have on the whole edge.
+            LineDDAWithin(p1.x(), p1.y(), p2.x(), p2.y(), -2, -2, dibCanvas->Width() + 1, dibCanvas->Height() + 1,
+                          [&](int x, int y, qint64 step) {
+                              if ((step + 1) % spacing == 0)
+                                  dibCanvas->FillRect({x - 2, y - 2, x + 2, y + 2});
+                          });
         }
     }
+}
+
+const std::vector<int> &TBraskZoneSprite::SharedEdges(const TZone *neighbor)
+{
+    for (const auto &[zone, edges] : m_sharedEdges)
+        if (zone == neighbor)
+            return edges;
+    std::vector<int> edges;
+    const TBraskZone *zone = m_braskZone;
+    for (int e = 0; e < zone->PointCount(); ++e) {
+        const auto edge = zone->Edge(e);
+        for (int f = 0; f < neighbor->PointCount(); ++f)
+            if (SameEdge(edge, neighbor->Edge(f)))
+                edges.push_back(e);
+    }
+    m_sharedEdges.emplace_back(neighbor, std::move(edges));
+    return m_sharedEdges.back().second;
 }
 
 void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
@@ -110,12 +172,13 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     const int oy = OffsetY();
     const bool revealed = RevealAll || (engine && engine->ShowAllDetails()) || zone->IsSeen();
     ZoneIcons &icons = Icons();
+    QString &text = LabelText();
 
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
-        canvas->Brush.Color = Qt::black;
+        canvas->Brush.Color = Black();
         canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
-        canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
+        canvas->FontColor = zone->TerrainDefense() > 0 ? Yellow() : White();
         const QPoint first = TZoneSprite::ViewPoint(qint64(zone->PointArray().front().x()) - ox,
                                                     qint64(zone->PointArray().front().y()) - oy);
         // Labels far off the view are held short of the 32-bit limit, so the text widths
@@ -128,39 +191,59 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             x += icons.CapitalFlag.Canvas.Width();
         }
         if (zone->Value() >= 1) {
-            const QString text = QLatin1Char(' ') + zone->Name() + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
-            canvas->Font = MapSmallFont();
-            x += canvas->TextWidth(text);
-        } else {
-            canvas->Font = MapSmallFont();
+            const QString &name = zone->Name();
+            auto nameText = [&]() -> const QString & {
+                text.resize(0);
+                return text.append(QLatin1Char(' ')).append(name).append(QLatin1Char(' '));
+            };
+            if (zone->Capital()) {
+                // Drawn underlined, not through the memo, which then holds nothing to reuse.
+                m_memos.NameShown = QString();
+                m_memos.NamePlain = false;
+                canvas->TextOut(x, y, nameText());
+                canvas->Font = MapSmallFont();
+                // The width is that of the plain font, not of the underlined one drawn.
+                x += canvas->TextWidth(text);
+            } else {
+                // The same name is the same string: the memo holds the zone's name's text.
+                const bool same = m_memos.NamePlain && name.constData() == m_memos.NameShown.constData()
+                    && name.size() == m_memos.NameShown.size();
+                m_memos.NameShown = name;
+                m_memos.NamePlain = true;
+                x += canvas->TextOut(x, y, m_memos.Name, same, nameText);
+            }
         }
-        canvas->FontColor = Qt::black;
-        if (zone->Value() >= 1) {
-            canvas->Brush.Color = Qt::white;
-            const QString text = QLatin1Char(' ') + QString::number(zone->Value()) + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
-            x += canvas->TextWidth(text);
+        canvas->Font = MapSmallFont();
+        canvas->FontColor = Black();
+        if (const qint32 value = zone->Value(); value >= 1) {
+            canvas->Brush.Color = White();
+            const bool same = value == m_memos.ValueShown;
+            m_memos.ValueShown = value;
+            x += canvas->TextOut(x, y, m_memos.Value, same,
+                                 [&]() -> const QString & { return SpacedNumber(text, u" ", value, u" "); });
         }
         const int resources = int(std::trunc(zone->Resources()));
         if (revealed && resources != 0) {
-            canvas->Brush.Color = zone->Resources() < 0 ? QColor(255, 0, 0) : QColor(128, 128, 0);
-            const QString text = QStringLiteral(" R") + QString::number(resources) + QLatin1Char(' ');
-            canvas->TextOut(x, y, text);
-            x += canvas->TextWidth(text);
+            canvas->Brush.Color = zone->Resources() < 0 ? Red() : Olive();
+            const bool same = resources == m_memos.ResourcesShown;
+            m_memos.ResourcesShown = resources;
+            x += canvas->TextOut(x, y, m_memos.Resources, same,
+                                 [&]() -> const QString & { return SpacedNumber(text, u" R", resources, u" "); });
         }
     }
 
     // Markers, on land and sea.
     canvas->Font = MapSmallFont();
-    canvas->FontColor = Qt::white;
+    canvas->FontColor = White();
     canvas->Brush.Style = Qt::SolidPattern;
-    canvas->Brush.Color = Qt::black;
+    canvas->Brush.Color = Black();
     int nextSpot = 0;
     bool moreMarkers = false;
     const int spots = zone->GridPointCount();
-    auto marker = [&](const ZoneIcon &icon, int column, int row, const QString &text, int unitType) {
-        if (text == QLatin1String("0"))
+    // A marker with a count (which draws nothing when 0) or, with kNoCount, without one.
+    constexpr qint64 kNoCount = std::numeric_limits<qint64>::min();
+    auto marker = [&](const ZoneIcon &icon, int column, int row, qint64 count, int unitType) {
+        if (count == 0)
             return;
         if (nextSpot >= spots) {
             moreMarkers = true;
@@ -172,25 +255,31 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         if (icons.Set)
             dibCanvas->CopyRect(spot.x(), spot.y() - 1, icon.Canvas,
                                 {column * 20, row * 16, column * 20 + 20, row * 16 + 16}, false);
-        if (!text.isEmpty()) {
+        if (count != kNoCount) {
             const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
-            canvas->FontColor = landInSea ? QColor(0, 255, 255) : QColor(Qt::white);
-            canvas->TextOut(spot.x(), spot.y() + 15, QLatin1Char(' ') + text + QStringLiteral("  "));
+            canvas->FontColor = landInSea ? Aqua() : White();
+            if (m_memos.Counts.size() <= size_t(nextSpot))
+                m_memos.Counts.resize(size_t(nextSpot) + 1, {kNoCount, {}});
+            auto &[shown, memo] = m_memos.Counts[size_t(nextSpot)];
+            const bool same = shown == count;
+            shown = count;
+            canvas->TextOut(spot.x(), spot.y() + 15, memo, same,
+                            [&]() -> const QString & { return SpacedNumber(text, u" ", count, u"  "); });
         }
         ++nextSpot;
     };
 
     const TEngineOptions options = engine ? engine->Options() : 0;
-    marker(icons.Factory, 0, 0, QString::number(zone->Factories()), -1);
+    marker(icons.Factory, 0, 0, zone->Factories(), -1);
     if (zone->ResourceMultiple() > 1)
-        marker(icons.Resource, 0, 0, QString::number(zone->ResourceMultiple()), -1);
+        marker(icons.Resource, 0, 0, zone->ResourceMultiple(), -1);
     if (!HasOption(options, eoAllPorts) && zone->HasPort())
-        marker(icons.Port, 0, 0, QString(), -1);
+        marker(icons.Port, 0, 0, kNoCount, -1);
     if (!HasOption(options, eoAllAirfields) && zone->HasAirfield())
-        marker(icons.Airfield, 0, 0, QString(), -1);
+        marker(icons.Airfield, 0, 0, kNoCount, -1);
     if (revealed) {
         if (zone->Rockets())
-            marker(icons.Rocket, 0, 0, QString(), -1);
+            marker(icons.Rocket, 0, 0, kNoCount, -1);
         const int majors = engine ? engine->MajorPowerCount() : 0;
         for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot) {
             int row;
@@ -202,18 +291,24 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
                 continue;
             if (row > 7)
                 row = 7; // a colour choice beyond the strip draws with the shared row
+            // The types with units, found without a branch per type: most counts are 0.
             const auto &forces = zone->ForcesRow(slot);
+            quint32 present = 0;
             for (int type = 0; type < UnitTypeCount; ++type)
-                if (const int n = forces[size_t(type)]; n > 0)
-                    marker(icons.Units, type, row, QString::number(n), type);
+                present |= quint32(forces[size_t(type)] > 0) << type;
+            for (; present != 0; present &= present - 1) {
+                const int type = std::countr_zero(present);
+                marker(icons.Units, type, row, forces[size_t(type)], type);
+            }
         }
     }
     if (moreMarkers && spots > 0) {
-        canvas->FontColor = Qt::black;
-        canvas->Brush.Color = Qt::yellow;
+        canvas->FontColor = Black();
+        canvas->Brush.Color = Yellow();
         const QPoint grid = zone->GridPoint(spots - 1);
         const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
                                                    std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
-        canvas->TextOut(last.x(), last.y() + 20, QStringLiteral("[more]"));
+        static const QString more = QStringLiteral("[more]");
+        canvas->TextOut(last.x(), last.y() + 20, m_memos.More, true, []() -> const QString & { return more; });
     }
 }

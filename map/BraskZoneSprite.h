@@ -2,6 +2,10 @@
 
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
+#include "sprite/OffscreenCanvas.h"
+
+#include <utility>
+#include <vector>
 
 class QImage;
 
@@ -27,5 +31,25 @@ public:
     static TDrawnValue<bool, TSharedDrawing> RevealAll;
 
 private:
+    // The edges of this zone that a neighbour's outline shares, by index, one entry per
+    // matching edge of the neighbour. Outlines never change, so each neighbour's list is
+    // found once, when a defended border with it is first drawn.
+    const std::vector<int> &SharedEdges(const TZone *neighbor);
+
     TBraskZone *m_braskZone;
+    std::vector<std::pair<const TZone *, std::vector<int>>> m_sharedEdges;
+
+    // What the label's texts showed when last drawn, with their memos: a text whose value
+    // is unchanged is drawn without being built or looked up again.
+    struct LabelMemos
+    {
+        OffscreenCanvas::TTextMemo Name, Value, Resources, More;
+        QString NameShown; // shares the zone's name while it is unchanged
+        bool NamePlain = false;
+        qint32 ValueShown = 0;
+        qint32 ResourcesShown = 0;
+        // Per marker spot: the count shown there.
+        std::vector<std::pair<qint64, OffscreenCanvas::TTextMemo>> Counts;
+    };
+    LabelMemos m_memos;
 };

@@ -1,6 +1,7 @@
 #include "map/CompressedBitmapSprite.h"
 
 #include "sprite/Bitmap8.h"
+#include "sprite/ShortFill.h"
 #include "sprite/SpriteSurface.h"
 
 #include <QBuffer>
@@ -95,27 +96,6 @@ SameBytesFn ChooseSameBytes()
 }
 
 const SameBytesFn SameBytes = ChooseSameBytes();
-
-// Writes `n` (> 0) bytes of `value`: background runs are mostly a few pixels long, where a
-// call to memset costs more than the bytes; short ones take two overlapping stores.
-inline void FillRun(uchar *p, uchar value, qint64 n)
-{
-    if (n >= 16) {
-        std::memset(p, value, size_t(n));
-    } else if (n >= 8) {
-        const quint64 word = 0x0101010101010101ULL * value;
-        std::memcpy(p, &word, 8);
-        std::memcpy(p + n - 8, &word, 8);
-    } else if (n >= 4) {
-        const quint32 word = 0x01010101u * value;
-        std::memcpy(p, &word, 4);
-        std::memcpy(p + n - 4, &word, 4);
-    } else {
-        p[0] = value;
-        p[n / 2] = value;
-        p[n - 1] = value;
-    }
-}
 
 } // namespace
 
@@ -449,7 +429,7 @@ void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx
                     std::memcpy(p, &word, 8);
                     std::memcpy(p + 8, &word, 8);
                 } else {
-                    FillRun(p, index, span);
+                    FillShortRun(p, index, span);
                 }
             }
             n -= k;

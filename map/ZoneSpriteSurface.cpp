@@ -74,10 +74,19 @@ void TZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         return;
     }
     dibCanvas->PenColor = quint16(m_zone->ColorIndex());
-    const QPoint first = ScreenPoint(0);
+    // ScreenPoint's arithmetic, with the centre, the offsets and the position read once.
+    const QPoint c = m_zone->Center();
+    const QPoint position = GetPosition();
+    const qint64 dx = qint64(position.x()) - OffsetX();
+    const qint64 dy = qint64(position.y()) - OffsetY();
+    auto view = [&](QPoint p) {
+        return ViewPoint(qint64(p.x()) + (p.x() < c.x() ? 2 : -2) + dx, qint64(p.y()) + (p.y() < c.y() ? 2 : -2) + dy);
+    };
+    const std::vector<QPoint> &points = m_zone->PointArray();
+    const QPoint first = view(points[0]);
     dibCanvas->MoveTo(first.x(), first.y());
     for (int i = 1; i < count; ++i) {
-        const QPoint p = ScreenPoint(i);
+        const QPoint p = view(points[size_t(i)]);
         dibCanvas->LineTo(p.x(), p.y());
     }
     dibCanvas->LineTo(first.x(), first.y());

@@ -1,6 +1,7 @@
 #include "sprite/DIBCanvas.h"
 
 #include "sprite/Bitmap8.h"
+#include "sprite/ShortFill.h"
 
 #include <algorithm>
 #include <climits>
@@ -160,7 +161,7 @@ void TDIBCanvas::FillRectT(qint32 l, qint32 t, qint32 w, qint32 h)
     for (qint32 r = 0; r < h; ++r) {
         Pixel *row = reinterpret_cast<Pixel *>(RowAddress(t + r)) + l;
         if constexpr (sizeof(Pixel) == 1)
-            std::memset(row, quint8(BrushColor), size_t(w));
+            FillShortRun(row, quint8(BrushColor), w);
         else
             std::fill_n(row, w, BrushColor);
     }
@@ -306,7 +307,7 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
         const uchar *src = source.RowAddress(st + r) + qsizetype(sl) * p;
         uchar *dst = RowAddress(y + r) + qsizetype(x) * p;
         if (!transparent) {
-            std::memcpy(dst, src, size_t(w) * size_t(p));
+            CopyShortRun(dst, src, qint64(w) * p);
         } else if (p == 1) {
             const quint8 key = quint8(source.TransparentColor);
             for (qint32 c = 0; c < w; ++c)

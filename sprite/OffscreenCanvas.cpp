@@ -1,5 +1,7 @@
 #include "sprite/OffscreenCanvas.h"
 
+#include "sprite/ShortFill.h"
+
 #include <QHash>
 
 #include <QFontMetrics>
@@ -8,6 +10,10 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 OffscreenCanvas::OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable)
     : m_pixels(pixels), m_colorTable(colorTable)
@@ -31,7 +37,20 @@ quint16 OffscreenCanvas::PixelValue(const QColor &color)
     case TBitDepth::bd8:
         break;
     }
-    const auto cached = m_nearest.constFind(rgb & RGB_MASK);
+    const QRgb key = rgb & RGB_MASK;
+    for (const RecentColour &recent : m_recent)
+        if (recent.Set && recent.Rgb == key)
+            return recent.Value;
+    const quint16 value = NearestIndex(key);
+    m_recent[m_recentNext] = {key, value, true};
+    m_recentNext = (m_recentNext + 1) % m_recent.size();
+    return value;
+}
+
+quint16 OffscreenCanvas::NearestIndex(QRgb rgb)
+{
+    const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+    const auto cached = m_nearest.constFind(rgb);
     if (cached != m_nearest.constEnd())
         return *cached;
     // The nearest entry by squared distance; the lowest index wins a tie.
@@ -48,7 +67,7 @@ quint16 OffscreenCanvas::PixelValue(const QColor &color)
                 break;
         }
     }
-    m_nearest.insert(rgb & RGB_MASK, best);
+    m_nearest.insert(rgb, best);
     return best;
 }
 
@@ -185,8 +204,6 @@ void OffscreenCanvas::Polyline(const QPolygon &points)
                  });
 }
 
-namespace {
-
 // A text as the font engine draws it, kept so that a map full of labels does not lay out
 // and paint the same texts again every frame: the cell size and the covered pixels of a
 // mask whose top-left corner lies at `origin` from the text's own top-left corner.
@@ -196,10 +213,23 @@ struct TextPicture
     int Height = 0;
     QPoint Origin;
     QSize Size;
-    // Covered runs, row by row: (row, first column, length), relative to Origin.
-    struct Span { int Row, Column, Length; };
+    // Covered runs, row by row: (first column, length), relative to Origin; the runs of
+    // mask row r are Spans[RowStart[r]] up to Spans[RowStart[r + 1]].
+    struct Span { int Column, Length; };
     std::vector<Span> Spans;
+    std::vector<int> RowStart;
+    // The covered columns, [InkLeft, InkRight), relative to Origin; empty when nothing is.
+    int InkLeft = 0;
+    int InkRight = 0;
+    // The same pixels as a mask of bytes (0xFF covered, 0 not), InkStride bytes a row from
+    // column InkLeft: the covered width rounded up to whole blocks of kInkBlock, so that a
+    // row is blended into an 8-bit frame a block at a time.
+    static constexpr int kInkBlock = 16;
+    int InkStride = 0;
+    std::vector<uchar> Ink;
 };
+
+namespace {
 
 // Used on the window thread only, as all drawing is.
 class TextPictureCache
@@ -215,8 +245,10 @@ public:
             m_current = std::find_if(m_fonts.begin(), m_fonts.end(),
                                      [&font](const FontPictures &f) { return f.Font == font; });
             if (m_current == m_fonts.end()) {
-                if (m_fonts.size() >= 16)
+                if (m_fonts.size() >= 16) {
                     m_fonts.pop_front();
+                    ++m_generation;
+                }
                 m_fonts.push_back({font, drawingFontOf(font), {}});
                 m_current = std::prev(m_fonts.end());
             }
@@ -231,8 +263,13 @@ public:
             m_count = 0;
         }
         ++m_count;
+        ++m_generation; // an insertion may move every picture of the table
         return *m_current->Pictures.insert(text, Make(m_current->Drawing, text));
     }
+
+    // Changes whenever a picture may have been freed or moved: a picture found at one
+    // generation stays where it is until the generation changes.
+    quint64 Generation() const { return m_generation; }
 
 private:
     static TextPicture Make(const QFont &font, const QString &text)
@@ -255,7 +292,9 @@ private:
             painter.drawText(QPoint(margin, metrics.ascent()), text);
         }
         picture.Size = mask.size();
+        picture.InkLeft = mask.width();
         for (int y = 0; y < mask.height(); ++y) {
+            picture.RowStart.push_back(int(picture.Spans.size()));
             const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
             for (int x = 0; x < mask.width();) {
                 if (qAlpha(in[x]) < 128) {
@@ -265,9 +304,25 @@ private:
                 const int start = x;
                 while (x < mask.width() && qAlpha(in[x]) >= 128)
                     ++x;
-                picture.Spans.push_back({y, start, x - start});
+                picture.Spans.push_back({start, x - start});
+                picture.InkLeft = std::min(picture.InkLeft, start);
+                picture.InkRight = std::max(picture.InkRight, x);
             }
         }
+        picture.RowStart.push_back(int(picture.Spans.size()));
+        if (picture.Spans.empty()) {
+            picture.InkLeft = picture.InkRight = 0;
+            return picture;
+        }
+        const int block = TextPicture::kInkBlock;
+        picture.InkStride = (picture.InkRight - picture.InkLeft + block - 1) / block * block;
+        picture.Ink.assign(size_t(picture.InkStride) * size_t(mask.height()), 0);
+        for (int y = 0; y < mask.height(); ++y)
+            for (int i = picture.RowStart[size_t(y)]; i < picture.RowStart[size_t(y) + 1]; ++i) {
+                const TextPicture::Span &span = picture.Spans[size_t(i)];
+                std::memset(picture.Ink.data() + size_t(y) * size_t(picture.InkStride) + (span.Column - picture.InkLeft),
+                            0xFF, size_t(span.Length));
+            }
         return picture;
     }
 
@@ -280,7 +335,25 @@ private:
     std::list<FontPictures> m_fonts;
     std::list<FontPictures>::iterator m_current = m_fonts.end();
     qsizetype m_count = 0;
+    quint64 m_generation = 1;
 };
+
+// Writes `value` into the pixels of `row` whose mask byte is 0xFF, leaving the others;
+// `length` is a multiple of TextPicture::kInkBlock.
+inline void BlendInk(uchar *row, const uchar *mask, int length, uchar value)
+{
+#if defined(__SSE2__)
+    const __m128i ink = _mm_set1_epi8(char(value));
+    for (int i = 0; i < length; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
+        auto *p = reinterpret_cast<__m128i *>(row + i);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_andnot_si128(m, _mm_loadu_si128(p)), _mm_and_si128(m, ink)));
+    }
+#else
+    for (int i = 0; i < length; ++i)
+        row[i] = uchar((row[i] & ~mask[i]) | (value & mask[i]));
+#endif
+}
 
 TextPictureCache &TextPictures()
 {
@@ -290,39 +363,71 @@ TextPictureCache &TextPictures()
 
 } // namespace
 
-void OffscreenCanvas::TextOut(int x, int y, const QString &text)
+int OffscreenCanvas::TextOut(int x, int y, const QString &text)
 {
-    const TextPicture &picture = TextPictures().Get(Font, text, DrawingFontOf);
+    return DrawPicture(TextPictures().Get(Font, text, DrawingFontOf), x, y);
+}
+
+bool OffscreenCanvas::MemoValid(const TTextMemo &memo) const
+{
+    return memo.Picture && memo.Generation == TextPictures().Generation();
+}
+
+void OffscreenCanvas::Remember(TTextMemo &memo, const QString &text)
+{
+    TextPictureCache &cache = TextPictures();
+    memo.Picture = &cache.Get(Font, text, DrawingFontOf);
+    memo.Generation = cache.Generation(); // read after the lookup, which may change it
+}
+
+int OffscreenCanvas::DrawPicture(const TextPicture &picture, int x, int y)
+{
     const QRect cell(x, y, picture.Advance, picture.Height);
     if (Brush.Style != Qt::NoBrush)
         FillPixels(cell, PixelValue(Brush.Color));
     m_penPos = QPoint(x + cell.width(), y);
-    if (!m_pixels->Bits())
-        return;
-    const QPoint origin = QPoint(x, y) + picture.Origin;
-    const QRect mask(origin, picture.Size);
+    if (!m_pixels->Bits() || picture.Spans.empty())
+        return picture.Advance;
+    // The glyphs' runs, clipped to the canvas: whole rows above or below it are skipped, and
+    // runs are cut at the sides only when the ink reaches past one.
+    const int left = x + picture.Origin.x();
+    const int top = y + picture.Origin.y();
     const int width = m_pixels->Width();
-    const int height = m_pixels->Height();
-    if (!mask.intersects(QRect(0, 0, width, height)))
-        return;
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(picture.Size.height(), m_pixels->Height() - top);
+    if (firstRow >= endRow || left + picture.InkRight <= 0 || left + picture.InkLeft >= width)
+        return picture.Advance;
+    const bool clipped = left + picture.InkLeft < 0 || left + picture.InkRight > width;
     const quint16 value = PixelValue(FontColor);
-    const int bpp = m_pixels->BytesPerPixel();
-    for (const TextPicture::Span &span : picture.Spans) {
-        const int py = origin.y() + span.Row;
-        if (py < 0 || py >= height)
-            continue;
-        const int from = std::max(0, origin.x() + span.Column);
-        const int to = std::min(width, origin.x() + span.Column + span.Length);
-        if (from >= to)
-            continue;
-        uchar *row = m_pixels->RowAddress(py);
-        if (bpp == 1) {
-            std::memset(row + from, quint8(value), size_t(to - from));
-        } else {
-            auto *pixels = reinterpret_cast<quint16 *>(row);
-            std::fill(pixels + from, pixels + to, value);
+    const bool bytes = m_pixels->BytesPerPixel() == 1;
+    if (bytes && left + picture.InkLeft >= 0 && left + picture.InkLeft + picture.InkStride <= width) {
+        // The whole mask's rows lie in the frame's rows: blended in blocks.
+        for (int r = firstRow; r < endRow; ++r)
+            BlendInk(m_pixels->RowAddress(top + r) + left + picture.InkLeft,
+                     picture.Ink.data() + size_t(r) * size_t(picture.InkStride), picture.InkStride, quint8(value));
+        return picture.Advance;
+    }
+    for (int r = firstRow; r < endRow; ++r) {
+        uchar *row = m_pixels->RowAddress(top + r);
+        for (int i = picture.RowStart[size_t(r)]; i < picture.RowStart[size_t(r) + 1]; ++i) {
+            const TextPicture::Span &span = picture.Spans[size_t(i)];
+            int from = left + span.Column;
+            int to = from + span.Length;
+            if (clipped) {
+                from = std::max(0, from);
+                to = std::min(width, to);
+                if (from >= to)
+                    continue;
+            }
+            if (bytes) {
+                FillShortRun(row + from, quint8(value), to - from);
+            } else {
+                auto *pixels = reinterpret_cast<quint16 *>(row);
+                std::fill(pixels + from, pixels + to, value);
+            }
         }
     }
+    return picture.Advance;
 }
 
 int OffscreenCanvas::TextWidth(const QString &text) const

@@ -235,3 +235,63 @@ TEST_F(ZoneDrawing, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeShowsAtTheNext)
     }
     TBraskZoneSprite::RevealAll = true;
 }
+
+// A zone's label texts are remembered between frames; after each change of what they show,
+// the frame must be the one a surface drawing the zone for the first time gives. The
+// states come back to earlier ones (a name shown before, a count shown at another spot), and
+// a capital's name, drawn underlined, alternates with the plain one.
+TEST_F(ZoneDrawing, LabelsRememberedBetweenFramesFollowEveryChange)
+{
+    struct State
+    {
+        const char *name;
+        int value;
+        float resources;
+        bool capital;
+        int factories;
+        int infantry;
+    };
+    const State states[] = {{"West", 5, 3.f, false, 2, 4},   {"West", 6, 3.f, false, 2, 4},
+                            {"Westmark", 6, -2.5f, false, 3, 4}, {"Westmark", 6, -2.5f, true, 3, 5},
+                            {"West", 6, 0.f, false, 0, 2},   {"", 7, 12.f, false, 4, 0},
+                            {"West", 7, 12.f, true, 4, 0},   {"", 8, 12.f, false, 4, 0},
+                            {"West", 0, 12.f, false, 2, 3},
+                            {"West", 5, 3.f, false, 2, 4}};
+    auto apply = [](TBraskZone *zone, const State &s) {
+        zone->SetName(QString::fromLatin1(s.name));
+        zone->SetValue(s.value);
+        zone->SetResources(s.resources);
+        zone->SetCapital(s.capital);
+        zone->SetFactories(s.factories);
+        zone->SetForceCount(0, utInfantry, quint16(s.infantry));
+    };
+    west->SetOriginalOwner(west->Owner());
+    for (const State &s : states) {
+        SCOPED_TRACE(s.name + std::string(" ") + std::to_string(s.value) + (s.capital ? " capital" : ""));
+        apply(west, s);
+        const QImage remembered = Frame();
+        // The same map and state on a new surface, whose sprites have drawn nothing yet.
+        TBraskEngine freshEngine;
+        TZoneSpriteSurface fresh;
+        fresh.SetColorPalette(&palette);
+        fresh.SetBitDepth(TBitDepth::bd8);
+        fresh.OnCreateZone = freshEngine.ZoneFactory();
+        fresh.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+        };
+        freshEngine.SetZoneSpriteSurface(&fresh);
+        freshEngine.Loaded();
+        fresh.SetMapSetFile(dir.filePath(QStringLiteral("draw.mapset")));
+        TNation *nation = freshEngine.CreateNation();
+        nation->SetMajorPower(true);
+        freshEngine.SetMajorPowerCount(1);
+        TBraskZone *freshWest = freshEngine.ZoneByName(QStringLiteral("West"));
+        freshWest->SetOwner(nation);
+        freshWest->SetOriginalOwner(nation);
+        apply(freshWest, s);
+        fresh.SetBounds(0, 0, 240, 200);
+        fresh.RebuildAndRender();
+        EXPECT_EQ(remembered, fresh.FrameImage());
+        freshEngine.SetZoneSpriteSurface(nullptr);
+    }
+}
