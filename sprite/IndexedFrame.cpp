@@ -199,6 +199,9 @@ using HalveRowFn = void (*)(const HalvingTables &, const uchar *, const uchar *,
 HalveRowFn HalvingLoopFunction(THalvingLoop loop)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    // The choice may be made while static objects are built, before the feature checks would
+    // otherwise be ready.
+    __builtin_cpu_init();
     switch (loop) {
     case THalvingLoop::Avx512:
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
