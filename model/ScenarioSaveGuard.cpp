@@ -13,6 +13,7 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 QString TSaveProblem::Text() const
@@ -57,13 +58,42 @@ public:
 
     QList<TSaveProblem> Run()
     {
+        // The texts are checked on a second thread while the file is read back. The reading
+        // back counts only when nothing before it found a problem: the texts split fields,
+        // so comparing field by field says nothing more.
+        QList<TSaveProblem> texts;
+        std::exception_ptr textFailure;
+        std::jthread textCheck([this, &texts, &textFailure] {
+            try {
+                CheckTexts(texts);
+            } catch (...) {
+                textFailure = std::current_exception();
+            }
+        });
         CheckMap();
-        CheckTexts();
+        QList<TSaveProblem> first = std::exchange(m_problems, {});
         CheckMajorPowers();
         CheckNumbers();
-        if (!m_problems.isEmpty())
-            return m_problems; // the texts split fields: comparing field by field says nothing more
-        ReadBack();
+        QList<TSaveProblem> numbers = std::exchange(m_problems, {});
+        // A text that splits its record's fields may make the reading back fail: that failure
+        // counts only when the texts are all right.
+        std::exception_ptr readBackFailure;
+        if (first.isEmpty() && numbers.isEmpty()) {
+            try {
+                ReadBack();
+            } catch (...) {
+                readBackFailure = std::current_exception();
+            }
+        }
+        textCheck.join();
+        if (textFailure)
+            std::rethrow_exception(textFailure);
+        first += texts;
+        first += numbers;
+        if (!first.isEmpty())
+            return first;
+        if (readBackFailure)
+            std::rethrow_exception(readBackFailure);
         return m_problems;
     }
 
@@ -82,13 +112,14 @@ private:
     // `record` names the record; it is only called when there is a problem, since names such
     // as a victory condition's description cost more to build than the check itself.
     template <class RecordName>
-    void Text(const RecordName &record, const char *field, const QString &text, QStringView separators, int line)
+    static void Text(QList<TSaveProblem> &out, const RecordName &record, const char *field, const QString &text,
+                     QStringView separators, int line)
     {
         if (!HasForbiddenCharacter(text, separators))
             return;
         const QString fieldName = QString::fromLatin1(field);
         const QString problem = FieldTextProblem(fieldName, text, separators);
-        Add(RecordText(record), fieldName, problem.mid(fieldName.size() + 1), line);
+        out.append({RecordText(record), fieldName, problem.mid(fieldName.size() + 1), line});
     }
     static QString RecordText(const QString &record) { return record; }
     template <class F>
@@ -143,55 +174,57 @@ private:
             }
     }
 
-    void CheckTexts()
+    // Reads the engine, the records and the lines, and writes only `out`: it runs beside the
+    // reading back.
+    void CheckTexts(QList<TSaveProblem> &out) const
     {
         using namespace RecordSeparators;
         const QString general = QStringLiteral("General");
-        Text(general, "Description", m_engine.Description(), Line, LineOf(QStringLiteral("Description")));
-        Text(general, "MapSet", m_set.MapSetFile, Line, LineOf(QStringLiteral("MapSet")));
+        Text(out, general, "Description", m_engine.Description(), Line, LineOf(QStringLiteral("Description")));
+        Text(out, general, "MapSet", m_set.MapSetFile, Line, LineOf(QStringLiteral("MapSet")));
         for (qsizetype i = 0; i < m_set.Alliances.size(); ++i) {
             const QString &name = m_set.Alliances[i];
-            Text([&] { return QStringLiteral("Alliance ") + name; }, "Name", name, Nation, LineOf(QStringLiteral("Alliance"), int(i)));
+            Text(out, [&] { return QStringLiteral("Alliance ") + name; }, "Name", name, Nation, LineOf(QStringLiteral("Alliance"), int(i)));
         }
         for (qsizetype i = 0; i < m_set.Nations.size(); ++i) {
             const TNation *n = m_set.Nations[i];
             const int line = LineOf(QStringLiteral("Nation"), int(i));
             const auto record = [n] { return NationRecord(n); };
-            Text(record, "Name", n->Name(), Nation, line);
-            Text(record, "Alliance", n->Alliance(), Nation, line);
-            Text(record, "Possessive", n->Possessive(), Nation, line);
-            Text(record, "Flag file", n->FlagFile(), Nation, line);
-            Text(record, "Default AI", n->AIScript(), Nation, line);
+            Text(out, record, "Name", n->Name(), Nation, line);
+            Text(out, record, "Alliance", n->Alliance(), Nation, line);
+            Text(out, record, "Possessive", n->Possessive(), Nation, line);
+            Text(out, record, "Flag file", n->FlagFile(), Nation, line);
+            Text(out, record, "Default AI", n->AIScript(), Nation, line);
         }
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         for (int j = 0; j < m_engine.ZoneCount(); ++j) {
             const QString &name = m_engine.Zones(j)->Name();
-            Text([&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, zoneLines.value(j));
+            Text(out, [&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, zoneLines.value(j));
         }
         const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
         for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
             const TRandomEvent *e = m_set.RandomEvents[i];
             const int line = eventLines.value(i);
             const auto record = [e] { return EventRecord(e); };
-            Text(record, "Title", e->Title, RandomEvent, line);
-            Text(record, "Description", e->Description, RandomEvent, line);
-            Text(record, "Picture", e->PictureFile, RandomEvent, line);
-            Text(record, "Trigger target", e->TriggerName, RandomEvent, line);
-            Text(record, "Affects target", e->AffectsTarget, RandomEvent, line);
-            Text(record, "Location target", e->LocationTarget, RandomEvent, line);
+            Text(out, record, "Title", e->Title, RandomEvent, line);
+            Text(out, record, "Description", e->Description, RandomEvent, line);
+            Text(out, record, "Picture", e->PictureFile, RandomEvent, line);
+            Text(out, record, "Trigger target", e->TriggerName, RandomEvent, line);
+            Text(out, record, "Affects target", e->AffectsTarget, RandomEvent, line);
+            Text(out, record, "Location target", e->LocationTarget, RandomEvent, line);
         }
         const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
         for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
             const TVictoryCondition *c = m_set.VictoryConditions[i];
             const int line = conditionLines.value(i);
             const auto record = [c] { return ConditionRecord(c); };
-            Text(record, "Applies to", c->AppliesTo, VictoryCondition, line);
-            Text(record, "Target", c->Target, VictoryCondition, line);
+            Text(out, record, "Applies to", c->AppliesTo, VictoryCondition, line);
+            Text(out, record, "Target", c->Target, VictoryCondition, line);
         }
         const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
         for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
             const TReinforcement *r = m_set.Reinforcements[i];
-            Text([r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement, reinforcementLines.value(i));
+            Text(out, [r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement, reinforcementLines.value(i));
         }
     }
 
