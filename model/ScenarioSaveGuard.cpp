@@ -320,16 +320,20 @@ private:
         const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
         std::vector<QList<TSaveProblem>> chunkProblems(size_t((zones + kChunk - 1) / kChunk));
         std::atomic<int> nextChunk{0};
-        const auto compareChunks = [&] {
+        // A scratch zone for each thread, made here: a zone refers to its engine through a
+        // guarded pointer, which is set up when the first one is made.
+        TBraskZone ownZone(&scratch, QString(), nullptr);
+        TBraskZone otherZone(&scratch, QString(), nullptr);
+        const auto compareChunks = [&](TBraskZone &zone) {
             for (int c; (c = nextChunk.fetch_add(1)) < int(chunkProblems.size());)
-                CompareZones(scratch, zoneLines, names, c * kChunk, std::min(zones, (c + 1) * kChunk), chunkProblems[size_t(c)]);
+                CompareZones(zone, zoneLines, names, c * kChunk, std::min(zones, (c + 1) * kChunk), chunkProblems[size_t(c)]);
         };
         std::exception_ptr failure;
         std::jthread other;
         if (zones >= kZonesWorthAThread)
             other = std::jthread([&] {
                 try {
-                    compareChunks();
+                    compareChunks(otherZone);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -342,7 +346,7 @@ private:
         records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
-        compareChunks();
+        compareChunks(ownZone);
         if (other.joinable())
             other.join();
         if (failure)
@@ -428,10 +432,10 @@ private:
         }
     }
 
-    // Compares the zone records from `begin` to before `end`. It reads the engines and the
-    // lines, and writes only `out` and a scratch zone of its own, so that two threads can
-    // compare chunks of zones at once.
-    void CompareZones(TBraskEngine &read, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
+    // Compares the zone records from `begin` to before `end`, each read into `scratch`. It
+    // reads the engines and the lines, and writes only `out` and `scratch`, so that two
+    // threads, each with a scratch zone of its own, can compare chunks of zones at once.
+    void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
                       QList<TSaveProblem> &out) const
     {
         const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
@@ -440,7 +444,6 @@ private:
         const auto Differs = [&Add](const QString &record, const QString &field, const QString &saved, const QString &readBack, int line) {
             Add(record, field, QStringLiteral("%1 would read back as %2").arg(saved, readBack), line);
         };
-        TBraskZone scratch(&read, QString(), nullptr);
         QSet<QPair<int, int>> borders;
         for (int j = begin; j < end; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
