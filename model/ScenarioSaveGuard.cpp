@@ -9,8 +9,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -356,9 +356,14 @@ private:
         m_problems += records;
     }
 
+    static QString ReadsBackAs(const QString &saved, const QString &read)
+    {
+        return QStringLiteral("%1 would read back as %2").arg(saved, read);
+    }
+
     void Differs(const QString &record, const QString &field, const QString &saved, const QString &read, int line)
     {
-        Add(record, field, QStringLiteral("%1 would read back as %2").arg(saved, read), line);
+        Add(record, field, ReadsBackAs(saved, read), line);
     }
 
     void CompareGeneral(const TBraskEngine &read)
@@ -442,7 +447,7 @@ private:
             out.append({record, field, message, line});
         };
         const auto Differs = [&Add](const QString &record, const QString &field, const QString &saved, const QString &readBack, int line) {
-            Add(record, field, QStringLiteral("%1 would read back as %2").arg(saved, readBack), line);
+            Add(record, field, ReadsBackAs(saved, readBack), line);
         };
         QSet<QPair<int, int>> borders;
         for (int j = begin; j < end; ++j) {
