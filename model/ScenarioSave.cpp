@@ -109,8 +109,8 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
     TTextLines lines;
     const qsizetype records = engine.ZoneCount() + set.RandomEvents.size() + set.VictoryConditions.size()
                             + set.Reinforcements.size();
-    // Room for records of a common length; a longer file moves its text a few times.
-    lines.Reserve(96 * records + 4096, 16 + set.Alliances.size() + set.Nations.size() + records);
+    // Room for the lines before the records; the records, encoded apart, are added at once.
+    lines.Reserve(4096, 16 + set.Alliances.size() + set.Nations.size());
     QString &text = lines.Text();
     const auto add = [&](QLatin1String key, QStringView value) {
         text += key;
@@ -173,6 +173,8 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
         zoneWriter.join();
     if (zoneFailure)
         std::rethrow_exception(zoneFailure);
+    lines.Reserve(lines.Text().size() + zoneLines.Text().size() + recordLines.Text().size() + 1024,
+                  lines.Count() + zoneLines.Count() + recordLines.Count() + 8);
     lines.AppendLines(zoneLines);
     lines.AppendLines(recordLines);
     QString research;
