@@ -24,18 +24,7 @@ protected:
         WriteTextLines(file, {QStringLiteral("Zone=0,0,100,0,100,100,0,100;West;0;1"),
                               QStringLiteral("Zone=100,0,200,0,200,100,100,100;East;0;0"),
                               QStringLiteral("Zone=0,100,200,100,200,190,0,190;Sea;1;")});
-        surface.SetColorPalette(&palette);
-        surface.SetBitDepth(TBitDepth::bd8);
-        surface.OnCreateZone = engine.ZoneFactory();
-        surface.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
-            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
-        };
-        engine.SetZoneSpriteSurface(&surface);
-        engine.Loaded();
-        surface.SetMapSetFile(file);
-        TNation *nation = engine.CreateNation();
-        nation->SetMajorPower(true);
-        engine.SetMajorPowerCount(1);
+        TNation *nation = ShowMap(engine, surface, file);
         west = engine.ZoneByName(QStringLiteral("West"));
         east = engine.ZoneByName(QStringLiteral("East"));
         sea = engine.ZoneByName(QStringLiteral("Sea"));
@@ -47,6 +36,25 @@ protected:
     }
 
     void TearDown() override { engine.SetZoneSpriteSurface(nullptr); }
+
+    // Shows the map set `file` on `surface` in 8 bits, with zones and sprites of `engine`, which
+    // gets one nation, a major power; answers it.
+    TNation *ShowMap(TBraskEngine &on, TZoneSpriteSurface &shown, const QString &file)
+    {
+        shown.SetColorPalette(&palette);
+        shown.SetBitDepth(TBitDepth::bd8);
+        shown.OnCreateZone = on.ZoneFactory();
+        shown.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
+            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
+        };
+        on.SetZoneSpriteSurface(&shown);
+        on.Loaded();
+        shown.SetMapSetFile(file);
+        TNation *nation = on.CreateNation();
+        nation->SetMajorPower(true);
+        on.SetMajorPowerCount(1);
+        return nation;
+    }
 
     QImage Frame()
     {
@@ -273,18 +281,7 @@ TEST_F(ZoneDrawing, LabelsRememberedBetweenFramesFollowEveryChange)
         // The same map and state on a new surface, whose sprites have drawn nothing yet.
         TBraskEngine freshEngine;
         TZoneSpriteSurface fresh;
-        fresh.SetColorPalette(&palette);
-        fresh.SetBitDepth(TBitDepth::bd8);
-        fresh.OnCreateZone = freshEngine.ZoneFactory();
-        fresh.OnCreateZoneSprite = [](TZoneSpriteSurface *, TZone *zone) -> std::unique_ptr<TZoneSprite> {
-            return std::make_unique<TBraskZoneSprite>(zone->AsBraskZone());
-        };
-        freshEngine.SetZoneSpriteSurface(&fresh);
-        freshEngine.Loaded();
-        fresh.SetMapSetFile(dir.filePath(QStringLiteral("draw.mapset")));
-        TNation *nation = freshEngine.CreateNation();
-        nation->SetMajorPower(true);
-        freshEngine.SetMajorPowerCount(1);
+        TNation *nation = ShowMap(freshEngine, fresh, dir.filePath(QStringLiteral("draw.mapset")));
         TBraskZone *freshWest = freshEngine.ZoneByName(QStringLiteral("West"));
         freshWest->SetOwner(nation);
         freshWest->SetOriginalOwner(nation);

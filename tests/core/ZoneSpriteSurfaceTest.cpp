@@ -68,6 +68,18 @@ QString TwoElementMap(const QTemporaryDir &dir, PatternBitmap a, PatternBitmap b
     return file;
 }
 
+// Surfaces compared frame by frame: the same map and palette, every frame drawn, colour 5 for
+// what is cleared.
+void ShowSameMap(std::initializer_list<TZoneSpriteSurface *> surfaces, const QString &file, TColorPalette &palette)
+{
+    for (TZoneSpriteSurface *s : surfaces) {
+        s->SetColorPalette(&palette);
+        s->SetMapSetFile(file);
+        s->SetSkipUnchangedFrames(false);
+        s->SetAutoBlankColorIndex(5);
+    }
+}
+
 } // namespace
 
 TEST(ZoneSpriteSurface, LoadsBackgroundZonesAndVirtualSize)
@@ -352,12 +364,7 @@ TEST(ZoneSpriteSurface, OnlyWhatTheElementsLeaveUncoveredIsClearedAndNothingEarl
     TColorPalette palette;
     // The surface under test, and one that clears every pixel before drawing.
     TZoneSpriteSurface surface, cleared;
-    for (TZoneSpriteSurface *s : {&surface, &cleared}) {
-        s->SetColorPalette(&palette);
-        s->SetMapSetFile(file);
-        s->SetSkipUnchangedFrames(false);
-        s->SetAutoBlankColorIndex(5);
-    }
+    ShowSameMap({&surface, &cleared}, file, palette);
     cleared.SetAutoBlank(true);
     const struct
     {
@@ -425,13 +432,9 @@ TEST(ZoneSpriteSurface, KeptBackgroundGivesTheFrameDrawnAfreshAfterEveryChange)
     TColorPalette palette;
     // The surface under test keeps its background; the other draws it in every frame.
     TZoneSpriteSurface surface, fresh;
-    for (TZoneSpriteSurface *s : {&surface, &fresh}) {
-        s->SetColorPalette(&palette);
-        s->SetMapSetFile(file);
-        s->SetSkipUnchangedFrames(false);
-        s->SetAutoBlankColorIndex(5);
+    ShowSameMap({&surface, &fresh}, file, palette);
+    for (TZoneSpriteSurface *s : {&surface, &fresh})
         s->SetBounds(0, 0, 96, 64);
-    }
     TSpriteEngine corner[2];
     const struct
     {
