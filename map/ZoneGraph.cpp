@@ -1,6 +1,7 @@
 #include "map/ZoneGraph.h"
 
 #include "model/StringUtils.h"
+#include "model/ZoneNameIndex.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ TZone *TZoneGraph::AddZoneLine(const QString &value)
     TZone *added = zone.get();
     m_positions.insert(added, int(m_zones.size()));
     m_zones.push_back(std::move(zone));
-    m_nameIndexValid = false;
+    ForgetNameIndex();
     ZoneAdded(added);
     return added;
 }
@@ -64,8 +65,7 @@ void TZoneGraph::ClearGraph()
     m_pathQueue.clear();
     m_links.clear();
     m_positions.clear();
-    m_nameIndex.clear();
-    m_nameIndexValid = false;
+    ForgetNameIndex();
     m_zones.clear();
 }
 
@@ -90,14 +90,21 @@ const TLink &TZoneGraph::Links(int index) const
 
 int TZoneGraph::ZoneIndexByName(const QString &name) const
 {
-    if (!m_nameIndexValid) {
-        m_nameIndex.clear();
-        m_nameIndex.reserve(qsizetype(m_zones.size()));
-        for (size_t i = m_zones.size(); i-- > 0;)
-            m_nameIndex.insert(m_zones[i]->Name(), int(i)); // the first zone of a name wins
-        m_nameIndexValid = true;
-    }
-    return m_nameIndex.value(name, -1);
+    return NameIndex()->Find(name);
+}
+
+std::shared_ptr<const TZoneNameIndex> TZoneGraph::NameIndex() const
+{
+    const std::lock_guard lock(m_nameIndexMutex);
+    if (!m_nameIndex)
+        m_nameIndex = std::make_shared<const TZoneNameIndex>(this);
+    return m_nameIndex;
+}
+
+void TZoneGraph::ForgetNameIndex()
+{
+    const std::lock_guard lock(m_nameIndexMutex);
+    m_nameIndex.reset();
 }
 
 TZone *TZoneGraph::Path(int index) const

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A neighbour field or link line that names no zone, or a neighbour index that is not an
@@ -24,6 +25,8 @@ private:
 // The zone graph of a map set: zones in the order of their "Zone" lines, links, neighbour
 // lists and the path search. It owns its zones and links. The zone surface derives from it
 // and adds the map's pictures.
+class TZoneNameIndex;
+
 class TZoneGraph : public QObject
 {
     Q_OBJECT
@@ -66,6 +69,10 @@ public:
     const TLink &Links(int index) const;
     // Map position of the first zone with exactly that name, -1 when none has it.
     int ZoneIndexByName(const QString &name) const;
+    // The zones by name, made once while the zones and their names stay as they are, so that
+    // reading a scenario and checking its save do not each go over every zone's name again.
+    // Safe to ask from any thread; an index handed out stays valid for its holder.
+    std::shared_ptr<const TZoneNameIndex> NameIndex() const;
 
     // Label-correcting search from `start` to `goal`; fills Path (empty when the goal
     // cannot be reached).
@@ -77,7 +84,7 @@ public:
     int StepCost(TZone *from, TZone *to);
 
     // Called by a zone whose name changed.
-    void ZoneRenamed() { m_nameIndexValid = false; }
+    void ZoneRenamed() { ForgetNameIndex(); }
     // Something a zone shows changed (its data, its owner's colour); none means any zone.
     // The surface draws its next frame.
     virtual void ZoneChanged(TZone *) {}
@@ -95,9 +102,11 @@ private:
     std::vector<TLink> m_links;
     std::vector<TZone *> m_path;
     std::vector<TZone *> m_pathQueue;
+    void ForgetNameIndex();
+
     QHash<const TZone *, int> m_positions;
-    mutable QHash<QString, int> m_nameIndex;
-    mutable bool m_nameIndexValid = false;
+    mutable std::mutex m_nameIndexMutex;
+    mutable std::shared_ptr<const TZoneNameIndex> m_nameIndex;
     quint16 m_colorIndexLand = 62;
     quint16 m_colorIndexSea = 218;
 };

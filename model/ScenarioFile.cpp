@@ -237,7 +237,7 @@ void TBraskEngine::ApplyZoneRecords()
     const bool noMap = ZoneCount() == 0;
     bool mapReported = false;
     int nationLine = 0;
-    const TZoneNameIndex zoneNames(m_surface);
+    const std::shared_ptr<const TZoneNameIndex> zoneNames = ZoneNameIndexOf(m_surface);
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
@@ -253,7 +253,7 @@ void TBraskEngine::ApplyZoneRecords()
         } else if (!zoneRecord.isNull()) {
             QStringView record = zoneRecord;
             const QStringView name = NextToken(record, QLatin1Char(';'));
-            const int position = zoneNames.Find(name);
+            const int position = zoneNames->Find(name);
             if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)

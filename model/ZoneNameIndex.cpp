@@ -39,3 +39,8 @@ int TZoneNameIndex::Find(QStringView name) const
             return m_slots[i].Position;
     return -1;
 }
+
+std::shared_ptr<const TZoneNameIndex> ZoneNameIndexOf(const TZoneGraph *graph)
+{
+    return graph ? graph->NameIndex() : std::make_shared<const TZoneNameIndex>(nullptr);
+}

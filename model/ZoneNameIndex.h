@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class TZoneGraph;
@@ -30,3 +31,6 @@ private:
     size_t m_mask = 0;
     std::vector<bool> m_first;
 };
+
+// The graph's own index, kept while its zones stay as they are; an empty index for no graph.
+std::shared_ptr<const TZoneNameIndex> ZoneNameIndexOf(const TZoneGraph *graph);
