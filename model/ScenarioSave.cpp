@@ -12,9 +12,13 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,7 +27,7 @@ void CheckReadableBack(TBraskEngine &engine, const TScenarioSaveSet &set)
     const QSet<const TNation *> saved(set.Nations.cbegin(), set.Nations.cend());
     QStringList problems;
     for (const TReinforcement *r : set.Reinforcements)
-        if (!r->Nation() || !saved.contains(r->Nation()))
+        if (const TNation *nation = r->Nation(); !nation || !saved.contains(nation))
             problems << QStringLiteral("reinforcement at %1 on impulse %2 has no nation").arg(r->ZoneName).arg(r->Impulse);
     for (int i = 0; i < engine.ZoneCount(); ++i) {
         const TBraskZone *zone = engine.Zones(i);
@@ -103,14 +107,93 @@ QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &se
     return EncodeScenarioText(engine, set).ToStringList();
 }
 
-TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
+namespace {
+
+// The scenario's lines, and when `fileBytes` is given, the bytes of its file in pieces: each
+// chunk of records is turned into bytes on the thread that encoded it.
+TTextLines EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QByteArray> *fileBytes)
 {
-    CheckReadableBack(engine, set);
+    // Owners are written as their nation's place in the file.
+    for (qsizetype p = 0; p < set.Nations.size(); ++p)
+        set.Nations[p]->SetIndex(int(p));
+    // The nations and the records are encoded in chunks, each into a text of its own, and put
+    // together in the file's order at the end. On a large scenario a second thread takes
+    // chunks too, from the start: the one checking the scenario first joins in once it is done.
+    constexpr qsizetype kChunk = 1000;
+    std::vector<std::function<void(TTextLines &)>> chunks;
+    const auto addChunks = [&](qsizetype count, qsizetype charactersEach, auto encodeOne) {
+        for (qsizetype begin = 0; begin < count; begin += kChunk)
+            chunks.push_back([=](TTextLines &out) {
+                const qsizetype end = std::min(count, begin + kChunk);
+                out.Reserve(charactersEach * (end - begin), end - begin);
+                for (qsizetype i = begin; i < end; ++i) {
+                    encodeOne(out.Text(), i);
+                    out.EndLine();
+                }
+            });
+    };
+    addChunks(set.Nations.size(), 256, [&set](QString &out, qsizetype i) {
+        out += QLatin1String("Nation=");
+        out += set.Nations[i]->Encode();
+    });
+    addChunks(engine.ZoneCount(), 96, [&engine](QString &out, qsizetype i) {
+        const TBraskZone *zone = engine.Zones(int(i));
+        out += QLatin1String("Zone=");
+        out += zone->Name();
+        out += QLatin1Char(';');
+        zone->EncodeTo(out);
+    });
+    const auto addRecords = [&](QLatin1String key, const auto &records) {
+        addChunks(records.size(), 64, [key, &records](QString &out, qsizetype i) {
+            out += key;
+            records[i]->EncodeTo(out);
+        });
+    };
+    addRecords(QLatin1String("RandomEvent="), set.RandomEvents);
+    addRecords(QLatin1String("VictoryCondition="), set.VictoryConditions);
+    addRecords(QLatin1String("Reinforcement="), set.Reinforcements);
+
+    std::vector<TTextLines> parts(chunks.size());
+    std::vector<QByteArray> partBytes(fileBytes ? chunks.size() : 0);
+    std::vector<std::exception_ptr> failures(chunks.size());
+    std::atomic<size_t> nextChunk{0};
+    const auto encodeChunks = [&] {
+        for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();) {
+            try {
+                chunks[c](parts[c]);
+                if (fileBytes)
+                    partBytes[c] = parts[c].AnsiFileBytes();
+            } catch (...) {
+                failures[c] = std::current_exception();
+            }
+        }
+    };
+    constexpr qsizetype kRecordsWorthAThread = 2000;
+    const qsizetype records = set.Nations.size() + engine.ZoneCount() + set.RandomEvents.size()
+                            + set.VictoryConditions.size() + set.Reinforcements.size();
+    {
+        std::jthread helper;
+        if (records >= kRecordsWorthAThread)
+            helper = std::jthread(encodeChunks);
+        try {
+            CheckReadableBack(engine, set);
+        } catch (...) {
+            nextChunk = chunks.size(); // the helper takes no further chunk
+            throw;
+        }
+        encodeChunks();
+    }
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+
     TTextLines lines;
-    const qsizetype records = engine.ZoneCount() + set.RandomEvents.size() + set.VictoryConditions.size()
-                            + set.Reinforcements.size();
-    // Room for the lines before the records; the records, encoded apart, are added at once.
-    lines.Reserve(4096, 16 + set.Alliances.size() + set.Nations.size());
+    qsizetype characters = 4096, count = 16 + set.Alliances.size();
+    for (const TTextLines &part : parts) {
+        characters += part.Text().size();
+        count += part.Count();
+    }
+    lines.Reserve(characters, count);
     QString &text = lines.Text();
     const auto add = [&](QLatin1String key, QStringView value) {
         text += key;
@@ -124,59 +207,10 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
     for (const QString &alliance : set.Alliances)
         add(QLatin1String("Alliance="), alliance);
     add(QLatin1String("NationCount="), QString::number(set.Nations.size()));
-    for (qsizetype p = 0; p < set.Nations.size(); ++p)
-        set.Nations[p]->SetIndex(int(p));
-    for (const TNation *nation : set.Nations)
-        add(QLatin1String("Nation="), nation->Encode());
-    // Each record is encoded straight into the text, after its key. The zone records of a
-    // large map are encoded on a second thread meanwhile.
-    TTextLines zoneLines;
-    const auto encodeZones = [&engine, &zoneLines] {
-        zoneLines.Reserve(96 * qsizetype(engine.ZoneCount()), engine.ZoneCount());
-        QString &out = zoneLines.Text();
-        for (int i = 0; i < engine.ZoneCount(); ++i) {
-            const TBraskZone *zone = engine.Zones(i);
-            out += QLatin1String("Zone=");
-            out += zone->Name();
-            out += QLatin1Char(';');
-            zone->EncodeTo(out);
-            zoneLines.EndLine();
-        }
-    };
-    constexpr int kZonesWorthAThread = 1000;
-    std::exception_ptr zoneFailure;
-    std::jthread zoneWriter;
-    if (engine.ZoneCount() >= kZonesWorthAThread)
-        zoneWriter = std::jthread([&] {
-            try {
-                encodeZones();
-            } catch (...) {
-                zoneFailure = std::current_exception();
-            }
-        });
-    else
-        encodeZones();
-    TTextLines recordLines;
-    recordLines.Reserve(64 * (records - engine.ZoneCount()), records - engine.ZoneCount());
-    const auto line = [&recordLines](QLatin1String key, const auto *record) {
-        recordLines.Text() += key;
-        record->EncodeTo(recordLines.Text());
-        recordLines.EndLine();
-    };
-    for (const TRandomEvent *event : set.RandomEvents)
-        line(QLatin1String("RandomEvent="), event);
-    for (const TVictoryCondition *condition : set.VictoryConditions)
-        line(QLatin1String("VictoryCondition="), condition);
-    for (const TReinforcement *reinforcement : set.Reinforcements)
-        line(QLatin1String("Reinforcement="), reinforcement);
-    if (zoneWriter.joinable())
-        zoneWriter.join();
-    if (zoneFailure)
-        std::rethrow_exception(zoneFailure);
-    lines.Reserve(lines.Text().size() + zoneLines.Text().size() + recordLines.Text().size() + 1024,
-                  lines.Count() + zoneLines.Count() + recordLines.Count() + 8);
-    lines.AppendLines(zoneLines);
-    lines.AppendLines(recordLines);
+    const qsizetype headLines = lines.Count();
+    for (const TTextLines &part : parts)
+        lines.AppendLines(part);
+    const qsizetype tailStart = lines.Count();
     QString research;
     for (const QString &cell : set.ResearchCells)
         research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');
@@ -186,7 +220,27 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
     add(QLatin1String("EngineOptions="), options);
     add(QLatin1String("Wrapping="), Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(",")));
+    if (fileBytes) {
+        // The lines before and after the records are few: they are turned into bytes here.
+        TTextLines head, tail;
+        for (qsizetype i = 0; i < headLines; ++i)
+            head.AppendLine(lines.Line(i));
+        for (qsizetype i = tailStart; i < lines.Count(); ++i)
+            tail.AppendLine(lines.Line(i));
+        fileBytes->clear();
+        fileBytes->append(head.AnsiFileBytes());
+        for (QByteArray &bytes : partBytes)
+            fileBytes->append(std::move(bytes));
+        fileBytes->append(tail.AnsiFileBytes());
+    }
     return lines;
+}
+
+} // namespace
+
+TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    return EncodeScenario(engine, set, nullptr);
 }
 
 QString FlagsFileName(const QString &scenarioFile)
@@ -253,7 +307,8 @@ bool FileHoldsBytes(const QString &fileName, const QByteArray &bytes)
 
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    const TTextLines lines = EncodeScenarioText(engine, set);
+    QList<QByteArray> fileBytes;
+    const TTextLines lines = EncodeScenario(engine, set, &fileBytes);
     // The new file is written and synced to the disk while the lines are checked; it takes the
     // scenario's name only once they have passed, and is thrown away otherwise.
     TStagedFileWrite write(set.ScenarioFile);
@@ -262,7 +317,7 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
     // then thrown away with `write`.
     std::jthread writer([&] {
         try {
-            writeError = write.Stage(lines.AnsiFileBytes());
+            writeError = write.Stage(fileBytes);
         } catch (const std::bad_alloc &) {
             write.Cancel();
             writeError = QStringLiteral("Cannot write file \"%1\": out of memory").arg(set.ScenarioFile);

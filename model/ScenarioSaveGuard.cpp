@@ -2,16 +2,19 @@
 
 #include "map/ZoneGraph.h"
 #include "model/BraskEngine.h"
+#include "model/BraskZone.h"
 #include "model/FieldText.h"
+#include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
 #include "model/ZoneNameIndex.h"
 
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,6 +38,37 @@ QString Quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
+
+// Zone records are compared in chunks of this many, the other records in larger ones; a
+// scenario of this many records is compared on two threads.
+constexpr int kZoneChunk = 250;
+constexpr qsizetype kRecordChunk = 1000;
+constexpr qsizetype kRecordsWorthAThread = 1000;
+
+// Records from Begin to before End of one kind, and what comparing them found.
+struct TCompareChunk
+{
+    enum TKind { Zones, Events, Conditions, Reinforcements };
+    TCompareChunk(TKind kind, int begin, int end) : Kind(kind), Begin(begin), End(end) {}
+    TKind Kind;
+    int Begin;
+    int End;
+    QList<TSaveProblem> Problems;
+    std::optional<TSaveProblem> Unreadable; // a line the loader would refuse
+};
+
+// One record of each kind that lines are read into, one set for each thread.
+struct TScratchRecords
+{
+    explicit TScratchRecords(TBraskEngine &engine)
+        : Zone(&engine, QString(), nullptr), Event(&engine), Condition(&engine), Reinforcement(&engine)
+    {
+    }
+    TBraskZone Zone;
+    TRandomEvent Event;
+    TVictoryCondition Condition;
+    TReinforcement Reinforcement;
+};
 
 class Guard
 {
@@ -310,50 +344,69 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return;
         }
-        // On a large map a second thread starts on the zone records at once, and this one joins
-        // in once it has compared the rest. The zones go in chunks, each with its own list of
-        // problems, so that the problems keep the order of the zones.
+        // The zone records and the other records are compared in chunks, each with its own list
+        // of problems so that the problems keep the file's order. On a large scenario a second
+        // thread takes chunks from the start, and this one joins in once it has compared the
+        // general lines and the nations.
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
-        constexpr int kZonesWorthAThread = 1000;
-        constexpr int kChunk = 250;
-        const TZoneNameIndex names(m_engine.ZoneSpriteSurface());
-        std::vector<QList<TSaveProblem>> chunkProblems(size_t((zones + kChunk - 1) / kChunk));
-        std::atomic<int> nextChunk{0};
-        // A scratch zone for each thread, made here: a zone refers to its engine through a
+        const std::shared_ptr<const TZoneNameIndex> names = ZoneNameIndexOf(m_engine.ZoneSpriteSurface());
+        std::vector<TCompareChunk> chunks;
+        for (int begin = 0; begin < zones; begin += kZoneChunk)
+            chunks.emplace_back(TCompareChunk::Zones, begin, std::min(zones, begin + kZoneChunk));
+        QList<TSaveProblem> recordCount;
+        if (!RecordCountsReadBack())
+            Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
+        else {
+            const auto addRecords = [&chunks](TCompareChunk::TKind kind, qsizetype count) {
+                for (qsizetype begin = 0; begin < count; begin += kRecordChunk)
+                    chunks.emplace_back(kind, int(begin), int(std::min(count, begin + kRecordChunk)));
+            };
+            addRecords(TCompareChunk::Events, m_set.RandomEvents.size());
+            addRecords(TCompareChunk::Conditions, m_set.VictoryConditions.size());
+            addRecords(TCompareChunk::Reinforcements, m_set.Reinforcements.size());
+        }
+        recordCount.swap(m_problems);
+        std::atomic<size_t> nextChunk{0};
+        // Scratch records for each thread, made here: a zone refers to its engine through a
         // guarded pointer, which is set up when the first one is made.
-        TBraskZone ownZone(&scratch, QString(), nullptr);
-        TBraskZone otherZone(&scratch, QString(), nullptr);
-        const auto compareChunks = [&](TBraskZone &zone) {
-            for (int c; (c = nextChunk.fetch_add(1)) < int(chunkProblems.size());)
-                CompareZones(zone, zoneLines, names, c * kChunk, std::min(zones, (c + 1) * kChunk), chunkProblems[size_t(c)]);
+        TScratchRecords own(scratch), other(scratch);
+        const auto compareChunks = [&](TScratchRecords &records) {
+            for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();)
+                Compare(chunks[c], records, zoneLines, *names);
         };
         std::exception_ptr failure;
-        std::jthread other;
-        if (zones >= kZonesWorthAThread)
-            other = std::jthread([&] {
+        std::jthread helper;
+        if (zones + m_set.RandomEvents.size() + m_set.VictoryConditions.size() + m_set.Reinforcements.size()
+            >= kRecordsWorthAThread)
+            helper = std::jthread([&] {
                 try {
-                    compareChunks(otherZone);
+                    compareChunks(other);
                 } catch (...) {
                     failure = std::current_exception();
                 }
             });
-        // A record line that cannot be read is the one problem reported, as when a whole
-        // file is read; the records are compared first for that, and listed last.
-        if (!CompareRecords(scratch))
-            return;
-        QList<TSaveProblem> records;
-        records.swap(m_problems);
         CompareGeneral(scratch);
         CompareNations(scratch);
-        compareChunks(ownZone);
-        if (other.joinable())
-            other.join();
+        compareChunks(own);
+        if (helper.joinable())
+            helper.join();
         if (failure)
             std::rethrow_exception(failure);
-        for (const QList<TSaveProblem> &chunk : chunkProblems)
-            m_problems += chunk;
-        m_problems += records;
+        // A record line that cannot be read is the one problem reported, as when a whole file
+        // is read.
+        for (const TCompareChunk &chunk : chunks)
+            if (chunk.Unreadable) {
+                m_problems = {*chunk.Unreadable};
+                return;
+            }
+        for (const TCompareChunk &chunk : chunks)
+            if (chunk.Kind == TCompareChunk::Zones)
+                m_problems += chunk.Problems;
+        m_problems += recordCount;
+        for (const TCompareChunk &chunk : chunks)
+            if (chunk.Kind != TCompareChunk::Zones)
+                m_problems += chunk.Problems;
     }
 
     static QString ReadsBackAs(const QString &saved, const QString &read)
@@ -521,19 +574,42 @@ private:
     // The record on `line` of the written file, its key and "=" taken off.
     QStringView RecordLine(int line, QStringView key) const { return m_lines[line - 1].mid(key.size() + 1); }
 
-    bool CompareRecords(TBraskEngine &read)
+    bool RecordCountsReadBack() const
     {
-        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
-        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
-        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
-        if (eventLines.size() != m_set.RandomEvents.size() || conditionLines.size() != m_set.VictoryConditions.size()
-            || reinforcementLines.size() != m_set.Reinforcements.size()) {
-            Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
-            return true;
+        return m_lineOf.value(u"RandomEvent").size() == m_set.RandomEvents.size()
+            && m_lineOf.value(u"VictoryCondition").size() == m_set.VictoryConditions.size()
+            && m_lineOf.value(u"Reinforcement").size() == m_set.Reinforcements.size();
+    }
+
+    void Compare(TCompareChunk &chunk, TScratchRecords &scratch, const QList<int> &zoneLines,
+                 const TZoneNameIndex &names) const
+    {
+        switch (chunk.Kind) {
+        case TCompareChunk::Zones:
+            CompareZones(scratch.Zone, zoneLines, names, chunk.Begin, chunk.End, chunk.Problems);
+            break;
+        case TCompareChunk::Events:
+            CompareEvents(scratch.Event, chunk);
+            break;
+        case TCompareChunk::Conditions:
+            CompareConditions(scratch.Condition, chunk);
+            break;
+        case TCompareChunk::Reinforcements:
+            CompareReinforcements(scratch.Reinforcement, chunk);
+            break;
         }
-        TRandomEvent event(&read);
-        for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
-            event.Decode(RecordLine(eventLines[i], u"RandomEvent"));
+    }
+
+    static void NotTheSame(TCompareChunk &chunk, const QString &record, int line)
+    {
+        chunk.Problems.append({record, QString(), QStringLiteral("the record would not read back the same"), line});
+    }
+
+    void CompareEvents(TRandomEvent &event, TCompareChunk &chunk) const
+    {
+        const QList<int> &lines = *m_lineOf.constFind(u"RandomEvent");
+        for (int i = chunk.Begin; i < chunk.End; ++i) {
+            event.Decode(RecordLine(lines[i], u"RandomEvent"));
             const TRandomEvent *e = m_set.RandomEvents[i];
             const bool same = e->Affects == event.Affects && e->Classes == event.Classes && e->Description == event.Description
                            && e->Location == event.Location && e->EventType == event.EventType && e->Duration == event.Duration
@@ -541,31 +617,37 @@ private:
                            && e->AffectsTarget == event.AffectsTarget && e->LocationTarget == event.LocationTarget
                            && e->Title == event.Title && e->Trigger == event.Trigger;
             if (!same)
-                Add(EventRecord(e), QString(), QStringLiteral("the record would not read back the same"), eventLines[i]);
+                NotTheSame(chunk, EventRecord(e), lines[i]);
         }
-        TVictoryCondition condition(&read);
-        for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
-            condition.Decode(RecordLine(conditionLines[i], u"VictoryCondition"));
+    }
+
+    void CompareConditions(TVictoryCondition &condition, TCompareChunk &chunk) const
+    {
+        const QList<int> &lines = *m_lineOf.constFind(u"VictoryCondition");
+        for (int i = chunk.Begin; i < chunk.End; ++i) {
+            condition.Decode(RecordLine(lines[i], u"VictoryCondition"));
             const TVictoryCondition *c = m_set.VictoryConditions[i];
             if (c->AppliesTo != condition.AppliesTo || c->AppliesToNation != condition.AppliesToNation || c->Kind != condition.Kind
                 || c->Target != condition.Target || c->Value != condition.Value)
-                Add(ConditionRecord(c), QString(), QStringLiteral("the record would not read back the same"), conditionLines[i]);
+                NotTheSame(chunk, ConditionRecord(c), lines[i]);
         }
-        TReinforcement reinforcement(&read);
-        for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
-            const int line = reinforcementLines[i];
-            // Read as the loader reads the line, and refused as it refuses it: the problems
-            // found so far give way to that one.
+    }
+
+    void CompareReinforcements(TReinforcement &reinforcement, TCompareChunk &chunk) const
+    {
+        const QList<int> &lines = *m_lineOf.constFind(u"Reinforcement");
+        for (int i = chunk.Begin; i < chunk.End; ++i) {
+            const int line = lines[i];
+            // Read as the loader reads the line, and refused as it refuses it: that problem
+            // stands alone.
             try {
                 reinforcement.Decode(RecordLine(line, u"Reinforcement"));
             } catch (const EFieldError &e) {
-                m_problems.clear();
-                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement ") + e.Field(), e.Message(), line);
-                return false;
+                chunk.Unreadable = TSaveProblem{QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement ") + e.Field(), e.Message(), line};
+                return;
             } catch (const EBraskError &e) {
-                m_problems.clear();
-                Add(QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement"), e.Message(), line);
-                return false;
+                chunk.Unreadable = TSaveProblem{QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement"), e.Message(), line};
+                return;
             }
             const TReinforcement *c = m_set.Reinforcements[i];
             const TReinforcement &r = reinforcement;
@@ -574,9 +656,8 @@ private:
             for (int t = 0; same && t < UnitTypeCount; ++t)
                 same = c->Forces(t) == r.Forces(t);
             if (!same)
-                Add(ReinforcementRecord(c), QString(), QStringLiteral("the record would not read back the same"), line);
+                NotTheSame(chunk, ReinforcementRecord(c), line);
         }
-        return true;
     }
 
     TBraskEngine &m_engine;

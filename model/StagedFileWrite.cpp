@@ -6,11 +6,14 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -45,23 +48,47 @@ QString SetAside(const QString &fileName, const QString &pending)
     return original.errorString();
 }
 
+#ifdef Q_OS_UNIX
+// Closes a file on a thread of its own. The file system frees the blocks of a file whose last
+// name is gone when it is closed, which for a large file takes as long as the rest of a commit.
+// The thread of the close before is joined first; the last one when the program ends.
+void CloseInBackground(int fd)
+{
+    static std::mutex mutex;
+    static std::jthread closer;
+    const std::lock_guard lock(mutex);
+    if (closer.joinable())
+        closer.join();
+    closer = std::jthread([fd] { ::close(fd); });
+}
+#endif
+
 } // namespace
 
 TStagedFileWrite::TStagedFileWrite(const QString &fileName) : m_fileName(fileName), m_file(fileName) {}
 
 QString TStagedFileWrite::Stage(const QByteArray &bytes)
 {
+    return Stage(QList<QByteArray>{bytes});
+}
+
+QString TStagedFileWrite::Stage(const QList<QByteArray> &pieces)
+{
     // The data may sit in the device's buffer until commit, and commit does not report a
     // failure to write that buffer out: flush first and check.
-    if (!m_file.open(QIODevice::WriteOnly) || m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+    bool written = m_file.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; written && i < pieces.size(); ++i)
+        written = m_file.write(pieces[i]) == pieces[i].size();
+    if (!written || !m_file.flush()) {
         const QString reason = m_file.errorString();
         m_file.cancelWriting();
         return CannotWrite(m_fileName, reason);
     }
 #ifdef Q_OS_UNIX
     // Waiting for the disk here rather than in the commit lets a caller overlap the wait with
-    // its own work; the commit's own sync then finds nothing left to write.
-    if (::fdatasync(m_file.handle()) != 0) {
+    // its own work. The file's times go with its bytes, so that the commit's own sync finds
+    // nothing left to write.
+    if (::fsync(m_file.handle()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         m_file.cancelWriting();
         return CannotWrite(m_fileName, reason);
@@ -101,8 +128,17 @@ QString TStagedFileWrite::Commit(const QString &backupFile)
     }
     if (pending.isEmpty())
         return QString();
+#ifdef Q_OS_UNIX
+    // The backup before this one is held open while the new backup takes its name, and let go
+    // on another thread: freeing its blocks does not keep the caller waiting.
+    const int replacedBackup = ::open(QFile::encodeName(backupFile).constData(), O_RDONLY | O_CLOEXEC);
+#endif
     std::error_code ec;
     std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
+#ifdef Q_OS_UNIX
+    if (replacedBackup >= 0)
+        CloseInBackground(replacedBackup);
+#endif
     if (ec) {
         QFile::remove(pending);
         return QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSaveFile>
 #include <QString>
 
@@ -17,6 +18,8 @@ public:
 
     // Answers an error text naming the file, empty on success.
     QString Stage(const QByteArray &bytes);
+    // The same for bytes in pieces, written one after the other.
+    QString Stage(const QList<QByteArray> &pieces);
     // Raises EFileError naming the file when the content could not be put in place or the
     // previous content could not be set aside before; answers a warning (empty when none)
     // when the new content is in place but the backup could not take its name afterwards.

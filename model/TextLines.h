@@ -20,6 +20,7 @@ public:
 
     // The text of the line being written, after every line closed so far.
     QString &Text() { return m_text; }
+    const QString &Text() const { return m_text; }
     // Closes the line being written.
     void EndLine() { m_ends.append(m_text.size()); }
     void AppendLine(QStringView line)

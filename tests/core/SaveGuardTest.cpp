@@ -426,6 +426,65 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
     EXPECT_EQ(QDir().entryList({u"Out.brkscen*"_s}, QDir::Files), QStringList({u"Out.brkscen"_s})) << "no temporary file is left";
 }
 
+// Thousands of records of each kind are compared in chunks on two threads: a save reads back
+// the same, records that would read back differently are all found in the file's order, and a
+// line the loader would refuse is the one problem reported, wherever it stands.
+TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
+{
+    TScenarioParams params;
+    params.Map.Columns = 10;
+    params.Map.Rows = 10;
+    params.Map.WriteBitmaps = false;
+    params.WriteSideFiles = false;
+    params.RandomEvents = 2500;
+    params.VictoryConditions = 1200;
+    params.Reinforcements = 2500;
+    InFolder folder(dir.path());
+    const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
+    TLoadedScenario scenario;
+    scenario.Load(file);
+    TBraskEngine &e = scenario.Engine;
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    ASSERT_EQ(set.Reinforcements.size(), 2500);
+    SaveScenario(e, set);
+    TLoadedScenario reread;
+    reread.Load(u"Out.brkscen"_s);
+    EXPECT_EQ(QJsonDocument(ComparableScenarioJson(reread.Engine)).toJson().toStdString(),
+              QJsonDocument(ComparableScenarioJson(e)).toJson().toStdString());
+
+    // The lines are those of the records as they were; the records then change.
+    QStringList lines = EncodeScenarioLines(e, set);
+    set.RandomEvents[5]->Value += 1;
+    set.RandomEvents[2400]->Value += 1;
+    set.VictoryConditions[1100]->Value += 1;
+    set.Reinforcements[1500]->Impulse += 1;
+    const QList<TSaveProblem> problems = FindSaveProblems(e, set, lines);
+    const QStringList expected = {u"Random event "_s + set.RandomEvents[5]->Title,
+                                  u"Random event "_s + set.RandomEvents[2400]->Title,
+                                  u"Victory condition "_s + set.VictoryConditions[1100]->Describe(),
+                                  u"Reinforcement "_s + set.Reinforcements[1500]->Describe()};
+    QStringList found;
+    for (const TSaveProblem &problem : problems)
+        found << problem.Record;
+    EXPECT_EQ(found, expected);
+    for (qsizetype i = 1; i < problems.size(); ++i)
+        EXPECT_GT(problems[i].Line, problems[i - 1].Line);
+
+    // A reinforcement line naming no nation, far into the records.
+    qsizetype refused = -1, seen = 0;
+    for (qsizetype i = 0; i < lines.size() && refused < 0; ++i)
+        if (lines[i].startsWith(u"Reinforcement="_s) && seen++ == 2200)
+            refused = i;
+    ASSERT_GE(refused, 0);
+    QStringList fields = lines[refused].split(u',');
+    fields[2] = u"99"_s;
+    lines[refused] = fields.join(u',');
+    const QList<TSaveProblem> alone = FindSaveProblems(e, set, lines);
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(alone.first().Line, int(refused + 1));
+    EXPECT_EQ(alone.first().Field, u"Reinforcement nation"_s);
+}
+
 // Research thresholds are saved as 16 bits: cells outside 0 to 65535 are refused, naming the
 // group; a cell that is no number saves as 100.
 TEST_F(SaveGuardTest, ResearchThresholdsOutside16BitsAreRefused)
