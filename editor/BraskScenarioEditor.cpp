@@ -5,6 +5,7 @@
 #include "editor/RecoveryCopy.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
+#include "editor/StartupMemory.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QApplication>
@@ -40,6 +41,22 @@ void ReportFirstFrameAndQuit(TfrmMain &frmMain)
     poll->start(1);
 }
 
+// Without a session bus named in the environment, the D-Bus library would start one itself by
+// forking the editor and running dbus-launch. A bus started that way offers none of the
+// services the toolkit asks it for (a global menu, accessibility, which finds its own bus
+// through the display), and the fork makes every page of the editor's memory copy-on-write,
+// so that each page written afterwards faults once more. Where no bus is named and the usual
+// per-user bus is absent, the editor says there is none.
+void NoSessionBusAutolaunch()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + u"/bus"_s))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 } // namespace
 
 int RunScenarioEditor(int argc, char **argv)
@@ -48,7 +65,12 @@ int RunScenarioEditor(int argc, char **argv)
     // the OpenGL libraries for windows that never use them is a good part of the start-up.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    NoSessionBusAutolaunch();
+    // Memory for the window and the scenario is made ready on a second core while the toolkit
+    // connects to the display.
+    TStartupMemory memory(16 << 20);
     QApplication app(argc, argv);
+    memory.Finish();
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
     // Unsaved changes are copied every interval and when the editor is killed or crashes;
