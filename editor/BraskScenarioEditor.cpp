@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,9 @@ int RunScenarioEditor(int argc, char **argv)
     TStartupMemory memory(16 << 20);
     QApplication app(argc, argv);
     memory.Finish();
+    // The font database is filled on a second thread while the window is built: the window's
+    // first text then waits only for what is left of it.
+    std::jthread fontDatabase([] { (void)QFontDatabase::families(); });
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
     // Unsaved changes are copied every interval and when the editor is killed or crashes;
