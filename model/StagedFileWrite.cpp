@@ -131,7 +131,7 @@ QString TStagedFileWrite::Commit(const QString &backupFile)
 #ifdef Q_OS_UNIX
     // The backup before this one is held open while the new backup takes its name, and let go
     // on another thread: freeing its blocks does not keep the caller waiting.
-    const int replacedBackup = ::open(QFile::encodeName(backupFile).constData(), O_RDONLY | O_CLOEXEC);
+    const int replacedBackup = ::open(QFile::encodeName(backupFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 #endif
     std::error_code ec;
     std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
