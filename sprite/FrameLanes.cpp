@@ -44,22 +44,11 @@ struct Job
 };
 
 // The helper thread: waits for a job, runs its lane and reports it done. It is started at
-// the first call and stopped when the program ends.
+// the first call and lives as long as the program, as do the caches its drawing fills (the
+// font engines of its thread among them): it waits for work until the program ends.
 class LaneHelper
 {
 public:
-    ~LaneHelper()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-
     // Offers `job` to the helper; false when the helper is taken by another caller.
     bool TryStart(Job *job)
     {
@@ -101,9 +90,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || (m_job && !m_begun); });
-            if (m_stopping)
-                return;
+            m_wake.wait(lock, [this] { return m_job && !m_begun; });
             Job *job = m_job;
             m_begun = true;
             lock.unlock();
@@ -123,14 +110,13 @@ private:
     bool m_begun = false;
     bool m_done = false;
     std::exception_ptr m_error;
-    bool m_stopping = false;
     std::thread m_thread;
 };
 
 LaneHelper &Helper()
 {
-    static LaneHelper helper;
-    return helper;
+    static LaneHelper *helper = new LaneHelper; // never freed: its thread waits to the end
+    return *helper;
 }
 
 } // namespace
