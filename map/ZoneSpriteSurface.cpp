@@ -7,8 +7,8 @@
 #include "sprite/OffscreenCanvas.h"
 
 #include <QFile>
-#include <QFontMetrics>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QRegion>
 #include <climits>
 #include <cmath>
