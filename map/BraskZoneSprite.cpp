@@ -6,10 +6,12 @@
 #include "sprite/Bitmap8.h"
 #include "sprite/OffscreenCanvas.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -59,11 +61,20 @@ const QColor &Olive() { static const QColor c(128, 128, 0); return c; }
 const QColor &Red() { static const QColor c(255, 0, 0); return c; }
 
 // The buffer the label texts are written into, kept between calls: once it has grown,
-// drawing a frame's thousands of texts allocates nothing. Used on the window thread only.
-QString &LabelText()
+// drawing a frame's thousands of texts allocates nothing. One per lane of drawing.
+QString &LabelText(int lane)
 {
-    static QString text;
-    return text;
+    static QString texts[OffscreenCanvas::kLanes];
+    return texts[lane];
+}
+
+// The rows a text of the label's fonts takes.
+qint32 TextRows()
+{
+    static const qint32 rows = std::max({QFontMetrics(MapSmallFont()).height(),
+                                         QFontMetrics(MapSmallUnderlinedFont()).height(),
+                                         QFontMetrics(MapLabelFont()).height()});
+    return rows;
 }
 
 // `text` set to prefix, the number in decimal and suffix.
@@ -132,7 +143,7 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
         const int spacing = (5 - zone->BorderValue(b)) * 5;
         if (spacing <= 0 || !neighbor)
             continue; // values above 4 have no spacing: no boxes
-        for (const int e : SharedEdges(neighbor)) {
+        for (const int e : SharedEdges(canvas ? canvas->Lane() : 0, neighbor)) {
             const auto edge = zone->Edge(e);
             const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
             const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
@@ -147,9 +158,10 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
     }
 }
 
-const std::vector<int> &TBraskZoneSprite::SharedEdges(const TZone *neighbor)
+const std::vector<int> &TBraskZoneSprite::SharedEdges(int lane, const TZone *neighbor)
 {
-    for (const auto &[zone, edges] : m_sharedEdges)
+    auto &shared = m_lanes[lane].SharedEdges;
+    for (const auto &[zone, edges] : shared)
         if (zone == neighbor)
             return edges;
     std::vector<int> edges;
@@ -160,8 +172,19 @@ const std::vector<int> &TBraskZoneSprite::SharedEdges(const TZone *neighbor)
             if (SameEdge(edge, neighbor->Edge(f)))
                 edges.push_back(e);
     }
-    m_sharedEdges.emplace_back(neighbor, std::move(edges));
-    return m_sharedEdges.back().second;
+    shared.emplace_back(neighbor, std::move(edges));
+    return shared.back().second;
+}
+
+bool TBraskZoneSprite::LaneRows(qint32 &top, qint32 &bottom) const
+{
+    // Below the outline's rows: the label's line (texts, the capital's flag) from the zone's
+    // first point, and the markers at its spots, which lie inside the zone: an icon of 16 rows
+    // from a row above the spot, then its count 15 rows below the spot or "[more]" 20 below.
+    const ZoneIcons &icons = Icons();
+    const qint32 flag = icons.Set ? icons.CapitalFlag.Canvas.Height() : 0;
+    OutlineRows(std::max(flag, 20 + TextRows()), top, bottom);
+    return true;
 }
 
 void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
@@ -172,7 +195,8 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     const int oy = OffsetY();
     const bool revealed = RevealAll || (engine && engine->ShowAllDetails()) || zone->IsSeen();
     ZoneIcons &icons = Icons();
-    QString &text = LabelText();
+    QString &text = LabelText(canvas->Lane());
+    LabelMemos &memos = m_lanes[canvas->Lane()].Memos;
 
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
@@ -198,36 +222,36 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             };
             if (zone->Capital()) {
                 // Drawn underlined, not through the memo, which then holds nothing to reuse.
-                m_memos.NameShown = QString();
-                m_memos.NamePlain = false;
+                memos.NameShown = QString();
+                memos.NamePlain = false;
                 canvas->TextOut(x, y, nameText());
                 canvas->Font = MapSmallFont();
                 // The width is that of the plain font, not of the underlined one drawn.
                 x += canvas->TextWidth(text);
             } else {
                 // The same name is the same string: the memo holds the zone's name's text.
-                const bool same = m_memos.NamePlain && name.constData() == m_memos.NameShown.constData()
-                    && name.size() == m_memos.NameShown.size();
-                m_memos.NameShown = name;
-                m_memos.NamePlain = true;
-                x += canvas->TextOut(x, y, m_memos.Name, same, nameText);
+                const bool same = memos.NamePlain && name.constData() == memos.NameShown.constData()
+                    && name.size() == memos.NameShown.size();
+                memos.NameShown = name;
+                memos.NamePlain = true;
+                x += canvas->TextOut(x, y, memos.Name, same, nameText);
             }
         }
         canvas->Font = MapSmallFont();
         canvas->FontColor = Black();
         if (const qint32 value = zone->Value(); value >= 1) {
             canvas->Brush.Color = White();
-            const bool same = value == m_memos.ValueShown;
-            m_memos.ValueShown = value;
-            x += canvas->TextOut(x, y, m_memos.Value, same,
+            const bool same = value == memos.ValueShown;
+            memos.ValueShown = value;
+            x += canvas->TextOut(x, y, memos.Value, same,
                                  [&]() -> const QString & { return SpacedNumber(text, u" ", value, u" "); });
         }
         const int resources = int(std::trunc(zone->Resources()));
         if (revealed && resources != 0) {
             canvas->Brush.Color = zone->Resources() < 0 ? Red() : Olive();
-            const bool same = resources == m_memos.ResourcesShown;
-            m_memos.ResourcesShown = resources;
-            x += canvas->TextOut(x, y, m_memos.Resources, same,
+            const bool same = resources == memos.ResourcesShown;
+            memos.ResourcesShown = resources;
+            x += canvas->TextOut(x, y, memos.Resources, same,
                                  [&]() -> const QString & { return SpacedNumber(text, u" R", resources, u" "); });
         }
     }
@@ -258,9 +282,9 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         if (count != kNoCount) {
             const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
             canvas->FontColor = landInSea ? Aqua() : White();
-            if (m_memos.Counts.size() <= size_t(nextSpot))
-                m_memos.Counts.resize(size_t(nextSpot) + 1, {kNoCount, {}});
-            auto &[shown, memo] = m_memos.Counts[size_t(nextSpot)];
+            if (memos.Counts.size() <= size_t(nextSpot))
+                memos.Counts.resize(size_t(nextSpot) + 1, {kNoCount, {}});
+            auto &[shown, memo] = memos.Counts[size_t(nextSpot)];
             const bool same = shown == count;
             shown = count;
             canvas->TextOut(spot.x(), spot.y() + 15, memo, same,
@@ -309,6 +333,6 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
         const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
                                                    std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
         static const QString more = QStringLiteral("[more]");
-        canvas->TextOut(last.x(), last.y() + 20, m_memos.More, true, []() -> const QString & { return more; });
+        canvas->TextOut(last.x(), last.y() + 20, memos.More, true, []() -> const QString & { return more; });
     }
 }

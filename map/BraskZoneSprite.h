@@ -21,6 +21,10 @@ public:
 
     void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
     void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
+    // What the sprite keeps while drawing (label memos, shared edges) is kept per lane of the
+    // canvas; its rows reach below the outline by the label's height and down to the counts
+    // and "[more]" under its marker spots.
+    bool LaneRows(qint32 &top, qint32 &bottom) const override;
 
     // The seven pictures (8-bit, widths multiples of 4): factory, resource, the 320 x 128
     // unit strip, capital flag, port, airfield, rocket.
@@ -34,10 +38,9 @@ private:
     // The edges of this zone that a neighbour's outline shares, by index, one entry per
     // matching edge of the neighbour. Outlines never change, so each neighbour's list is
     // found once, when a defended border with it is first drawn.
-    const std::vector<int> &SharedEdges(const TZone *neighbor);
+    const std::vector<int> &SharedEdges(int lane, const TZone *neighbor);
 
     TBraskZone *m_braskZone;
-    std::vector<std::pair<const TZone *, std::vector<int>>> m_sharedEdges;
 
     // What the label's texts showed when last drawn, with their memos: a text whose value
     // is unchanged is drawn without being built or looked up again.
@@ -51,5 +54,11 @@ private:
         // Per marker spot: the count shown there.
         std::vector<std::pair<qint64, OffscreenCanvas::TTextMemo>> Counts;
     };
-    LabelMemos m_memos;
+    // What one lane of drawing keeps: each lane is drawn by one thread at a time.
+    struct Lane
+    {
+        LabelMemos Memos;
+        std::vector<std::pair<const TZone *, std::vector<int>>> SharedEdges;
+    };
+    Lane m_lanes[OffscreenCanvas::kLanes];
 };

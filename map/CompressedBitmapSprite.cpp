@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -382,21 +383,30 @@ QRect TCompressedBitmapSprite::OpaqueScreenRect(const TDIBCanvas &dibCanvas) con
     return QRect(int(l), int(t), int(r - l), int(b - t));
 }
 
+bool TCompressedBitmapSprite::LaneRows(qint32 &top, qint32 &bottom) const
+{
+    const qint64 y = qint64(GetPosition().y()) - (Surface ? Surface->OffsetY() : 0);
+    const qint64 height = m_bitmap ? m_bitmap->Height : 0;
+    top = qint32(std::clamp<qint64>(y, INT_MIN, INT_MAX));
+    bottom = qint32(std::clamp<qint64>(y + height, INT_MIN, INT_MAX));
+    return true;
+}
+
 void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox,
                                          int oy, TDIBCanvas &canvas)
 {
     if (canvas.BitDepth() != TBitDepth::bd8 || canvas.BottomUp() || !canvas.Bits()
         || bitmap.Width <= 0 || bitmap.RunCount <= 0)
         return;
-    const qint32 W = canvas.Width(), H = canvas.Height();
+    const qint32 W = canvas.Width();
     uchar *bits = canvas.Bits();
     const qint32 width = bitmap.Width;
     const qint64 dx = qint64(sx) - ox, dy = qint64(sy) - oy;
     if (dx >= W || dx + width <= 0)
         return;
     // The bitmap's rows in view: the walk starts at the first and ends after the last.
-    const qint64 firstRow = std::max<qint64>(0, -dy);
-    const qint64 endRow = std::min<qint64>(bitmap.Height, H - dy);
+    const qint64 firstRow = std::max<qint64>(0, canvas.BandTop() - dy);
+    const qint64 endRow = std::min<qint64>(bitmap.Height, canvas.BandBottom() - dy);
     if (firstRow >= endRow)
         return;
     // Where a row of the bitmap ends in view. A run ending well before it is written as one

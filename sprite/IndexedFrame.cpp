@@ -1,5 +1,7 @@
 #include "sprite/IndexedFrame.h"
 
+#include "sprite/FrameLanes.h"
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -36,16 +38,26 @@ struct Rows
     qsizetype TargetStride;
 };
 
+// Runs `convert(from, to)` over the output rows in two lanes, in eight bands of rows.
+template <class Convert>
+void InTwoLanes(int rows, Convert convert)
+{
+    constexpr int kBands = 8;
+    RunInTwoLanes(kBands, [&](int, int band) { convert(rows * band / kBands, rows * (band + 1) / kBands); });
+}
+
 void Convert100(const QImage &frame, const Colours &colours, QImage &target)
 {
-    const int w = frame.width(), h = frame.height();
+    const int w = frame.width();
     const Rows rows(frame, target);
-    for (int y = 0; y < h; ++y) {
-        const uchar *s = rows.Source + y * rows.SourceStride;
-        auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
-        for (int x = 0; x < w; ++x)
-            t[x] = colours[s[x]];
-    }
+    InTwoLanes(frame.height(), [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uchar *s = rows.Source + y * rows.SourceStride;
+            auto *t = reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride);
+            for (int x = 0; x < w; ++x)
+                t[x] = colours[s[x]];
+        }
+    });
 }
 
 // What halving reads instead of the palette, rebuilt only when the palette changes:
@@ -232,28 +244,34 @@ HalveRowFn g_halveRow = FastestHalvingLoop();
 
 void Convert50(const QImage &frame, const Colours &colours, QImage &target)
 {
-    thread_local HalvingTables tables;
-    tables.Update(colours);
-    const int w = target.width(), h = target.height();
+    const int w = target.width();
     const Rows rows(frame, target);
-    for (int y = 0; y < h; ++y) {
-        const uchar *s0 = rows.Source + 2 * y * rows.SourceStride;
-        g_halveRow(tables, s0, s0 + rows.SourceStride, reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride),
-                   0, w);
-    }
+    const HalveRowFn halveRow = g_halveRow;
+    InTwoLanes(target.height(), [&](int from, int to) {
+        // Each thread keeps its own tables.
+        thread_local HalvingTables tables;
+        tables.Update(colours);
+        for (int y = from; y < to; ++y) {
+            const uchar *s0 = rows.Source + 2 * y * rows.SourceStride;
+            halveRow(tables, s0, s0 + rows.SourceStride, reinterpret_cast<QRgb *>(rows.Out + y * rows.TargetStride), 0,
+                     w);
+        }
+    });
 }
 
 void Convert200(const QImage &frame, const Colours &colours, QImage &target)
 {
-    const int w = frame.width(), h = frame.height();
+    const int w = frame.width();
     const Rows rows(frame, target);
-    for (int y = 0; y < h; ++y) {
-        const uchar *s = rows.Source + y * rows.SourceStride;
-        auto *t = reinterpret_cast<QRgb *>(rows.Out + 2 * y * rows.TargetStride);
-        for (int x = 0; x < w; ++x)
-            t[2 * x] = t[2 * x + 1] = colours[s[x]];
-        std::memcpy(rows.Out + (2 * y + 1) * rows.TargetStride, t, size_t(2 * w) * sizeof(QRgb));
-    }
+    InTwoLanes(frame.height(), [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uchar *s = rows.Source + y * rows.SourceStride;
+            auto *t = reinterpret_cast<QRgb *>(rows.Out + 2 * y * rows.TargetStride);
+            for (int x = 0; x < w; ++x)
+                t[2 * x] = t[2 * x + 1] = colours[s[x]];
+            std::memcpy(rows.Out + (2 * y + 1) * rows.TargetStride, t, size_t(2 * w) * sizeof(QRgb));
+        }
+    });
 }
 
 } // namespace

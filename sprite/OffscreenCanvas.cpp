@@ -1,5 +1,6 @@
 #include "sprite/OffscreenCanvas.h"
 
+#include "sprite/FrameLanes.h"
 #include "sprite/ShortFill.h"
 
 #include <QHash>
@@ -9,14 +10,18 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-OffscreenCanvas::OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable)
-    : m_pixels(pixels), m_colorTable(colorTable)
+OffscreenCanvas::OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable, int lane)
+    : m_pixels(pixels), m_colorTable(colorTable), m_lane(std::clamp(lane, 0, kLanes - 1))
 {
 }
 
@@ -110,7 +115,10 @@ void OffscreenCanvas::PaintCovered(QRect bounds, quint16 value,
         paint(painter);
     }
     const int bpp = m_pixels->BytesPerPixel();
-    for (int my = 0; my < mask.height(); ++my) {
+    // The mask covers the shape as the whole canvas clips it; only the band's rows are written.
+    const int firstRow = std::max(0, m_pixels->BandTop() - bounds.top());
+    const int endRow = std::min(mask.height(), m_pixels->BandBottom() - bounds.top());
+    for (int my = firstRow; my < endRow; ++my) {
         const auto *cover = reinterpret_cast<const QRgb *>(mask.constScanLine(my));
         uchar *row = m_pixels->RowAddress(bounds.top() + my) + qsizetype(bounds.left()) * bpp;
         for (int mx = 0; mx < mask.width(); ++mx) {
@@ -231,23 +239,52 @@ struct TextPicture
 
 namespace {
 
-// Used on the window thread only, as all drawing is.
+// Shared by the window thread and the lanes that draw a frame with it (see FrameLanes.h):
+// lookups are made under a lock, and a picture stays where it was made until the generation
+// changes. Pictures dropped while lanes may still be drawing them are kept until the lanes
+// are done (FreeRetired).
 class TextPictureCache
 {
 public:
     // `font` is the canvas's font as set; the pictures are drawn with `drawing`, made from it
     // only when the font is new. Labels switch between a few shared fonts, which compare
-    // equal at once, so a lookup costs one hash of the text.
+    // equal at once, so a lookup costs one hash of the text. `generation`, when given, is set
+    // to the generation at which the picture was found.
     template <class DrawingFontOf>
-    const TextPicture &Get(const QFont &font, const QString &text, DrawingFontOf drawingFontOf)
+    const TextPicture &Get(const QFont &font, const QString &text, DrawingFontOf drawingFontOf,
+                           quint64 *generation = nullptr)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!InTwoLanes())
+            m_retired.clear();
+        const TextPicture &picture = Find(font, text, drawingFontOf);
+        if (generation)
+            *generation = m_generation.load(std::memory_order_relaxed);
+        return picture;
+    }
+
+    // Frees the pictures dropped while lanes were drawing; call when none is.
+    void FreeRetired()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_retired.clear();
+    }
+
+    // Changes whenever a picture may have been freed or moved: a picture found at one
+    // generation stays where it is until the generation changes.
+    quint64 Generation() const { return m_generation.load(std::memory_order_acquire); }
+
+private:
+    template <class DrawingFontOf>
+    const TextPicture &Find(const QFont &font, const QString &text, DrawingFontOf drawingFontOf)
     {
         if (m_current == m_fonts.end() || !(m_current->Font == font)) {
             m_current = std::find_if(m_fonts.begin(), m_fonts.end(),
                                      [&font](const FontPictures &f) { return f.Font == font; });
             if (m_current == m_fonts.end()) {
                 if (m_fonts.size() >= 16) {
+                    Retire(m_fonts.front().Pictures);
                     m_fonts.pop_front();
-                    ++m_generation;
                 }
                 m_fonts.push_back({font, drawingFontOf(font), {}});
                 m_current = std::prev(m_fonts.end());
@@ -255,23 +292,27 @@ public:
         }
         auto it = m_current->Pictures.constFind(text);
         if (it != m_current->Pictures.constEnd())
-            return *it;
+            return **it;
         if (m_count >= 8192) {
             // A bound on memory; the texts in view come back at once.
             for (FontPictures &f : m_fonts)
-                f.Pictures.clear();
+                Retire(f.Pictures);
             m_count = 0;
         }
         ++m_count;
-        ++m_generation; // an insertion may move every picture of the table
-        return *m_current->Pictures.insert(text, Make(m_current->Drawing, text));
+        return **m_current->Pictures.insert(text, std::make_shared<const TextPicture>(Make(m_current->Drawing, text)));
     }
 
-    // Changes whenever a picture may have been freed or moved: a picture found at one
-    // generation stays where it is until the generation changes.
-    quint64 Generation() const { return m_generation; }
+    using PictureTable = QHash<QString, std::shared_ptr<const TextPicture>>;
 
-private:
+    // Drops a table's pictures; memos that hold them see a new generation.
+    void Retire(PictureTable &pictures)
+    {
+        m_retired.push_back(std::move(pictures));
+        pictures = PictureTable();
+        m_generation.fetch_add(1, std::memory_order_release);
+    }
+
     static TextPicture Make(const QFont &font, const QString &text)
     {
         const QFontMetrics metrics(font);
@@ -330,12 +371,14 @@ private:
     {
         QFont Font;
         QFont Drawing;
-        QHash<QString, TextPicture> Pictures;
+        PictureTable Pictures;
     };
+    std::mutex m_mutex;
     std::list<FontPictures> m_fonts;
     std::list<FontPictures>::iterator m_current = m_fonts.end();
     qsizetype m_count = 0;
-    quint64 m_generation = 1;
+    std::atomic<quint64> m_generation{1};
+    std::vector<PictureTable> m_retired;
 };
 
 // Writes `value` into the pixels of `row` whose mask byte is 0xFF, leaving the others;
@@ -375,9 +418,7 @@ bool OffscreenCanvas::MemoValid(const TTextMemo &memo) const
 
 void OffscreenCanvas::Remember(TTextMemo &memo, const QString &text)
 {
-    TextPictureCache &cache = TextPictures();
-    memo.Picture = &cache.Get(Font, text, DrawingFontOf);
-    memo.Generation = cache.Generation(); // read after the lookup, which may change it
+    memo.Picture = &TextPictures().Get(Font, text, DrawingFontOf, &memo.Generation);
 }
 
 int OffscreenCanvas::DrawPicture(const TextPicture &picture, int x, int y)
@@ -393,8 +434,8 @@ int OffscreenCanvas::DrawPicture(const TextPicture &picture, int x, int y)
     const int left = x + picture.Origin.x();
     const int top = y + picture.Origin.y();
     const int width = m_pixels->Width();
-    const int firstRow = std::max(0, -top);
-    const int endRow = std::min(picture.Size.height(), m_pixels->Height() - top);
+    const int firstRow = std::max(0, m_pixels->BandTop() - top);
+    const int endRow = std::min(picture.Size.height(), m_pixels->BandBottom() - top);
     if (firstRow >= endRow || left + picture.InkRight <= 0 || left + picture.InkLeft >= width)
         return picture.Advance;
     const bool clipped = left + picture.InkLeft < 0 || left + picture.InkRight > width;
@@ -428,6 +469,11 @@ int OffscreenCanvas::DrawPicture(const TextPicture &picture, int x, int y)
         }
     }
     return picture.Advance;
+}
+
+void OffscreenCanvas::FreeRetiredPictures()
+{
+    TextPictures().FreeRetired();
 }
 
 int OffscreenCanvas::TextWidth(const QString &text) const

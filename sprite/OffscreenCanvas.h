@@ -37,7 +37,12 @@ public:
     };
 
     // `pixels` must outlive the canvas; `colorTable` gives the colours of the 8-bit indexes.
-    OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable);
+    // `lane` is the lane of drawing the canvas is used in (see FrameLanes.h): canvases of
+    // different lanes may draw at once on two threads; those of one lane are used by one
+    // thread at a time. Callers that keep state while drawing keep it per lane.
+    OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable, int lane = 0);
+    static constexpr int kLanes = 2;
+    int Lane() const { return m_lane; }
 
     TPen Pen;
     TBrush Brush;
@@ -83,6 +88,8 @@ public:
         return DrawPicture(*memo.Picture, x, y);
     }
     int TextWidth(const QString &text) const;
+    // Frees the kept text pictures dropped while lanes were drawing; called once they are done.
+    static void FreeRetiredPictures();
     int TextHeight(const QString &text) const;
     QSize TextExtent(const QString &text) const { return {TextWidth(text), TextHeight(text)}; }
 
@@ -114,4 +121,5 @@ private:
     std::array<RecentColour, 4> m_recent{};
     size_t m_recentNext = 0;
     QPoint m_penPos;
+    int m_lane = 0;
 };

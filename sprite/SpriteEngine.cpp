@@ -1,5 +1,6 @@
 #include "sprite/SpriteEngine.h"
 
+#include "sprite/FrameLanes.h"
 #include "sprite/OffscreenCanvas.h"
 #include "sprite/SpriteSurface.h"
 
@@ -198,6 +199,8 @@ void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas
         return;
     const TRect clip = canvas ? canvas->ClipRect()
                               : TRect{0, 0, dibCanvas->Width(), dibCanvas->Height()};
+    if (canvas && !Yield && RenderInLanes(*dibCanvas, clip))
+        return;
     // Index-based: a Yield may let handlers add sprites, which only join at the next Update.
     for (size_t i = 0; i < m_sprites.size(); ++i) {
         TSprite *sprite = m_sprites[i].get();
@@ -208,6 +211,45 @@ void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas
         if (!m_spriteSurface)
             return;
     }
+}
+
+bool TSpriteEngine::RenderInLanes(const TDIBCanvas &dibCanvas, const TRect &clip)
+{
+    OffscreenCanvas *lanes[2] = {m_spriteSurface->LaneCanvas(0), m_spriteSurface->LaneCanvas(1)};
+    for (OffscreenCanvas *lane : lanes) {
+        // The lanes' canvases must be views of this very frame buffer.
+        const TDIBCanvas *pixels = lane ? lane->DibCanvas() : nullptr;
+        if (!pixels || pixels->Bits() != dibCanvas.Bits() || pixels->Width() != dibCanvas.Width()
+            || pixels->Height() != dibCanvas.Height() || pixels->BitDepth() != dibCanvas.BitDepth()
+            || pixels->BottomUp() != dibCanvas.BottomUp())
+            return false;
+    }
+    m_laneSprites.clear();
+    for (const auto &owned : m_sprites) {
+        TSprite *sprite = owned.get();
+        if (!sprite->Visible || !SpriteMeetsClip(sprite->ScreenRect(), clip))
+            continue;
+        LaneSprite drawn{sprite, 0, 0};
+        if (!sprite->LaneRows(drawn.Top, drawn.Bottom))
+            return false;
+        m_laneSprites.push_back(drawn);
+    }
+    // The frame in bands of about 500 rows: few enough that a sprite seldom reaches two, enough
+    // that a lane held up by another program holds up only a part. Each band draws, in the
+    // engine's order, the sprites that may reach its rows, kept to them.
+    const qint32 height = dibCanvas.Height();
+    const int bands = std::clamp(height / 500, 2, 8);
+    RunInTwoLanes(bands, [&](int lane, int band) {
+        OffscreenCanvas *canvas = lanes[lane];
+        TDIBCanvas *pixels = canvas->DibCanvas();
+        const qint32 top = qint32(qint64(height) * band / bands), bottom = qint32(qint64(height) * (band + 1) / bands);
+        pixels->SetRowBand(top, bottom);
+        for (const LaneSprite &drawn : m_laneSprites)
+            if (drawn.Top < bottom && drawn.Bottom > top)
+                drawn.Sprite->Render(canvas, pixels);
+    });
+    OffscreenCanvas::FreeRetiredPictures();
+    return true;
 }
 
 void TSpriteEngine::CheckCollisions()

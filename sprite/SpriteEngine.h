@@ -76,6 +76,18 @@ protected:
     void Notification(TComponent *component, TOperation operation) override;
 
 private:
+    // Draws the sprites meeting `clip` in the surface's two lanes, when every one of them can
+    // be drawn so; false, drawing nothing, otherwise.
+    bool RenderInLanes(const TDIBCanvas &dibCanvas, const TRect &clip);
+
+    // A sprite to draw in lanes, and the rows it may reach.
+    struct LaneSprite
+    {
+        TSprite *Sprite;
+        qint32 Top, Bottom;
+    };
+    std::vector<LaneSprite> m_laneSprites; // kept between frames: drawing allocates nothing
+
     TSpriteSurface *m_spriteSurface = nullptr;
     std::vector<std::unique_ptr<TSprite>> m_sprites;
     std::vector<std::unique_ptr<TSprite>> m_pendingAdds;
