@@ -2,6 +2,7 @@
 // band's rows as the same call leaves the whole canvas, and every other row untouched, in
 // each pixel size and row order, through both views of the frame.
 #include "GuiApplication.h"
+#include "SpriteTestSupport.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/DIBCanvas.h"
 #include "sprite/OffscreenCanvas.h"
@@ -24,22 +25,10 @@ QList<QRgb> Palette()
     return colours;
 }
 
-// A frame of varied pixels, so that a pixel written where it should not be shows.
-struct Frame
+// The frames the drawings are made on.
+struct Frame : TPatternedFrame
 {
-    Frame(TBitDepth depth, bool bottomUp) : memory(size_t(kWidth * kHeight * 2))
-    {
-        canvas.SetBitDepth(depth);
-        canvas.SetWidth(kWidth);
-        canvas.SetHeight(kHeight);
-        canvas.SetBottomUp(bottomUp);
-        canvas.SetBits(memory.data());
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                canvas.SetPixel(x, y, quint16((x * 7 + y * 13) % 200 + 1));
-    }
-    std::vector<uchar> memory;
-    TDIBCanvas canvas;
+    Frame(TBitDepth depth, bool bottomUp) : TPatternedFrame(depth, kWidth, kHeight, bottomUp) {}
 };
 
 // A 12 x 6 source picture for the copies, its corner colour transparent.

@@ -1,6 +1,7 @@
 // Text drawn from the kept text pictures against the same text painted straight onto the
 // frame, wherever it lies: inside, across each side, far off, in 8 and 16 bits.
 #include "GuiApplication.h"
+#include "SpriteTestSupport.h"
 #include "sprite/DIBCanvas.h"
 #include "sprite/OffscreenCanvas.h"
 
@@ -24,22 +25,10 @@ QList<QRgb> Palette()
     return colours;
 }
 
-// A frame whose pixels all differ from the text colours and vary, so that a pixel written
-// where it should not be, or left where it should be written, shows.
-struct Frame
+// The frames the text is drawn on.
+struct Frame : TPatternedFrame
 {
-    explicit Frame(TBitDepth depth) : memory(size_t(kWidth * kHeight * 2))
-    {
-        canvas.SetBitDepth(depth);
-        canvas.SetWidth(kWidth);
-        canvas.SetHeight(kHeight);
-        canvas.SetBits(memory.data());
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                canvas.SetPixel(x, y, quint16((x * 7 + y * 13) % 200 + 1));
-    }
-    std::vector<uchar> memory;
-    TDIBCanvas canvas;
+    explicit Frame(TBitDepth depth) : TPatternedFrame(depth, kWidth, kHeight) {}
 };
 
 QFont Font(int pixels, bool underline, bool bold)

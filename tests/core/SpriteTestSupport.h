@@ -8,6 +8,27 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
+
+// A frame of varied pixels, all other than the colours the tests draw with, so that a pixel
+// written where it should not be, or left where it should be written, shows.
+struct TPatternedFrame
+{
+    TPatternedFrame(TBitDepth depth, int width, int height, bool bottomUp = false)
+        : memory(size_t(width) * size_t(height) * 2)
+    {
+        canvas.SetBitDepth(depth);
+        canvas.SetWidth(width);
+        canvas.SetHeight(height);
+        canvas.SetBottomUp(bottomUp);
+        canvas.SetBits(memory.data());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                canvas.SetPixel(x, y, quint16((x * 7 + y * 13) % 200 + 1));
+    }
+    std::vector<uchar> memory;
+    TDIBCanvas canvas;
+};
 
 // A rectangular sprite that fills its window rectangle with one colour and records what
 // happens to it.
