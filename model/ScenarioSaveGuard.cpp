@@ -355,9 +355,9 @@ private:
         for (int begin = 0; begin < zones; begin += kZoneChunk)
             chunks.emplace_back(TCompareChunk::Zones, begin, std::min(zones, begin + kZoneChunk));
         QList<TSaveProblem> recordCount;
-        if (!RecordCountsReadBack())
-            Add(QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0);
-        else {
+        if (!RecordCountsReadBack()) {
+            recordCount.append({QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0});
+        } else {
             const auto addRecords = [&chunks](TCompareChunk::TKind kind, qsizetype count) {
                 for (qsizetype begin = 0; begin < count; begin += kRecordChunk)
                     chunks.emplace_back(kind, int(begin), int(std::min(count, begin + kRecordChunk)));
@@ -366,7 +366,6 @@ private:
             addRecords(TCompareChunk::Conditions, m_set.VictoryConditions.size());
             addRecords(TCompareChunk::Reinforcements, m_set.Reinforcements.size());
         }
-        recordCount.swap(m_problems);
         std::atomic<size_t> nextChunk{0};
         // Scratch records for each thread, made here: a zone refers to its engine through a
         // guarded pointer, which is set up when the first one is made.
