@@ -377,16 +377,23 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
     }
 }
 
+// A generated scenario on a map of columns x rows zones, written without bitmaps or side files.
+static TScenarioParams WithoutBitmaps(int columns, int rows)
+{
+    TScenarioParams params;
+    params.Map.Columns = columns;
+    params.Map.Rows = rows;
+    params.Map.WriteBitmaps = false;
+    params.WriteSideFiles = false;
+    return params;
+}
+
 // A map large enough that its zone records are written and compared beside the other records:
 // a save reads back the same, and problems anywhere among the zones are all found, in the
 // order of the zones, with the file left as it was.
 TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 {
-    TScenarioParams params;
-    params.Map.Columns = 50;
-    params.Map.Rows = 30;
-    params.Map.WriteBitmaps = false;
-    params.WriteSideFiles = false;
+    TScenarioParams params = WithoutBitmaps(50, 30);
     InFolder folder(dir.path());
     const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
     TLoadedScenario scenario;
@@ -431,11 +438,7 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 // line the loader would refuse is the one problem reported, wherever it stands.
 TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
 {
-    TScenarioParams params;
-    params.Map.Columns = 10;
-    params.Map.Rows = 10;
-    params.Map.WriteBitmaps = false;
-    params.WriteSideFiles = false;
+    TScenarioParams params = WithoutBitmaps(10, 10);
     params.RandomEvents = 2500;
     params.VictoryConditions = 1200;
     params.Reinforcements = 2500;
