@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <thread>
+#include <vector>
 
 // Gets heap memory ready for the editor's first allocations on a second thread while the
 // window is being set up. A page of fresh memory costs a page fault when first written; on a
@@ -23,7 +24,9 @@ public:
     bool Finish();
 
 private:
-    void *m_block = nullptr;
+    static constexpr std::size_t kMmapThreshold = 4 << 20;
+    static constexpr std::size_t kPiece = kMmapThreshold / 2;
+    std::vector<void *> m_pieces;
     std::thread m_thread;
     bool m_present = false;
 };

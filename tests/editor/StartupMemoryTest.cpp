@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/resource.h>
 #endif
 
@@ -28,9 +29,13 @@ TEST(StartupMemory, AllocationsAfterItFindTheirPagesPresent)
 #if !defined(__linux__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "measured with the system allocator on Linux";
 #else
-    TStartupMemory memory(8 << 20);
+    constexpr std::size_t kBlock = 8 << 20;
+    const std::size_t freeBefore = mallinfo2().fordblks;
+    TStartupMemory memory(kBlock);
     if (!memory.Finish())
         GTEST_SKIP() << "this kernel cannot make memory present ahead";
+    // The block stays with the heap as free memory, instead of being handed back to the system.
+    EXPECT_GE(mallinfo2().fordblks, freeBefore + kBlock * 3 / 4);
     constexpr std::size_t kImage = 2 << 20; // 512 pages
     const long before = PageFaultsOfThisThread();
     char *image = static_cast<char *>(std::malloc(kImage));
