@@ -120,6 +120,24 @@ void BM_LoadApply(benchmark::State &state)
 }
 BENCHMARK(BM_LoadApply)->Unit(benchmark::kMillisecond);
 
+// The load's two steps: reading the file into the engine, and applying its zone records to
+// the map that is loaded.
+void BM_ReadScenario(benchmark::State &state)
+{
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    TimeAgainstFloor(state, [&] { scenario.Engine.SetScenarioFile(Large().file); });
+}
+BENCHMARK(BM_ReadScenario)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyZoneRecords(benchmark::State &state)
+{
+    TLoadedScenario scenario;
+    scenario.Load(Large().file);
+    TimeAgainstFloor(state, [&] { scenario.Engine.ApplyZoneRecords(); });
+}
+BENCHMARK(BM_ApplyZoneRecords)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeLines(benchmark::State &state)
 {
     TLoadedScenario scenario;
