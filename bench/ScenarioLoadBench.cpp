@@ -104,10 +104,21 @@ void BM_LoadApplySave(benchmark::State &state)
 {
     TLoadedScenario scenario;
     scenario.Load(Large().file);
+    // The two halves' shares, taken inside the timed loop: a load right after a save takes
+    // longer here than the load timed alone below.
+    qint64 loadNs = 0, saveNs = 0, runs = 0;
     TimeAgainstFloor(state, [&] {
+        QElapsedTimer timer;
+        timer.start();
         scenario.Load(Large().file);
+        loadNs += timer.nsecsElapsed();
+        timer.restart();
         SaveScenario(scenario.Engine, scenario.SaveSet(SavedFile()));
+        saveNs += timer.nsecsElapsed();
+        ++runs;
     });
+    state.counters["load_ms"] = double(loadNs) / 1e6 / double(std::max<qint64>(runs, 1));
+    state.counters["save_ms"] = double(saveNs) / 1e6 / double(std::max<qint64>(runs, 1));
 }
 BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 
