@@ -8,9 +8,10 @@
 // window is being set up. A page of fresh memory costs a page fault when first written; on a
 // virtual machine a fault costs many times what writing the page does, and a starting editor
 // writes thousands of pages. The block is made present in a few calls and given back to the
-// heap by Finish, where the allocations that follow find its pages ready. Large images up to a few
-// megabytes are taken from the heap too, and freed memory is kept for reuse, instead of each
-// image mapping fresh pages. Does nothing where the system cannot make memory present ahead.
+// heap by Finish, where the allocations that follow find its pages ready. Large images up to
+// a few megabytes are taken from the heap too, and freed memory is kept for reuse, instead of
+// each image mapping fresh pages. Does nothing where the system cannot make memory present
+// ahead.
 class TStartupMemory
 {
 public:

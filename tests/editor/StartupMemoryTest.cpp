@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
-#include <malloc.h>
 #include <sys/resource.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace {
@@ -26,8 +28,8 @@ long PageFaultsOfThisThread()
 // block, without a page fault for each page first written.
 TEST(StartupMemory, AllocationsAfterItFindTheirPagesPresent)
 {
-#if !defined(__linux__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "measured with the system allocator on Linux";
+#if !defined(__linux__) || !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "measured with the GNU C library's allocator on Linux";
 #else
     constexpr std::size_t kBlock = 8 << 20;
     const std::size_t freeBefore = mallinfo2().fordblks;
