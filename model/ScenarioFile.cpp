@@ -238,6 +238,7 @@ void TBraskEngine::ApplyZoneRecords()
     bool mapReported = false;
     int nationLine = 0;
     const std::shared_ptr<const TZoneNameIndex> zoneNames = ZoneNameIndexOf(m_surface);
+    int nextPosition = 0; // where the next record's zone stands when the file is in map order
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
@@ -253,7 +254,7 @@ void TBraskEngine::ApplyZoneRecords()
         } else if (!zoneRecord.isNull()) {
             QStringView record = zoneRecord;
             const QStringView name = NextToken(record, QLatin1Char(';'));
-            const int position = zoneNames->Find(name);
+            const int position = zoneNames->Find(name, nextPosition);
             if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)
@@ -263,6 +264,7 @@ void TBraskEngine::ApplyZoneRecords()
             TBraskZone *zone = Zones(position);
             AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
             zoneLines[size_t(position)] = lineNumber;
+            nextPosition = position + 1;
         } else if (!nationRecord.isNull()) {
             const int k = nationLine++;
             AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(nationRecord); });

@@ -1,4 +1,5 @@
 #include "map/ZoneGraph.h"
+#include "model/ZoneNameIndex.h"
 
 #include "QtPrinters.h"
 
@@ -278,6 +279,36 @@ TEST(ZoneGraphTest, NameLookupFindsTheFirstZoneAndFollowsRenames)
     graph.Zones(0)->SetName(u"Renamed"_s);
     EXPECT_EQ(graph.ZoneIndexByName(u"Twin"_s), 1);
     EXPECT_EQ(graph.ZoneIndexByName(u"Renamed"_s), 0);
+}
+
+// A lookup that is told where the zone likely stands answers as one that is not: the first
+// zone of the name, wherever the guess points.
+TEST(ZoneGraphTest, NameLookupWithAGuessAnswersTheFirstZoneOfTheName)
+{
+    TZoneGraph graph;
+    graph.AddZoneLine(Square(0, 0, u"A"_s, 0));
+    graph.AddZoneLine(Square(10, 0, u"Twin"_s, 0));
+    graph.AddZoneLine(Square(20, 0, u"Twin"_s, 0));
+    graph.AddZoneLine(Square(30, 0, u"Ab"_s, 0));
+    const TZoneNameIndex index(&graph);
+    const struct
+    {
+        QString name;
+        int likely;
+        int expected;
+    } cases[] = {
+        {u"Twin"_s, 1, 1},  // the guess is right
+        {u"Twin"_s, 2, 1},  // the guess is a later zone of the same name
+        {u"Ab"_s, 0, 3},    // the guess's name begins the same
+        {u"A"_s, 3, 0},     // the guess's name is longer
+        {u"Ab"_s, 4, 3},    // the guess is past the last zone
+        {u"Ab"_s, -1, 3},
+        {u"Missing"_s, 0, -1},
+        {QString(), 0, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(index.Find(c.name, c.likely), c.expected) << c.name.toStdString() << " at " << c.likely;
+    EXPECT_EQ(TZoneNameIndex(nullptr).Find(u"A"_s, 0), -1);
 }
 
 TEST(ZoneGraphTest, TheZoneFactoryMakesTheZones)
