@@ -8,7 +8,6 @@
 #include "model/ScenarioSave.h"
 #include "model/ZoneNameIndex.h"
 
-#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -160,35 +159,21 @@ private:
     static QString RecordText(const F &record) { return record(); }
 
     // A quick look for any character that may not stand in the field; FieldTextProblem,
-    // which names the character, has the last word. Printable ASCII characters that are no
-    // separator, the most of every text, are passed by one bit test.
+    // which names the character, has the last word. Every separator is one character, and
+    // printable ASCII characters that are not it, the most of every text, pass. The loop has
+    // no early exit, so that the compiler runs it on many characters at once.
     static bool HasForbiddenCharacter(const QString &text, QStringView separators)
     {
-        quint64 low = (quint64(1) << u'\r') | (quint64(1) << u'\n'); // suspect characters 0 to 63
-        quint64 high = 0;                                             // and 64 to 127
-        bool wideSeparator = false;
-        for (const QChar sep : separators) {
-            const char16_t u = sep.unicode();
-            if (u < 64)
-                low |= quint64(1) << u;
-            else if (u < 128)
-                high |= quint64(1) << (u - 64);
-            else
-                wideSeparator = true;
+        Q_ASSERT(separators.size() <= 1);
+        const char16_t separator = separators.isEmpty() ? u'\0' : separators.front().unicode();
+        const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+        bool suspect = false;
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            const char16_t u = data[i];
+            // Below a blank, the control characters 127 to 159, beyond Latin-1, the separator.
+            suspect |= ((char16_t(u - 0x20) >= 0x5F) & ((u < 0xA0) | (u > 0xFF))) | (u == separator);
         }
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            bool suspect;
-            if (u < 64)
-                suspect = (low >> u) & 1;
-            else if (u < 128)
-                suspect = (high >> (u - 64)) & 1;
-            else
-                suspect = u < 0xA0 || u > 0xFF || (wideSeparator && separators.contains(c));
-            if (suspect)
-                return !FieldTextProblem(QString(), text, separators).isEmpty();
-        }
-        return false;
+        return suspect && !FieldTextProblem(QString(), text, separators).isEmpty();
     }
 
     static QString NationRecord(const TNation *n) { return QStringLiteral("Nation ") + n->Name(); }
@@ -323,22 +308,30 @@ private:
         // The scratch engine reads everything but the records of zones, events, victory
         // conditions and reinforcements, whose lines are read below one at a time into one
         // record of each kind: thousands of records need no objects of their own (and the
-        // scratch engine, which has no map, could not apply zone records). Their lines are
-        // left empty here, so every other line keeps its number.
-        QStringList general(m_lines.size());
+        // scratch engine, which has no map, could not apply zone records). It is given the
+        // other lines alone, in the file's order; `generalLines` maps their places back to
+        // the file's line numbers.
+        std::vector<int> generalLines;
         for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it) {
             const QStringView key = it.key();
             if (key == u"Zone" || key == u"RandomEvent" || key == u"VictoryCondition" || key == u"Reinforcement"
                 || key == u"ResearchGroups")
                 continue;
-            for (const int line : it.value())
-                general[line - 1] = m_lines[line - 1].toString();
+            generalLines.insert(generalLines.end(), it.value().cbegin(), it.value().cend());
         }
+        std::sort(generalLines.begin(), generalLines.end());
+        QStringList general;
+        general.reserve(qsizetype(generalLines.size()));
+        for (const int line : generalLines)
+            general.append(m_lines[line - 1].toString());
+        const auto fileLine = [&generalLines](int line) {
+            return line >= 1 && size_t(line) <= generalLines.size() ? generalLines[size_t(line) - 1] : line;
+        };
         try {
             scratch.ReadScenarioText(m_set.ScenarioFile, general);
             scratch.ApplyZoneRecords();
         } catch (const ELoadError &e) {
-            Add(QStringLiteral("Line %1").arg(e.Line()), e.Field(), e.Reason(), e.Line());
+            Add(QStringLiteral("Line %1").arg(fileLine(e.Line())), e.Field(), e.Reason(), fileLine(e.Line()));
             return;
         } catch (const EBraskError &e) {
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
@@ -501,7 +494,7 @@ private:
         const auto Differs = [&Add](const QString &record, const QString &field, const QString &saved, const QString &readBack, int line) {
             Add(record, field, ReadsBackAs(saved, readBack), line);
         };
-        QSet<QPair<int, int>> borders;
+        TBorderSets borders;
         for (int j = begin; j < end; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
@@ -550,24 +543,32 @@ private:
         }
     }
 
-    bool SameBorders(const TBraskZone &zone, TBraskZone &scratch, QSet<QPair<int, int>> &read) const
+    // Border entries as sets of (position, value), in vectors kept from zone to zone.
+    struct TBorderSets
+    {
+        std::vector<std::pair<int, int>> Read, Held;
+    };
+
+    bool SameBorders(const TBraskZone &zone, TBraskZone &scratch, TBorderSets &sets) const
     {
         if (zone.BorderCount() == 0 && (scratch.PendingBorderCount <= 0 || scratch.PendingBorderText.isEmpty()))
             return true; // neither holds an entry
-        read.clear();
+        sets.Read.clear();
         QStringView rest(scratch.PendingBorderText);
         for (int n = 0; n < scratch.PendingBorderCount && !rest.isEmpty(); ++n) {
             const int value = NextTokenInt(rest, QLatin1Char('#'));
             const int position = NextTokenInt(rest, QLatin1Char('#'));
             if (position >= 0 && position < m_engine.ZoneCount() && value > 0)
-                read.insert({position, value});
+                sets.Read.emplace_back(position, value);
         }
-        QSet<QPair<int, int>> held;
-        for (int i = 0; i < zone.BorderCount(); ++i) {
-            const int position = m_engine.ZoneSpriteSurface()->IndexOf(zone.BorderZone(i));
-            held.insert({position, zone.BorderValue(i)});
+        sets.Held.clear();
+        for (int i = 0; i < zone.BorderCount(); ++i)
+            sets.Held.emplace_back(m_engine.ZoneSpriteSurface()->IndexOf(zone.BorderZone(i)), zone.BorderValue(i));
+        for (auto *set : {&sets.Read, &sets.Held}) {
+            std::sort(set->begin(), set->end());
+            set->erase(std::unique(set->begin(), set->end()), set->end());
         }
-        return held == read;
+        return sets.Read == sets.Held;
     }
 
     // The record on `line` of the written file, its key and "=" taken off.
@@ -650,8 +651,10 @@ private:
             }
             const TReinforcement *c = m_set.Reinforcements[i];
             const TReinforcement &r = reinforcement;
-            bool same = c->Impulse == r.Impulse && c->ZoneName == r.ZoneName && r.Nation()
-                     && c->Nation() && r.Nation()->Index() == c->Nation()->Index();
+            const TNation *savedNation = c->Nation(); // each a lock of a weak pointer
+            const TNation *readNation = r.Nation();
+            bool same = c->Impulse == r.Impulse && c->ZoneName == r.ZoneName && readNation && savedNation
+                     && readNation->Index() == savedNation->Index();
             for (int t = 0; same && t < UnitTypeCount; ++t)
                 same = c->Forces(t) == r.Forces(t);
             if (!same)

@@ -3,6 +3,7 @@
 #include "CurrentFolder.h"
 #include "QtPrinters.h"
 #include "model/AnsiText.h"
+#include "model/FieldText.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
 #include "tools/generator/Generator.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -91,6 +93,31 @@ TEST_F(SaveGuardTest, TextsThatCannotStandInTheirRecordAreRefusedWithRecordAndFi
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Check(c.edit, c.refusal);
+    }
+}
+
+// The guard looks at every text quickly and asks the full check only about suspect ones:
+// around each edge of that quick look, a save is refused exactly when the full check finds
+// a character the field cannot hold.
+TEST_F(SaveGuardTest, EveryCharacterIsJudgedAsTheFieldCheckJudgesIt)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    const TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    const char16_t characters[] = {0x00, 0x09, 0x0A, 0x1F, 0x20, u',', u';', u'~', u'#', u'=', 0x7E, 0x7F,
+                                   0x80, 0x81, 0x9F, 0xA0, 0xFF, 0x100, 0x152, 0x3A9, 0x20AC, 0xFFFF};
+    TNation *germany = Germany(scenario.Engine);
+    for (const char16_t c : characters) {
+        SCOPED_TRACE(int(c));
+        // In the middle of a long text, so that the quick look runs on many characters at once.
+        const QString text = QString(40, u'a') + QChar(c) + QString(40, u'b');
+        germany->SetPossessive(text);
+        const bool refused = !FieldTextProblem(u"Possessive"_s, text, RecordSeparators::Nation).isEmpty();
+        const QList<TSaveProblem> problems = FindSaveProblems(scenario.Engine, set, EncodeScenarioLines(scenario.Engine, set));
+        const bool found = std::any_of(problems.cbegin(), problems.cend(),
+                                       [](const TSaveProblem &p) { return p.Field == u"Possessive"_s; });
+        EXPECT_EQ(found, refused);
     }
 }
 
@@ -374,6 +401,26 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
             EXPECT_EQ(found.Field, c.field);
             EXPECT_EQ(problems.size(), 1) << "a refused line is the only problem";
         }
+    }
+}
+
+// The other lines are read back apart from the records; one the reader refuses is still
+// reported at its own line, wherever it stands among the records.
+TEST_F(SaveGuardTest, ARefusedGeneralLineIsReportedAtItsLine)
+{
+    InFolder folder(dir.path());
+    TLoadedScenario scenario;
+    scenario.Load(u"Europe.brkscen"_s);
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    const QStringList lines = EncodeScenarioLines(scenario.Engine, set);
+    for (const qsizetype at : {lines.size(), lines.size() - 3, qsizetype(lines.indexOf(u"NationCount"_s + u"="_s + QString::number(set.Nations.size())) + 1)}) {
+        SCOPED_TRACE(at);
+        QStringList changed = lines;
+        changed.insert(at, u"NationCount=many"_s);
+        const QList<TSaveProblem> problems = FindSaveProblems(scenario.Engine, set, changed);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems[0].Line, int(at + 1));
+        EXPECT_EQ(problems[0].Record, u"Line %1"_s.arg(at + 1));
     }
 }
 
