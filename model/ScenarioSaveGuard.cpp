@@ -53,6 +53,7 @@ struct TCompareChunk
     int Begin;
     int End;
     QList<TSaveProblem> Problems;
+    QList<TSaveProblem> Texts; // texts the records' fields cannot hold
     std::optional<TSaveProblem> Unreadable; // a line the loader would refuse
 };
 
@@ -91,36 +92,30 @@ public:
 
     QList<TSaveProblem> Run()
     {
-        // The texts are checked on a second thread while the file is read back. The reading
-        // back counts only when nothing before it found a problem: the texts split fields,
-        // so comparing field by field says nothing more.
-        QList<TSaveProblem> texts;
-        std::exception_ptr textFailure;
-        std::jthread textCheck([this, &texts, &textFailure] {
-            try {
-                CheckTexts(texts);
-            } catch (...) {
-                textFailure = std::current_exception();
-            }
-        });
         CheckMap();
         QList<TSaveProblem> first = std::exchange(m_problems, {});
         CheckMajorPowers();
         CheckNumbers();
         QList<TSaveProblem> numbers = std::exchange(m_problems, {});
-        // A text that splits its record's fields may make the reading back fail: that failure
-        // counts only when the texts are all right.
+        // The reading back counts only when nothing before it found a problem. It checks the
+        // records' texts beside comparing them, while each record is at hand; when it does not
+        // get through every record without a problem, the texts are checked here instead.
+        QList<TSaveProblem> texts;
+        bool textsChecked = false;
         std::exception_ptr readBackFailure;
         if (first.isEmpty() && numbers.isEmpty()) {
             try {
-                ReadBack();
+                textsChecked = ReadBack(texts);
             } catch (...) {
                 readBackFailure = std::current_exception();
             }
         }
-        textCheck.join();
-        if (textFailure)
-            std::rethrow_exception(textFailure);
+        if (!textsChecked) {
+            texts.clear();
+            CheckTexts(texts);
+        }
+        // A text that splits its record's fields may make the reading back fail: that failure
+        // counts only when the texts are all right.
         first += texts;
         first += numbers;
         if (!first.isEmpty())
@@ -193,9 +188,26 @@ private:
             }
     }
 
-    // Reads the engine, the records and the lines, and writes only `out`: it runs beside the
-    // reading back.
+    // Every text, in the file's order.
     void CheckTexts(QList<TSaveProblem> &out) const
+    {
+        CheckGeneralTexts(out);
+        const QList<int> zoneLines = m_lineOf.value(u"Zone");
+        for (int j = 0; j < m_engine.ZoneCount(); ++j)
+            CheckZoneText(j, zoneLines.value(j), out);
+        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
+        for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i)
+            CheckEventTexts(i, eventLines.value(i), out);
+        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
+        for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i)
+            CheckConditionTexts(i, conditionLines.value(i), out);
+        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
+        for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i)
+            CheckReinforcementText(i, reinforcementLines.value(i), out);
+    }
+
+    // The texts of the general lines, the alliances and the nations.
+    void CheckGeneralTexts(QList<TSaveProblem> &out) const
     {
         using namespace RecordSeparators;
         const QString general = QStringLiteral("General");
@@ -215,36 +227,42 @@ private:
             Text(out, record, "Flag file", n->FlagFile(), Nation, line);
             Text(out, record, "Default AI", n->AIScript(), Nation, line);
         }
-        const QList<int> zoneLines = m_lineOf.value(u"Zone");
-        for (int j = 0; j < m_engine.ZoneCount(); ++j) {
-            const QString &name = m_engine.Zones(j)->Name();
-            Text(out, [&] { return QStringLiteral("Zone ") + name; }, "Name", name, Zone, zoneLines.value(j));
-        }
-        const QList<int> eventLines = m_lineOf.value(u"RandomEvent");
-        for (qsizetype i = 0; i < m_set.RandomEvents.size(); ++i) {
-            const TRandomEvent *e = m_set.RandomEvents[i];
-            const int line = eventLines.value(i);
-            const auto record = [e] { return EventRecord(e); };
-            Text(out, record, "Title", e->Title, RandomEvent, line);
-            Text(out, record, "Description", e->Description, RandomEvent, line);
-            Text(out, record, "Picture", e->PictureFile, RandomEvent, line);
-            Text(out, record, "Trigger target", e->TriggerName, RandomEvent, line);
-            Text(out, record, "Affects target", e->AffectsTarget, RandomEvent, line);
-            Text(out, record, "Location target", e->LocationTarget, RandomEvent, line);
-        }
-        const QList<int> conditionLines = m_lineOf.value(u"VictoryCondition");
-        for (qsizetype i = 0; i < m_set.VictoryConditions.size(); ++i) {
-            const TVictoryCondition *c = m_set.VictoryConditions[i];
-            const int line = conditionLines.value(i);
-            const auto record = [c] { return ConditionRecord(c); };
-            Text(out, record, "Applies to", c->AppliesTo, VictoryCondition, line);
-            Text(out, record, "Target", c->Target, VictoryCondition, line);
-        }
-        const QList<int> reinforcementLines = m_lineOf.value(u"Reinforcement");
-        for (qsizetype i = 0; i < m_set.Reinforcements.size(); ++i) {
-            const TReinforcement *r = m_set.Reinforcements[i];
-            Text(out, [r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, Reinforcement, reinforcementLines.value(i));
-        }
+    }
+
+    // The texts of one record each, which stands on `line`. They read the engine and the
+    // records, and write only `out`, so that two threads may check records at once.
+    void CheckZoneText(int j, int line, QList<TSaveProblem> &out) const
+    {
+        const QString &name = m_engine.Zones(j)->Name();
+        Text(out, [&] { return QStringLiteral("Zone ") + name; }, "Name", name, RecordSeparators::Zone, line);
+    }
+
+    void CheckEventTexts(qsizetype i, int line, QList<TSaveProblem> &out) const
+    {
+        using RecordSeparators::RandomEvent;
+        const TRandomEvent *e = m_set.RandomEvents[i];
+        const auto record = [e] { return EventRecord(e); };
+        Text(out, record, "Title", e->Title, RandomEvent, line);
+        Text(out, record, "Description", e->Description, RandomEvent, line);
+        Text(out, record, "Picture", e->PictureFile, RandomEvent, line);
+        Text(out, record, "Trigger target", e->TriggerName, RandomEvent, line);
+        Text(out, record, "Affects target", e->AffectsTarget, RandomEvent, line);
+        Text(out, record, "Location target", e->LocationTarget, RandomEvent, line);
+    }
+
+    void CheckConditionTexts(qsizetype i, int line, QList<TSaveProblem> &out) const
+    {
+        using RecordSeparators::VictoryCondition;
+        const TVictoryCondition *c = m_set.VictoryConditions[i];
+        const auto record = [c] { return ConditionRecord(c); };
+        Text(out, record, "Applies to", c->AppliesTo, VictoryCondition, line);
+        Text(out, record, "Target", c->Target, VictoryCondition, line);
+    }
+
+    void CheckReinforcementText(qsizetype i, int line, QList<TSaveProblem> &out) const
+    {
+        const TReinforcement *r = m_set.Reinforcements[i];
+        Text(out, [r] { return ReinforcementRecord(r); }, "Zone", r->ZoneName, RecordSeparators::Reinforcement, line);
     }
 
     // Values a single-precision field cannot be written as: the file has no text for them.
@@ -298,7 +316,9 @@ private:
                 QStringLiteral("%1 nations are major powers but the force rows are laid out for %2").arg(majors).arg(m_engine.MajorPowerCount()), 0);
     }
 
-    void ReadBack()
+    // Answers whether every record was compared and read back the same; `texts` then holds
+    // what checking their texts found.
+    bool ReadBack(QList<TSaveProblem> &texts)
     {
         // The scratch engine keeps the program's date formats, and is not given the research
         // thresholds, which reading would set for the whole program (CompareGeneral checks
@@ -332,10 +352,10 @@ private:
             scratch.ApplyZoneRecords();
         } catch (const ELoadError &e) {
             Add(QStringLiteral("Line %1").arg(fileLine(e.Line())), e.Field(), e.Reason(), fileLine(e.Line()));
-            return;
+            return false;
         } catch (const EBraskError &e) {
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
-            return;
+            return false;
         }
         // The zone records and the other records are compared in chunks, each with its own list
         // of problems so that the problems keep the file's order. On a large scenario a second
@@ -390,7 +410,7 @@ private:
         for (const TCompareChunk &chunk : chunks)
             if (chunk.Unreadable) {
                 m_problems = {*chunk.Unreadable};
-                return;
+                return false;
             }
         for (const TCompareChunk &chunk : chunks)
             if (chunk.Kind == TCompareChunk::Zones)
@@ -399,6 +419,12 @@ private:
         for (const TCompareChunk &chunk : chunks)
             if (chunk.Kind != TCompareChunk::Zones)
                 m_problems += chunk.Problems;
+        if (!m_problems.isEmpty() || zones != m_engine.ZoneCount())
+            return false;
+        CheckGeneralTexts(texts);
+        for (const TCompareChunk &chunk : chunks)
+            texts += chunk.Texts;
+        return true;
     }
 
     static QString ReadsBackAs(const QString &saved, const QString &read)
@@ -482,12 +508,12 @@ private:
         }
     }
 
-    // Compares the zone records from `begin` to before `end`, each read into `scratch`. It
-    // reads the engines and the lines, and writes only `out` and `scratch`, so that two
-    // threads, each with a scratch zone of its own, can compare chunks of zones at once.
-    void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, const TZoneNameIndex &names, int begin, int end,
-                      QList<TSaveProblem> &out) const
+    // Compares the zone records of a chunk, each read into `scratch`, and checks the zones'
+    // names. It reads the engines and the lines, and writes only the chunk and `scratch`, so
+    // that two threads, each with a scratch zone of its own, can compare chunks at once.
+    void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, const TZoneNameIndex &names, TCompareChunk &chunk) const
     {
+        QList<TSaveProblem> &out = chunk.Problems;
         const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
             out.append({record, field, message, line});
         };
@@ -495,11 +521,12 @@ private:
             Add(record, field, ReadsBackAs(saved, readBack), line);
         };
         TBorderSets borders;
-        for (int j = begin; j < end; ++j) {
+        for (int j = chunk.Begin; j < chunk.End; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
             const int line = zoneLines[j];
+            CheckZoneText(j, line, chunk.Texts);
             if (!names.IsFirstOfName(j)) {
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
@@ -586,7 +613,7 @@ private:
     {
         switch (chunk.Kind) {
         case TCompareChunk::Zones:
-            CompareZones(scratch.Zone, zoneLines, names, chunk.Begin, chunk.End, chunk.Problems);
+            CompareZones(scratch.Zone, zoneLines, names, chunk);
             break;
         case TCompareChunk::Events:
             CompareEvents(scratch.Event, chunk);
@@ -618,6 +645,7 @@ private:
                            && e->Title == event.Title && e->Trigger == event.Trigger;
             if (!same)
                 NotTheSame(chunk, EventRecord(e), lines[i]);
+            CheckEventTexts(i, lines[i], chunk.Texts);
         }
     }
 
@@ -630,6 +658,7 @@ private:
             if (c->AppliesTo != condition.AppliesTo || c->AppliesToNation != condition.AppliesToNation || c->Kind != condition.Kind
                 || c->Target != condition.Target || c->Value != condition.Value)
                 NotTheSame(chunk, ConditionRecord(c), lines[i]);
+            CheckConditionTexts(i, lines[i], chunk.Texts);
         }
     }
 
@@ -659,6 +688,7 @@ private:
                 same = c->Forces(t) == r.Forces(t);
             if (!same)
                 NotTheSame(chunk, ReinforcementRecord(c), line);
+            CheckReinforcementText(i, line, chunk.Texts);
         }
     }
 

@@ -535,6 +535,61 @@ TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
     EXPECT_EQ(alone.first().Field, u"Reinforcement nation"_s);
 }
 
+// Texts the file cannot hold are found in the file's order among thousands of records,
+// whether every record reads back the same (the texts are checked as the records are compared)
+// or one does not (they are checked on their own): only the texts are reported.
+TEST_F(SaveGuardTest, TextProblemsOfALargeScenarioAreFoundInFileOrder)
+{
+    TScenarioParams params = WithoutBitmaps(40, 30);
+    params.RandomEvents = 2500;
+    params.VictoryConditions = 1200;
+    params.Reinforcements = 2500;
+    InFolder folder(dir.path());
+    const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
+    TLoadedScenario scenario;
+    scenario.Load(file);
+    TBraskEngine &e = scenario.Engine;
+    TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    ASSERT_EQ(e.ZoneCount(), 1200);
+    ASSERT_TRUE(FindSaveProblems(e, set, EncodeScenarioText(e, set)).isEmpty());
+
+    // Omega is outside the code page, but reads back the same from the lines.
+    const QString omega = QString(QChar(0x3A9));
+    set.Nations[3]->SetPossessive(u"Poss"_s + omega);
+    TBraskZone *zone = e.Zones(1100);
+    zone->SetName(zone->Name() + omega);
+    set.RandomEvents[2400]->Title += omega;
+    set.VictoryConditions[20]->Target += omega;
+    set.Reinforcements[1500]->ZoneName += omega;
+    const QStringList expected = {u"Nation "_s + set.Nations[3]->Name() + u", Possessive"_s,
+                                  u"Zone "_s + zone->Name() + u", Name"_s,
+                                  u"Random event "_s + set.RandomEvents[2400]->Title + u", Title"_s,
+                                  u"Victory condition "_s + set.VictoryConditions[20]->Describe() + u", Target"_s,
+                                  u"Reinforcement "_s + set.Reinforcements[1500]->Describe() + u", Zone"_s};
+    const auto found = [](const QList<TSaveProblem> &problems) {
+        QStringList records;
+        for (const TSaveProblem &problem : problems)
+            records << problem.Record + u", "_s + problem.Field;
+        return records;
+    };
+    const auto described = [](const QList<TSaveProblem> &problems) {
+        QStringList texts;
+        for (const TSaveProblem &problem : problems)
+            texts << problem.Text() + u" at "_s + QString::number(problem.Line);
+        return texts;
+    };
+    QStringList lines = EncodeScenarioLines(e, set);
+    const QList<TSaveProblem> readBackTheSame = FindSaveProblems(e, set, lines);
+    EXPECT_EQ(found(readBackTheSame), expected);
+    for (qsizetype i = 1; i < readBackTheSame.size(); ++i)
+        EXPECT_GT(readBackTheSame[i].Line, readBackTheSame[i - 1].Line);
+
+    set.RandomEvents[5]->Value += 1; // the lines no longer match this record
+    const QList<TSaveProblem> oneDiffers = FindSaveProblems(e, set, lines);
+    EXPECT_EQ(found(oneDiffers), expected);
+    EXPECT_EQ(described(oneDiffers), described(readBackTheSame));
+}
+
 // Research thresholds are saved as 16 bits: cells outside 0 to 65535 are refused, naming the
 // group; a cell that is no number saves as 100.
 TEST_F(SaveGuardTest, ResearchThresholdsOutside16BitsAreRefused)
