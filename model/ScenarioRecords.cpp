@@ -146,7 +146,7 @@ void TReinforcement::Decode(QStringView record)
     InField("nation", [&] {
         if (!Engine)
             throw EListError(nation);
-        m_nation = Engine->NationShared(nation);
+        SetNation(Engine->NationShared(nation));
     });
     AssignText(ZoneName, NextToken(rest, comma));
 }
