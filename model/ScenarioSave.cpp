@@ -109,9 +109,34 @@ QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &se
 
 namespace {
 
-// The scenario's lines, and when `fileBytes` is given, the bytes of its file in pieces: each
-// chunk of records is turned into bytes on the thread that encoded it.
-TTextLines EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QByteArray> *fileBytes)
+// A scenario's lines in parts: those before the records, the records in chunks, those after;
+// and when asked for, the bytes of its file in the same pieces.
+struct TEncodedScenario
+{
+    TTextLines Head;
+    std::vector<TTextLines> Parts;
+    TTextLines Tail;
+    QList<QByteArray> FileBytes;
+
+    TTextLines Joined() const
+    {
+        TTextLines lines;
+        qsizetype characters = Head.Text().size() + Tail.Text().size(), count = Head.Count() + Tail.Count();
+        for (const TTextLines &part : Parts) {
+            characters += part.Text().size();
+            count += part.Count();
+        }
+        lines.Reserve(characters, count);
+        lines.AppendLines(Head);
+        for (const TTextLines &part : Parts)
+            lines.AppendLines(part);
+        lines.AppendLines(Tail);
+        return lines;
+    }
+};
+
+// Each chunk of records is turned into file bytes on the thread that encoded it.
+TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &set, bool withFileBytes)
 {
     // Owners are written as their nation's place in the file.
     for (qsizetype p = 0; p < set.Nations.size(); ++p)
@@ -153,15 +178,17 @@ TTextLines EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &set, QLi
     addRecords(QLatin1String("VictoryCondition="), set.VictoryConditions);
     addRecords(QLatin1String("Reinforcement="), set.Reinforcements);
 
-    std::vector<TTextLines> parts(chunks.size());
-    std::vector<QByteArray> partBytes(fileBytes ? chunks.size() : 0);
+    TEncodedScenario encoded;
+    std::vector<TTextLines> &parts = encoded.Parts;
+    parts.resize(chunks.size());
+    std::vector<QByteArray> partBytes(withFileBytes ? chunks.size() : 0);
     std::vector<std::exception_ptr> failures(chunks.size());
     std::atomic<size_t> nextChunk{0};
     const auto encodeChunks = [&] {
         for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();) {
             try {
                 chunks[c](parts[c]);
-                if (fileBytes)
+                if (withFileBytes)
                     partBytes[c] = parts[c].AnsiFileBytes();
             } catch (...) {
                 failures[c] = std::current_exception();
@@ -187,60 +214,44 @@ TTextLines EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &set, QLi
         if (failure)
             std::rethrow_exception(failure);
 
-    TTextLines lines;
-    qsizetype characters = 4096, count = 16 + set.Alliances.size();
-    for (const TTextLines &part : parts) {
-        characters += part.Text().size();
-        count += part.Count();
-    }
-    lines.Reserve(characters, count);
-    QString &text = lines.Text();
-    const auto add = [&](QLatin1String key, QStringView value) {
-        text += key;
-        text += value;
+    const auto add = [](TTextLines &lines, QLatin1String key, QStringView value) {
+        lines.Text() += key;
+        lines.Text() += value;
         lines.EndLine();
     };
-    add(QLatin1String("Description="), engine.Description());
-    add(QLatin1String("Date="), FormatDateTime(QStringLiteral("mm/dd/yyyy"), engine.StartDate()));
-    add(QLatin1String("ImpulseRate="), FloatToStr(double(engine.ImpulseRate())));
-    add(QLatin1String("MapSet="), QFileInfo(set.MapSetFile).fileName());
+    TTextLines &head = encoded.Head;
+    add(head, QLatin1String("Description="), engine.Description());
+    add(head, QLatin1String("Date="), FormatDateTime(QStringLiteral("mm/dd/yyyy"), engine.StartDate()));
+    add(head, QLatin1String("ImpulseRate="), FloatToStr(double(engine.ImpulseRate())));
+    add(head, QLatin1String("MapSet="), QFileInfo(set.MapSetFile).fileName());
     for (const QString &alliance : set.Alliances)
-        add(QLatin1String("Alliance="), alliance);
-    add(QLatin1String("NationCount="), QString::number(set.Nations.size()));
-    const qsizetype headLines = lines.Count();
-    for (const TTextLines &part : parts)
-        lines.AppendLines(part);
-    const qsizetype tailStart = lines.Count();
+        add(head, QLatin1String("Alliance="), alliance);
+    add(head, QLatin1String("NationCount="), QString::number(set.Nations.size()));
+    TTextLines &tail = encoded.Tail;
     QString research;
     for (const QString &cell : set.ResearchCells)
         research += QString::number(StrToIntDef(cell, 100)) + QLatin1Char('#');
-    add(QLatin1String("ResearchGroups="), research);
+    add(tail, QLatin1String("ResearchGroups="), research);
     QString options;
     for (int bit = 0; bit < EngineOptionCount; ++bit)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
-    add(QLatin1String("EngineOptions="), options);
-    add(QLatin1String("Wrapping="), Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(",")));
-    if (fileBytes) {
+    add(tail, QLatin1String("EngineOptions="), options);
+    add(tail, QLatin1String("Wrapping="), Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(",")));
+    if (withFileBytes) {
         // The lines before and after the records are few: they are turned into bytes here.
-        TTextLines head, tail;
-        for (qsizetype i = 0; i < headLines; ++i)
-            head.AppendLine(lines.Line(i));
-        for (qsizetype i = tailStart; i < lines.Count(); ++i)
-            tail.AppendLine(lines.Line(i));
-        fileBytes->clear();
-        fileBytes->append(head.AnsiFileBytes());
+        encoded.FileBytes.append(head.AnsiFileBytes());
         for (QByteArray &bytes : partBytes)
-            fileBytes->append(std::move(bytes));
-        fileBytes->append(tail.AnsiFileBytes());
+            encoded.FileBytes.append(std::move(bytes));
+        encoded.FileBytes.append(tail.AnsiFileBytes());
     }
-    return lines;
+    return encoded;
 }
 
 } // namespace
 
 TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    return EncodeScenario(engine, set, nullptr);
+    return EncodeScenario(engine, set, false).Joined();
 }
 
 QString FlagsFileName(const QString &scenarioFile)
@@ -307,10 +318,11 @@ bool FileHoldsBytes(const QString &fileName, const QByteArray &bytes)
 
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    QList<QByteArray> fileBytes;
-    const TTextLines lines = EncodeScenario(engine, set, &fileBytes);
+    const TEncodedScenario encoded = EncodeScenario(engine, set, true);
+    const QList<QByteArray> &fileBytes = encoded.FileBytes;
     // The new file is written and synced to the disk while the lines are checked; it takes the
-    // scenario's name only once they have passed, and is thrown away otherwise.
+    // scenario's name only once they have passed, and is thrown away otherwise. The writing
+    // starts before the parts are joined into the lines the check reads.
     TStagedFileWrite write(set.ScenarioFile);
     QString writeError;
     // Declared last, so that it is joined first when the check throws; the uncommitted file is
@@ -326,6 +338,7 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
             writeError = QStringLiteral("Cannot write file \"%1\": the bytes could not be written").arg(set.ScenarioFile);
         }
     });
+    const TTextLines lines = encoded.Joined();
     const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
     writer.join();
     if (!problems.isEmpty())
