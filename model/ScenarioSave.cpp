@@ -16,6 +16,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <future>
 #include <new>
 #include <thread>
 #include <vector>
@@ -318,18 +319,22 @@ bool FileHoldsBytes(const QString &fileName, const QByteArray &bytes)
 
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
-    const TEncodedScenario encoded = EncodeScenario(engine, set, true);
-    const QList<QByteArray> &fileBytes = encoded.FileBytes;
     // The new file is written and synced to the disk while the lines are checked; it takes the
-    // scenario's name only once they have passed, and is thrown away otherwise. The writing
-    // starts before the parts are joined into the lines the check reads.
+    // scenario's name only once they have passed, and is thrown away otherwise. The temporary
+    // file is made while the scenario is encoded, and the writing starts before the encoded
+    // parts are joined into the lines the check reads.
+    TEncodedScenario encoded;
     TStagedFileWrite write(set.ScenarioFile);
     QString writeError;
-    // Declared last, so that it is joined first when the check throws; the uncommitted file is
-    // then thrown away with `write`.
-    std::jthread writer([&] {
+    std::promise<void> encodedReady;
+    // Declared after what it uses, so that it is joined before they go when the encoding or
+    // the check throws; the uncommitted file is then thrown away with `write`.
+    std::jthread writer([&, ready = encodedReady.get_future()]() mutable {
         try {
-            writeError = write.Stage(fileBytes);
+            writeError = write.Open();
+            ready.get(); // raises what the encoding raised
+            if (writeError.isEmpty())
+                writeError = write.Stage(encoded.FileBytes);
         } catch (const std::bad_alloc &) {
             write.Cancel();
             writeError = QStringLiteral("Cannot write file \"%1\": out of memory").arg(set.ScenarioFile);
@@ -338,6 +343,13 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
             writeError = QStringLiteral("Cannot write file \"%1\": the bytes could not be written").arg(set.ScenarioFile);
         }
     });
+    try {
+        encoded = EncodeScenario(engine, set, true);
+    } catch (...) {
+        encodedReady.set_exception(std::current_exception());
+        throw;
+    }
+    encodedReady.set_value();
     const TTextLines lines = encoded.Joined();
     const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
     writer.join();

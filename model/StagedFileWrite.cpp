@@ -72,11 +72,20 @@ QString TStagedFileWrite::Stage(const QByteArray &bytes)
     return Stage(QList<QByteArray>{bytes});
 }
 
+QString TStagedFileWrite::Open()
+{
+    if (m_file.isOpen() || m_file.open(QIODevice::WriteOnly))
+        return QString();
+    const QString reason = m_file.errorString();
+    m_file.cancelWriting();
+    return CannotWrite(m_fileName, reason);
+}
+
 QString TStagedFileWrite::Stage(const QList<QByteArray> &pieces)
 {
     // The data may sit in the device's buffer until commit, and commit does not report a
     // failure to write that buffer out: flush first and check.
-    bool written = m_file.open(QIODevice::WriteOnly);
+    bool written = m_file.isOpen() || m_file.open(QIODevice::WriteOnly);
     for (qsizetype i = 0; written && i < pieces.size(); ++i)
         written = m_file.write(pieces[i]) == pieces[i].size();
     if (!written || !m_file.flush()) {

@@ -16,6 +16,10 @@ class TStagedFileWrite
 public:
     explicit TStagedFileWrite(const QString &fileName);
 
+    // Makes the temporary file, which Stage does too when it was not made before: a caller
+    // may make it while the bytes are still being made. Answers an error text naming the
+    // file, empty on success.
+    QString Open();
     // Answers an error text naming the file, empty on success.
     QString Stage(const QByteArray &bytes);
     // The same for bytes in pieces, written one after the other.

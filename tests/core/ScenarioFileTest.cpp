@@ -651,6 +651,8 @@ TEST_F(ScenarioFileTest, AReinforcementWithoutASavedNationIsRefusedBeforeWriting
     EXPECT_THROW(SaveScenario(engine(), set), EBraskError);
     EXPECT_EQ(ReadTextLines(file), QStringList{u"old"_s});
     EXPECT_FALSE(QFile::exists(dir.filePath(u"KeptFlags.bmp"_s)));
+    // The temporary file, made while the scenario was encoded, is gone with the refusal.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Kept.brkscen"_s});
 }
 
 TEST_F(ScenarioFileTest, AFailedWriteLeavesTheOldScenarioFile)
