@@ -383,9 +383,13 @@ private:
         // Scratch records for each thread, made here: a zone refers to its engine through a
         // guarded pointer, which is set up when the first one is made.
         TScratchRecords own(scratch), other(scratch);
+        // Between chunks each thread lets others run: a save syncs its file to the disk
+        // meanwhile, and the file system's threads need the processor for it.
         const auto compareChunks = [&](TScratchRecords &records) {
-            for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();)
+            for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();) {
                 Compare(chunks[c], records, zoneLines, *names);
+                std::this_thread::yield();
+            }
         };
         std::exception_ptr failure;
         std::jthread helper;
