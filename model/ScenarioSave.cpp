@@ -144,7 +144,7 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
         set.Nations[p]->SetIndex(int(p));
     // The nations and the records are encoded in chunks, each into a text of its own, and put
     // together in the file's order at the end. On a large scenario a second thread takes
-    // chunks too, from the start: the one checking the scenario first joins in once it is done.
+    // chunks too, from the start: the one checking the scenario joins in once it is done.
     constexpr qsizetype kChunk = 1000;
     std::vector<std::function<void(TTextLines &)>> chunks;
     const auto addChunks = [&](qsizetype count, qsizetype charactersEach, auto encodeOne) {
@@ -162,6 +162,7 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
         out += QLatin1String("Nation=");
         out += set.Nations[i]->Encode();
     });
+    const size_t zonesBegin = chunks.size();
     addChunks(engine.ZoneCount(), 96, [&engine](QString &out, qsizetype i) {
         const TBraskZone *zone = engine.Zones(int(i));
         out += QLatin1String("Zone=");
@@ -169,6 +170,7 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
         out += QLatin1Char(';');
         zone->EncodeTo(out);
     });
+    const size_t zonesEnd = chunks.size();
     const auto addRecords = [&](QLatin1String key, const auto &records) {
         addChunks(records.size(), 64, [key, &records](QString &out, qsizetype i) {
             out += key;
@@ -184,9 +186,16 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
     parts.resize(chunks.size());
     std::vector<QByteArray> partBytes(withFileBytes ? chunks.size() : 0);
     std::vector<std::exception_ptr> failures(chunks.size());
-    std::atomic<size_t> nextChunk{0};
-    const auto encodeChunks = [&] {
-        for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();) {
+    // The calling thread starts with the zones, which it reads and writes again in every load,
+    // and the second thread with the other records: each then shares what is left of the
+    // other's. Zones encoded on the other core made the save and the next load slower.
+    std::vector<size_t> zoneWork, otherWork;
+    for (size_t c = 0; c < chunks.size(); ++c)
+        (c >= zonesBegin && c < zonesEnd ? zoneWork : otherWork).push_back(c);
+    std::atomic<size_t> nextZone{0}, nextOther{0};
+    const auto encodeFrom = [&](const std::vector<size_t> &work, std::atomic<size_t> &next) {
+        for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+            const size_t c = work[k];
             try {
                 chunks[c](parts[c]);
                 if (withFileBytes)
@@ -202,14 +211,19 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
     {
         std::jthread helper;
         if (records >= kRecordsWorthAThread)
-            helper = std::jthread(encodeChunks);
+            helper = std::jthread([&] {
+                encodeFrom(otherWork, nextOther);
+                encodeFrom(zoneWork, nextZone);
+            });
         try {
             CheckReadableBack(engine, set);
         } catch (...) {
-            nextChunk = chunks.size(); // the helper takes no further chunk
+            nextZone = zoneWork.size(); // the helper takes no further chunk
+            nextOther = otherWork.size();
             throw;
         }
-        encodeChunks();
+        encodeFrom(zoneWork, nextZone);
+        encodeFrom(otherWork, nextOther);
     }
     for (const std::exception_ptr &failure : failures)
         if (failure)

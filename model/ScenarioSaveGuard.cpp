@@ -379,15 +379,20 @@ private:
             addRecords(TCompareChunk::Conditions, m_set.VictoryConditions.size());
             addRecords(TCompareChunk::Reinforcements, m_set.Reinforcements.size());
         }
-        std::atomic<size_t> nextChunk{0};
+        // This thread starts with the zones and the second one with the other records, as in
+        // the encoding; each then shares what is left of the other's.
+        std::vector<size_t> zoneWork, otherWork;
+        for (size_t c = 0; c < chunks.size(); ++c)
+            (chunks[c].Kind == TCompareChunk::Zones ? zoneWork : otherWork).push_back(c);
+        std::atomic<size_t> nextZone{0}, nextOther{0};
         // Scratch records for each thread, made here: a zone refers to its engine through a
         // guarded pointer, which is set up when the first one is made.
         TScratchRecords own(scratch), other(scratch);
         // Between chunks each thread lets others run: a save syncs its file to the disk
         // meanwhile, and the file system's threads need the processor for it.
-        const auto compareChunks = [&](TScratchRecords &records) {
-            for (size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();) {
-                Compare(chunks[c], records, zoneLines, *names);
+        const auto compareFrom = [&](const std::vector<size_t> &work, std::atomic<size_t> &next, TScratchRecords &records) {
+            for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+                Compare(chunks[work[k]], records, zoneLines, *names);
                 std::this_thread::yield();
             }
         };
@@ -397,14 +402,16 @@ private:
             >= kRecordsWorthAThread)
             helper = std::jthread([&] {
                 try {
-                    compareChunks(other);
+                    compareFrom(otherWork, nextOther, other);
+                    compareFrom(zoneWork, nextZone, other);
                 } catch (...) {
                     failure = std::current_exception();
                 }
             });
         CompareGeneral(scratch);
         CompareNations(scratch);
-        compareChunks(own);
+        compareFrom(zoneWork, nextZone, own);
+        compareFrom(otherWork, nextOther, own);
         if (helper.joinable())
             helper.join();
         if (failure)
