@@ -119,6 +119,25 @@ struct TEncodedScenario
     TTextLines Tail;
     QList<QByteArray> FileBytes;
 
+    // Every line, in the file's order, viewing the parts.
+    QList<QStringView> Lines() const
+    {
+        qsizetype count = Head.Count() + Tail.Count();
+        for (const TTextLines &part : Parts)
+            count += part.Count();
+        QList<QStringView> lines;
+        lines.reserve(count);
+        const auto add = [&lines](const TTextLines &part) {
+            for (qsizetype i = 0; i < part.Count(); ++i)
+                lines.append(part.Line(i));
+        };
+        add(Head);
+        for (const TTextLines &part : Parts)
+            add(part);
+        add(Tail);
+        return lines;
+    }
+
     TTextLines Joined() const
     {
         TTextLines lines;
@@ -335,8 +354,8 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
 {
     // The new file is written and synced to the disk while the lines are checked; it takes the
     // scenario's name only once they have passed, and is thrown away otherwise. The temporary
-    // file is made while the scenario is encoded, and the writing starts before the encoded
-    // parts are joined into the lines the check reads.
+    // file is made while the scenario is encoded; the check reads the encoded parts where
+    // they stand.
     TEncodedScenario encoded;
     TStagedFileWrite write(set.ScenarioFile);
     QString writeError;
@@ -364,8 +383,7 @@ QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
         throw;
     }
     encodedReady.set_value();
-    const TTextLines lines = encoded.Joined();
-    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, lines);
+    const QList<TSaveProblem> problems = FindSaveProblems(engine, set, encoded.Lines());
     writer.join();
     if (!problems.isEmpty())
         write.Cancel();

@@ -729,3 +729,8 @@ QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSe
         views.append(lines.Line(i));
     return Guard(engine, set, std::move(views)).Run();
 }
+
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
+{
+    return Guard(engine, set, std::move(lines)).Run();
+}
