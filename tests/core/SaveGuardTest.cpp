@@ -435,6 +435,16 @@ static TScenarioParams WithoutBitmaps(int columns, int rows)
     return params;
 }
 
+// The same with thousands of records of each kind, which are compared in chunks on two threads.
+static TScenarioParams WithManyRecords(int columns, int rows)
+{
+    TScenarioParams params = WithoutBitmaps(columns, rows);
+    params.RandomEvents = 2500;
+    params.VictoryConditions = 1200;
+    params.Reinforcements = 2500;
+    return params;
+}
+
 // A map large enough that its zone records are written and compared beside the other records:
 // a save reads back the same, and problems anywhere among the zones are all found, in the
 // order of the zones, with the file left as it was.
@@ -485,10 +495,7 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 // line the loader would refuse is the one problem reported, wherever it stands.
 TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
 {
-    TScenarioParams params = WithoutBitmaps(10, 10);
-    params.RandomEvents = 2500;
-    params.VictoryConditions = 1200;
-    params.Reinforcements = 2500;
+    const TScenarioParams params = WithManyRecords(10, 10);
     InFolder folder(dir.path());
     const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
     TLoadedScenario scenario;
@@ -540,10 +547,7 @@ TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
 // or one does not (they are checked on their own): only the texts are reported.
 TEST_F(SaveGuardTest, TextProblemsOfALargeScenarioAreFoundInFileOrder)
 {
-    TScenarioParams params = WithoutBitmaps(40, 30);
-    params.RandomEvents = 2500;
-    params.VictoryConditions = 1200;
-    params.Reinforcements = 2500;
+    const TScenarioParams params = WithManyRecords(40, 30);
     InFolder folder(dir.path());
     const QString file = QFileInfo(WriteScenario(dir.path(), params)).fileName();
     TLoadedScenario scenario;
