@@ -83,9 +83,11 @@ QString TStagedFileWrite::Open()
 
 QString TStagedFileWrite::Stage(const QList<QByteArray> &pieces)
 {
+    if (const QString error = Open(); !error.isEmpty())
+        return error;
     // The data may sit in the device's buffer until commit, and commit does not report a
     // failure to write that buffer out: flush first and check.
-    bool written = m_file.isOpen() || m_file.open(QIODevice::WriteOnly);
+    bool written = true;
     for (qsizetype i = 0; written && i < pieces.size(); ++i)
         written = m_file.write(pieces[i]) == pieces[i].size();
     if (!written || !m_file.flush()) {
