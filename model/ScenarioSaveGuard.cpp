@@ -718,7 +718,7 @@ QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSe
     views.reserve(lines.size());
     for (const QString &line : lines)
         views.append(line);
-    return Guard(engine, set, std::move(views)).Run();
+    return FindSaveProblems(engine, set, std::move(views));
 }
 
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines)
@@ -727,7 +727,7 @@ QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSe
     views.reserve(lines.Count());
     for (qsizetype i = 0; i < lines.Count(); ++i)
         views.append(lines.Line(i));
-    return Guard(engine, set, std::move(views)).Run();
+    return FindSaveProblems(engine, set, std::move(views));
 }
 
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
