@@ -2,21 +2,7 @@
 
 #include "sprite/SpriteSurface.h"
 
-#include "sprite/FrameLanes.h"
-
 #include <cstring>
-
-namespace {
-// A large copy in two lanes, in eight pieces.
-void CopyInTwoLanes(uchar *to, const uchar *from, size_t bytes)
-{
-    constexpr size_t kPieces = 8;
-    RunInTwoLanes(int(kPieces), [&](int, int piece) {
-        const size_t first = bytes * size_t(piece) / kPieces, end = bytes * size_t(piece + 1) / kPieces;
-        std::memcpy(to + first, from + first, end - first);
-    });
-}
-} // namespace
 
 bool TBackgroundEngine::Keepable(const TDIBCanvas &dibCanvas, Key &key) const
 {
@@ -46,7 +32,7 @@ void TBackgroundEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCa
     const bool keepable = dibCanvas && Keepable(*dibCanvas, key);
     const size_t bytes = dibCanvas ? size_t(dibCanvas->BufferSize()) : 0;
     if (keepable && m_kept && key == m_key && m_picture.size() == bytes) {
-        CopyInTwoLanes(dibCanvas->Bits(), m_picture.data(), bytes);
+        std::memcpy(dibCanvas->Bits(), m_picture.data(), bytes);
         ++m_reusedFrames;
         return;
     }
@@ -56,7 +42,7 @@ void TBackgroundEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCa
         return;
     }
     m_picture.resize(bytes);
-    CopyInTwoLanes(m_picture.data(), dibCanvas->Bits(), bytes);
+    std::memcpy(m_picture.data(), dibCanvas->Bits(), bytes);
     m_key = key;
     m_kept = true;
 }

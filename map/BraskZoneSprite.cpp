@@ -9,8 +9,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -52,39 +50,10 @@ QPoint TowardCenter(QPoint p, QPoint center, int ox, int oy)
                                   qint64(p.y()) + (p.y() < center.y() ? 2 : -2) - oy);
 }
 
-// The label colours, made once: every frame sets them thousands of times.
-const QColor &Black() { static const QColor c(Qt::black); return c; }
-const QColor &White() { static const QColor c(Qt::white); return c; }
-const QColor &Yellow() { static const QColor c(Qt::yellow); return c; }
-const QColor &Aqua() { static const QColor c(0, 255, 255); return c; }
-const QColor &Olive() { static const QColor c(128, 128, 0); return c; }
-const QColor &Red() { static const QColor c(255, 0, 0); return c; }
-
-// The buffer the label texts are written into, kept between calls: once it has grown,
-// drawing a frame's thousands of texts allocates nothing. One per lane of drawing.
-QString &LabelText(int lane)
+// Text of a number with spaces around it, as the label and the marker counts write it.
+QString Spaced(QStringView prefix, qint64 number, QStringView suffix)
 {
-    static QString texts[OffscreenCanvas::kLanes];
-    return texts[lane];
-}
-
-// The rows a text of the label's fonts takes.
-qint32 TextRows()
-{
-    static const qint32 rows = std::max({QFontMetrics(MapSmallFont()).height(),
-                                         QFontMetrics(MapSmallUnderlinedFont()).height(),
-                                         QFontMetrics(MapLabelFont()).height()});
-    return rows;
-}
-
-// `text` set to prefix, the number in decimal and suffix.
-const QString &SpacedNumber(QString &text, QStringView prefix, qint64 number, QStringView suffix)
-{
-    char digits[24];
-    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    text.resize(0);
-    text.append(prefix).append(QLatin1StringView(digits, end - digits)).append(suffix);
-    return text;
+    return prefix.toString() + QString::number(number) + suffix.toString();
 }
 
 } // namespace
@@ -110,26 +79,6 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     TBraskZone *zone = m_braskZone;
-    // The label reads the zone's force table, name and marker spots, which a large map's
-    // frame finds out of the cache: they are fetched while the outline is drawn.
-    const auto *forces = reinterpret_cast<const char *>(zone->ForcesRow(0).data());
-    for (int line = 0; line < TBraskZone::ForceSlotCount * UnitTypeCount * 2; line += 64)
-        __builtin_prefetch(forces + line);
-    __builtin_prefetch(zone->Name().constData());
-    __builtin_prefetch(zone->GridPoints());
-    // So are the frame's rows under the start of the label line (the first outline point),
-    // which the label's texts then read and write: 12 rows of 64 pixels cover most labels.
-    if (zone->IsSea() == 0 && zone->PointCount() > 0 && dibCanvas->Bits()) {
-        const qint64 x = qint64(zone->PointArray().front().x()) - OffsetX();
-        const qint64 y = qint64(zone->PointArray().front().y()) - OffsetY();
-        if (x >= 0 && x + 64 <= dibCanvas->Width() && y >= 0 && y + 12 <= dibCanvas->Height()
-            && dibCanvas->BytesPerPixel() == 1)
-            for (int r = 0; r < 12; ++r) {
-                const uchar *row = dibCanvas->RowAddress(int(y) + r) + x;
-                __builtin_prefetch(row, 1);
-                __builtin_prefetch(row + 63, 1);
-            }
-    }
     const quint16 colour = quint16(zone->ColorIndex());
     dibCanvas->PenColor = colour;
     dibCanvas->BrushColor = colour;
@@ -143,7 +92,7 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
         const int spacing = (5 - zone->BorderValue(b)) * 5;
         if (spacing <= 0 || !neighbor)
             continue; // values above 4 have no spacing: no boxes
-        for (const int e : SharedEdges(canvas ? canvas->Lane() : 0, neighbor)) {
+        for (const int e : SharedEdges(neighbor)) {
             const auto edge = zone->Edge(e);
             const QPoint p1 = TowardCenter(edge.first, zone->Center(), ox, oy);
             const QPoint p2 = TowardCenter(edge.second, zone->Center(), ox, oy);
@@ -158,12 +107,8 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
     }
 }
 
-const std::vector<int> &TBraskZoneSprite::SharedEdges(int lane, const TZone *neighbor)
+std::vector<int> TBraskZoneSprite::SharedEdges(const TZone *neighbor) const
 {
-    auto &shared = m_lanes[lane].SharedEdges;
-    for (const auto &[zone, edges] : shared)
-        if (zone == neighbor)
-            return edges;
     std::vector<int> edges;
     const TBraskZone *zone = m_braskZone;
     for (int e = 0; e < zone->PointCount(); ++e) {
@@ -172,19 +117,7 @@ const std::vector<int> &TBraskZoneSprite::SharedEdges(int lane, const TZone *nei
             if (SameEdge(edge, neighbor->Edge(f)))
                 edges.push_back(e);
     }
-    shared.emplace_back(neighbor, std::move(edges));
-    return shared.back().second;
-}
-
-bool TBraskZoneSprite::LaneRows(qint32 &top, qint32 &bottom) const
-{
-    // Below the outline's rows: the label's line (texts, the capital's flag) from the zone's
-    // first point, and the markers at its spots, which lie inside the zone: an icon of 16 rows
-    // from a row above the spot, then its count 15 rows below the spot or "[more]" 20 below.
-    const ZoneIcons &icons = Icons();
-    const qint32 flag = icons.Set ? icons.CapitalFlag.Canvas.Height() : 0;
-    OutlineRows(std::max(flag, 20 + TextRows()), top, bottom);
-    return true;
+    return edges;
 }
 
 void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
@@ -195,14 +128,12 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
     const int oy = OffsetY();
     const bool revealed = RevealAll || (engine && engine->ShowAllDetails()) || zone->IsSeen();
     ZoneIcons &icons = Icons();
-    QString &text = LabelText(canvas->Lane());
-    LabelMemos &memos = m_lanes[canvas->Lane()].Memos;
 
     if (zone->IsSea() == 0 && zone->PointCount() > 0) {
         canvas->Brush.Style = Qt::SolidPattern;
-        canvas->Brush.Color = Black();
+        canvas->Brush.Color = Qt::black;
         canvas->Font = zone->Capital() ? MapSmallUnderlinedFont() : MapSmallFont();
-        canvas->FontColor = zone->TerrainDefense() > 0 ? Yellow() : White();
+        canvas->FontColor = zone->TerrainDefense() > 0 ? QColor(Qt::yellow) : QColor(Qt::white);
         const QPoint first = TZoneSprite::ViewPoint(qint64(zone->PointArray().front().x()) - ox,
                                                     qint64(zone->PointArray().front().y()) - oy);
         // Labels far off the view are held short of the 32-bit limit, so the text widths
@@ -215,52 +146,30 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
             x += icons.CapitalFlag.Canvas.Width();
         }
         if (zone->Value() >= 1) {
-            const QString &name = zone->Name();
-            auto nameText = [&]() -> const QString & {
-                text.resize(0);
-                return text.append(QLatin1Char(' ')).append(name).append(QLatin1Char(' '));
-            };
-            if (zone->Capital()) {
-                // Drawn underlined, not through the memo, which then holds nothing to reuse.
-                memos.NameShown = QString();
-                memos.NamePlain = false;
-                canvas->TextOut(x, y, nameText());
-                canvas->Font = MapSmallFont();
-                // The width is that of the plain font, not of the underlined one drawn.
-                x += canvas->TextWidth(text);
-            } else {
-                // The same name is the same string: the memo holds the zone's name's text.
-                const bool same = memos.NamePlain && name.constData() == memos.NameShown.constData()
-                    && name.size() == memos.NameShown.size();
-                memos.NameShown = name;
-                memos.NamePlain = true;
-                x += canvas->TextOut(x, y, memos.Name, same, nameText);
-            }
+            const QString name = u' ' + zone->Name() + u' ';
+            canvas->TextOut(x, y, name);
+            // The font loses its style: the width is that of the plain font.
+            canvas->Font = MapSmallFont();
+            x += canvas->TextWidth(name);
         }
         canvas->Font = MapSmallFont();
-        canvas->FontColor = Black();
+        canvas->FontColor = Qt::black;
         if (const qint32 value = zone->Value(); value >= 1) {
-            canvas->Brush.Color = White();
-            const bool same = value == memos.ValueShown;
-            memos.ValueShown = value;
-            x += canvas->TextOut(x, y, memos.Value, same,
-                                 [&]() -> const QString & { return SpacedNumber(text, u" ", value, u" "); });
+            canvas->Brush.Color = Qt::white;
+            x += canvas->TextOut(x, y, Spaced(u" ", value, u" "));
         }
         const int resources = int(std::trunc(zone->Resources()));
         if (revealed && resources != 0) {
-            canvas->Brush.Color = zone->Resources() < 0 ? Red() : Olive();
-            const bool same = resources == memos.ResourcesShown;
-            memos.ResourcesShown = resources;
-            x += canvas->TextOut(x, y, memos.Resources, same,
-                                 [&]() -> const QString & { return SpacedNumber(text, u" R", resources, u" "); });
+            canvas->Brush.Color = zone->Resources() < 0 ? QColor(255, 0, 0) : QColor(128, 128, 0);
+            x += canvas->TextOut(x, y, Spaced(u" R", resources, u" "));
         }
     }
 
     // Markers, on land and sea.
     canvas->Font = MapSmallFont();
-    canvas->FontColor = White();
+    canvas->FontColor = Qt::white;
     canvas->Brush.Style = Qt::SolidPattern;
-    canvas->Brush.Color = Black();
+    canvas->Brush.Color = Qt::black;
     int nextSpot = 0;
     bool moreMarkers = false;
     const int spots = zone->GridPointCount();
@@ -281,14 +190,8 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
                                 {column * 20, row * 16, column * 20 + 20, row * 16 + 16}, false);
         if (count != kNoCount) {
             const bool landInSea = unitType >= 0 && UnitTypeClass[size_t(unitType)] == 0 && zone->IsSea() == 1;
-            canvas->FontColor = landInSea ? Aqua() : White();
-            if (memos.Counts.size() <= size_t(nextSpot))
-                memos.Counts.resize(size_t(nextSpot) + 1, {kNoCount, {}});
-            auto &[shown, memo] = memos.Counts[size_t(nextSpot)];
-            const bool same = shown == count;
-            shown = count;
-            canvas->TextOut(spot.x(), spot.y() + 15, memo, same,
-                            [&]() -> const QString & { return SpacedNumber(text, u" ", count, u"  "); });
+            canvas->FontColor = landInSea ? QColor(0, 255, 255) : QColor(Qt::white);
+            canvas->TextOut(spot.x(), spot.y() + 15, Spaced(u" ", count, u"  "));
         }
         ++nextSpot;
     };
@@ -315,24 +218,18 @@ void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
                 continue;
             if (row > 7)
                 row = 7; // a colour choice beyond the strip draws with the shared row
-            // The types with units, found without a branch per type: most counts are 0.
             const auto &forces = zone->ForcesRow(slot);
-            quint32 present = 0;
             for (int type = 0; type < UnitTypeCount; ++type)
-                present |= quint32(forces[size_t(type)] > 0) << type;
-            for (; present != 0; present &= present - 1) {
-                const int type = std::countr_zero(present);
-                marker(icons.Units, type, row, forces[size_t(type)], type);
-            }
+                if (forces[size_t(type)] > 0)
+                    marker(icons.Units, type, row, forces[size_t(type)], type);
         }
     }
     if (moreMarkers && spots > 0) {
-        canvas->FontColor = Black();
-        canvas->Brush.Color = Yellow();
+        canvas->FontColor = Qt::black;
+        canvas->Brush.Color = Qt::yellow;
         const QPoint grid = zone->GridPoint(spots - 1);
         const QPoint last = TZoneSprite::ViewPoint(std::clamp<qint64>(qint64(grid.x()) - ox, -(1 << 30), 1 << 30),
                                                    std::clamp<qint64>(qint64(grid.y()) - oy, -(1 << 30), 1 << 30));
-        static const QString more = QStringLiteral("[more]");
-        canvas->TextOut(last.x(), last.y() + 20, memos.More, true, []() -> const QString & { return more; });
+        canvas->TextOut(last.x(), last.y() + 20, QStringLiteral("[more]"));
     }
 }

@@ -1,21 +1,15 @@
 #include "map/CompressedBitmapSprite.h"
 
 #include "sprite/Bitmap8.h"
-#include "sprite/ShortFill.h"
 #include "sprite/SpriteSurface.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -25,78 +19,11 @@ namespace {
 
 constexpr quint32 kMaxRun = 65535;
 
-// Length of the run of `value` at the start of p[0..n): wide blocks where the processor
-// has them, then eight bytes, then one.
-qsizetype SameBytesTail(const uchar *p, qsizetype n, uchar value, qsizetype i)
+// Length of the run of `value` at the start of p[0..n).
+qsizetype SameBytes(const uchar *p, qsizetype n, uchar value)
 {
-    const quint64 pattern = 0x0101010101010101ULL * value;
-    while (i + 8 <= n) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        const quint64 diff = word ^ pattern;
-        if (diff)
-            return i + std::countr_zero(diff) / 8;
-        i += 8;
-    }
-    while (i < n && p[i] == value)
-        ++i;
-    return i;
+    return std::find_if(p, p + n, [value](uchar b) { return b != value; }) - p;
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) qsizetype SameBytesAvx2(const uchar *p, qsizetype n, uchar value)
-{
-    const __m256i wanted = _mm256_set1_epi8(char(value));
-    qsizetype i = 0;
-    while (i + 128 <= n) {
-        const auto *q = reinterpret_cast<const __m256i *>(p + i);
-        const __m256i a = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), wanted),
-                                           _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), wanted));
-        const __m256i b = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 2), wanted),
-                                           _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 3), wanted));
-        if (unsigned(_mm256_movemask_epi8(_mm256_and_si256(a, b))) != 0xFFFFFFFFu)
-            break;
-        i += 128;
-    }
-    while (i + 32 <= n) {
-        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
-        const unsigned same = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted)));
-        if (same != 0xFFFFFFFFu)
-            return i + std::countr_one(same);
-        i += 32;
-    }
-    return SameBytesTail(p, n, value, i);
-}
-#endif
-
-qsizetype SameBytesSse2(const uchar *p, qsizetype n, uchar value)
-{
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(char(value));
-    while (i + 16 <= n) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-        if (same != 0xFFFF)
-            return i + std::countr_one(same);
-        i += 16;
-    }
-#endif
-    return SameBytesTail(p, n, value, i);
-}
-
-using SameBytesFn = qsizetype (*)(const uchar *, qsizetype, uchar);
-
-SameBytesFn ChooseSameBytes()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2"))
-        return SameBytesAvx2;
-#endif
-    return SameBytesSse2;
-}
-
-const SameBytesFn SameBytes = ChooseSameBytes();
 
 } // namespace
 
@@ -383,15 +310,6 @@ QRect TCompressedBitmapSprite::OpaqueScreenRect(const TDIBCanvas &dibCanvas) con
     return QRect(int(l), int(t), int(r - l), int(b - t));
 }
 
-bool TCompressedBitmapSprite::LaneRows(qint32 &top, qint32 &bottom) const
-{
-    const qint64 y = qint64(GetPosition().y()) - (Surface ? Surface->OffsetY() : 0);
-    const qint64 height = m_bitmap ? m_bitmap->Height : 0;
-    top = qint32(std::clamp<qint64>(y, INT_MIN, INT_MAX));
-    bottom = qint32(std::clamp<qint64>(y + height, INT_MIN, INT_MAX));
-    return true;
-}
-
 void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox,
                                          int oy, TDIBCanvas &canvas)
 {
@@ -405,13 +323,10 @@ void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx
     if (dx >= W || dx + width <= 0)
         return;
     // The bitmap's rows in view: the walk starts at the first and ends after the last.
-    const qint64 firstRow = std::max<qint64>(0, canvas.BandTop() - dy);
-    const qint64 endRow = std::min<qint64>(bitmap.Height, canvas.BandBottom() - dy);
+    const qint64 firstRow = std::max<qint64>(0, -dy);
+    const qint64 endRow = std::min<qint64>(bitmap.Height, canvas.Height() - dy);
     if (firstRow >= endRow)
         return;
-    // Where a row of the bitmap ends in view. A run ending well before it is written as one
-    // 16-byte block: what it writes past its end, the runs after it write over.
-    const qint64 rowLimit = std::min<qint64>(W, dx + width);
     const TCompressedBitmap::RunPosition start = bitmap.RowStart(qint32(firstRow));
     qint32 c = 0;
     qint64 r = firstRow;
@@ -432,16 +347,8 @@ void TCompressedBitmapSprite::RenderRuns(const TCompressedBitmap &bitmap, int sx
             }
             if (tx + span >= W)
                 span = W - tx;
-            if (span > 0) {
-                uchar *p = bits + (r + dy) * W + tx;
-                if (span <= 16 && tx + 16 <= rowLimit) {
-                    const quint64 word = 0x0101010101010101ULL * index;
-                    std::memcpy(p, &word, 8);
-                    std::memcpy(p + 8, &word, 8);
-                } else {
-                    FillShortRun(p, index, span);
-                }
-            }
+            if (span > 0)
+                std::memset(bits + (r + dy) * W + tx, index, size_t(span));
             n -= k;
             c += k;
             if (c == width) {

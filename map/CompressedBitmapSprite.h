@@ -111,12 +111,9 @@ public:
     bool ReportsChanges() const override { return true; }
     // Its whole bitmap, clipped to the canvas, on the canvases RenderRuns draws on.
     QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const override;
-    // Drawing only reads the bitmap: the sprite can be drawn in lanes, over the rows of its
-    // bitmap.
-    bool LaneRows(qint32 &top, qint32 &bottom) const override;
 
     // Draws the runs with the bitmap's top-left at (sx - ox, sy - oy) of an 8-bit top-down
-    // canvas, from the first row in view (and in the canvas's band of rows) to the last.
+    // canvas, from the first row in view to the last.
     static void RenderRuns(const TCompressedBitmap &bitmap, int sx, int sy, int ox, int oy,
                            TDIBCanvas &canvas);
 

@@ -49,26 +49,6 @@ QPoint TZoneSprite::ScreenPoint(int index) const
                      qint64(p.y()) + (p.y() < c.y() ? 2 : -2) - OffsetY() + position.y());
 }
 
-void TZoneSprite::OutlineRows(qint32 below, qint32 &top, qint32 &bottom) const
-{
-    // The outline's points move 2 pixels inward, which can take them 2 outside a thin zone, and
-    // a selected outline's pen is 2 wide: a margin of a few rows holds them.
-    constexpr qint64 kMargin = 8;
-    const qint64 oy = OffsetY(), y = GetPosition().y();
-    // The outline is drawn at the sprite's position, the label where the zone is.
-    const qint64 first = qint64(m_bounds.Top) - oy + std::min<qint64>(y, 0) - kMargin;
-    const qint64 last = qint64(m_bounds.Bottom) - oy + std::max<qint64>(y, 0) + 1 + kMargin + below;
-    top = qint32(std::clamp<qint64>(first, INT_MIN, INT_MAX));
-    bottom = qint32(std::clamp<qint64>(last, INT_MIN, INT_MAX));
-}
-
-bool TZoneSprite::LaneRows(qint32 &top, qint32 &bottom) const
-{
-    static const qint32 labelRows = QFontMetrics(MapLabelFont()).height();
-    OutlineRows(labelRows, top, bottom);
-    return true;
-}
-
 void TZoneSprite::Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     DrawOutline(canvas, dibCanvas);

@@ -34,9 +34,6 @@ public:
     bool ReportsChanges() const override { return true; }
     virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
-    // A zone keeps nothing while it draws: it can be drawn in lanes. Its rows are those of its
-    // outline with a margin, and below them the height of its label's text.
-    bool LaneRows(qint32 &top, qint32 &bottom) const override;
 
     // Outline point i in window pixels, drawn 2 pixels inside the zone's border.
     QPoint ScreenPoint(int index) const;
@@ -46,9 +43,6 @@ public:
 protected:
     int OffsetX() const;
     int OffsetY() const;
-    // The zone's rows on screen as LaneRows gives them, with `below` rows added under them
-    // for what is drawn from points inside the zone downward.
-    void OutlineRows(qint32 below, qint32 &top, qint32 &bottom) const;
 
 private:
     TZone *m_zone;

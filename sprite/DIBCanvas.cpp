@@ -1,7 +1,6 @@
 #include "sprite/DIBCanvas.h"
 
 #include "sprite/Bitmap8.h"
-#include "sprite/ShortFill.h"
 
 #include <algorithm>
 #include <climits>
@@ -108,15 +107,6 @@ quint16 TDIBCanvas::ReadPixelT(qint32 x, qint32 y) const
 template <typename Pixel>
 void TDIBCanvas::LineT(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 {
-    // The line is walked whole, as the canvas clipped it; only its pixels in the band's rows
-    // are written, so that a line across two bands is drawn in each as it would be in one.
-    const qint32 bandTop = BandTop(), bandBottom = BandBottom();
-    if (std::max(y1, y2) < bandTop || std::min(y1, y2) >= bandBottom)
-        return;
-    Pixel *const pixels = reinterpret_cast<Pixel *>(m_bits);
-    const qsizetype firstRow = m_bottomUp ? m_height - bandBottom : bandTop;
-    Pixel *const bandStart = pixels + firstRow * m_width;
-    Pixel *const bandEnd = bandStart + qsizetype(bandBottom - bandTop) * m_width;
     if (m_bottomUp) {
         y1 = m_height - 1 - y1;
         y2 = m_height - 1 - y2;
@@ -126,12 +116,11 @@ void TDIBCanvas::LineT(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     const qint32 dy = std::abs(y2 - y1);
     const qsizetype stepX = x2 >= x1 ? 1 : -1;
     const qsizetype stepY = y2 >= y1 ? m_width : -qsizetype(m_width);
-    Pixel *p = pixels + qsizetype(y1) * m_width + x1;
+    Pixel *p = reinterpret_cast<Pixel *>(m_bits) + qsizetype(y1) * m_width + x1;
     if (dy < dx) {
         qint32 e = 2 * dy - dx;
         for (qint32 i = 0; i <= dx; ++i) {
-            if (p >= bandStart && p < bandEnd)
-                *p = color;
+            *p = color;
             if (e >= 0) {
                 p += stepY;
                 e -= 2 * dx;
@@ -142,8 +131,7 @@ void TDIBCanvas::LineT(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     } else {
         qint32 e = 2 * dx - dy;
         for (qint32 i = 0; i <= dy; ++i) {
-            if (p >= bandStart && p < bandEnd)
-                *p = color;
+            *p = color;
             if (e >= 0) {
                 p += stepX;
                 e -= 2 * dy;
@@ -159,11 +147,6 @@ void TDIBCanvas::ClearT()
 {
     if (!m_bits)
         return;
-    if (BandTop() > 0 || BandBottom() < m_height) {
-        if (BandTop() < BandBottom())
-            FillRectT<Pixel>(0, BandTop(), m_width, BandBottom() - BandTop());
-        return;
-    }
     if constexpr (sizeof(Pixel) == 1) {
         std::memset(m_bits, quint8(BrushColor), size_t(m_bufferSize));
     } else {
@@ -177,7 +160,7 @@ void TDIBCanvas::FillRectT(qint32 l, qint32 t, qint32 w, qint32 h)
     for (qint32 r = 0; r < h; ++r) {
         Pixel *row = reinterpret_cast<Pixel *>(RowAddress(t + r)) + l;
         if constexpr (sizeof(Pixel) == 1)
-            FillShortRun(row, quint8(BrushColor), w);
+            std::memset(row, quint8(BrushColor), size_t(w));
         else
             std::fill_n(row, w, BrushColor);
     }
@@ -277,10 +260,8 @@ void TDIBCanvas::FillRect(const TRect &rect)
     }
     if (t + h - 1 >= m_height)
         h = m_height - t;
-    // Then the rows of the band.
-    const qint64 top = std::max<qint64>(t, BandTop()), bottom = std::min<qint64>(t + h, BandBottom());
-    if (w > 0 && bottom > top)
-        (this->*m_fillRect)(qint32(l), qint32(top), qint32(w), qint32(bottom - top));
+    if (w > 0 && h > 0)
+        (this->*m_fillRect)(qint32(l), qint32(t), qint32(w), qint32(h));
 }
 
 void TDIBCanvas::Clear(quint16 color)
@@ -317,13 +298,6 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
     }
     if (y + h - 1 >= m_height)
         h = m_height - y;
-    // Then the rows of the band.
-    if (const qint32 skip = BandTop() - y; skip > 0) {
-        st += skip;
-        h -= skip;
-        y += skip;
-    }
-    h = std::min(h, BandBottom() - y);
     if (w <= 0 || h <= 0)
         return;
 
@@ -332,7 +306,7 @@ void TDIBCanvas::CopyRect(qint32 x, qint32 y, const TDIBCanvas &source, TRect so
         const uchar *src = source.RowAddress(st + r) + qsizetype(sl) * p;
         uchar *dst = RowAddress(y + r) + qsizetype(x) * p;
         if (!transparent) {
-            CopyShortRun(dst, src, qint64(w) * p);
+            std::memcpy(dst, src, size_t(w) * size_t(p));
         } else if (p == 1) {
             const quint8 key = quint8(source.TransparentColor);
             for (qint32 c = 0; c < w; ++c)

@@ -5,8 +5,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
-#include <algorithm>
-#include <climits>
 
 class TBitmap8;
 
@@ -86,30 +84,13 @@ public:
     uchar *Bits() const { return m_bits; }
     void SetBits(uchar *bits) { m_bits = bits; }
 
-    // The rows that drawing may change, [top, bottom): two canvases over the same memory with
-    // rows apart draw at once without touching each other's pixels. Every drawing call (pixels,
-    // lines, rectangles, copies, clearing) first works out what it would draw on the whole
-    // canvas and then writes only the part in these rows, so the pixels drawn there are those
-    // the whole canvas gets. All rows by default.
-    void SetRowBand(qint32 top, qint32 bottom)
-    {
-        m_bandTop = top;
-        m_bandBottom = bottom;
-    }
-    qint32 BandTop() const { return std::max(m_bandTop, 0); }
-    qint32 BandBottom() const { return std::min(m_bandBottom, m_height); }
-
     // Colours that callers assign directly.
     quint16 PenColor = 0;
     quint16 BrushColor = 0;
     quint16 TransparentColor = 0;
 
     quint16 Pixel(qint32 x, qint32 y) const { return (this->*m_readPixel)(x, y); }
-    void SetPixel(qint32 x, qint32 y, quint16 color)
-    {
-        if (y >= m_bandTop && y < m_bandBottom)
-            (this->*m_writePixel)(x, y, color);
-    }
+    void SetPixel(qint32 x, qint32 y, quint16 color) { (this->*m_writePixel)(x, y, color); }
 
     void MoveTo(qint32 x, qint32 y) { m_penPos = QPoint(x, y); }
     void LineTo(qint32 x, qint32 y);
@@ -148,8 +129,6 @@ private:
     qint64 m_bufferSize = 0;
     quint64 m_pixelCount = 0;
     TRect m_boundsRect{0, 0, -1, -1};
-    qint32 m_bandTop = INT_MIN;
-    qint32 m_bandBottom = INT_MAX;
 
     void (TDIBCanvas::*m_writePixel)(qint32, qint32, quint16) = nullptr;
     quint16 (TDIBCanvas::*m_readPixel)(qint32, qint32) const = nullptr;

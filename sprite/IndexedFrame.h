@@ -15,11 +15,3 @@ inline bool IndexedFrameScaleDrawn(int percent)
 {
     return percent == 100 || percent == 50 || percent == 200;
 }
-
-// The loops that halve a frame: the plain one, and those for processors with AVX2 and with
-// AVX-512 (byte permutes). All give the same picture; the fastest one the processor has is
-// used. Tests choose each in turn: UseHalvingLoop returns false, changing nothing, for a
-// loop the processor cannot run.
-enum class THalvingLoop { Plain, Avx2, Avx512 };
-bool UseHalvingLoop(THalvingLoop loop);
-void UseFastestHalvingLoop();

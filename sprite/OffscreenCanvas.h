@@ -9,11 +9,9 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
-#include <array>
 #include <functional>
 
 class QPainter;
-struct TextPicture;
 
 // The text-and-graphics view of a frame buffer: pens, brushes, a font, text output and text
 // measuring, drawn into the same pixel memory as the TDIBCanvas it is built over. Shapes and
@@ -37,12 +35,7 @@ public:
     };
 
     // `pixels` must outlive the canvas; `colorTable` gives the colours of the 8-bit indexes.
-    // `lane` is the lane of drawing the canvas is used in (see FrameLanes.h): canvases of
-    // different lanes may draw at once on two threads; those of one lane are used by one
-    // thread at a time. Callers that keep state while drawing keep it per lane.
-    OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable, int lane = 0);
-    static constexpr int kLanes = 2;
-    int Lane() const { return m_lane; }
+    OffscreenCanvas(TDIBCanvas *pixels, const QList<QRgb> &colorTable);
 
     TPen Pen;
     TBrush Brush;
@@ -69,27 +62,7 @@ public:
     // Text with its cell's top-left corner at (x, y); behind it the brush, when solid.
     // Returns the text's width (its advance), as TextWidth gives it.
     int TextOut(int x, int y, const QString &text);
-    // What a caller that draws the same text frame after frame keeps of it, so that later
-    // frames draw it without looking it up among the kept text pictures.
-    struct TTextMemo
-    {
-        const TextPicture *Picture = nullptr;
-        quint64 Generation = 0;
-    };
-    // TextOut through a memo. `same` is the caller's word that the text and the font are
-    // those of the memo's last use; then, while the kept pictures have not changed since,
-    // the remembered picture is drawn. Otherwise `makeText()` gives the text, which is
-    // looked up and remembered.
-    template <class MakeText>
-    int TextOut(int x, int y, TTextMemo &memo, bool same, MakeText makeText)
-    {
-        if (!same || !MemoValid(memo))
-            Remember(memo, makeText());
-        return DrawPicture(*memo.Picture, x, y);
-    }
     int TextWidth(const QString &text) const;
-    // Frees the kept text pictures dropped while lanes were drawing; called once they are done.
-    static void FreeRetiredPictures();
     int TextHeight(const QString &text) const;
     QSize TextExtent(const QString &text) const { return {TextWidth(text), TextHeight(text)}; }
 
@@ -98,28 +71,13 @@ public:
 private:
     // The palette entry nearest to an opaque colour, remembered per colour.
     quint16 NearestIndex(QRgb rgb);
-    QFont DrawingFont() const;
-    static QFont DrawingFontOf(QFont font);
     // Paints a shape into a coverage mask over `bounds` (clipped to the canvas) and writes
     // `value` into every covered pixel.
     void PaintCovered(QRect bounds, quint16 value, const std::function<void(QPainter &)> &paint);
     void FillPixels(QRect rect, quint16 value);
-    int DrawPicture(const TextPicture &picture, int x, int y);
-    bool MemoValid(const TTextMemo &memo) const;
-    void Remember(TTextMemo &memo, const QString &text);
 
     TDIBCanvas *m_pixels;
     QList<QRgb> m_colorTable;
     QHash<QRgb, quint16> m_nearest;
-    // The last few colours asked for: a frame of labels switches among a handful of them.
-    struct RecentColour
-    {
-        QRgb Rgb = 0;
-        quint16 Value = 0;
-        bool Set = false;
-    };
-    std::array<RecentColour, 4> m_recent{};
-    size_t m_recentNext = 0;
     QPoint m_penPos;
-    int m_lane = 0;
 };

@@ -113,11 +113,6 @@ QRect TSprite::OpaqueScreenRect(const TDIBCanvas &) const
     return {};
 }
 
-bool TSprite::LaneRows(qint32 &, qint32 &) const
-{
-    return false;
-}
-
 TRect TSprite::ScreenRect() const
 {
     TRect r;

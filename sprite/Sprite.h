@@ -77,12 +77,6 @@ public:
     // every pixel when drawn now on `dibCanvas`; empty when some of its pixels let the frame
     // show through or it cannot tell. A surface need not clear what such a sprite covers.
     virtual QRect OpaqueScreenRect(const TDIBCanvas &dibCanvas) const;
-    // Whether the sprite may be drawn in lanes (see FrameLanes.h): on two threads at once,
-    // each through canvases of its own lane kept to rows apart, keeping whatever it changes
-    // while drawing per lane of the canvas it is given. If so, sets the window rows,
-    // [top, bottom), outside which nothing it draws now can fall. False, the default, keeps
-    // the engine's sprites on one thread.
-    virtual bool LaneRows(qint32 &top, qint32 &bottom) const;
     // What the sprite draws changed: its surface draws the next frame.
     void Changed();
     // The sprite has something to do in its next step: its engine moves its sprites again.

@@ -1,10 +1,10 @@
 #include "sprite/SpriteEngine.h"
 
-#include "sprite/FrameLanes.h"
 #include "sprite/OffscreenCanvas.h"
 #include "sprite/SpriteSurface.h"
 
 #include <algorithm>
+#include <iterator>
 
 
 TSpriteEngine::TSpriteEngine() = default;
@@ -120,6 +120,7 @@ TSprite *TSpriteEngine::Sprites(qsizetype i) const
 
 void TSpriteEngine::Clear()
 {
+    m_clearedDuringAdds = true;
     if (!m_sprites.empty())
         Changed();
     m_unreportedSprites = 0;
@@ -130,26 +131,52 @@ void TSpriteEngine::Clear()
 
 void TSpriteEngine::Update()
 {
-    // Additions: each goes before the first live sprite of the same or a higher ZOrder.
-    // The list is consumed from the front, as handlers may add further sprites.
-    // A sprite killed before it ever became live is freed here, without events.
+    // Additions: each goes before the first live sprite of the same or a higher ZOrder, so a
+    // later addition goes before an earlier one of the same ZOrder. The pending sprites are
+    // sorted into that order and merged into the live list in one pass. Handlers may add
+    // further sprites, which are taken in the next round; a sprite killed before it became
+    // live (also by the handler of one added before it) is freed here, without events.
     while (!m_pendingAdds.empty()) {
-        std::unique_ptr<TSprite> sprite = std::move(m_pendingAdds.front());
-        m_pendingAdds.erase(m_pendingAdds.begin());
-        if (sprite->Dead()) {
+        std::vector<std::unique_ptr<TSprite>> batch;
+        batch.swap(m_pendingAdds);
+        std::erase_if(batch, [this](const std::unique_ptr<TSprite> &sprite) {
+            if (!sprite->Dead())
+                return false;
             std::erase(m_pendingRemovals, sprite.get());
-            continue;
+            return true;
+        });
+        std::vector<TSprite *> added;
+        added.reserve(batch.size());
+        for (const auto &sprite : batch)
+            added.push_back(sprite.get());
+        std::reverse(batch.begin(), batch.end());
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const auto &a, const auto &b) { return a->ZOrder < b->ZOrder; });
+        std::vector<std::unique_ptr<TSprite>> merged;
+        merged.reserve(m_sprites.size() + batch.size());
+        auto live = m_sprites.begin();
+        for (auto &sprite : batch) {
+            for (; live != m_sprites.end() && (*live)->ZOrder < sprite->ZOrder; ++live)
+                merged.push_back(std::move(*live));
+            merged.push_back(std::move(sprite));
         }
-        const qint32 z = sprite->ZOrder;
-        auto at = std::find_if(m_sprites.begin(), m_sprites.end(),
-                               [z](const auto &s) { return s->ZOrder >= z; });
-        TSprite *added = m_sprites.insert(at, std::move(sprite))->get();
-        if (!added->ReportsChanges())
-            ++m_unreportedSprites;
+        std::move(live, m_sprites.end(), std::back_inserter(merged));
+        m_sprites.swap(merged);
+        m_clearedDuringAdds = false;
+        for (TSprite *sprite : added) {
+            if (!sprite->ReportsChanges())
+                ++m_unreportedSprites;
+        }
         Changed();
         Stir();
-        if (OnAddSprite)
-            OnAddSprite(this, added);
+        for (TSprite *sprite : added) {
+            if (m_clearedDuringAdds)
+                break; // the sprites of this round are gone
+            if (sprite->Dead() && DropAddedSprite(sprite))
+                continue;
+            if (OnAddSprite)
+                OnAddSprite(this, sprite);
+        }
     }
 
     // Moves, dead and invisible sprites included. Index-based: a handler may add sprites.
@@ -193,14 +220,26 @@ void TSpriteEngine::Update()
     }
 }
 
+bool TSpriteEngine::DropAddedSprite(TSprite *sprite)
+{
+    auto live = std::find_if(m_sprites.begin(), m_sprites.end(),
+                             [sprite](const auto &s) { return s.get() == sprite; });
+    if (live == m_sprites.end())
+        return false;
+    std::erase(m_pendingRemovals, sprite);
+    if (!sprite->ReportsChanges())
+        --m_unreportedSprites;
+    m_sprites.erase(live);
+    Changed();
+    return true;
+}
+
 void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
     if (!Visible || !m_spriteSurface)
         return;
     const TRect clip = canvas ? canvas->ClipRect()
                               : TRect{0, 0, dibCanvas->Width(), dibCanvas->Height()};
-    if (canvas && !Yield && RenderInLanes(*dibCanvas, clip))
-        return;
     // Index-based: a Yield may let handlers add sprites, which only join at the next Update.
     for (size_t i = 0; i < m_sprites.size(); ++i) {
         TSprite *sprite = m_sprites[i].get();
@@ -211,45 +250,6 @@ void TSpriteEngine::RenderSprites(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas
         if (!m_spriteSurface)
             return;
     }
-}
-
-bool TSpriteEngine::RenderInLanes(const TDIBCanvas &dibCanvas, const TRect &clip)
-{
-    OffscreenCanvas *lanes[2] = {m_spriteSurface->LaneCanvas(0), m_spriteSurface->LaneCanvas(1)};
-    for (OffscreenCanvas *lane : lanes) {
-        // The lanes' canvases must be views of this very frame buffer.
-        const TDIBCanvas *pixels = lane ? lane->DibCanvas() : nullptr;
-        if (!pixels || pixels->Bits() != dibCanvas.Bits() || pixels->Width() != dibCanvas.Width()
-            || pixels->Height() != dibCanvas.Height() || pixels->BitDepth() != dibCanvas.BitDepth()
-            || pixels->BottomUp() != dibCanvas.BottomUp())
-            return false;
-    }
-    m_laneSprites.clear();
-    for (const auto &owned : m_sprites) {
-        TSprite *sprite = owned.get();
-        if (!sprite->Visible || !SpriteMeetsClip(sprite->ScreenRect(), clip))
-            continue;
-        LaneSprite drawn{sprite, 0, 0};
-        if (!sprite->LaneRows(drawn.Top, drawn.Bottom))
-            return false;
-        m_laneSprites.push_back(drawn);
-    }
-    // The frame in bands of about 500 rows: few enough that a sprite seldom reaches two, enough
-    // that a lane held up by another program holds up only a part. Each band draws, in the
-    // engine's order, the sprites that may reach its rows, kept to them.
-    const qint32 height = dibCanvas.Height();
-    const int bands = std::clamp(height / 500, 2, 8);
-    RunInTwoLanes(bands, [&](int lane, int band) {
-        OffscreenCanvas *canvas = lanes[lane];
-        TDIBCanvas *pixels = canvas->DibCanvas();
-        const qint32 top = qint32(qint64(height) * band / bands), bottom = qint32(qint64(height) * (band + 1) / bands);
-        pixels->SetRowBand(top, bottom);
-        for (const LaneSprite &drawn : m_laneSprites)
-            if (drawn.Top < bottom && drawn.Bottom > top)
-                drawn.Sprite->Render(canvas, pixels);
-    });
-    OffscreenCanvas::FreeRetiredPictures();
-    return true;
 }
 
 void TSpriteEngine::CheckCollisions()

@@ -76,17 +76,10 @@ protected:
     void Notification(TComponent *component, TOperation operation) override;
 
 private:
-    // Draws the sprites meeting `clip` in the surface's two lanes, when every one of them can
-    // be drawn so; false, drawing nothing, otherwise.
-    bool RenderInLanes(const TDIBCanvas &dibCanvas, const TRect &clip);
-
-    // A sprite to draw in lanes, and the rows it may reach.
-    struct LaneSprite
-    {
-        TSprite *Sprite;
-        qint32 Top, Bottom;
-    };
-    std::vector<LaneSprite> m_laneSprites; // kept between frames: drawing allocates nothing
+    // A sprite merged into the live list in this Update's additions that an earlier added
+    // sprite's handler killed before its own event: it is freed without events, as it would
+    // have been had it still been pending. False when it is no longer live.
+    bool DropAddedSprite(TSprite *sprite);
 
     TSpriteSurface *m_spriteSurface = nullptr;
     std::vector<std::unique_ptr<TSprite>> m_sprites;
@@ -97,5 +90,6 @@ private:
     QList<TSpriteEngine *> m_collisionEngines;
     qsizetype m_unreportedSprites = 0; // live sprites whose ReportsChanges() is false
     bool m_resting = false;
+    bool m_clearedDuringAdds = false; // Clear ran while OnAddSprite handlers did
     quint64 m_revision = 0;
 };

@@ -288,21 +288,12 @@ void TSpriteSurface::CreateDIB()
     }
     m_offscreenCanvas = std::make_unique<OffscreenCanvas>(m_dibCanvas.get(), m_colorTable);
     m_offscreenCanvas->Font = m_font;
-    for (int lane = 0; lane < 2; ++lane) {
-        m_laneDibCanvases[lane] = std::make_unique<TDIBCanvas>(*m_dibCanvas);
-        m_laneCanvases[lane] = std::make_unique<OffscreenCanvas>(m_laneDibCanvases[lane].get(), m_colorTable, lane);
-        m_laneCanvases[lane]->Font = m_font;
-    }
     m_dibCreated = true;
     Invalidate(); // a new buffer holds none of the last frame
 }
 
 void TSpriteSurface::FreeDIB()
 {
-    for (int lane = 0; lane < 2; ++lane) {
-        m_laneCanvases[lane].reset();
-        m_laneDibCanvases[lane].reset();
-    }
     m_offscreenCanvas.reset();
     m_dibCanvas->SetBits(nullptr);
     std::vector<quint64>().swap(m_frameBuffer);
@@ -419,11 +410,6 @@ void TSpriteSurface::ProcessMessages()
         m_host->ProcessMessages();
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-}
-
-OffscreenCanvas *TSpriteSurface::LaneCanvas(int lane) const
-{
-    return m_drawInLanes && lane >= 0 && lane < 2 ? m_laneCanvases[lane].get() : nullptr;
 }
 
 QImage TSpriteSurface::FrameView() const

@@ -178,19 +178,6 @@ public:
     virtual void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
     virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
-    // Whether engines may draw their sprites in two lanes (see FrameLanes.h): bands of the
-    // frame's rows at once, each lane through canvases of its own. The pictures are the same
-    // either way; on by default.
-    bool DrawInLanes() const { return m_drawInLanes; }
-    void SetDrawInLanes(bool value)
-    {
-        m_drawInLanes = value;
-        Invalidate();
-    }
-    // The canvases of lane 0 and lane 1 over the frame buffer, kept to the rows of the band
-    // each draws; none before the first frame or when lanes are off.
-    OffscreenCanvas *LaneCanvas(int lane) const;
-
     // The frame buffer and its two views; none before the first frame.
     bool DIBCreated() const { return m_dibCreated; }
     TDIBCanvas *DibCanvas() const { return m_dibCanvas.get(); }
@@ -273,9 +260,6 @@ private:
     std::vector<quint64> m_frameBuffer; // 8-byte aligned pixel memory
     QList<QRgb> m_colorTable;           // colours of the 8-bit frame buffer
     std::unique_ptr<OffscreenCanvas> m_offscreenCanvas;
-    bool m_drawInLanes = true;
-    std::unique_ptr<TDIBCanvas> m_laneDibCanvases[2];
-    std::unique_ptr<OffscreenCanvas> m_laneCanvases[2];
     bool m_dibCreated = false;
     TBitDepth m_bitDepth = TBitDepth::bd8;
     QFont m_font;

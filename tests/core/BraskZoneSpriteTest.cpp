@@ -6,7 +6,6 @@
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "sprite/ColorPalette.h"
-#include "sprite/FrameLanes.h"
 #include "tools/generator/Generator.h"
 
 #include <QFileInfo>
@@ -295,89 +294,4 @@ TEST_F(ZoneDrawing, LabelsRememberedBetweenFramesFollowEveryChange)
         EXPECT_EQ(remembered, fresh.FrameImage());
         freshEngine.SetZoneSpriteSurface(nullptr);
     }
-}
-
-// A frame drawn in bands of rows on two lanes must be the frame drawn on one thread, wherever
-// the bands cut through outlines, labels, markers, border boxes and a selected zone's outline:
-// views of heights that give from two to eight bands, at offsets that move every cut across
-// the map, with and without the helper thread, and after changes that the lanes' memos of
-// a zone must follow.
-TEST_F(ZoneDrawing, DrawingInLanesGivesThePictureOfOneThread)
-{
-    TMapSetParams params;
-    params.Name = QStringLiteral("Lanes");
-    params.Columns = 30;
-    params.Rows = 40;
-    params.CellWidth = 70;
-    params.CellHeight = 60;
-    params.Seed = 7;
-    const InFolder folder(dir.path()); // where the map set names its bitmaps
-    const QString file = dir.filePath(QFileInfo(WriteMapSet(dir.path(), params)).fileName());
-    // Every other zone's outline starts at its lowest point, where its label hangs below it.
-    QStringList lines = ReadTextLines(file);
-    for (qsizetype i = 0; i < lines.size(); i += 2) {
-        if (!lines[i].startsWith(QStringLiteral("Zone=")))
-            continue;
-        const qsizetype end = lines[i].indexOf(QLatin1Char(';'));
-        const QStringList numbers = lines[i].mid(5, end - 5).split(QLatin1Char(','));
-        qsizetype lowest = 0;
-        for (qsizetype p = 0; p + 1 < numbers.size(); p += 2)
-            if (numbers[p + 1].toInt() > numbers[lowest + 1].toInt())
-                lowest = p;
-        const QStringList rotated = numbers.mid(lowest) + numbers.mid(0, lowest);
-        lines[i] = QStringLiteral("Zone=") + rotated.join(QLatin1Char(',')) + lines[i].mid(end);
-    }
-    WriteTextLines(file, lines);
-    TBraskEngine big;
-    TZoneSpriteSurface map;
-    TNation *first = ShowMap(big, map, file);
-    TNation *second = big.CreateNation();
-    ASSERT_EQ(map.ZoneCount(), 30 * 40);
-    for (int i = 0; i < map.ZoneCount(); ++i) {
-        TBraskZone *zone = map.Zones(i)->AsBraskZone();
-        zone->SetOwner(i % 3 ? first : second);
-        zone->SetOriginalOwner(first);
-        zone->SetValue(i % 7);
-        zone->SetResources(float(i % 5) - 2.f);
-        zone->SetCapital(i % 37 == 0);
-        zone->SetFactories(i % 4);
-        zone->SetPort(i % 11 == 0);
-        zone->SetForceCount(0, utInfantry, quint16(i % 9));
-        zone->SetForceCount(7, utArmor, quint16(i % 13 == 0 ? 120 : 0));
-        if (zone->IsSea() == 0 && zone->PointCount() > 0 && zone->NeighborCount() > 0)
-            zone->SetBorderDefense(zone->Neighbors(0)->AsBraskZone(), i % 5);
-    }
-    map.Zones(map.ZoneCount() / 2)->Sprite()->Selected = true;
-    map.SetSkipUnchangedFrames(false);
-
-    auto frames = [&](const char *what) {
-        SCOPED_TRACE(what);
-        for (const int height : {120, 999, 1000, 1710, 2400}) {
-            map.SetBounds(0, 0, 640, height);
-            for (const QPoint offset : {QPoint(0, 0), QPoint(37, 13), QPoint(400, 251), QPoint(1460, 2400 - height)}) {
-                map.SetOffsetX(offset.x());
-                map.SetOffsetY(std::max(0, offset.y()));
-                map.SetDrawInLanes(false);
-                map.Render();
-                const QImage single = map.FrameImage();
-                map.SetDrawInLanes(true);
-                for (const bool helper : {true, false}) {
-                    SetTwoLanesEnabled(helper);
-                    map.Render();
-                    EXPECT_EQ(map.FrameImage(), single)
-                        << "height " << height << " at " << offset.x() << "," << offset.y() << (helper ? "" : " without the helper");
-                }
-                SetTwoLanesEnabled(true);
-            }
-        }
-    };
-    frames("first frames");
-    for (int i = 0; i < map.ZoneCount(); i += 3) {
-        TBraskZone *zone = map.Zones(i)->AsBraskZone();
-        zone->SetValue(zone->Value() + 1);
-        zone->SetName(zone->Name() + QStringLiteral("x"));
-        zone->SetForceCount(0, utInfantry, quint16(i % 4));
-    }
-    frames("after changes");
-    big.SetZoneSpriteSurface(nullptr);
 }

@@ -110,10 +110,9 @@ TEST(IndexedFrame, OtherScalesAndFramesAreLeftToTheCaller)
     }
 }
 
-// Halving by each loop the processor has: random pixels and palettes (including the
-// extremes of every channel), widths that leave tails shorter than a vector loop's block and
-// odd sizes whose last row and column are dropped; the palette changes between frames of the
-// same size, so a table kept from the frame before would show.
+// Halving random pixels and palettes (including the extremes of every channel), narrow and
+// wide frames and odd sizes whose last row and column are dropped; the palette changes
+// between frames of the same size, so a table kept from the frame before would show.
 TEST(IndexedFrame, HalvingMatchesTheReferenceForRandomFramesAndPalettes)
 {
     QRandomGenerator random(12);
@@ -132,19 +131,13 @@ TEST(IndexedFrame, HalvingMatchesTheReferenceForRandomFramesAndPalettes)
     {
         int w, h, colours;
     } sizes[] = {{2, 2, 256}, {15, 3, 256}, {16, 4, 256}, {17, 5, 256}, {34, 9, 200}, {101, 7, 256}, {3200, 4, 256}, {129, 6, 256}};
-    for (const THalvingLoop loop : {THalvingLoop::Avx512, THalvingLoop::Avx2, THalvingLoop::Plain}) {
-        if (!UseHalvingLoop(loop))
-            continue; // this processor lacks it
-        QImage target;
-        for (const auto &size : sizes)
-            for (int palette = 0; palette < 3; ++palette) {
-                const QImage frame = randomFrame(size.w, size.h, size.colours);
-                const QImage expected = ReferenceHalf(frame);
-                ASSERT_TRUE(ConvertIndexedFrame(frame, 50, target));
-                EXPECT_EQ(target, expected) << size.w << "x" << size.h << " palette " << palette
-                                            << " loop " << int(loop) << ": "
-                                            << FirstDifference(target, expected);
-            }
-    }
-    UseFastestHalvingLoop();
+    QImage target;
+    for (const auto &size : sizes)
+        for (int palette = 0; palette < 3; ++palette) {
+            const QImage frame = randomFrame(size.w, size.h, size.colours);
+            const QImage expected = ReferenceHalf(frame);
+            ASSERT_TRUE(ConvertIndexedFrame(frame, 50, target));
+            EXPECT_EQ(target, expected) << size.w << "x" << size.h << " palette " << palette << ": "
+                                        << FirstDifference(target, expected);
+        }
 }
