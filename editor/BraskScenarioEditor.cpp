@@ -5,18 +5,15 @@
 #include "editor/RecoveryCopy.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
-#include "editor/StartupMemory.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -43,39 +40,11 @@ void ReportFirstFrameAndQuit(TfrmMain &frmMain)
     poll->start(1);
 }
 
-// Without a session bus named in the environment, the D-Bus library would start one itself by
-// forking the editor and running dbus-launch. A bus started that way offers none of the
-// services the toolkit asks it for (a global menu, accessibility, which finds its own bus
-// through the display), and the fork makes every page of the editor's memory copy-on-write,
-// so that each page written afterwards faults once more. Where no bus is named and the usual
-// per-user bus is absent, the editor says there is none.
-void NoSessionBusAutolaunch()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + u"/bus"_s))
-        return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-}
-
 } // namespace
 
 int RunScenarioEditor(int argc, char **argv)
 {
-    // The editor draws everything into images of its own and needs no OpenGL; on X11, loading
-    // the OpenGL libraries for windows that never use them is a good part of the start-up.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    NoSessionBusAutolaunch();
-    // Memory for the window and the scenario is made ready on a second core while the toolkit
-    // connects to the display.
-    TStartupMemory memory(16 << 20);
     QApplication app(argc, argv);
-    memory.Finish();
-    // The font database is filled on a second thread while the window is built: the window's
-    // first text then waits only for what is left of it.
-    std::jthread fontDatabase([] { (void)QFontDatabase::families(); });
     QApplication::setApplicationName(u"Brask 4 Scenario Editor"_s);
     TfrmMain frmMain;
     // Unsaved changes are copied every interval and when the editor is killed or crashes;
