@@ -153,15 +153,15 @@ QString TScenarioDocument::ReinforcementText(const TReinforcement *reinforcement
 
 void TScenarioDocument::TakeRecordsFromEngine()
 {
-    RandomEvents.Clear();
-    while (!m_engine->RandomEvents.IsEmpty())
-        RandomEvents.Add(m_engine->RandomEvents.Extract(0));
-    VictoryConditions.Clear();
-    while (!m_engine->VictoryConditions.IsEmpty())
-        VictoryConditions.Add(m_engine->VictoryConditions.Extract(0));
-    Reinforcements.Clear();
-    while (!m_engine->Reinforcements.IsEmpty())
-        Reinforcements.Add(m_engine->Reinforcements.Extract(0));
+    // The engine's lists are handed over whole, in their order.
+    auto take = [](auto &to, auto &from) {
+        to.Clear();
+        for (auto &record : from.TakeAll())
+            to.Add(std::move(record));
+    };
+    take(RandomEvents, m_engine->RandomEvents);
+    take(VictoryConditions, m_engine->VictoryConditions);
+    take(Reinforcements, m_engine->Reinforcements);
 }
 
 void TScenarioDocument::Load(const QString &fileName)

@@ -77,6 +77,61 @@ TEST_F(EngineFixture, NewSpriteGoesBeforeEqualZOrder)
     EXPECT_EQ(Names(engine), (QStringList{u"z1"_s, u"new5"_s, u"z5"_s, u"z9"_s, u"top"_s}));
 }
 
+// Batches of sprites with mixed ZOrders, over several updates, give the order of inserting
+// each in turn before the first live sprite of the same or a higher ZOrder, and their events
+// in the order they were added.
+TEST_F(EngineFixture, BatchesOfMixedZOrdersGoWhereOneByOneInsertionPutsThem)
+{
+    struct Entry
+    {
+        QString Name;
+        int Z;
+    };
+    QList<Entry> expected;
+    int next = 0;
+    for (const int batch : {1, 7, 0, 30, 5}) {
+        QStringList added;
+        for (int i = 0; i < batch; ++i, ++next) {
+            const Entry entry{u"s"_s + QString::number(next), (next * 7) % 5 - 2};
+            Add(entry.Name, entry.Z);
+            added.append(u"add "_s + entry.Name);
+            qsizetype at = 0;
+            while (at < expected.size() && expected[at].Z < entry.Z)
+                ++at;
+            expected.insert(at, entry);
+        }
+        log.clear();
+        engine.Update();
+        QStringList names;
+        for (const Entry &entry : std::as_const(expected))
+            names.append(entry.Name);
+        EXPECT_EQ(Names(engine), names) << "after a batch of " << batch;
+        EXPECT_EQ(log, added);
+    }
+}
+
+// A handler may add sprites, which join in the same Update after the batch, and may kill a
+// sprite of the batch whose event has not fired yet: that one is freed without events, as a
+// pending sprite killed is.
+TEST_F(EngineFixture, HandlersThatAddOrKillDuringAdditionsKeepTheOneByOneResults)
+{
+    TBoxSprite *b = nullptr;
+    engine.OnAddSprite = [this, &b](TComponent *, TSprite *s) {
+        const QString name = static_cast<TBoxSprite *>(s)->Name;
+        log.append(u"add "_s + name);
+        if (name == u"A"_s) {
+            engine.RemoveSprite(b);
+            Add(u"D"_s);
+        }
+    };
+    Add(u"A"_s);
+    b = Add(u"B"_s);
+    Add(u"C"_s);
+    engine.Update();
+    EXPECT_EQ(Names(engine), (QStringList{u"D"_s, u"C"_s, u"A"_s}));
+    EXPECT_EQ(log, (QStringList{u"add A"_s, u"free B"_s, u"add C"_s, u"add D"_s}));
+}
+
 TEST_F(EngineFixture, LifetimeEndsInTheSameUpdate)
 {
     TBoxSprite *s = Add(u"L"_s);
