@@ -4,6 +4,7 @@
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -113,4 +114,33 @@ TEST(ScenarioRoundTrip, BundledSampleIsWhatTheGeneratorWrites)
         ASSERT_TRUE(made.open(QIODevice::ReadOnly) && bundled.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_TRUE(made.readAll() == bundled.readAll()) << name.toStdString();
     }
+}
+
+// The benchmark scenario's default size writes the files it always wrote, byte for byte, and
+// other sizes give about as many zones as asked, with records in proportion.
+TEST(LargeScenario, TheDefaultSizeKeepsItsBytesAndOtherSizesScale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteScenario(dir.path(), LargeScenarioParams());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        hash.addData(name.toUtf8() + '\n');
+        hash.addData(file.readAll());
+    }
+    EXPECT_EQ(hash.result().toHex(), QByteArray("d088d14cc1902ef4d57ef2160d3125e921154e4ce0cd39bb6fe239db60638185"));
+
+    const struct
+    {
+        int zones, columns, rows;
+    } sizes[] = {{5000, 100, 50}, {20000, 200, 100}, {40000, 284, 141}, {2500, 72, 35}};
+    for (const auto &size : sizes) {
+        const TScenarioParams params = LargeScenarioParams(size.zones);
+        EXPECT_EQ(params.Map.Columns, size.columns) << size.zones;
+        EXPECT_EQ(params.Map.Rows, size.rows) << size.zones;
+        EXPECT_EQ(params.RandomEvents + params.VictoryConditions + params.Reinforcements, 2 * size.zones);
+    }
+    EXPECT_EQ(LargeScenarioParams(20000).ScenarioName, QStringLiteral("Grand20000"));
 }

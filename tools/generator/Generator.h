@@ -43,8 +43,11 @@ QString WriteScenario(const QString &folder, const TScenarioParams &params);
 // The bundled sample: the continent of Aurelia with five nations.
 QString WriteSample(const QString &folder);
 
-// The large scenario of the benchmarks: 5,000 zones, 64 nations and 10,000 records.
-TScenarioParams LargeScenarioParams();
+// The large scenario of the benchmarks: 5,000 zones, 64 nations and 10,000 records. Other
+// sizes (about `zones` zones, in a grid of the same shape) keep 64 nations and two records
+// per zone, and add the size to the file names.
+constexpr int kLargeScenarioZones = 5000;
+TScenarioParams LargeScenarioParams(int zones = kLargeScenarioZones);
 
 // A map set with large backgrounds: Width x Height pixels in square tiles of TileSize, each
 // its own bitmap, and one rectangular zone per cell of CellWidth x CellHeight. The default is

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -260,21 +262,27 @@ QString WriteSample(const QString &folder)
     return WriteScenario(folder, params);
 }
 
-TScenarioParams LargeScenarioParams()
+TScenarioParams LargeScenarioParams(int zones)
 {
+    // The 5,000-zone map is 100 x 50 cells of 40 x 60 pixels (4000 x 3000); other sizes keep
+    // the cells and the map's shape, and the records grow with the zones.
+    const int rows = std::max(1, int(std::lround(std::sqrt(std::max(zones, 1) / 2.0))));
+    const int columns = std::max(1, (std::max(zones, 1) + rows - 1) / rows);
+    const QString size = zones == kLargeScenarioZones ? QString() : QString::number(zones);
+    auto records = [zones](int at5000) { return int(qint64(at5000) * zones / kLargeScenarioZones); };
     TScenarioParams params;
-    params.Map.Name = QStringLiteral("Grandmap");
-    params.Map.Columns = 100;
-    params.Map.Rows = 50;
+    params.Map.Name = QStringLiteral("Grandmap") + size;
+    params.Map.Columns = columns;
+    params.Map.Rows = rows;
     params.Map.CellWidth = 40;
     params.Map.CellHeight = 60;
     params.Map.Seed = 5000;
-    params.ScenarioName = QStringLiteral("Grand");
+    params.ScenarioName = QStringLiteral("Grand") + size;
     params.Nations = 64;
     params.MajorPowers = 7;
-    params.RandomEvents = 4000;
-    params.VictoryConditions = 3000;
-    params.Reinforcements = 3000;
+    params.RandomEvents = records(4000);
+    params.VictoryConditions = records(3000);
+    params.Reinforcements = records(3000);
     params.WriteSideFiles = false;
     return params;
 }
