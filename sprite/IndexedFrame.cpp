@@ -56,9 +56,11 @@ void Convert50(const QImage &frame, const Colours &colours, QImage &target)
         for (int x = 0; x < w; ++x) {
             const QRgb a = colours[s0[2 * x]], b = colours[s0[2 * x + 1]];
             const QRgb c = colours[s1[2 * x]], d = colours[s1[2 * x + 1]];
-            t[x] = qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d) + 2) / 4,
-                        (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d) + 2) / 4,
-                        (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d) + 2) / 4);
+            // Red and blue summed in one word, green in another: four channels of 255 add
+            // up to 1020, which stays within the ten bits before the next channel.
+            const quint32 redBlue = (a & 0xFF00FFu) + (b & 0xFF00FFu) + (c & 0xFF00FFu) + (d & 0xFF00FFu) + 0x20002u;
+            const quint32 green = (a & 0xFF00u) + (b & 0xFF00u) + (c & 0xFF00u) + (d & 0xFF00u) + 0x200u;
+            t[x] = 0xFF000000u | (redBlue >> 2 & 0xFF00FFu) | (green >> 2 & 0xFF00u);
         }
     }
 }
