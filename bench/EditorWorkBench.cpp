@@ -1,11 +1,13 @@
 // The editor's everyday work on the large generated scenario (5,000 zones, 64 nations), against
 // the budgets a designer notices: what the window thread spends on the Problems panel after
 // an edit (5% of the 100 ms animation interval; the check itself runs on its own thread and is
-// reported beside it), and the find box's completion list after a keystroke (10 ms).
+// reported beside it), the check of a file once after its load, and the find box's completion
+// list after a keystroke (10 ms).
 #include "editor/FindBox.h"
 #include "editor/ProblemsChecker.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
+#include "model/ScenarioCheck.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"
@@ -79,6 +81,19 @@ void BM_ProblemsRefreshAfterAnEdit(benchmark::State &state)
     state.counters["result_after_ms"] = checkDone / iterations;
 }
 BENCHMARK(BM_ProblemsRefreshAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What a load adds on the window thread: the check of the file as it was read, run once so
+// that the Problems panel shows what the load changed or dropped.
+void BM_CheckOfTheLoadedFile(benchmark::State &state)
+{
+    TLoadedScenario &scenario = Large().scenario;
+    const TScenarioSaveSet set = scenario.SaveSet(Large().file, false);
+    for (auto _ : state) {
+        const QList<TScenarioProblem> problems = CheckScenario(scenario.Engine, set);
+        benchmark::DoNotOptimize(problems.size());
+    }
+}
+BENCHMARK(BM_CheckOfTheLoadedFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FindCompletionPerKeystroke(benchmark::State &state)
 {

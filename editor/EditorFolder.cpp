@@ -1,6 +1,7 @@
 #include "editor/EditorFolder.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -16,6 +17,12 @@ QString WithSeparator(QString folder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+std::function<bool(const QString &)> &FolderWriteCheck()
+{
+    static std::function<bool(const QString &)> check;
+    return check;
 }
 
 } // namespace
@@ -47,4 +54,17 @@ QString BareFileName(const QString &path)
 bool PassesFolderRule(const QString &path)
 {
     return FolderOfPath(path).toUpper() == WorkingFolder().toUpper();
+}
+
+bool IsFolderWritable(const QString &folder)
+{
+    if (FolderWriteCheck())
+        return FolderWriteCheck()(folder);
+    QTemporaryFile probe(WithSeparator(folder) + QStringLiteral("brask-write-test-XXXXXX"));
+    return probe.open();
+}
+
+void SetFolderWriteCheck(std::function<bool(const QString &folder)> check)
+{
+    FolderWriteCheck() = std::move(check);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The working folder, with a trailing "/": the folder of the scenario named on the command
 // line, or else the current folder at start, and since then the folder of the last scenario
@@ -17,3 +18,9 @@ QString FolderOfPath(const QString &path);
 QString BareFileName(const QString &path);
 // Whether the path's folder is the working folder; letter case is ignored.
 bool PassesFolderRule(const QString &path);
+
+// Whether files can be made in the folder: a temporary file is created there and removed.
+bool IsFolderWritable(const QString &folder);
+// Replaces that check, for tests (permission bits do not stop every user); an empty function
+// brings the real check back.
+void SetFolderWriteCheck(std::function<bool(const QString &folder)> check);

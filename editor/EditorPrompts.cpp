@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +53,27 @@ TEditorPrompts::TApplyAnswer TEditorPrompts::AskApplyChanges(QWidget *parent, co
     default:
         return TApplyAnswer::Cancel;
     }
+}
+
+TEditorPrompts::TRecoverAnswer TEditorPrompts::AskRecover(QWidget *parent, const QString &question)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(question);
+    box.setInformativeText(u"Not Now keeps the copy: it is offered again at the next start until the scenario is "
+                           u"saved or the copy is discarded."_s);
+    QPushButton *recover = box.addButton(u"Recover"_s, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(u"Discard"_s, QMessageBox::DestructiveRole);
+    QPushButton *keep = box.addButton(u"Not Now"_s, QMessageBox::RejectRole);
+    box.setDefaultButton(recover);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == recover)
+        return TRecoverAnswer::Recover;
+    if (box.clickedButton() == discard)
+        return TRecoverAnswer::Discard;
+    return TRecoverAnswer::Keep;
 }
 
 bool TEditorPrompts::Confirm(QWidget *parent, const QString &text)

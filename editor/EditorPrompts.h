@@ -23,6 +23,7 @@ class TEditorPrompts
 public:
     enum class TSaveAnswer { Save, Discard, Cancel };
     enum class TApplyAnswer { Apply, Discard, Cancel };
+    enum class TRecoverAnswer { Recover, Discard, Keep };
 
     virtual ~TEditorPrompts() = default;
 
@@ -33,6 +34,9 @@ public:
     // "Apply the changes to <record>?" with Apply, Discard and Cancel: fields typed on a page
     // and not applied to the record they show.
     virtual TApplyAnswer AskApplyChanges(QWidget *parent, const QString &record);
+    // "Recover unsaved changes to <name> from <time>?" with Recover (the default), Discard and
+    // Not Now; Escape and closing the box answer Not Now, which keeps the copy.
+    virtual TRecoverAnswer AskRecover(QWidget *parent, const QString &question);
     // A question with Yes and No; true for Yes.
     virtual bool Confirm(QWidget *parent, const QString &text);
     // Runs a modal dialog; true when it closed with the OK result.

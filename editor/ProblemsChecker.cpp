@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Lives on the checker's thread: its own engine and zone graph, so that nothing it touches is
 // shared with the window thread.
@@ -105,12 +106,32 @@ private:
             set.RandomEvents << event.get();
         for (const std::unique_ptr<TVictoryCondition> &condition : m_engine->VictoryConditions)
             set.VictoryConditions << condition.get();
-        for (const std::unique_ptr<TReinforcement> &reinforcement : m_engine->Reinforcements)
-            set.Reinforcements << reinforcement.get();
+        // A reinforcement whose nation is gone has no text, and the check could not encode the
+        // scenario at all: it is reported here, about its own record, and left out of the rest.
+        QList<TScenarioProblem> problems;
+        std::vector<int> positions;
+        for (int i = 0; i < int(m_engine->Reinforcements.Count()); ++i) {
+            TReinforcement *reinforcement = m_engine->Reinforcements[i];
+            if (reinforcement->Nation()) {
+                set.Reinforcements << reinforcement;
+                positions.push_back(i);
+                continue;
+            }
+            problems.append({set.ScenarioFile, 0, QStringLiteral("Reinforcement nation"),
+                             QStringLiteral("the reinforcement at %1 on impulse %2 has no nation (a save would refuse this)")
+                                 .arg(reinforcement->ZoneName)
+                                 .arg(reinforcement->Impulse),
+                             QStringLiteral("error"), QStringLiteral("Reinforcement"), i, QString()});
+        }
         set.ResearchCells = extras.ResearchCells;
         set.WrapsHorizontally = m_engine->WrapsHorizontally();
         set.WrapsVertically = m_engine->WrapsVertically();
-        return CheckScenario(*m_engine, set);
+        QList<TScenarioProblem> checked = CheckScenario(*m_engine, set);
+        for (TScenarioProblem &problem : checked)
+            if (problem.RecordKind == QLatin1String("Reinforcement") && problem.RecordIndex >= 0
+                && problem.RecordIndex < int(positions.size()))
+                problem.RecordIndex = positions[size_t(problem.RecordIndex)];
+        return problems + checked;
     }
 
     QMutex m_mutex;

@@ -1,12 +1,15 @@
 #include "editor/ScenarioDocument.h"
 
 #include "editor/MainPalette.h"
+#include "map/MapSetFile.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/Errors.h"
+#include "model/Nation.h"
 #include "sprite/ColorPalette.h"
 
+#include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
@@ -201,7 +204,25 @@ void TScenarioDocument::Load(const QString &fileName)
     Q_EMIT Replaced();
 }
 
-void TScenarioDocument::NewScenario(const QString &mapSetFile)
+int TScenarioDocument::StartRecordsAnew(bool keepRecords)
+{
+    if (!keepRecords) {
+        RandomEvents.Clear();
+        VictoryConditions.Clear();
+        Reinforcements.Clear();
+    }
+    // A reinforcement without its nation could not be saved.
+    int dropped = 0;
+    for (qsizetype i = Reinforcements.Count() - 1; i >= 0; --i) {
+        if (!Reinforcements[i]->Nation()) {
+            Reinforcements.Delete(i);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
+int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
 {
     m_selectedNation = nullptr;
     Q_EMIT AboutToReplace();
@@ -212,6 +233,7 @@ void TScenarioDocument::NewScenario(const QString &mapSetFile)
         m_surface->SetMapSetFile(mapSetFile);
     } catch (...) {
         m_engine->Reset();
+        StartRecordsAnew(keepRecords);
         m_scenarioFileName.clear();
         m_current = Capture();
         Q_EMIT Changed();
@@ -219,6 +241,7 @@ void TScenarioDocument::NewScenario(const QString &mapSetFile)
         throw;
     }
     m_engine->Reset();
+    const int dropped = StartRecordsAnew(keepRecords);
     // A new scenario has no file yet: Save asks for a name rather than writing over the
     // scenario loaded before.
     m_scenarioFileName.clear();
@@ -226,6 +249,35 @@ void TScenarioDocument::NewScenario(const QString &mapSetFile)
     m_current = Capture();
     Q_EMIT Changed();
     Q_EMIT Replaced();
+    return dropped;
+}
+
+QStringList TScenarioDocument::NamedFiles() const
+{
+    QStringList files;
+    auto add = [&files](const QString &name) {
+        if (!name.isEmpty() && !files.contains(name))
+            files << name;
+    };
+    const QString mapSet = m_surface ? m_surface->MapSetFile() : QString();
+    add(mapSet);
+    if (!mapSet.isEmpty() && QFileInfo(mapSet).isFile()) {
+        try {
+            ReadMapSetLines(mapSet, [&](QStringView keyword, const QString &value, int) {
+                if (keyword == QLatin1String("Bitmap"))
+                    add(value);
+            });
+        } catch (const EBraskError &) {
+            // A map set that cannot be read names no bitmaps; the map set itself is listed.
+        }
+    }
+    for (const TNation *nation : Nations()) {
+        add(nation->FlagFile());
+        add(nation->AIScript());
+    }
+    for (qsizetype i = 0; i < RandomEvents.Count(); ++i)
+        add(RandomEvents[i]->PictureFile);
+    return files;
 }
 
 // ---- selection ----

@@ -79,8 +79,13 @@ public:
     // and the history start anew; on failure the records left are kept, the name is cleared
     // and the error is raised.
     void Load(const QString &fileName);
-    // Starts an empty scenario on the map set file.
-    void NewScenario(const QString &mapSetFile);
+    // Starts an empty scenario on the map set file. The random events, victory conditions and
+    // reinforcements go, unless `keepRecords`; kept reinforcements whose nation is gone (all
+    // of them, as the new scenario has no nations) are dropped, and their number is answered.
+    int NewScenario(const QString &mapSetFile, bool keepRecords = false);
+    // The files the scenario names by bare name, each once: the map set, the bitmaps the map
+    // set names, the nations' flags and AI scripts, the random events' pictures.
+    QStringList NamedFiles() const;
 
     // ---- selection (not part of the history) ----
     TBraskZone *SelectedZone() const { return m_selectedZone; }
@@ -143,6 +148,7 @@ private:
     // Pushes the command from `before` to the scenario as it stands, if anything changed.
     bool Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey);
     void TakeRecordsFromEngine();
+    int StartRecordsAnew(bool keepRecords);
     void SortNations();
     void InsertSorted(TNation *nation);
 

@@ -52,6 +52,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -270,26 +271,63 @@ QString TfrmMain::ProblemRecordText(const TScenarioProblem &problem) const
     return problem.File;
 }
 
+TProblemsDock::TEntry TfrmMain::ProblemEntry(const TScenarioProblem &problem) const
+{
+    TProblemsDock::TEntry entry;
+    entry.Error = problem.Severity == u"error"_s;
+    entry.Text = ProblemRecordText(problem) + u": "_s + (problem.Field.isEmpty() ? QString() : problem.Field + u": "_s)
+               + problem.Message;
+    entry.RecordKind = problem.RecordKind;
+    entry.RecordIndex = problem.RecordIndex;
+    entry.RecordName = problem.RecordName;
+    return entry;
+}
+
 void TfrmMain::ShowProblems(const QList<TScenarioProblem> &problems)
 {
+    m_checkedProblems.clear();
+    for (const TScenarioProblem &problem : problems)
+        m_checkedProblems << ProblemEntry(problem);
+    RefreshProblems();
+}
+
+void TfrmMain::RefreshProblems()
+{
+    // What the load found and the check of the scenario as it stands no longer sees (the file
+    // was read with it, the edited scenario is written without it) is listed first, once.
     QList<TProblemsDock::TEntry> entries;
-    int errors = 0;
-    for (const TScenarioProblem &problem : problems) {
-        TProblemsDock::TEntry entry;
-        entry.Error = problem.Severity == u"error"_s;
-        errors += entry.Error ? 1 : 0;
-        entry.Text = ProblemRecordText(problem) + u": "_s + (problem.Field.isEmpty() ? QString() : problem.Field + u": "_s)
-                   + problem.Message;
-        entry.RecordKind = problem.RecordKind;
-        entry.RecordIndex = problem.RecordIndex;
-        entry.RecordName = problem.RecordName;
-        entries << entry;
+    for (const TProblemsDock::TEntry &loaded : std::as_const(m_loadProblems)) {
+        const bool checked = std::any_of(m_checkedProblems.cbegin(), m_checkedProblems.cend(),
+                                         [&](const TProblemsDock::TEntry &entry) { return entry.Text == loaded.Text; });
+        if (checked)
+            continue;
+        entries << loaded;
+        entries.last().Text += u" (as loaded)"_s;
     }
+    entries << m_checkedProblems;
+    int errors = 0;
+    for (const TProblemsDock::TEntry &entry : std::as_const(entries))
+        errors += entry.Error ? 1 : 0;
     dockProblems->ShowEntries(entries);
-    if (problems.isEmpty())
+    if (entries.isEmpty())
         statusProblems->setText(u"No problems"_s);
     else
-        statusProblems->setText(u"%1 problem(s), %2 error(s)"_s.arg(problems.size()).arg(errors));
+        statusProblems->setText(u"%1 problem(s), %2 error(s)"_s.arg(entries.size()).arg(errors));
+}
+
+void TfrmMain::ShowLoadProblems()
+{
+    // The scenario as read, with the file's own lines: what the load changed or dropped shows
+    // here and no more once the scenario has been encoded again.
+    m_loadProblems.clear();
+    for (const TScenarioProblem &problem : CheckScenario(*brk, SaveSet()))
+        m_loadProblems << ProblemEntry(problem);
+    RefreshProblems();
+    if (m_loadProblems.isEmpty())
+        return;
+    dockProblems->show();
+    dockProblems->raise();
+    statusBar()->showMessage(u"Loading %1 found %2 problem(s): see Problems"_s.arg(ScenarioFileName()).arg(m_loadProblems.size()));
 }
 
 void TfrmMain::GoToProblem(const QString &kind, int index, const QString &name)
@@ -314,7 +352,8 @@ void TfrmMain::GoToProblem(const QString &kind, int index, const QString &name)
         select(pageRein, lbRein());
     } else if (kind == u"ResearchGroups"_s) {
         PageControl1->setCurrentWidget(pageResearch);
-    } else if (!kind.isEmpty()) {
+    } else {
+        // The general values, the map set, the file as a whole.
         PageControl1->setCurrentWidget(pageGeneral);
     }
 }
@@ -381,6 +420,11 @@ void TfrmMain::BuildStatusBar()
     statusProblems = new QLabel(this);
     statusProblems->setObjectName(u"statusProblems"_s);
     statusBar()->addPermanentWidget(statusProblems);
+    statusReadOnly = new QLabel(u"Read-only folder"_s, this);
+    statusReadOnly->setObjectName(u"statusReadOnly"_s);
+    statusReadOnly->setStyleSheet(u"QLabel { color: #a00000; font-weight: bold; }"_s);
+    statusReadOnly->hide();
+    statusBar()->addPermanentWidget(statusReadOnly);
 }
 
 void TfrmMain::BuildPages()
@@ -570,13 +614,23 @@ void TfrmMain::mniNewClick()
     frmSelectMapSet->RefreshFiles();
     if (!Prompts().ExecDialog(frmSelectMapSet))
         return;
+    // The records belong to the scenario before; they come along only when asked for.
+    const TScenarioDocument &doc = *m_document;
+    bool keepRecords = false;
+    if (!doc.RandomEvents.IsEmpty() || !doc.VictoryConditions.IsEmpty() || !doc.Reinforcements.IsEmpty())
+        keepRecords = Prompts().Confirm(this, u"Keep the random events, victory conditions and reinforcements of the "
+                                              u"current scenario in the new one?"_s);
+    int dropped = 0;
+    m_loadProblems.clear();
     {
         TWaitCursor wait;
         SetStatusText(1, u"Loading MapSet File ..."_s);
         statusBar()->repaint();
-        m_document->NewScenario(frmSelectMapSet->SelectedFile());
+        dropped = m_document->NewScenario(frmSelectMapSet->SelectedFile(), keepRecords);
     }
     MarkUnmodified();
+    if (dropped > 0)
+        statusBar()->showMessage(u"%1 reinforcement(s) dropped: their nations are not in the new scenario"_s.arg(dropped));
 }
 
 void TfrmMain::mniLoadClick()
@@ -607,12 +661,18 @@ bool TfrmMain::LoadScenarioPath(const QString &path)
         return false;
     MarkUnmodified();
     RememberRecent();
+    ShowLoadProblems();
+    if (m_folderReadOnly)
+        ShowMessage(u"The folder "_s + QDir::toNativeSeparators(WorkingFolder())
+                    + u" cannot be written: Save Scenario will not work there. Save Scenario As saves the scenario "
+                      u"in another folder and copies the map set and the files the scenario names along."_s);
     return true;
 }
 
 void TfrmMain::ReadScenario(const QString &file, const QString &previousFolder)
 {
     TWaitCursor wait;
+    m_loadProblems.clear();
     SetStatusText(1, u"Loading Scenario File ..."_s);
     statusBar()->repaint();
     try {
@@ -657,8 +717,14 @@ void TfrmMain::RememberRecent()
 bool TfrmMain::OfferRecovery(const QString &folder)
 {
     for (TOrphanedCopy &copy : FindOrphanedCopies(folder)) {
-        if (!Prompts().Confirm(this, RecoveryQuestion(copy))) {
+        const TEditorPrompts::TRecoverAnswer answer = Prompts().AskRecover(this, RecoveryQuestion(copy));
+        if (answer == TEditorPrompts::TRecoverAnswer::Discard) {
             RemoveOrphanedCopy(copy);
+            continue;
+        }
+        if (answer == TEditorPrompts::TRecoverAnswer::Keep) {
+            // Held (with its lock) until its scenario is saved; offered again at the next start.
+            m_keptCopies << copy;
             continue;
         }
         // Until the scenario reads, the copy stays where it is for another try.
@@ -689,7 +755,8 @@ void TfrmMain::mniSaveClick()
 {
     if (!ResolveAllPendingEdits())
         return;
-    if (ScenarioFileName().isEmpty())
+    // A folder that cannot be written takes a name in another one.
+    if (ScenarioFileName().isEmpty() || m_folderReadOnly)
         mniSaveAsClick();
     else
         SaveScenarioRoutine();
@@ -704,15 +771,72 @@ void TfrmMain::mniSaveAsClick()
     settings.DefaultSuffix = u"brkscen"_s;
     settings.Filter = u"Brask Scenarios (*.brkscen)"_s;
     settings.OverwritePrompt = true;
-    const QString path = Prompts().SaveFileName(this, settings);
+    QString path = Prompts().SaveFileName(this, settings);
     if (path.isEmpty())
         return;
-    if (!PassesFolderRule(path)) {
-        ShowMessage(u"Scenario File must be saved in the same folder as the MapSet and the Editor."_s);
+    // The Open dialog lists *.brkscen only: a name typed without that ending (or with a dot
+    // of its own, which the dialog takes for an extension) gets it.
+    if (!path.endsWith(u".brkscen"_s, Qt::CaseInsensitive)) {
+        path += u".brkscen"_s;
+        if (QFileInfo::exists(path)
+            && !Prompts().Confirm(this, QDir::toNativeSeparators(path) + u" already exists. Do you want to replace it?"_s))
+            return;
+    }
+    const QString folder = FolderOfPath(path).isEmpty() ? WorkingFolder() : FolderOfPath(path);
+    if (!IsFolderWritable(folder)) {
+        ShowMessage(u"The folder "_s + QDir::toNativeSeparators(folder)
+                    + u" cannot be written. Choose another folder to save the scenario in."_s);
         return;
     }
-    m_document->SetScenarioFileName(BareFileName(path));
-    SaveScenarioRoutine();
+    if (FolderOfPath(path).isEmpty() || PassesFolderRule(path)) {
+        m_document->SetScenarioFileName(BareFileName(path));
+        SaveScenarioRoutine();
+        return;
+    }
+    SaveInFolder(folder, BareFileName(path));
+}
+
+bool TfrmMain::SaveInFolder(const QString &folder, const QString &name)
+{
+    const QString from = WorkingFolder();
+    const QString to = folder.endsWith(u'/') ? folder : folder + u'/';
+    QStringList copies;
+    for (const QString &file : m_document->NamedFiles())
+        if (QFileInfo(from + file).isFile() && !QFileInfo::exists(to + file))
+            copies << file;
+    if (!copies.isEmpty()
+        && !Prompts().Confirm(this, u"The scenario uses these files of "_s + QDir::toNativeSeparators(from)
+                                        + u", which are not in "_s + QDir::toNativeSeparators(to) + u":\n\n"_s
+                                        + copies.join(u'\n') + u"\n\nCopy them there and work in that folder?"_s))
+        return false;
+    QStringList copied;
+    const auto removeCopies = [&] {
+        for (const QString &file : std::as_const(copied))
+            QFile::remove(to + file);
+    };
+    for (const QString &file : std::as_const(copies)) {
+        QFile source(from + file);
+        if (!source.copy(to + file)) {
+            const QString reason = source.errorString();
+            removeCopies();
+            ShowMessage(u"Cannot copy "_s + QDir::toNativeSeparators(from + file) + u" to "_s
+                        + QDir::toNativeSeparators(to) + u": "_s + reason + u"\n\nNothing was written."_s);
+            return false;
+        }
+        // A copy from a read-only folder may come read-only; the designer's copy is his to change.
+        QFile::setPermissions(to + file, QFile::permissions(to + file) | QFileDevice::WriteOwner);
+        copied << file;
+    }
+    const QString previousName = ScenarioFileName();
+    SetWorkingFolder(to);
+    m_document->SetScenarioFileName(name);
+    if (SaveScenarioRoutine())
+        return true;
+    // The scenario stays where it was, as it was named.
+    removeCopies();
+    SetWorkingFolder(from);
+    m_document->SetScenarioFileName(previousName);
+    return false;
 }
 
 void TfrmMain::mniExitClick()
@@ -761,6 +885,17 @@ bool TfrmMain::SaveScenarioRoutine()
     }
     MarkUnmodified();
     RememberRecent();
+    // The file is now as written: what its load found is history.
+    m_loadProblems.clear();
+    RefreshProblems();
+    // A copy put off at the recovery question gives way to this save of its scenario.
+    const QString saved = WorkingFolder() + ScenarioFileName();
+    for (qsizetype i = m_keptCopies.size() - 1; i >= 0; --i) {
+        if (m_keptCopies[i].OriginalFolder + m_keptCopies[i].OriginalName == saved) {
+            RemoveOrphanedCopy(m_keptCopies[i]);
+            m_keptCopies.removeAt(i);
+        }
+    }
     ShowMessage(done);
     return true;
 }
@@ -826,6 +961,9 @@ void TfrmMain::SetWorkingFolder(const QString &folder)
     QLabel *panel = statusPanels[3];
     panel->setText(panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, panel->width() - 6));
     panel->setToolTip(u"Working folder: "_s + shown);
+    m_folderReadOnly = !IsFolderWritable(WorkingFolder());
+    statusReadOnly->setVisible(m_folderReadOnly);
+    statusReadOnly->setToolTip(u"Files cannot be written in "_s + shown + u": use Save Scenario As to save in another folder"_s);
 }
 
 void TfrmMain::MarkUnmodified()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editor/EditorPrompts.h"
+#include "editor/ProblemsDock.h"
 #include "editor/RecordListBox.h"
+#include "editor/RecoveryCopy.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
 
@@ -83,6 +85,8 @@ public:
     TProblemsDock *dockProblems = nullptr;
     TProblemsChecker *problemsChecker = nullptr;
     QLabel *statusProblems = nullptr;
+    // Shown while the working folder cannot be written.
+    QLabel *statusReadOnly = nullptr;
     // The zone under the mouse on the map.
     QLabel *statusHover = nullptr;
     TFindBox *frmFind = nullptr;
@@ -148,8 +152,9 @@ public:
     // Keeps a copy of the scenario while it has unsaved changes (editor/RecoveryCopy.h).
     TRecoveryCopy &Recovery() const { return *m_recovery; }
     // Asks "Recover unsaved changes to <name> from <time>?" for each copy in `folder` left by
-    // an editor that did not exit cleanly, newest first, until one is recovered; a copy
-    // declined is removed. Answers whether a scenario was recovered.
+    // an editor that did not exit cleanly, newest first, until one is recovered. A copy
+    // discarded is removed; one put off (Not Now) stays until its scenario is saved or it is
+    // discarded at a later start. Answers whether a scenario was recovered.
     bool OfferRecovery(const QString &folder);
     // Opens the copy as the scenario `name` of `folder` with unsaved changes: the working
     // folder is the original's, so Save writes the original.
@@ -213,6 +218,15 @@ private:
     void CheckProblems();
     void WindowFirstPainted();
     void ShowProblems(const QList<TScenarioProblem> &problems);
+    TProblemsDock::TEntry ProblemEntry(const TScenarioProblem &problem) const;
+    // Lists what the load found and the last check found in the Problems dock.
+    void RefreshProblems();
+    // Checks the scenario just read and opens the Problems dock when the check finds anything.
+    void ShowLoadProblems();
+    // Save As into another folder: copies the files the scenario names that the folder lacks,
+    // after asking, and saves there; the folder becomes the working folder. On failure the
+    // copies go again and the working folder and name stay.
+    bool SaveInFolder(const QString &folder, const QString &name);
     QString ProblemRecordText(const TScenarioProblem &problem) const;
     void FormCreate();
     void FormShow();
@@ -228,6 +242,14 @@ private:
     TScenarioDocument *m_document = nullptr;
     std::unique_ptr<TPromptService> m_promptService;
     TRecoveryCopy *m_recovery = nullptr;
+    // Whether the working folder cannot be written.
+    bool m_folderReadOnly = false;
+    // The Problems dock: what the check found in the file as it was loaded, and in the
+    // scenario as it stands.
+    QList<TProblemsDock::TEntry> m_loadProblems;
+    QList<TProblemsDock::TEntry> m_checkedProblems;
+    // Copies of earlier sessions put off at the recovery question.
+    QList<TOrphanedCopy> m_keptCopies;
     bool m_shown = false;
     // A shown window's first check of the problems waits for its first paint, which it would
     // otherwise slow down at start-up by competing for the processor.

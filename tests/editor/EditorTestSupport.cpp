@@ -67,6 +67,18 @@ TEditorPrompts::TApplyAnswer TScriptedPrompts::AskApplyChanges(QWidget *, const 
     return answer;
 }
 
+TEditorPrompts::TRecoverAnswer TScriptedPrompts::AskRecover(QWidget *, const QString &question)
+{
+    RecoverQuestions << question;
+    if (RecoverAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << question.toStdString();
+        return TRecoverAnswer::Keep;
+    }
+    const TRecoverAnswer answer = RecoverAnswers.front();
+    RecoverAnswers.pop_front();
+    return answer;
+}
+
 bool TScriptedPrompts::Confirm(QWidget *, const QString &text)
 {
     Confirmations << text;

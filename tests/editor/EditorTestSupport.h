@@ -48,6 +48,9 @@ public:
     // The records "Apply the changes to <record>?" was asked about, and the answers to give.
     QStringList ApplyQuestions;
     std::deque<TApplyAnswer> ApplyAnswers;
+    // Texts of the recovery questions and their answers.
+    QStringList RecoverQuestions;
+    std::deque<TRecoverAnswer> RecoverAnswers;
     // Texts of Yes/No questions and their answers.
     QStringList Confirmations;
     std::deque<bool> ConfirmAnswers;
@@ -60,6 +63,7 @@ public:
     void ShowMessage(QWidget *parent, const QString &text) override;
     TSaveAnswer AskSaveChanges(QWidget *parent) override;
     TApplyAnswer AskApplyChanges(QWidget *parent, const QString &record) override;
+    TRecoverAnswer AskRecover(QWidget *parent, const QString &question) override;
     bool Confirm(QWidget *parent, const QString &text) override;
     bool ExecDialog(QDialog *dialog) override;
     QString OpenFileName(QWidget *parent, const TFileDialogSettings &settings) override;

@@ -257,6 +257,7 @@ TEST_F(MapPageTest, ANewMapSetMakesTheWindowForgetTheSelectedZone)
         select->lbMapSets->setCurrentItem(select->lbMapSets->findItems(u"Copy.mapset"_s, Qt::MatchExactly).value(0));
         return true;
     });
+    f.Prompts().ConfirmAnswers.push_back(false); // the records are not kept
     frm.mniNew->trigger();
     EXPECT_EQ(frm.surface->MapSetFile(), u"Copy.mapset"_s);
     EXPECT_EQ(frm.SelectedZone(), nullptr);

@@ -9,12 +9,17 @@
 #include "editor/NationsPage.h"
 #include "editor/ProblemsChecker.h"
 #include "editor/ProblemsDock.h"
+#include "editor/GeneralInfoPage.h"
 #include "editor/RandomEventsPage.h"
+#include "editor/ReinforcementsPage.h"
+#include "editor/ResearchPage.h"
+#include "editor/VictoryConditionsGroup.h"
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/ScenarioCheck.h"
 #include "model/MyUtils.h"
+#include "model/Nation.h"
 #include "tools/generator/ScenarioLoader.h"
 
 #include <QAbstractItemView>
@@ -24,9 +29,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +129,148 @@ TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
     EXPECT_EQ(frm().PageControl1->currentWidget(), frm().pageMap);
     EXPECT_EQ(frm().SelectedZone(), raath);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+}
+
+// A double-click on any entry goes to the record it is about, whatever its kind.
+TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
+{
+    const struct
+    {
+        const char *Kind;
+        std::function<void(TfrmMain &)> Make; // makes the problem
+        QString Entry;                        // the start of its entry
+        std::function<QWidget *(TfrmMain &)> Page;
+        std::function<int(TfrmMain &)> Row;   // the row selected there
+        int ExpectedRow;
+    } cases[] = {
+        {"nation",
+         [](TfrmMain &frm) {
+             // A character that a Windows-1252 file cannot hold.
+             TNation *pelagia = frm.brk->NationByName(u"Pelagia"_s);
+             frm.Document().Edit(u"Possessive"_s, [&] { pelagia->SetPossessive(u"Pelagi\u4E2Dn"_s); });
+         },
+         u"Nation Pelagia: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
+         [](TfrmMain &frm) { return frm.lbNations->currentRow(); }, 4},
+        {"zone",
+         [](TfrmMain &frm) {
+             TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+             frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+         },
+         u"Zone Raath: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageMap; },
+         [](TfrmMain &frm) { return frm.SelectedZone() == frm.brk->ZoneByName(u"Raath"_s) ? 1 : 0; }, 1},
+        {"random event",
+         [](TfrmMain &frm) {
+             TRandomEvent *event = frm.Document().RandomEvents[2];
+             frm.Document().Edit(u"Event"_s, [&] {
+                 event->Affects = 1;
+                 event->AffectsTarget = u"Atlantis"_s;
+             });
+         },
+         u"Random event Event 3: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; },
+         [](TfrmMain &frm) { return frm.lbRandomEvent->SelectedRow(); }, 2},
+        {"victory condition",
+         [](TfrmMain &frm) {
+             TVictoryCondition *condition = frm.Document().VictoryConditions[1];
+             frm.Document().Edit(u"Condition"_s, [&] { condition->Target = u"Nowhere"_s; });
+         },
+         u"Victory condition "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; },
+         [](TfrmMain &frm) { return frm.lbVC()->SelectedRow(); }, 1},
+        {"reinforcement of a deleted nation",
+         [](TfrmMain &frm) { frm.Document().DeleteNation(frm.brk->NationByName(u"Valdoria"_s)); },
+         u"Reinforcement To <deleted nation> at Raath on Impulse 4: "_s,
+         [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
+         [](TfrmMain &frm) { return frm.lbRein()->SelectedRow(); }, 0},
+        {"reinforcement in no zone",
+         [](TfrmMain &frm) {
+             TReinforcement *reinforcement = frm.Document().Reinforcements[2];
+             frm.Document().Edit(u"Reinforcement"_s, [&] { reinforcement->ZoneName = u"Atlantis"_s; });
+         },
+         u"Reinforcement To "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
+         [](TfrmMain &frm) { return frm.lbRein()->SelectedRow(); }, 2},
+        {"general",
+         [](TfrmMain &frm) { frm.Document().Edit(u"Describe"_s, [&] { frm.brk->SetDescription(u"two\nlines"_s); }); },
+         QString(), [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, [](TfrmMain &) { return 0; }, 0},
+    };
+    for (const auto &c : cases) {
+        TEditorFixture fx;
+        fx.LoadSample();
+        TfrmMain &window = fx.Frm();
+        ASSERT_TRUE(window.problemsChecker->WaitForIdle());
+        c.Make(window);
+        ASSERT_TRUE(window.problemsChecker->WaitForIdle());
+        const QList<TProblemsDock::TEntry> &entries = window.dockProblems->Entries();
+        int row = -1;
+        for (int i = 0; i < entries.size() && row < 0; ++i)
+            if (c.Entry.isEmpty() ? entries[i].RecordKind != u"Zone"_s && entries[i].Text.contains(u"Description"_s)
+                                  : entries[i].Text.startsWith(c.Entry))
+                row = i;
+        QStringList texts;
+        for (const TProblemsDock::TEntry &entry : entries)
+            texts << entry.Text;
+        EXPECT_GE(row, 0) << c.Kind << ":\n" << texts.join(u'\n').toStdString();
+        if (row < 0)
+            continue;
+        // Start from a page that is none of theirs.
+        window.PageControl1->setCurrentWidget(window.pageResearch);
+        QListWidget *list = window.dockProblems->lbProblems;
+        Q_EMIT list->itemActivated(list->item(row));
+        EXPECT_EQ(window.PageControl1->currentWidget(), c.Page(window)) << c.Kind;
+        EXPECT_EQ(c.Row(window), c.ExpectedRow) << c.Kind;
+        EXPECT_TRUE(fx.Prompts().Messages.isEmpty()) << c.Kind;
+    }
+}
+
+// The check of the file as loaded finds what the load changed; the dock opens with it once,
+// keeps it listed (once) while the scenario is edited, and drops it when the scenario is saved.
+TEST(ProblemsOfTheLoad, AreShownOnceAfterTheLoadAndListedUntilTheSave)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    // The Nation lines before NationCount: the stance tables they get are too short.
+    QStringList lines = QString::fromLatin1(FileBytes(f.Path(QString::fromLatin1(SampleScenario)))).split(u"\r\n"_s);
+    const qsizetype count = lines.indexOf(QRegularExpression(u"^NationCount=.*"_s));
+    ASSERT_GE(count, 0);
+    const QString countLine = lines.takeAt(count);
+    lines.insert(lines.lastIndexOf(QRegularExpression(u"^Nation=.*"_s)) + 1, countLine);
+    {
+        QFile file(f.Path(u"Early.brkscen"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(u"\r\n"_s).toLatin1());
+    }
+    frm.dockProblems->hide();
+    ASSERT_TRUE(frm.LoadScenarioPath(f.Path(u"Early.brkscen"_s)));
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
+    EXPECT_FALSE(frm.dockProblems->isHidden());
+    const QString loaded = u"Nation lines stand before the NationCount line"_s;
+    const auto listed = [&] {
+        int n = 0;
+        for (const TProblemsDock::TEntry &entry : frm.dockProblems->Entries())
+            n += entry.Text.contains(loaded) && entry.Text.endsWith(u" (as loaded)"_s) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(listed(), 1);
+    EXPECT_TRUE(frm.statusBar()->currentMessage().startsWith(u"Loading Early.brkscen found "_s))
+        << frm.statusBar()->currentMessage().toStdString();
+    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    EXPECT_EQ(listed(), 1) << "the check of the scenario as it stands keeps it";
+
+    // An edit is checked; the dock is not opened again.
+    frm.dockProblems->hide();
+    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetValue(raath->Value() + 1); });
+    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    EXPECT_TRUE(frm.dockProblems->isHidden());
+    EXPECT_EQ(listed(), 1);
+
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Early.brkscen saved"_s});
+    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    EXPECT_EQ(listed(), 0);
+    EXPECT_TRUE(frm.dockProblems->isHidden());
+
+    // The sample loads without problems and opens nothing.
+    ASSERT_TRUE(frm.LoadScenarioPath(f.Path(QString::fromLatin1(SampleScenario))));
+    EXPECT_TRUE(frm.dockProblems->isHidden());
 }
 
 // The dock runs the check `brask-scen check` runs: a saved file checked without the editor

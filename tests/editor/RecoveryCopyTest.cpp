@@ -7,6 +7,7 @@
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -24,6 +26,7 @@
 
 using namespace Qt::StringLiterals;
 using TSaveAnswer = TEditorPrompts::TSaveAnswer;
+using TRecoverAnswer = TEditorPrompts::TRecoverAnswer;
 
 namespace {
 
@@ -169,9 +172,9 @@ TEST(RecoveryCopy, RecoveringOpensTheCopyAsTheOriginalWithUnsavedChanges)
     // Start afresh in another folder, as the next start of the editor would.
     TEditorFixture next;
     TfrmMain &again = next.Frm();
-    next.Prompts().ConfirmAnswers.push_back(true);
+    next.Prompts().RecoverAnswers.push_back(TRecoverAnswer::Recover);
     ASSERT_TRUE(again.OfferRecovery(folder));
-    EXPECT_EQ(next.Prompts().Confirmations,
+    EXPECT_EQ(next.Prompts().RecoverQuestions,
               QStringList{u"Recover unsaved changes to Aurelia1940.brkscen from 2026-12-14 16:45?"_s});
     EXPECT_EQ(again.ScenarioFileName(), QString::fromLatin1(SampleScenario));
     EXPECT_EQ(WorkingFolder(), f.Folder() + u'/');
@@ -188,7 +191,9 @@ TEST(RecoveryCopy, RecoveringOpensTheCopyAsTheOriginalWithUnsavedChanges)
     EXPECT_TRUE(FilesIn(folder).isEmpty());
 }
 
-TEST(RecoveryCopy, CopiesAreOfferedNewestFirstAndOneDeclinedIsRemoved)
+// Discard removes a copy; Not Now keeps it, offered again at the next start, until its
+// scenario is saved.
+TEST(RecoveryCopy, CopiesAreOfferedNewestFirstDiscardedOrKeptUntilTheirScenarioIsSaved)
 {
     TEditorFixture f;
     TfrmMain &frm = f.Frm();
@@ -202,17 +207,74 @@ TEST(RecoveryCopy, CopiesAreOfferedNewestFirstAndOneDeclinedIsRemoved)
     EditDescription(frm, u"Newer"_s);
     PlantOrphan(folder, u"editor-8-1"_s, *RecoveryContentOf(frm.Document(), WorkingFolder()),
                 QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+    const auto copies = [&] {
+        QStringList files = FilesIn(folder);
+        files.removeIf([](const QString &file) { return file.endsWith(u".lock"_s); });
+        return files;
+    };
+    const QStringList all{u"editor-7-1.brkscen"_s, u"editor-7-1.note"_s, u"editor-8-1.brkscen"_s, u"editor-8-1.note"_s};
+
+    {
+        TEditorFixture next;
+        next.Prompts().RecoverAnswers = {TRecoverAnswer::Keep, TRecoverAnswer::Keep};
+        EXPECT_FALSE(next.Frm().OfferRecovery(folder));
+        EXPECT_EQ(next.Prompts().RecoverQuestions,
+                  QStringList({u"Recover unsaved changes to a new scenario from 2026-12-02 09:00?"_s,
+                               u"Recover unsaved changes to Aurelia1940.brkscen from 2026-12-01 09:00?"_s}));
+        EXPECT_EQ(copies(), all);
+        EXPECT_TRUE(FindOrphanedCopies(folder).isEmpty()) << "the editor that put them off holds them";
+        EXPECT_FALSE(next.Frm().IsModified());
+    }
 
     TEditorFixture next;
     TfrmMain &again = next.Frm();
-    next.Prompts().ConfirmAnswers = {false, false};
+    next.Prompts().RecoverAnswers = {TRecoverAnswer::Discard, TRecoverAnswer::Keep};
     EXPECT_FALSE(again.OfferRecovery(folder));
-    EXPECT_EQ(next.Prompts().Confirmations,
-              QStringList({u"Recover unsaved changes to a new scenario from 2026-12-02 09:00?"_s,
-                           u"Recover unsaved changes to Aurelia1940.brkscen from 2026-12-01 09:00?"_s}));
-    EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(u", "_s).toStdString();
+    EXPECT_EQ(next.Prompts().RecoverQuestions.size(), 2);
+    EXPECT_EQ(copies(), all.mid(0, 2));
     EXPECT_TRUE(again.ScenarioFileName().isEmpty());
-    EXPECT_FALSE(again.IsModified());
+
+    // Saving another scenario leaves the copy; saving its own scenario removes it.
+    again.Document().SetScenarioFileName(u"Other.brkscen"_s);
+    again.mniSave->trigger();
+    EXPECT_EQ(copies(), all.mid(0, 2));
+    ASSERT_TRUE(again.LoadScenarioPath(f.Path(QString::fromLatin1(SampleScenario))));
+    again.mniSave->trigger();
+    EXPECT_EQ(next.Prompts().Messages.value(1), u"Scenario Aurelia1940.brkscen saved"_s)
+        << next.Prompts().Messages.join(u" | "_s).toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << copies().join(u", "_s).toStdString();
+}
+
+// The real question: Enter recovers, Escape keeps the copy; neither deletes it.
+TEST(RecoveryCopy, TheQuestionRecoversOnEnterAndKeepsTheCopyOnEscape)
+{
+    EnsureApplication();
+    const struct
+    {
+        Qt::Key Key;
+        TRecoverAnswer Answer;
+    } cases[] = {{Qt::Key_Return, TRecoverAnswer::Recover}, {Qt::Key_Escape, TRecoverAnswer::Keep}};
+    for (const auto &c : cases) {
+        QStringList buttons;
+        QTimer press;
+        press.setInterval(10);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            press.stop();
+            for (const QPushButton *button : box->findChildren<QPushButton *>())
+                buttons << button->text();
+            QTest::keyClick(box, c.Key);
+        });
+        press.start();
+        TEditorPrompts prompts;
+        EXPECT_EQ(prompts.AskRecover(nullptr, u"Recover unsaved changes to a new scenario from 2026-12-02 09:00?"_s),
+                  c.Answer)
+            << int(c.Key);
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({u"Discard"_s, u"Not Now"_s, u"Recover"_s}));
+    }
 }
 
 TEST(RecoveryCopy, ACopyThatCannotBeReadIsKeptForAnotherTry)
@@ -224,7 +286,7 @@ TEST(RecoveryCopy, ACopyThatCannotBeReadIsKeptForAnotherTry)
     content.OriginalName = u"Broken.brkscen"_s;
     content.OriginalFolder = f.Folder() + u'/';
     PlantOrphan(folder, u"editor-9-1"_s, content, QDateTime::currentDateTime());
-    f.Prompts().ConfirmAnswers.push_back(true);
+    f.Prompts().RecoverAnswers.push_back(TRecoverAnswer::Recover);
     EXPECT_FALSE(f.Frm().OfferRecovery(folder));
     ASSERT_EQ(f.Prompts().Messages.size(), 1);
     EXPECT_TRUE(f.Prompts().Messages[0].contains(u"editor-9-1.brkscen"_s)) << f.Prompts().Messages[0].toStdString();
@@ -310,11 +372,11 @@ TEST(RecoveryCopy, SurvivesTheEditorBeingKilled)
         EXPECT_FALSE(folder.startsWith(f.Folder())) << c.What;
 
         // The next start offers the copy and recovers the edit into the original.
-        f.Prompts().ConfirmAnswers.push_back(true);
+        f.Prompts().RecoverAnswers.push_back(TRecoverAnswer::Recover);
         ASSERT_TRUE(f.Frm().OfferRecovery(folder)) << c.What;
-        ASSERT_EQ(f.Prompts().Confirmations.size(), 1) << c.What;
-        EXPECT_TRUE(f.Prompts().Confirmations[0].startsWith(u"Recover unsaved changes to Aurelia1940.brkscen from "_s))
-            << f.Prompts().Confirmations[0].toStdString();
+        ASSERT_EQ(f.Prompts().RecoverQuestions.size(), 1) << c.What;
+        EXPECT_TRUE(f.Prompts().RecoverQuestions[0].startsWith(u"Recover unsaved changes to Aurelia1940.brkscen from "_s))
+            << f.Prompts().RecoverQuestions[0].toStdString();
         EXPECT_EQ(f.Frm().brk->Description(), u"Edited before the end"_s) << c.What;
         EXPECT_EQ(f.Frm().ScenarioFileName(), QString::fromLatin1(SampleScenario)) << c.What;
         EXPECT_TRUE(f.Frm().IsModified()) << c.What;

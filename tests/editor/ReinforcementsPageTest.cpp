@@ -136,19 +136,14 @@ TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyKeepsCountsTheFieldsCannotS
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"No reinforcement is selected."_s});
 }
 
-// Reinforcements can be deleted, after a question; a New Scenario started after a load can
-// then drop the reinforcements of the released nations and be saved.
-TEST(ReinforcementsPage, DeleteAsksAndANewScenarioCanThenBeSaved)
+// Reinforcements can be deleted, after a question, and the scenario without them is saved.
+TEST(ReinforcementsPage, DeleteAsksAndTheScenarioWithoutThemIsSaved)
 {
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     TReinforcementsPage &page = *frm.pageRein;
-    f.Prompts().DialogAnswers.push_back([](QDialog *) { return true; });
-    frm.mniNew->trigger();
-    ASSERT_EQ(frm.brk->NationCount(), 0);
     ASSERT_EQ(page.lbRein->Count(), 4);
-    EXPECT_EQ(frm.ScenarioFileName(), QString()) << "Save asks for a name after New";
 
     page.lbRein->setCurrentRow(0);
     const QString text = page.lbRein->item(0)->text();
@@ -166,7 +161,7 @@ TEST(ReinforcementsPage, DeleteAsksAndANewScenarioCanThenBeSaved)
     ASSERT_EQ(page.lbRein->Count(), 0);
 
     f.Prompts().SaveAsAnswers.push_back(f.Path(u"Fresh.brkscen"_s));
-    frm.mniSave->trigger();
+    frm.mniSaveAs->trigger();
     EXPECT_EQ(f.Prompts().Messages.value(0), u"Scenario Fresh.brkscen saved"_s) << f.Prompts().Messages.join(u" | "_s).toStdString();
     EXPECT_TRUE(QFile::exists(f.Path(u"Fresh.brkscen"_s)));
 }

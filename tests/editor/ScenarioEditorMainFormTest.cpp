@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -236,7 +237,7 @@ TEST(MainWindow, SaveAfterAFailedLoadAsksForANameInsteadOfWritingOverTheUnreadFi
     EXPECT_EQ(file.readAll(), broken);
 }
 
-TEST(MainWindow, SaveWithoutANameRunsSaveAsAndSaveAsKeepsToTheEditorsFolder)
+TEST(MainWindow, SaveWithoutANameRunsSaveAs)
 {
     TEditorFixture f;
     TfrmMain &frm = f.Frm();
@@ -245,14 +246,6 @@ TEST(MainWindow, SaveWithoutANameRunsSaveAsAndSaveAsKeepsToTheEditorsFolder)
     EXPECT_TRUE(f.Prompts().SaveAsAnswers.empty());
     EXPECT_TRUE(frm.ScenarioFileName().isEmpty());
 
-    QDir(f.Folder()).mkdir(u"sub"_s);
-    f.Prompts().SaveAsAnswers.push_back(f.Path(u"sub/New.brkscen"_s));
-    frm.mniSave->trigger();
-    EXPECT_EQ(f.Prompts().Messages,
-              QStringList({u"Scenario File must be saved in the same folder as the MapSet and the Editor."_s}));
-    EXPECT_FALSE(QFile::exists(f.Path(u"sub/New.brkscen"_s)));
-
-    f.Prompts().Messages.clear();
     f.Prompts().SaveAsAnswers.push_back(f.Path(u"New.brkscen"_s));
     frm.mniSave->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario New.brkscen saved"_s}));
@@ -261,57 +254,227 @@ TEST(MainWindow, SaveWithoutANameRunsSaveAsAndSaveAsKeepsToTheEditorsFolder)
     EXPECT_TRUE(QFile::exists(f.Path(u"NewFlags.bmp"_s)));
 }
 
-TEST(MainWindow, NewScenarioKeepsTheMapAndRecordsAndSaveWritesOverTheLoadedFile)
+// The Open dialog lists *.brkscen only: Save As gives every name that ending, and asks before
+// replacing a file under the name it made.
+TEST(MainWindow, SaveAsGivesTheNameTypedTheScenarioExtension)
 {
+    const struct
+    {
+        QString Typed;
+        QString Written;
+        QString Flags;
+    } cases[] = {
+        {u"Probe 1941 ölé ü.v2"_s, u"Probe 1941 ölé ü.v2.brkscen"_s, u"Probe 1941 ölé üFlags.bmp"_s},
+        {u"Plain"_s, u"Plain.brkscen"_s, u"PlainFlags.bmp"_s},
+        {u"Capitals.BRKSCEN"_s, u"Capitals.BRKSCEN"_s, u"CapitalsFlags.bmp"_s},
+    };
+    for (const auto &c : cases) {
+        TEditorFixture f;
+        f.LoadSample();
+        TfrmMain &frm = f.Frm();
+        f.Prompts().SaveAsAnswers.push_back(f.Path(c.Typed));
+        frm.mniSaveAs->trigger();
+        EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario "_s + c.Written + u" saved"_s}) << c.Typed.toStdString();
+        EXPECT_EQ(frm.ScenarioFileName(), c.Written);
+        EXPECT_TRUE(f.Prompts().Confirmations.isEmpty());
+        EXPECT_TRUE(QDir(f.Folder()).entryList({u"*.brkscen"_s}, QDir::Files).contains(c.Written)) << c.Typed.toStdString();
+        EXPECT_TRUE(QFile::exists(f.Path(c.Flags))) << c.Typed.toStdString();
+        EXPECT_EQ(QFile::exists(f.Path(c.Typed)), c.Typed == c.Written) << c.Typed.toStdString();
+    }
+
+    // The name made names a file that exists: replaced only when the designer agrees.
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
-    ASSERT_NE(raath, nullptr);
-    ASSERT_NE(raath->Owner(), nullptr);
+    const QString typed = u"Probe 1941 ölé ü.v2"_s;
+    QFile::copy(f.Path(QString::fromLatin1(SampleScenario)), f.Path(typed + u".brkscen"_s));
+    const QByteArray before = FileBytes(f.Path(typed + u".brkscen"_s));
+    frm.pageGeneral->memoScenDesc->setPlainText(u"Replaced"_s);
+    f.Prompts().SaveAsAnswers.push_back(f.Path(typed));
+    f.Prompts().ConfirmAnswers.push_back(false);
+    frm.mniSaveAs->trigger();
+    EXPECT_EQ(f.Prompts().Confirmations,
+              QStringList{QDir::toNativeSeparators(f.Path(typed + u".brkscen"_s)) + u" already exists. Do you want to replace it?"_s});
+    EXPECT_EQ(FileBytes(f.Path(typed + u".brkscen"_s)), before);
+    EXPECT_EQ(frm.ScenarioFileName(), QString::fromLatin1(SampleScenario));
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+    f.Prompts().SaveAsAnswers.push_back(f.Path(typed));
+    f.Prompts().ConfirmAnswers.push_back(true);
+    frm.mniSaveAs->trigger();
+    EXPECT_TRUE(FileBytes(f.Path(typed + u".brkscen"_s)).contains("Description=Replaced"));
+}
 
-    // OK without a chosen map set.
-    f.Prompts().DialogAnswers.push_back(ChooseMapSet(QString()));
-    frm.mniNew->trigger();
-    EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
-    EXPECT_EQ(raath->Owner(), nullptr);
-    EXPECT_EQ(frm.brk->NationCount(), 0);
-    EXPECT_EQ(frm.lbNations->count(), 0);
-    EXPECT_EQ(frm.cmbOwner()->count(), 0);
-    EXPECT_EQ(Texts(frm.cmbAlliance), QStringList({u"-None-"_s}));
-    EXPECT_EQ(frm.StatusText(1), u"Loading MapSet File ..."_s);
-    EXPECT_EQ(frm.lbVC()->Count(), 5);
-    EXPECT_EQ(frm.lbRandomEvent->Count(), 4);
-    EXPECT_EQ(frm.lbRein()->item(3)->text(), u"To <deleted nation> at Zanenn on Impulse 7"_s);
+// New asks whether the random events, victory conditions and reinforcements come along (No by
+// default); kept reinforcements have lost their nations and are dropped with a note. Either
+// way the new scenario saves.
+TEST(MainWindow, NewScenarioKeepsTheMapAndTheRecordsAskedForAndCanBeSaved)
+{
+    for (const bool keep : {false, true}) {
+        TEditorFixture f;
+        f.LoadSample();
+        TfrmMain &frm = f.Frm();
+        TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+        ASSERT_NE(raath, nullptr);
+        ASSERT_NE(raath->Owner(), nullptr);
 
-    // Choosing the loaded map set again does not reload it.
-    f.Prompts().DialogAnswers.push_back(ChooseMapSet(u"Aurelia.mapset"_s));
-    frm.mniNew->trigger();
-    EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
+        // OK without a chosen map set.
+        f.Prompts().DialogAnswers.push_back(ChooseMapSet(QString()));
+        f.Prompts().ConfirmAnswers.push_back(keep);
+        frm.mniNew->trigger();
+        EXPECT_EQ(f.Prompts().Confirmations,
+                  QStringList{u"Keep the random events, victory conditions and reinforcements of the current scenario "
+                              u"in the new one?"_s});
+        EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
+        EXPECT_EQ(raath->Owner(), nullptr);
+        EXPECT_EQ(frm.brk->NationCount(), 0);
+        EXPECT_EQ(frm.lbNations->count(), 0);
+        EXPECT_EQ(frm.cmbOwner()->count(), 0);
+        EXPECT_EQ(Texts(frm.cmbAlliance), QStringList({u"-None-"_s}));
+        EXPECT_EQ(frm.StatusText(1), u"Loading MapSet File ..."_s);
+        EXPECT_EQ(frm.lbVC()->Count(), keep ? 5 : 0) << keep;
+        EXPECT_EQ(frm.lbRandomEvent->Count(), keep ? 4 : 0) << keep;
+        EXPECT_EQ(frm.lbRein()->Count(), 0) << keep;
+        EXPECT_EQ(frm.statusBar()->currentMessage(),
+                  keep ? u"4 reinforcement(s) dropped: their nations are not in the new scenario"_s : QString());
+        EXPECT_FALSE(frm.IsModified());
 
-    // The new scenario has no file name: Save asks for one instead of writing over the file
-    // last loaded. The reinforcements of released nations cannot be written: Save refuses,
-    // says why, and says that nothing was written.
-    EXPECT_EQ(frm.ScenarioFileName(), QString());
-    const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
-    f.Prompts().SaveAsAnswers.push_back(f.Path(u"Fresh.brkscen"_s));
+        // Choosing the loaded map set again does not reload it.
+        f.Prompts().DialogAnswers.push_back(ChooseMapSet(u"Aurelia.mapset"_s));
+        if (keep)
+            f.Prompts().ConfirmAnswers.push_back(true);
+        frm.mniNew->trigger();
+        EXPECT_EQ(frm.brk->ZoneByName(u"Raath"_s), raath);
+
+        // The new scenario has no file name: Save asks for one instead of writing over the
+        // file last loaded, and writes it.
+        EXPECT_EQ(frm.ScenarioFileName(), QString());
+        const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));
+        f.Prompts().SaveAsAnswers.push_back(f.Path(u"Fresh.brkscen"_s));
+        frm.mniSave->trigger();
+        EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Fresh.brkscen saved"_s})) << keep;
+        EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
+        const QString saved = QString::fromLatin1(FileBytes(f.Path(u"Fresh.brkscen"_s)));
+        EXPECT_TRUE(saved.contains(u"NationCount=0"_s));
+        EXPECT_EQ(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s), keep);
+        EXPECT_FALSE(saved.contains(u"Reinforcement="_s));
+    }
+}
+
+// The folder check of the editor, replaced for a test: the suite may run as a user whom
+// permission bits do not stop.
+class TReadOnlyFolder
+{
+public:
+    explicit TReadOnlyFolder(const QString &folder) : m_folder(QDir::fromNativeSeparators(folder))
+    {
+        if (!m_folder.endsWith(u'/'))
+            m_folder += u'/';
+        SetFolderWriteCheck([this](const QString &path) {
+            QString checked = QDir::fromNativeSeparators(path);
+            if (!checked.endsWith(u'/'))
+                checked += u'/';
+            return checked != m_folder;
+        });
+    }
+    ~TReadOnlyFolder() { SetFolderWriteCheck({}); }
+    TReadOnlyFolder(const TReadOnlyFolder &) = delete;
+    TReadOnlyFolder &operator=(const TReadOnlyFolder &) = delete;
+
+private:
+    QString m_folder;
+};
+
+// A scenario opened from a folder that cannot be written says so; Save takes a name in
+// another folder, which gets the map set and the files the scenario names, after a question,
+// and becomes the working folder.
+TEST(MainWindow, AScenarioOfAReadOnlyFolderIsSavedInAnotherWithTheFilesItNames)
+{
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    QDir(f.Folder()).mkdir(u"locked"_s);
+    QDir(f.Folder()).mkdir(u"mine"_s);
+    const QString locked = f.Path(u"locked"_s) + u'/';
+    const QString mine = f.Path(u"mine"_s) + u'/';
+    for (const QString &name : QDir(f.Folder()).entryList(QDir::Files))
+        QFile::copy(f.Path(name), locked + name);
+    // A file of that name in the target stays as it is and is not copied.
+    {
+        QFile own(mine + u"nation2.brkai"_s);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("own script\n");
+    }
+    const TReadOnlyFolder readOnly(locked);
+    ASSERT_TRUE(frm.statusReadOnly->isHidden());
+
+    f.Prompts().OpenAnswers.push_back(locked + QString::fromLatin1(SampleScenario));
+    frm.mniLoad->trigger();
+    EXPECT_EQ(f.Prompts().Messages,
+              QStringList{u"The folder "_s + QDir::toNativeSeparators(locked)
+                          + u" cannot be written: Save Scenario will not work there. Save Scenario As saves the "
+                            u"scenario in another folder and copies the map set and the files the scenario names along."_s});
+    EXPECT_FALSE(frm.statusReadOnly->isHidden());
+    EXPECT_EQ(WorkingFolder(), locked);
+    f.Prompts().Messages.clear();
+
+    frm.pageGeneral->memoScenDesc->setPlainText(u"Mine now"_s);
+    const QStringList copied{u"Aurelia.mapset"_s, u"AureliaA1.bmp"_s, u"AureliaA2.bmp"_s, u"AureliaB1.bmp"_s,
+                             u"AureliaB2.bmp"_s,  u"flag1.bmp"_s,     u"nation1.brkai"_s, u"flag2.bmp"_s,
+                             u"flag3.bmp"_s,      u"nation3.brkai"_s, u"flag4.bmp"_s,     u"nation4.brkai"_s,
+                             u"flag5.bmp"_s,      u"nation5.brkai"_s, u"event1.bmp"_s,    u"event2.bmp"_s,
+                             u"event3.bmp"_s,     u"event4.bmp"_s};
+    const QString question = u"The scenario uses these files of "_s + QDir::toNativeSeparators(locked) + u", which are not in "_s
+                           + QDir::toNativeSeparators(mine) + u":\n\n"_s + copied.join(u'\n')
+                           + u"\n\nCopy them there and work in that folder?"_s;
+
+    // No: nothing is copied or written, and the scenario stays where it was.
+    f.Prompts().SaveAsAnswers.push_back(mine + u"Mine"_s);
+    f.Prompts().ConfirmAnswers.push_back(false);
     frm.mniSave->trigger();
-    ASSERT_EQ(f.Prompts().Messages.size(), 1);
-    EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"The scenario cannot be saved: "_s));
-    EXPECT_TRUE(f.Prompts().Messages[0].contains(u"Zanenn"_s));
-    EXPECT_TRUE(f.Prompts().Messages[0].endsWith(u"\n\nNothing was written."_s));
-    EXPECT_FALSE(QFile::exists(f.Path(u"Fresh.brkscen"_s)));
+    EXPECT_EQ(f.Prompts().Confirmations, QStringList{question});
+    EXPECT_EQ(QDir(mine).entryList(QDir::Files), QStringList{u"nation2.brkai"_s});
+    EXPECT_EQ(WorkingFolder(), locked);
+    EXPECT_TRUE(frm.IsModified());
 
-    // Without them the new scenario is written under the name given.
-    while (frm.Document().Reinforcements.Count() > 0)
-        frm.Document().DeleteReinforcement(0);
+    // A target that cannot be written either is refused before anything is asked.
+    f.Prompts().Confirmations.clear();
+    f.Prompts().SaveAsAnswers.push_back(locked + u"Mine"_s);
+    frm.mniSaveAs->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"The folder "_s + QDir::toNativeSeparators(locked)
+                                                + u" cannot be written. Choose another folder to save the scenario in."_s});
+    EXPECT_TRUE(f.Prompts().Confirmations.isEmpty());
+    f.Prompts().Messages.clear();
+
+    // Yes: the files are copied and the scenario is saved there, which is the folder from now on.
+    const QByteArray lockedScenario = FileBytes(locked + QString::fromLatin1(SampleScenario));
+    f.Prompts().SaveAsAnswers.push_back(mine + u"Mine"_s);
+    f.Prompts().ConfirmAnswers.push_back(true);
+    frm.mniSave->trigger();
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Mine.brkscen saved"_s});
+    QStringList expected = copied;
+    expected << u"nation2.brkai"_s << u"Mine.brkscen"_s << u"MineFlags.bmp"_s;
+    expected.sort();
+    QStringList written = QDir(mine).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, expected);
+    for (const QString &name : copied)
+        EXPECT_EQ(FileBytes(mine + name), FileBytes(locked + name)) << name.toStdString();
+    EXPECT_EQ(FileBytes(mine + u"nation2.brkai"_s), QByteArray("own script\n"));
+    EXPECT_EQ(FileBytes(locked + QString::fromLatin1(SampleScenario)), lockedScenario);
+    EXPECT_EQ(WorkingFolder(), mine);
+    EXPECT_EQ(QDir::currentPath(), QDir(mine).canonicalPath());
+    EXPECT_TRUE(frm.statusReadOnly->isHidden());
+    EXPECT_FALSE(frm.IsModified());
+
+    // Save writes there without a question, and the copy loads with its map set.
     f.Prompts().Messages.clear();
     frm.mniSave->trigger();
-    EXPECT_EQ(f.Prompts().Messages, QStringList({u"Scenario Fresh.brkscen saved"_s}));
-    EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), before);
-    const QString saved = QString::fromLatin1(FileBytes(f.Path(u"Fresh.brkscen"_s)));
-    EXPECT_TRUE(saved.contains(u"NationCount=0"_s));
-    EXPECT_TRUE(saved.contains(u"VictoryCondition=Valdoria~1~0~Valdoria~10~"_s));
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Mine.brkscen saved"_s});
+    f.Prompts().Messages.clear();
+    ASSERT_TRUE(frm.LoadScenarioPath(mine + u"Mine.brkscen"_s));
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(frm.brk->Description(), u"Mine now"_s);
+    EXPECT_EQ(frm.lbNations->count(), 5);
+    EXPECT_GT(frm.brk->ZoneCount(), 0);
 }
 
 // Deletes the sample's nation Valdoria as Delete Selected Nation does; the first
@@ -401,9 +564,11 @@ TEST_P(UnsavedChanges, AreSavedDiscardedOrKeptAsAnswered)
         break;
     case Command::New:
         f.Prompts().DialogAnswers.push_back(ChooseMapSet(QString()));
+        f.Prompts().ConfirmAnswers.push_back(false); // the records are not kept
         frm.mniNew->trigger();
         proceeded = f.Prompts().DialogAnswers.empty();
         f.Prompts().DialogAnswers.clear();
+        f.Prompts().ConfirmAnswers.clear();
         break;
     case Command::Load:
         f.Prompts().OpenAnswers.push_back(f.Path(QString::fromLatin1(SampleScenario)));
