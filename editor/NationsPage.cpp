@@ -616,6 +616,8 @@ void TNationsPage::btnDeleteNationClick()
     TNation *nation = SelectedNation();
     if (!nation)
         return;
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the nation \""_s + nation->Name() + u'"'))
+        return;
     // Released before the next nation is shown, so that its stances and totals no longer
     // count the deleted one. Reinforcements that name it stay and are shown marked.
     if (nation == m_shown)
@@ -647,7 +649,10 @@ void TNationsPage::btnDeleteAllianceClick()
     const int row = lbAlliances->currentRow();
     if (row < 0 || !lbAlliances->item(row)->isSelected())
         return;
-    m_document.DeleteAlliance(lbAlliances->item(row)->text());
+    const QString name = lbAlliances->item(row)->text();
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the alliance \""_s + name + u'"'))
+        return;
+    m_document.DeleteAlliance(name);
 }
 
 void TNationsPage::DocumentAboutToReplace()

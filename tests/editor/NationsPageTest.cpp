@@ -376,6 +376,7 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     TBraskZone *raath = Zone(u"Raath"_s);
     ASSERT_EQ(raath->Owner(), valdoria);
     Select(u"Valdoria"_s);
+    fx.Prompts().ConfirmAnswers = {true};
     page().btnDeleteNation->click();
 
     EXPECT_EQ(brk().NationCount(), 4);
@@ -396,6 +397,7 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     EXPECT_TRUE(Messages().isEmpty());
 
     // Deleting the rest leaves the fields showing the last deleted nation.
+    fx.Prompts().ConfirmAnswers = {true, true, true, true};
     for (int i = 0; i < 4; ++i)
         page().btnDeleteNationClick();
     EXPECT_EQ(brk().NationCount(), 0);
@@ -419,6 +421,7 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     Select(u"Ostmark"_s);
     ASSERT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
     page().lbAlliances->setCurrentRow(0);
+    fx.Prompts().ConfirmAnswers = {true};
     page().btnDeleteAlliance->click();
     EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});

@@ -107,6 +107,7 @@ const CommandCase Cases[] = {
     {"DeleteNation", u"Delete nation Valdoria"_s, Nothing,
      [](TEditorFixture &f) {
          SelectNation(f.Frm(), u"Valdoria"_s);
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageNations->btnDeleteNation->click();
      },
      NationListsShown},
@@ -119,6 +120,7 @@ const CommandCase Cases[] = {
     {"DeleteAlliance", u"Delete alliance Northern Pact"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbAlliances->setCurrentRow(f.Frm().Document().Alliances().indexOf(u"Northern Pact"_s));
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageNations->btnDeleteAlliance->click();
      },
      [](TfrmMain &frm) { return Texts(frm.lbAlliances) + Texts(frm.cmbAlliance); }},
@@ -177,6 +179,7 @@ const CommandCase Cases[] = {
     {"DeleteRandomEvent", u"Delete random event Event 1"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbRandomEvent->setCurrentRow(0);
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageEvents->Button1->click();
      },
      [](TfrmMain &frm) { return Texts(frm.lbRandomEvent); }},
@@ -306,6 +309,7 @@ TEST(UndoHistory, EditMenuShortcutsHistoryViewAndCleanState)
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
     frm.pageNations->btnNewAlliance->click();
     SelectNation(frm, u"Valdoria"_s);
+    f.Prompts().ConfirmAnswers.push_back(true);
     frm.pageNations->btnDeleteNation->click();
     EXPECT_EQ(frm.undoView->model()->rowCount(), 3); // the opened scenario and two commands
     EXPECT_EQ(frm.undoView->model()->index(2, 0).data().toString(), u"Delete nation Valdoria"_s);
