@@ -87,6 +87,11 @@ bool TEditorPrompts::Confirm(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool ConfirmDelete(TEditorPrompts &prompts, QWidget *parent, const QString &what)
+{
+    return prompts.Confirm(parent, u"Delete "_s + what + u'?');
+}
+
 bool TEditorPrompts::ExecDialog(QDialog *dialog)
 {
     return dialog->exec() == QDialog::Accepted;

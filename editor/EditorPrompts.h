@@ -47,3 +47,7 @@ public:
     // A text input question; false when it was cancelled (the text is then unchanged).
     virtual bool InputQuery(QWidget *parent, const QString &title, const QString &prompt, QString &text);
 };
+
+// The question every delete asks, naming what goes ("Delete the nation \"Valdoria\"?"), with
+// Yes and No and No the default; true for Yes.
+bool ConfirmDelete(TEditorPrompts &prompts, QWidget *parent, const QString &what);

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -116,15 +117,23 @@ QWidget *TMapPage::BuildSidePanel()
     brush->setContentsMargins(0, 0, 0, 0);
     cbPaint = new QCheckBox(u"Paint"_s, side);
     cbPaint->setObjectName(u"cbPaint"_s);
-    cbPaint->setToolTip(u"Paint mode (P): a click or drag gives zones to the owner chosen below; "
+    cbPaint->setToolTip(u"Paint mode (P): a click or drag gives zones to the nation chosen below; "
                         "Shift-click paints the whole connected area of the clicked zone's owner. "
                         "Escape leaves it."_s);
     cbPaintOriginal = new QCheckBox(u"Original too"_s, side);
     cbPaintOriginal->setObjectName(u"cbPaintOriginal"_s);
-    cbPaintOriginal->setToolTip(u"Painting also sets the original owner chosen below"_s);
+    cbPaintOriginal->setToolTip(u"Painting also makes the nation chosen below the original owner"_s);
     brush->addWidget(cbPaint);
     brush->addWidget(cbPaintOriginal);
     layout->addLayout(brush);
+    // The brush's own nation: choosing it changes no zone and leaves the zone fields alone.
+    cmbPaintOwner = new QComboBox(side);
+    cmbPaintOwner->setObjectName(u"cmbPaintOwner"_s);
+    cmbPaintOwner->setToolTip(u"The nation Paint gives zones to"_s);
+    cmbPaintOwner->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbPaintOwner->setMinimumContentsLength(6);
+    cmbPaintOwner->addItem(u"no owner"_s);
+    layout->addWidget(cmbPaintOwner);
 
     pnlLandOnly = new QFrame(side);
     pnlLandOnly->setObjectName(u"pnlLandOnly"_s);
@@ -226,6 +235,7 @@ QWidget *TMapPage::BuildSidePanel()
     layout->addWidget(pnlMove);
 
     connect(cbPaint, &QCheckBox::toggled, this, [this](bool on) { SetPaintMode(on); });
+    connect(cmbPaintOwner, &QComboBox::currentIndexChanged, this, &TMapPage::ShowBrushStatus);
     connect(btnApplyZoneChange, &QPushButton::clicked, this, [this] { m_prompts.Run([this] { btnApplyZoneChangeClick(); }); });
     connect(cmbOwner, &QComboBox::activated, this, [this] { m_prompts.Run([this] { cmbOwnerChange(); }); });
     connect(cbArctic, &QCheckBox::clicked, this, [this] { m_prompts.Run([this] { cbArcticClick(); }); });
@@ -439,6 +449,17 @@ void TMapPage::DocumentChanged()
             NationLists::Append(combo, nation->Name(), nation);
         combo->setCurrentIndex(chosen ? NationLists::IndexOf(combo, chosen) : -1);
     }
+    {
+        // The brush keeps its nation; one deleted leaves it with no owner.
+        const QSignalBlocker quiet(cmbPaintOwner);
+        const TNation *chosen = NationLists::NationAt(cmbPaintOwner, cmbPaintOwner->currentIndex());
+        cmbPaintOwner->clear();
+        cmbPaintOwner->addItem(u"no owner"_s);
+        for (TNation *nation : m_document.SortedNations())
+            NationLists::Append(cmbPaintOwner, nation->Name(), nation);
+        cmbPaintOwner->setCurrentIndex(std::max(0, NationLists::IndexOf(cmbPaintOwner, chosen)));
+    }
+    ShowBrushStatus();
     // Owner colours and markers show at the next frame.
     m_surface->Invalidate();
 }

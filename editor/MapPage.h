@@ -71,10 +71,12 @@ public:
     QPushButton *btnForces = nullptr;
     QFrame *pnlMove = nullptr;
     QLabel *imPreview = nullptr;
-    // Paint mode: a click or drag gives zones to the nation of cmbOwner (and, with
-    // cbPaintOriginal, the original owner of cmbOriginalOwner).
+    // Paint mode: a click or drag gives zones to the nation of cmbPaintOwner (with
+    // cbPaintOriginal, as their original owner too). The brush has a chooser of its own, so
+    // that choosing its nation edits no zone shown in the panel.
     QCheckBox *cbPaint = nullptr;
     QCheckBox *cbPaintOriginal = nullptr;
+    QComboBox *cmbPaintOwner = nullptr;
 
     // The zones the panel edits, the first being the document's selected zone.
     const QList<TBraskZone *> &Selection() const { return m_selection; }
@@ -161,7 +163,7 @@ private:
     void FinishRubberBand(QPoint at, Qt::KeyboardModifiers modifiers);
     void ScrollBy(int dx, int dy);
     TNation *BrushOwner() const;
-    TNation *BrushOriginalOwner() const;
+    void ShowBrushStatus();
     void DrawPreview();
     TScenarioDocument &m_document;
     TPromptService &m_prompts;

@@ -210,14 +210,15 @@ void TMapPage::SetPaintMode(bool on)
     Q_EMIT StatusTextRequested(1, on ? u"Paint: "_s + NationText(BrushOwner()) : QString());
 }
 
-TNation *TMapPage::BrushOwner() const
+void TMapPage::ShowBrushStatus()
 {
-    return NationLists::NationAt(cmbOwner, cmbOwner->currentIndex());
+    if (PaintMode())
+        Q_EMIT StatusTextRequested(1, u"Paint: "_s + NationText(BrushOwner()));
 }
 
-TNation *TMapPage::BrushOriginalOwner() const
+TNation *TMapPage::BrushOwner() const
 {
-    return NationLists::NationAt(cmbOriginalOwner, cmbOriginalOwner->currentIndex());
+    return NationLists::NationAt(cmbPaintOwner, cmbPaintOwner->currentIndex());
 }
 
 QList<TBraskZone *> TMapPage::ConnectedArea(TBraskZone *zone)
@@ -244,8 +245,8 @@ QList<TBraskZone *> TMapPage::ConnectedArea(TBraskZone *zone)
 void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
 {
     TNation *owner = BrushOwner();
-    TNation *original = cbPaintOriginal->isChecked() ? BrushOriginalOwner() : nullptr;
     const bool setOriginal = cbPaintOriginal->isChecked();
+    TNation *original = setOriginal ? owner : nullptr;
     QList<TBraskZone *> changed;
     for (TBraskZone *zone : zones)
         if (zone->IsSea() != 1 && (zone->Owner() != owner || (setOriginal && zone->OriginalOwner() != original)))
@@ -274,7 +275,6 @@ void TMapPage::PaintStrokeAt(QPoint at)
     const QPoint from = m_strokeLast;
     const int steps = std::max(1, (at - from).manhattanLength() / 4);
     TNation *owner = BrushOwner();
-    TNation *original = BrushOriginalOwner();
     const bool setOriginal = cbPaintOriginal->isChecked();
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (at - from) * i / steps;
@@ -286,7 +286,7 @@ void TMapPage::PaintStrokeAt(QPoint at)
         m_strokeZones << zone;
         zone->SetOwner(owner);
         if (setOriginal)
-            zone->SetOriginalOwner(original);
+            zone->SetOriginalOwner(owner);
     }
     m_strokeLast = at;
 }

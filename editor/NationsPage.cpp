@@ -481,7 +481,20 @@ void TNationsPage::cmbUnitTypesClick()
         m_shownFields[techField] = edtTechLevel->text();
 }
 
-void TNationsPage::WriteFields(TNation *nation)
+QStringList TNationsPage::StanceLines() const
+{
+    return memoNationStance->toPlainText().split(u'\n');
+}
+
+QStringList TNationsPage::NewNationStanceLines() const
+{
+    constexpr qsizetype stanceField = 4;
+    if (m_shown && m_shownFields.size() > stanceField && memoNationStance->toPlainText() == m_shownFields[stanceField])
+        return {};
+    return StanceLines();
+}
+
+void TNationsPage::WriteFields(TNation *nation, const QStringList &lines)
 {
     TBraskEngine *engine = &m_document.Engine();
     nation->SetName(edtNationName->text());
@@ -493,7 +506,6 @@ void TNationsPage::WriteFields(TNation *nation)
     // differs from the one held is set: setting one anew carries its consequences anew (a
     // stance of 100 annexes), which an unchanged line must not do.
     std::vector<int> wanted(size_t(engine->NationCount()), 0);
-    const QStringList lines = memoNationStance->toPlainText().split(u'\n');
     for (const QString &line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         const QString name = equals < 0 ? line : line.left(equals);
@@ -529,7 +541,7 @@ void TNationsPage::WriteFields(TNation *nation)
     nation->SetAIScript(BareFileName(edtAI->text()));
 }
 
-bool TNationsPage::TestFields()
+bool TNationsPage::TestFields(const QStringList &stanceLines)
 {
     const std::pair<QString, QString> texts[] = {
         {u"Name"_s, edtNationName->text()},
@@ -544,11 +556,18 @@ bool TNationsPage::TestFields()
             return false;
         }
     }
-    // A nation holds each stance in one signed byte.
-    const QStringList lines = memoNationStance->toPlainText().split(u'\n');
-    for (const QString &line : lines) {
+    // Every line names a nation exactly (an alliance name or a misspelt one would be dropped
+    // without a word), and a nation holds each stance in one signed byte.
+    for (qsizetype i = 0; i < stanceLines.size(); ++i) {
+        const QString &line = stanceLines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || !m_document.Engine().NationByName(line.left(equals)))
+        if (!m_document.Engine().NationByName(equals < 0 ? line : line.left(equals))) {
+            m_prompts.ShowMessage(u"Stance line %1 \""_s.arg(i + 1) + line + u"\" names no nation"_s);
+            return false;
+        }
+        if (equals < 0)
             continue;
         const QString value = line.mid(equals + 1);
         qint32 stance = 0;
@@ -572,9 +591,10 @@ bool TNationsPage::TestFields()
 
 bool TNationsPage::ApplyTo(TNation *nation)
 {
-    if (!TestFields())
+    const QStringList stances = StanceLines();
+    if (!TestFields(stances))
         return false;
-    m_document.Edit(u"Apply changes to "_s + nation->Name(), [&] { WriteFields(nation); });
+    m_document.Edit(u"Apply changes to "_s + nation->Name(), [&] { WriteFields(nation, stances); });
     if (nation == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -598,23 +618,25 @@ void TNationsPage::btnSaveAsNewClick()
         m_prompts.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
         return;
     }
-    if (!TestFields())
+    const QStringList stances = NewNationStanceLines();
+    if (!TestFields(stances))
         return;
-    TNation *nation = m_document.CreateNation([this](TNation &created) { WriteFields(&created); });
-    // The new nation is the one selected, so that Apply Changes edits it next.
+    TNation *nation = m_document.CreateNation([&](TNation &created) { WriteFields(&created, stances); });
+    // The new nation is the one selected and shown, its own stances in the memo, so that
+    // Apply Changes edits it next.
     {
         const QSignalBlocker quiet(lbNations);
         lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
     }
-    m_shown = nation;
-    m_shownFields = CurrentFields();
-    m_document.SetSelectedNation(nation);
+    ShowNation(nation);
 }
 
 void TNationsPage::btnDeleteNationClick()
 {
     TNation *nation = SelectedNation();
     if (!nation)
+        return;
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the nation \""_s + nation->Name() + u'"'))
         return;
     // Released before the next nation is shown, so that its stances and totals no longer
     // count the deleted one. Reinforcements that name it stay and are shown marked.
@@ -647,7 +669,10 @@ void TNationsPage::btnDeleteAllianceClick()
     const int row = lbAlliances->currentRow();
     if (row < 0 || !lbAlliances->item(row)->isSelected())
         return;
-    m_document.DeleteAlliance(lbAlliances->item(row)->text());
+    const QString name = lbAlliances->item(row)->text();
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the alliance \""_s + name + u'"'))
+        return;
+    m_document.DeleteAlliance(name);
 }
 
 void TNationsPage::DocumentAboutToReplace()

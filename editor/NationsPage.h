@@ -99,9 +99,14 @@ private:
     QWidget *BuildStancesPage();
     void ShowNation(TNation *nation);
     // False, with a message naming the field and quoting the value, when a typed text or
-    // stance cannot be stored; nothing is written then.
-    bool TestFields();
-    void WriteFields(TNation *nation);
+    // one of the stance lines cannot be stored; nothing is written then.
+    bool TestFields(const QStringList &stanceLines);
+    // Writes the fields into the nation, its stances from the given lines of the memo.
+    void WriteFields(TNation *nation, const QStringList &stanceLines);
+    QStringList StanceLines() const;
+    // The stance lines a new nation starts with: those the designer typed since a nation was
+    // shown, none when the memo still lists that nation's own.
+    QStringList NewNationStanceLines() const;
     bool ApplyTo(TNation *nation);
     void ShowFlag(const QString &fileName);
     QStringList CurrentFields() const;

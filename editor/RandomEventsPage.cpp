@@ -514,6 +514,8 @@ void TRandomEventsPage::Button1Click()
     const int row = lbRandomEvent->SelectedRow();
     if (row < 0)
         return;
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the random event \""_s + lbRandomEvent->item(row)->text() + u'"'))
+        return;
     if (lbRandomEvent->Record(row) == m_shown)
         ForgetShown();
     m_document.DeleteRandomEvent(row);

@@ -298,7 +298,7 @@ void TReinforcementsPage::btnDeleteReinClick()
     const int row = lbRein->SelectedRow();
     if (row < 0)
         return;
-    if (!m_prompts.Prompts().Confirm(this, u"Delete the reinforcement \""_s + lbRein->item(row)->text() + u"\"?"_s))
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the reinforcement \""_s + lbRein->item(row)->text() + u'"'))
         return;
     if (lbRein->Record(row) == m_shown)
         ForgetShown();

@@ -19,6 +19,7 @@
 #include "editor/ScenarioDrop.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/SpecifyForcesForm.h"
+#include "editor/UndoHistoryDock.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "editor/WindowIcon.h"
 #include "map/BraskZoneSprite.h"
@@ -203,13 +204,10 @@ void TfrmMain::BuildMenu()
 
 void TfrmMain::BuildUndoHistory()
 {
-    dockUndoHistory = new QDockWidget(u"Undo History"_s, this);
-    dockUndoHistory->setObjectName(u"dockUndoHistory"_s);
-    undoView = new QUndoView(m_document->UndoStack(), dockUndoHistory);
-    undoView->setObjectName(u"undoView"_s);
-    undoView->setEmptyLabel(u"<opened scenario>"_s);
-    undoView->setMinimumWidth(200);
-    dockUndoHistory->setWidget(undoView);
+    auto *history = new TUndoHistoryDock(m_document->UndoStack(), *m_promptService,
+                                         [this] { return ResolveAllPendingEdits(); }, this);
+    dockUndoHistory = history;
+    undoView = history->undoView;
     addDockWidget(Qt::RightDockWidgetArea, dockUndoHistory);
     dockUndoHistory->hide();
     connect(mniUndoHistory, &QAction::toggled, dockUndoHistory, &QDockWidget::setVisible);

@@ -292,7 +292,7 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     const int row = lbVC->SelectedRow();
     if (row < 0)
         return;
-    if (!m_prompts.Prompts().Confirm(this, u"Delete the victory condition \""_s + lbVC->item(row)->text() + u"\"?"_s))
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the victory condition \""_s + lbVC->item(row)->text() + u'"'))
         return;
     if (lbVC->Record(row) == m_shown)
         ForgetShown();

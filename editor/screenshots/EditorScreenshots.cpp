@@ -131,7 +131,7 @@ bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
     if (land.size() < 4)
         return true;
     page->SetPaintMode(true);
-    page->cmbOwner->setCurrentIndex(0);
+    page->cmbPaintOwner->setCurrentIndex(1); // the first nation, after "no owner"
     page->PaintZones(TMapPage::ConnectedArea(land[0]));
     page->SetPaintMode(false);
     page->SelectZones({land[1], land[2], land[3]});

@@ -69,9 +69,10 @@ protected:
         Press(at, modifiers);
         Release(at, modifiers);
     }
+    // The brush's nation, in its own chooser.
     void ChooseOwner(const QString &name)
     {
-        page->cmbOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(name)));
+        page->cmbPaintOwner->setCurrentIndex(NationLists::IndexOf(page->cmbPaintOwner, Nation(name)));
     }
 
     TEditorFixture f;
@@ -129,6 +130,47 @@ TEST_F(MapToolsTest, APaintDragShowsLiveAndIsOneCommandThatUndoesWhole)
     Click(At(Zone(u"Pelmark"_s)));
     EXPECT_EQ(f.Frm().SelectedZone(), Zone(u"Pelmark"_s));
     EXPECT_EQ(Zone(u"Pelmark"_s)->Owner(), Nation(u"Kestria"_s));
+}
+
+// The brush's nation is chosen apart from the zone fields: choosing it leaves the zone shown
+// in the panel as it was, with no edit pending, and the status bar names the nation painted.
+TEST_F(MapToolsTest, ThePaintNationHasItsOwnChooserThatEditsNoZone)
+{
+    TBraskZone *raath = Zone(u"Raath"_s), *bridor = Zone(u"Bridor"_s), *pelmark = Zone(u"Pelmark"_s);
+    TNation *raathOwner = raath->Owner();
+    ASSERT_NE(raathOwner, Nation(u"Kestria"_s));
+    Click(At(raath));
+    ASSERT_EQ(f.Frm().SelectedZone(), raath);
+    const QString ownerShown = page->cmbOwner->currentText();
+    EXPECT_EQ(page->cmbPaintOwner->itemText(0), u"no owner"_s);
+    EXPECT_EQ(page->cmbPaintOwner->count(), f.Frm().brk->NationCount() + 1);
+
+    QTest::keyClick(view, Qt::Key_P);
+    EXPECT_EQ(f.Frm().StatusText(1), u"Paint: no owner"_s);
+    const int commands = stack->count();
+    ChooseOwner(u"Kestria"_s);
+    EXPECT_EQ(f.Frm().StatusText(1), u"Paint: Kestria"_s);
+    EXPECT_EQ(page->cmbOwner->currentText(), ownerShown);
+    EXPECT_EQ(page->PendingRecord(), QString());
+    EXPECT_EQ(stack->count(), commands);
+
+    Click(At(bridor));
+    EXPECT_EQ(bridor->Owner(), Nation(u"Kestria"_s));
+    // Out of paint mode a click selects another zone without asking, and the zone shown
+    // before keeps its owner.
+    QTest::keyClick(view, Qt::Key_P);
+    Click(At(pelmark));
+    EXPECT_EQ(f.Frm().SelectedZone(), pelmark);
+    EXPECT_TRUE(f.Prompts().ApplyQuestions.isEmpty()) << f.Prompts().ApplyQuestions.join(u'\n').toStdString();
+    EXPECT_EQ(raath->Owner(), raathOwner);
+
+    // "no owner" paints zones unowned.
+    page->SetPaintMode(true);
+    page->cmbPaintOwner->setCurrentIndex(0);
+    EXPECT_EQ(f.Frm().StatusText(1), u"Paint: no owner"_s);
+    Click(At(bridor));
+    EXPECT_EQ(bridor->Owner(), nullptr);
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
 }
 
 TEST_F(MapToolsTest, AFastDragPaintsTheZonesBetweenItsPoints)
@@ -207,13 +249,12 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     page->SetPaintMode(true);
     ChooseOwner(u"Ostmark"_s);
     page->cbPaintOriginal->setChecked(true);
-    page->cmbOriginalOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(u"Pelagia"_s)));
     const int commands = stack->count();
     Click(At(raath), Qt::ShiftModifier);
     EXPECT_EQ(stack->count(), commands + 1);
     for (TBraskZone *zone : area) {
         EXPECT_EQ(zone->Owner(), ostmark) << zone->Name().toStdString();
-        EXPECT_EQ(zone->OriginalOwner(), Nation(u"Pelagia"_s)) << zone->Name().toStdString();
+        EXPECT_EQ(zone->OriginalOwner(), ostmark) << zone->Name().toStdString();
     }
     for (TBraskZone *zone : others)
         EXPECT_EQ(zone->Owner(), otherOwners[zone]) << zone->Name().toStdString();

@@ -156,7 +156,7 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     page().cbMajorPower->setChecked(false);
     page().cmbAlliance->setCurrentIndex(0);
     page().memoNationStance->setPlainText(
-        u"Valdoria=abc\nOstmark\nNorthern Pact=50\nlunesse=20\nPelagia=-30"_s);
+        u"Valdoria=abc\nOstmark\nPelagia=-30"_s);
     page().cbImperial->setChecked(true);
     page().cbFanatical->setChecked(false);
     page().edtFlagFile->setText(u"flag4.bmp"_s);
@@ -176,7 +176,7 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     EXPECT_EQ(kestria->Alliance(), QString());
     EXPECT_EQ(kestria->Stance(Nation(u"Valdoria"_s)), 0) << "not a number: 0";
     EXPECT_EQ(kestria->Stance(Nation(u"Ostmark"_s)), 0) << "a name alone: 0";
-    EXPECT_EQ(kestria->Stance(Nation(u"Lunesse"_s)), 0) << "names match exactly";
+    EXPECT_EQ(kestria->Stance(Nation(u"Lunesse"_s)), 0) << "not named: 0";
     EXPECT_EQ(kestria->Stance(kestria), 0);
     EXPECT_EQ(kestria->Stance(Nation(u"Pelagia"_s)), -30);
     EXPECT_EQ(Nation(u"Pelagia"_s)->Stance(kestria), -30) << "stances are symmetric";
@@ -309,6 +309,68 @@ TEST_F(NationsPageTest, TypedTextsAndStancesAreCheckedWhereTheyAreTyped)
     EXPECT_EQ(page().lbAlliances->count(), 2);
 }
 
+// A stance line must name a nation exactly: one naming an alliance, a nation spelt in another
+// letter case or nothing known is refused with its line, by Apply Changes and Save as New.
+TEST_F(NationsPageTest, StanceLinesThatNameNoNationAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        QString Memo;
+        QString Message;
+    } cases[] = {
+        {u"Northern Pact=-50"_s, u"Stance line 1 \"Northern Pact=-50\" names no nation"_s},
+        {u"Kestria=20\nvaldoria=-60"_s, u"Stance line 2 \"valdoria=-60\" names no nation"_s},
+        {u"Kestria=20\n\nAtlantis"_s, u"Stance line 3 \"Atlantis\" names no nation"_s},
+    };
+    Select(u"Ostmark"_s);
+    const QString before = Nation(u"Ostmark"_s)->Encode();
+    for (const auto &c : cases)
+        for (QPushButton *button : {page().btnApplyChanges, page().btnSaveAsNew}) {
+            Messages().clear();
+            page().edtNationName->setText(button == page().btnSaveAsNew ? u"Novaria"_s : u"Ostmark"_s);
+            page().memoNationStance->setPlainText(c.Memo);
+            button->click();
+            EXPECT_EQ(Messages(), QStringList{c.Message}) << button->text().toStdString();
+        }
+    EXPECT_EQ(Nation(u"Ostmark"_s)->Encode(), before);
+    EXPECT_EQ(brk().NationCount(), 5);
+
+    // Blank lines name nothing and are passed over.
+    Messages().clear();
+    page().edtNationName->setText(u"Ostmark"_s);
+    page().memoNationStance->setPlainText(u"\nKestria=20\n  \n"_s);
+    page().btnApplyChanges->click();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+    EXPECT_EQ(Nation(u"Ostmark"_s)->Stance(Nation(u"Kestria"_s)), 20);
+}
+
+// Save as New gives the new nation the stances typed for it; the memo still listing the
+// nation shown before gives it none, and the memo then shows the new nation's own.
+TEST_F(NationsPageTest, SaveAsNewStartsWithTheStancesEnteredForItElseNone)
+{
+    Select(u"Kestria"_s);
+    ASSERT_FALSE(page().memoNationStance->toPlainText().isEmpty());
+    page().edtNationName->setText(u"Dravia"_s);
+    page().btnSaveAsNew->click();
+    TNation *dravia = Nation(u"Dravia"_s);
+    ASSERT_NE(dravia, nullptr);
+    for (int i = 0; i < brk().NationCount(); ++i)
+        EXPECT_EQ(dravia->Stance(brk().Nations(i)), 0) << brk().Nations(i)->Name().toStdString();
+    EXPECT_EQ(page().memoNationStance->toPlainText(), QString());
+    EXPECT_EQ(page().PendingRecord(), QString()) << "the fields show the new nation as stored";
+
+    Select(u"Kestria"_s);
+    page().edtNationName->setText(u"Mirelia"_s);
+    page().memoNationStance->setPlainText(u"Valdoria=-60"_s);
+    page().btnSaveAsNew->click();
+    TNation *mirelia = Nation(u"Mirelia"_s);
+    ASSERT_NE(mirelia, nullptr);
+    EXPECT_EQ(mirelia->Stance(Nation(u"Valdoria"_s)), -60);
+    EXPECT_EQ(mirelia->Stance(Nation(u"Kestria"_s)), 0);
+    EXPECT_EQ(page().memoNationStance->toPlainText(), u"Valdoria=-60"_s);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+}
+
 // Leaving a nation with fields typed and not applied asks; Cancel stays on it, Apply writes
 // into it before the next nation is shown, and New Scenario asks too.
 TEST_F(NationsPageTest, LeavingANationWithUnappliedFieldsAsks)
@@ -376,6 +438,7 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     TBraskZone *raath = Zone(u"Raath"_s);
     ASSERT_EQ(raath->Owner(), valdoria);
     Select(u"Valdoria"_s);
+    fx.Prompts().ConfirmAnswers = {true};
     page().btnDeleteNation->click();
 
     EXPECT_EQ(brk().NationCount(), 4);
@@ -396,6 +459,7 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     EXPECT_TRUE(Messages().isEmpty());
 
     // Deleting the rest leaves the fields showing the last deleted nation.
+    fx.Prompts().ConfirmAnswers = {true, true, true, true};
     for (int i = 0; i < 4; ++i)
         page().btnDeleteNationClick();
     EXPECT_EQ(brk().NationCount(), 0);
@@ -419,6 +483,7 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     Select(u"Ostmark"_s);
     ASSERT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
     page().lbAlliances->setCurrentRow(0);
+    fx.Prompts().ConfirmAnswers = {true};
     page().btnDeleteAlliance->click();
     EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});

@@ -230,6 +230,7 @@ TEST_F(RandomEventsPageTest, RenameAcceptsAnEmptyTitleAndCancelKeepsIt)
 TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)
 {
     Select(1);
+    fx.Prompts().ConfirmAnswers = {true, true};
     page().Button1Click();
     EXPECT_EQ(list().Count(), 3);
     EXPECT_EQ(list().SelectedRow(), -1);

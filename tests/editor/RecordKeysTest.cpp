@@ -22,11 +22,13 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ struct DeleteCase
     const char *Name;
     std::function<QListWidget *(TfrmMain &)> List;
     std::function<QWidget *(TfrmMain &)> Page;
-    bool Asks; // the list's delete button asks first
+    const char16_t *Kind; // what the question calls the entry
 };
 
 void PrintTo(const DeleteCase &c, std::ostream *out)
@@ -64,22 +66,22 @@ void PrintTo(const DeleteCase &c, std::ostream *out)
 
 const DeleteCase DeleteCases[] = {
     {"RandomEvents", [](TfrmMain &frm) -> QListWidget * { return frm.lbRandomEvent; },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; }, false},
+     [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; }, u"random event"},
     {"VictoryConditions", [](TfrmMain &frm) -> QListWidget * { return frm.lbVC(); },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, true},
+     [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, u"victory condition"},
     {"Reinforcements", [](TfrmMain &frm) -> QListWidget * { return frm.lbRein(); },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageRein; }, true},
+     [](TfrmMain &frm) -> QWidget * { return frm.pageRein; }, u"reinforcement"},
     {"Nations", [](TfrmMain &frm) { return frm.lbNations; }, [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
-     false},
+     u"nation"},
     {"Alliances", [](TfrmMain &frm) { return frm.lbAlliances; },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageNations; }, false},
+     [](TfrmMain &frm) -> QWidget * { return frm.pageNations; }, u"alliance"},
 };
 
 class DeleteKey : public testing::TestWithParam<DeleteCase>
 {
 };
 
-TEST_P(DeleteKey, DeletesTheSelectedEntryAskingWhereTheButtonAsks)
+TEST_P(DeleteKey, DeletesTheSelectedEntryAfterTheSameQuestionEverywhere)
 {
     const DeleteCase &c = GetParam();
     TEditorFixture f;
@@ -96,16 +98,16 @@ TEST_P(DeleteKey, DeletesTheSelectedEntryAskingWhereTheButtonAsks)
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Texts(list), before);
 
+    // Every list asks the one question, naming the entry; No keeps it.
     list->setCurrentRow(1);
-    if (c.Asks) {
-        f.Prompts().ConfirmAnswers.push_back(false);
-        QTest::keyClick(list, Qt::Key_Delete);
-        EXPECT_EQ(Texts(list), before) << "No keeps the entry";
-        ASSERT_EQ(f.Prompts().Confirmations.size(), 1);
-        EXPECT_TRUE(f.Prompts().Confirmations[0].contains(before[1])) << f.Prompts().Confirmations[0].toStdString();
-        f.Prompts().ConfirmAnswers.push_back(true);
-    }
+    f.Prompts().ConfirmAnswers = {false};
     QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Texts(list), before) << "No keeps the entry";
+    const QString question = u"Delete the "_s + QString::fromUtf16(c.Kind) + u" \""_s + before[1] + u"\"?"_s;
+    EXPECT_EQ(f.Prompts().Confirmations, QStringList{question});
+    f.Prompts().ConfirmAnswers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(f.Prompts().Confirmations, QStringList({question, question}));
     QStringList expected = before;
     expected.removeAt(1);
     EXPECT_EQ(Texts(list), expected);
@@ -125,6 +127,30 @@ TEST_P(DeleteKey, DeletesTheSelectedEntryAskingWhereTheButtonAsks)
 
 INSTANTIATE_TEST_SUITE_P(EveryList, DeleteKey, testing::ValuesIn(DeleteCases),
                          [](const testing::TestParamInfo<DeleteCase> &param) { return std::string(param.param.Name); });
+
+TEST(DeleteQuestion, TheRealBoxOffersYesAndNoAndEnterKeepsTheEntry)
+{
+    EnsureApplication();
+    TEditorPrompts prompts;
+    QWidget parent;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QString defaultButton;
+    // Looked at and answered with Enter from inside the modal loop.
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        buttons = box->standardButtons();
+        if (box->defaultButton())
+            defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(ConfirmDelete(prompts, &parent, u"the alliance \"Northern Pact\""_s));
+    EXPECT_EQ(text, u"Delete the alliance \"Northern Pact\"?"_s);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(defaultButton.remove(u'&'), u"No"_s);
+}
 
 struct EnterCase
 {
@@ -332,7 +358,8 @@ TEST(Mnemonics, AltAndTheLetterPressTheButtonOfThePageInFront)
     QTest::keyClick(&frm, Qt::Key_U, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frm.Document().RandomEvents.Count() == 5; }));
     EXPECT_EQ(frm.Document().Reinforcements.Count(), 4);
-    // Alt+D deletes the selected event, the copy.
+    // Alt+D deletes the selected event, the copy, once the question is answered.
+    f.Prompts().ConfirmAnswers.push_back(true);
     QTest::keyClick(&frm, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frm.Document().RandomEvents.Count() == 4; }));
     EXPECT_EQ(frm.Document().UndoStack()->count(), 2);

@@ -256,6 +256,7 @@ TEST(NameFields, FollowTheScenarioThroughEditsUndoAndLoad)
 
     frm.lbNations->setCurrentRow(0);
     const QString deleted = frm.lbNations->item(0)->text();
+    f.Prompts().ConfirmAnswers.push_back(true);
     frm.pageNations->btnDeleteNation->click();
     EXPECT_FALSE(nations.Names().contains(deleted));
     EXPECT_EQ(nations.Names().size(), SampleNations.size() - 1);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -107,6 +108,7 @@ const CommandCase Cases[] = {
     {"DeleteNation", u"Delete nation Valdoria"_s, Nothing,
      [](TEditorFixture &f) {
          SelectNation(f.Frm(), u"Valdoria"_s);
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageNations->btnDeleteNation->click();
      },
      NationListsShown},
@@ -119,6 +121,7 @@ const CommandCase Cases[] = {
     {"DeleteAlliance", u"Delete alliance Northern Pact"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbAlliances->setCurrentRow(f.Frm().Document().Alliances().indexOf(u"Northern Pact"_s));
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageNations->btnDeleteAlliance->click();
      },
      [](TfrmMain &frm) { return Texts(frm.lbAlliances) + Texts(frm.cmbAlliance); }},
@@ -177,6 +180,7 @@ const CommandCase Cases[] = {
     {"DeleteRandomEvent", u"Delete random event Event 1"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbRandomEvent->setCurrentRow(0);
+         f.Prompts().ConfirmAnswers.push_back(true);
          f.Frm().pageEvents->Button1->click();
      },
      [](TfrmMain &frm) { return Texts(frm.lbRandomEvent); }},
@@ -306,6 +310,7 @@ TEST(UndoHistory, EditMenuShortcutsHistoryViewAndCleanState)
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
     frm.pageNations->btnNewAlliance->click();
     SelectNation(frm, u"Valdoria"_s);
+    f.Prompts().ConfirmAnswers.push_back(true);
     frm.pageNations->btnDeleteNation->click();
     EXPECT_EQ(frm.undoView->model()->rowCount(), 3); // the opened scenario and two commands
     EXPECT_EQ(frm.undoView->model()->index(2, 0).data().toString(), u"Delete nation Valdoria"_s);
@@ -334,6 +339,75 @@ TEST(UndoHistory, EditMenuShortcutsHistoryViewAndCleanState)
     EXPECT_EQ(frm.Document().UndoStack()->count(), 0);
     EXPECT_FALSE(frm.mniUndo->isEnabled());
     EXPECT_FALSE(frm.mniRedo->isEnabled());
+    frm.close();
+}
+
+// A click in the history moves to the edit clicked; one that goes back more than one edit
+// asks first, No keeping every edit. Keys move the same way, and typed fields are settled first.
+TEST(UndoHistory, AClickThatGoesBackMoreThanOneEditAsksFirst)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.show();
+    frm.mniUndoHistory->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    for (const QString &name : {u"Entente"_s, u"Axis"_s, u"Comintern"_s, u"Pact"_s}) {
+        f.Prompts().InputAnswers.push_back(name);
+        frm.pageNations->btnNewAlliance->click();
+    }
+    QUndoStack *stack = frm.Document().UndoStack();
+    ASSERT_EQ(stack->index(), 4);
+    const auto *howTo = frm.dockUndoHistory->findChild<QLabel *>(u"lblHowTo"_s);
+    ASSERT_NE(howTo, nullptr);
+    EXPECT_TRUE(howTo->text().contains(u"asks first"_s)) << howTo->text().toStdString();
+
+    QWidget *viewport = frm.undoView->viewport();
+    auto click = [&](int row) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, frm.undoView->visualRect(frm.undoView->model()->index(row, 0)).center());
+    };
+    QStringList &asked = f.Prompts().Confirmations;
+    f.Prompts().ConfirmAnswers = {false};
+    click(0);
+    EXPECT_EQ(asked, QStringList{u"Undo 4 edits back to the opened scenario?"_s});
+    EXPECT_EQ(stack->index(), 4) << "No keeps every edit";
+
+    // One edit back, and forward again, ask nothing.
+    asked.clear();
+    click(3);
+    EXPECT_EQ(stack->index(), 3);
+    click(4);
+    EXPECT_EQ(stack->index(), 4);
+    EXPECT_TRUE(asked.isEmpty());
+
+    f.Prompts().ConfirmAnswers = {true};
+    click(2);
+    EXPECT_EQ(asked, QStringList{u"Undo 2 edits back to \"Create alliance Axis\""_s + u'?'});
+    EXPECT_EQ(stack->index(), 2);
+    click(4);
+    EXPECT_EQ(stack->index(), 4);
+
+    // The keys: Home asks as a click does; Up is one edit back.
+    frm.undoView->setFocus();
+    asked.clear();
+    f.Prompts().ConfirmAnswers = {false};
+    QTest::keyClick(frm.undoView, Qt::Key_Home);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(stack->index(), 4);
+    QTest::keyClick(frm.undoView, Qt::Key_Up);
+    EXPECT_EQ(stack->index(), 3);
+    QTest::keyClick(frm.undoView, Qt::Key_C); // no jump to an entry by its letter
+    EXPECT_EQ(stack->index(), 3);
+
+    // Fields typed and not applied are settled before the history moves.
+    SelectNation(frm, u"Kestria"_s);
+    frm.pageNations->spinStability->setValue(3);
+    f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Discard);
+    click(2);
+    EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList{u"the nation \"Kestria\""_s});
+    EXPECT_EQ(stack->index(), 2);
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u'\n').toStdString();
+    f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard);
     frm.close();
 }
 
