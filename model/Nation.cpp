@@ -191,7 +191,8 @@ void TNation::ForEachStanceDifference(const TNation &a, const TNation &b, int co
     const auto limitOf = [count](const TNation &n) {
         return n.m_allianceAsRead.isEmpty() ? 0 : std::min({n.m_allianceStanceLimit, n.m_stanceCount, count});
     };
-    const auto [low, high] = std::minmax(limitOf(a), limitOf(b));
+    const int limitA = limitOf(a), limitB = limitOf(b);
+    const int low = std::min(limitA, limitB), high = std::max(limitA, limitB);
     for (int q = low; q < high; ++q)
         positions.push_back(q);
     std::sort(positions.begin(), positions.end());
