@@ -499,8 +499,6 @@ TScenarioSnapshot TScenarioDocument::Capture() const
         const TBraskZone *zone = m_engine->Zones(i);
         if (zone->Capital() && !zone->Owner())
             extras.OwnerlessCapitals << i;
-        if (zone->Owner() && !zone->OriginalOwner())
-            extras.ZonesWithoutOriginalOwner << i;
     }
     for (int i = 0; i < m_engine->NationCount(); ++i) {
         const TBraskZone *capital = m_engine->Nations(i)->Capital();
@@ -524,20 +522,6 @@ void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
     }
     m_engine->OnMessage = onMessage;
     ResearchThresholds() = thresholds;
-    // Border entries come back from the lines in the reverse of the order they were written
-    // in: put them back in the order they stood.
-    for (int i = 0; i < m_engine->ZoneCount(); ++i) {
-        TBraskZone *zone = m_engine->Zones(i);
-        if (zone->BorderCount() < 2)
-            continue;
-        std::vector<std::pair<TBraskZone *, int>> entries;
-        for (int n = 0; n < zone->BorderCount(); ++n)
-            entries.emplace_back(zone->BorderZone(n), zone->BorderValue(n));
-        for (const auto &[neighbor, value] : entries)
-            zone->SetBorderDefense(neighbor, 0);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            zone->SetBorderDefense(it->first, it->second);
-    }
     m_alliances = m_engine->Alliances();
     TakeRecordsFromEngine();
     const TScenarioSnapshot::TExtras &extras = snapshot.Extras;

@@ -57,9 +57,6 @@ void ApplySnapshotExtras(const TScenarioSnapshot::TExtras &extras, TBraskEngine 
     for (const int position : extras.OwnerlessCapitals)
         if (position < engine.ZoneCount())
             engine.Zones(position)->SetCapital(true);
-    for (const int position : extras.ZonesWithoutOriginalOwner)
-        if (position < engine.ZoneCount())
-            engine.Zones(position)->SetOriginalOwner(nullptr);
     for (int i = 0; i < engine.NationCount() && i < extras.NationCapitals.size(); ++i) {
         const int position = extras.NationCapitals[i];
         engine.Nations(i)->SetCapital(position >= 0 && position < engine.ZoneCount() ? engine.Zones(position) : nullptr);

@@ -34,9 +34,8 @@ struct TScenarioSnapshot
         QList<TReinforcementValues> Reinforcements;
         QList<int> SortedNations; // nation positions in the order of the sorted lists
         // Zone states a file reads differently: a capital without an owner (read as no
-        // capital) and an owned zone without an original owner (read as its owner).
+        // capital).
         QList<int> OwnerlessCapitals;
-        QList<int> ZonesWithoutOriginalOwner;
         QList<int> NationCapitals; // map position of each nation's capital, -1 for none
         bool operator==(const TExtras &) const = default;
     };

@@ -223,6 +223,9 @@ void TBraskEngine::RemoveNation(TNation *nation)
     RemoveFromForceSlots(position, wasMajor);
 
     std::shared_ptr<TNation> doomed = m_nations[size_t(position)];
+    // Its entries the alliance rule gives refer to the others by position: stored, they stay
+    // as they are while it is out of the list.
+    doomed->KeepAllianceStances();
     m_nations.erase(m_nations.begin() + position);
     for (size_t i = 0; i < m_nations.size(); ++i) {
         m_nations[i]->RemoveStanceEntry(removedIndex);
@@ -267,6 +270,13 @@ void TBraskEngine::MoveNation(int from, int to)
     if (from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
     ZonesChanged();
+    // A nation whose alliance rule covers only one of the two positions stores its entries
+    // first, while they still stand where the rule gives them.
+    for (const std::shared_ptr<TNation> &n : m_nations) {
+        const int limit = n->AllianceStanceLimit();
+        if (!n->AllianceAsRead().isEmpty() && (std::min(from, to) < limit) != (std::max(from, to) < limit))
+            n->KeepAllianceStances();
+    }
     if (from < to)
         std::rotate(m_nations.begin() + from, m_nations.begin() + from + 1, m_nations.begin() + to + 1);
     else
@@ -275,6 +285,15 @@ void TBraskEngine::MoveNation(int from, int to)
         m_nations[i]->MoveStanceEntry(from, to);
         m_nations[i]->SetIndex(int(i));
     }
+}
+
+std::vector<int> TBraskEngine::NationsOffTheirReadAlliance() const
+{
+    std::vector<int> positions;
+    for (size_t i = 0; i < m_nations.size(); ++i)
+        if (m_nations[i]->Alliance() != m_nations[i]->AllianceAsRead())
+            positions.push_back(int(i));
+    return positions;
 }
 
 int TBraskEngine::CountMajorPowers() const

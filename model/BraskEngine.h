@@ -135,6 +135,9 @@ public:
     void RemoveNation(TNation *nation);
     // Moves a nation to another position; every stance table follows. Zone forces stay.
     void MoveNation(int from, int to);
+    // Positions of the nations whose alliance is not the one they were read with (nations
+    // added since the reading included), in order.
+    std::vector<int> NationsOffTheirReadAlliance() const;
     // Keeps the major powers first and MajorPowerCount equal to their number when a nation's
     // flag changes: a new major power moves to the end of the major powers with a force row
     // of its own; a former one moves behind them and its units join the shared row.

@@ -288,8 +288,12 @@ void TBraskZone::Decode(QStringView record)
 
     const QStringView original = NextToken(rest, semi);
     InField("original owner", [&] {
-        if (original.isEmpty() || original == QLatin1String("-1"))
+        // -1 is "no original owner" and stays so; only a record that leaves the field empty
+        // takes the owner.
+        if (original.isEmpty())
             m_originalOwner = m_owner;
+        else if (original == QLatin1String("-1"))
+            m_originalOwner = nullptr;
         else
             m_originalOwner = nationAt(StrToInt(original));
     });
@@ -350,7 +354,9 @@ void TBraskZone::EncodeTo(QString &out) const
     w.Char(semi);
     const int borderCount = BorderCount();
     field(borderCount);
-    for (int i = borderCount - 1; i >= 0; --i) {
+    // In list order, which is the order the entries were read in: an unchanged zone saves
+    // the same text.
+    for (int i = 0; i < borderCount; ++i) {
         const TBorderDefense &entry = (*m_borders)[size_t(i)];
         w.TextField(entry.Value, u'#');
         w.IntField(Surface() ? Surface()->IndexOf(entry.Zone) : -1, u'#');

@@ -5,6 +5,8 @@
 #include "model/StringUtils.h"
 #include "model/TextWriter.h"
 
+#include <algorithm>
+
 TNation::TNation(TBraskEngine *engine)
     : m_engine(engine)
 {
@@ -39,13 +41,34 @@ void TNation::SetTechLevel(int unitType, float value)
     m_techLevel[size_t(unitType)] = value;
 }
 
+const TNation::TStanceEntry *TNation::FindStance(int position) const
+{
+    const auto it = std::lower_bound(m_stances.begin(), m_stances.end(), position,
+                                     [](const TStanceEntry &e, int p) { return e.Position < p; });
+    return it != m_stances.end() && it->Position == position ? &*it : nullptr;
+}
+
+// The entry the alliance rule of the reading gives at `position`, if it gives one.
+bool TNation::AllianceStance(int position, int &value) const
+{
+    if (m_allianceAsRead.isEmpty() || position < 0 || position >= m_allianceStanceLimit || !m_engine
+        || position >= m_engine->NationCount())
+        return false;
+    const QString &other = m_engine->Nations(position)->m_allianceAsRead;
+    if (other.isEmpty())
+        return false;
+    value = other == m_allianceAsRead ? 100 : -100;
+    return true;
+}
+
 int TNation::StanceEntry(int position) const
 {
     if (position < 0 || position >= StanceCount())
         return 0;
-    if (position < int(m_stances.size()))
-        return m_stances[size_t(position)];
-    return m_farStances.value(position, 0);
+    if (const TStanceEntry *entry = FindStance(position))
+        return entry->Value;
+    int value = 0;
+    return AllianceStance(position, value) ? value : 0;
 }
 
 void TNation::SetStanceEntry(int position, int value)
@@ -53,39 +76,43 @@ void TNation::SetStanceEntry(int position, int value)
     if (position < 0 || position >= StanceCount())
         return;
     const qint8 entry = qint8(quint8(value & 0xFF));
-    if (position < int(m_stances.size()))
-        m_stances[size_t(position)] = entry;
-    else if (entry != 0)
-        m_farStances.insert(position, entry);
+    // Records list their entries in position order: most land at the end.
+    if (m_stances.empty() || m_stances.back().Position < position) {
+        m_stances.push_back({position, entry});
+        return;
+    }
+    const auto it = std::lower_bound(m_stances.begin(), m_stances.end(), position,
+                                     [](const TStanceEntry &e, int p) { return e.Position < p; });
+    if (it != m_stances.end() && it->Position == position)
+        it->Value = entry;
     else
-        m_farStances.remove(position);
+        m_stances.insert(it, {position, entry});
 }
 
 void TNation::SetStanceCount(int count)
 {
     m_stanceCount = std::max(0, count);
-    m_stances.resize(size_t(std::min(m_stanceCount, DenseStanceCount)), 0);
-    m_farStances.removeIf([this](const QHash<int, qint8>::iterator &it) { return it.key() >= m_stanceCount; });
+    DropStancesFrom(m_stanceCount);
+    m_allianceStanceLimit = std::min(m_allianceStanceLimit, m_stanceCount);
+}
+
+void TNation::DropStancesFrom(int position)
+{
+    const auto it = std::lower_bound(m_stances.begin(), m_stances.end(), position,
+                                     [](const TStanceEntry &e, int p) { return e.Position < p; });
+    m_stances.erase(it, m_stances.end());
 }
 
 void TNation::RemoveStanceEntry(int position)
 {
     if (position < 0 || position >= StanceCount())
         return;
-    if (position < int(m_stances.size())) {
-        m_stances.erase(m_stances.begin() + position);
-        if (m_stanceCount > DenseStanceCount)
-            m_stances.push_back(m_farStances.take(DenseStanceCount));
-    } else {
-        m_farStances.remove(position);
-    }
-    QHash<int, qint8> moved;
-    for (auto it = m_farStances.cbegin(); it != m_farStances.cend(); ++it)
-        if (it.key() > position)
-            moved.insert(it.key() - 1, it.value());
-        else
-            moved.insert(it.key(), it.value());
-    m_farStances.swap(moved);
+    std::erase_if(m_stances, [position](const TStanceEntry &e) { return e.Position == position; });
+    for (TStanceEntry &e : m_stances)
+        if (e.Position > position)
+            --e.Position;
+    if (position < m_allianceStanceLimit)
+        --m_allianceStanceLimit;
     --m_stanceCount;
 }
 
@@ -94,14 +121,85 @@ void TNation::MoveStanceEntry(int from, int to)
     const int count = StanceCount();
     if (from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
-    const int moved = StanceEntry(from);
-    if (from < to)
-        for (int p = from; p < to; ++p)
-            SetStanceEntry(p, StanceEntry(p + 1));
-    else
-        for (int p = from; p > to; --p)
-            SetStanceEntry(p, StanceEntry(p - 1));
-    SetStanceEntry(to, moved);
+    for (TStanceEntry &e : m_stances) {
+        if (e.Position == from)
+            e.Position = to;
+        else if (from < to && e.Position > from && e.Position <= to)
+            --e.Position;
+        else if (to < from && e.Position >= to && e.Position < from)
+            ++e.Position;
+    }
+    std::sort(m_stances.begin(), m_stances.end(),
+              [](const TStanceEntry &a, const TStanceEntry &b) { return a.Position < b.Position; });
+}
+
+void TNation::TakeAllianceStances()
+{
+    m_allianceAsRead = m_alliance;
+    m_allianceStanceLimit = 0;
+    if (m_alliance.isEmpty() || !m_engine)
+        return;
+    const int limit = std::min(m_stanceCount, m_engine->NationCount());
+    m_allianceStanceLimit = limit;
+    // The rule overwrites what the record set toward members of alliances.
+    std::erase_if(m_stances, [&](const TStanceEntry &e) {
+        return e.Position < limit && !m_engine->Nations(e.Position)->Alliance().isEmpty();
+    });
+}
+
+void TNation::KeepAllianceStances()
+{
+    if (m_allianceAsRead.isEmpty())
+        return;
+    std::vector<TStanceEntry> kept;
+    const int limit = std::min(m_allianceStanceLimit, m_stanceCount);
+    size_t next = 0;
+    for (int p = 0; p < limit; ++p) {
+        while (next < m_stances.size() && m_stances[next].Position < p)
+            kept.push_back(m_stances[next++]);
+        if (next < m_stances.size() && m_stances[next].Position == p) {
+            kept.push_back(m_stances[next++]);
+            continue;
+        }
+        int value = 0;
+        if (AllianceStance(p, value))
+            kept.push_back({p, qint8(value)});
+    }
+    kept.insert(kept.end(), m_stances.begin() + qsizetype(next), m_stances.end());
+    m_stances.swap(kept);
+    m_allianceAsRead.clear();
+    m_allianceStanceLimit = 0;
+}
+
+void TNation::ForEachStanceDifference(const TNation &a, const TNation &b, int count, const std::vector<int> &unlike,
+                                      const std::function<void(int)> &differs)
+{
+    const auto check = [&](int q) {
+        if (a.StanceEntry(q) != b.StanceEntry(q))
+            differs(q);
+    };
+    if (a.m_allianceAsRead != b.m_allianceAsRead) {
+        for (int q = 0; q < count; ++q)
+            check(q);
+        return;
+    }
+    // Elsewhere both give the alliance rule's entry of the same two alliances, or both 0.
+    std::vector<int> positions(unlike.begin(), unlike.end());
+    for (const TNation *n : {&a, &b})
+        for (const TStanceEntry &e : n->m_stances)
+            positions.push_back(e.Position);
+    const auto limitOf = [count](const TNation &n) {
+        return n.m_allianceAsRead.isEmpty() ? 0 : std::min({n.m_allianceStanceLimit, n.m_stanceCount, count});
+    };
+    const int limitA = limitOf(a), limitB = limitOf(b);
+    const int low = std::min(limitA, limitB), high = std::max(limitA, limitB);
+    for (int q = low; q < high; ++q)
+        positions.push_back(q);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const int q : positions)
+        if (q >= 0 && q < count)
+            check(q);
 }
 
 void TNation::ZonesChanged()
@@ -242,21 +340,63 @@ void TNation::Decode(QStringView record)
 
 QString TNation::Encode() const
 {
+    return Encode(m_engine ? m_engine->NationsOffTheirReadAlliance() : std::vector<int>());
+}
+
+// Writes the entry at `position` when a file needs it: an entry that is not 0, and any entry
+// between two members of alliances, since reading gives those 100 or -100 unless the record
+// lists them; but not an entry the alliance rule gives that reading gives back the same.
+bool TNation::WritesStance(int position, QString &out) const
+{
+    const TNation *other = m_engine->Nations(position);
+    const bool allianceRuleApplies = !m_alliance.isEmpty() && !other->Alliance().isEmpty();
+    int value = 0;
+    if (position < StanceCount()) {
+        if (const TStanceEntry *entry = FindStance(position))
+            value = entry->Value;
+        else if (AllianceStance(position, value) && allianceRuleApplies
+                 && value == (m_alliance == other->Alliance() ? 100 : -100))
+            return false;
+    }
+    if (value == 0 && !allianceRuleApplies)
+        return false;
+    TTextWriter w(out);
+    w.IntField(position, u'=');
+    w.IntField(value, u';');
+    return true;
+}
+
+QString TNation::Encode(const std::vector<int> &offReadAlliance) const
+{
     const QString comma = QStringLiteral(",");
     QString stances;
-    {
+    if (!m_engine) {
         TTextWriter w(stances);
-        const int nations = m_engine ? m_engine->NationCount() : StanceCount();
-        for (int p = 0; p < nations; ++p) {
-            const int s = StanceEntry(p);
-            // Reading gives members of alliances 100 or -100 toward each other unless the
-            // record lists the entry, so a 0 between two of them is written out too.
-            const bool allianceRuleApplies = m_engine && !m_alliance.isEmpty()
-                                          && !m_engine->Nations(p)->Alliance().isEmpty();
-            if (s != 0 || allianceRuleApplies) {
-                w.IntField(p, u'=');
-                w.IntField(s, u';');
+        for (const TStanceEntry &e : m_stances)
+            if (e.Value != 0) {
+                w.IntField(e.Position, u'=');
+                w.IntField(e.Value, u';');
             }
+    } else {
+        const int nations = m_engine->NationCount();
+        if (m_alliance != m_allianceAsRead) {
+            for (int p = 0; p < nations; ++p)
+                WritesStance(p, stances);
+        } else {
+            // Where this nation and the one at a position both keep the alliance they were
+            // read with, an entry the rule gives reads back the same: only the entries set,
+            // the nations that changed alliance and the positions beyond the rule's need a look.
+            std::vector<int> positions(offReadAlliance.begin(), offReadAlliance.end());
+            for (const TStanceEntry &e : m_stances)
+                positions.push_back(e.Position);
+            if (!m_alliance.isEmpty())
+                for (int p = m_allianceAsRead.isEmpty() ? 0 : std::min(m_allianceStanceLimit, nations); p < nations; ++p)
+                    positions.push_back(p);
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+            for (const int p : positions)
+                if (p >= 0 && p < nations)
+                    WritesStance(p, stances);
         }
     }
     QString levels;

@@ -2,10 +2,10 @@
 
 #include "model/UnitTables.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 class TBraskEngine;
@@ -28,6 +28,10 @@ public:
     // level that is not a number (the fields before it keep their new values).
     void Decode(QStringView record);
     QString Encode() const;
+    // The same, given the positions of the engine's nations that no longer have the alliance
+    // they were read with (TBraskEngine::NationsOffTheirReadAlliance), found once for all the
+    // nations of a save.
+    QString Encode(const std::vector<int> &offReadAlliance) const;
 
     TBraskEngine *Engine() const { return m_engine; }
 
@@ -81,6 +85,23 @@ public:
     void SetStanceCount(int count);                // new entries 0, existing kept
     void RemoveStanceEntry(int position);          // later entries move down by one
     void MoveStanceEntry(int from, int to);        // the entries between shift by one
+    void DropStancesFrom(int position);            // entries from there on read as 0
+
+    // Reading a file gives members of alliances 100 toward their own alliance and -100 toward
+    // the others. Those entries are not stored one by one: the nation keeps the alliance it
+    // was read with, and an entry that was not set otherwise is worked out from it and the
+    // read alliance of the nation standing at that position, for positions below the number
+    // of nations read. Every entry reads as if it had been stored.
+    void TakeAllianceStances(); // the reading's rule, for this nation and all read with it
+    void KeepAllianceStances(); // stores the entries the rule gives and leaves the rule
+    const QString &AllianceAsRead() const { return m_allianceAsRead; }
+    int AllianceStanceLimit() const { return m_allianceStanceLimit; }
+    // Calls `differs` for each position below `count` whose entries in a and b are not equal.
+    // `unlike` lists the positions at which the two engines hold nations read with different
+    // alliances; other positions where neither table has an entry of its own are equal
+    // without being looked at, when a and b were read with the same alliance.
+    static void ForEachStanceDifference(const TNation &a, const TNation &b, int count, const std::vector<int> &unlike,
+                                        const std::function<void(int)> &differs);
 
     int Stance(const TNation *other) const;
     // The stance setter: symmetric, reported, and the annexation rule at 100.
@@ -113,11 +134,19 @@ private:
     bool m_alive = true;
     qint32 m_diplomatic = 0;
     // The table holds m_stanceCount entries. A file can declare any length, so only the
-    // first entries are kept in an array; non-zero entries beyond it are kept by position.
-    static constexpr int DenseStanceCount = 1024;
+    // entries set are kept, by position; the others are 0 or given by the alliance rule.
+    struct TStanceEntry
+    {
+        int Position;
+        qint8 Value;
+    };
+    const TStanceEntry *FindStance(int position) const;
+    bool AllianceStance(int position, int &value) const;
+    bool WritesStance(int position, QString &out) const;
     int m_stanceCount = 0;
-    std::vector<qint8> m_stances;     // entries 0 .. min(m_stanceCount, DenseStanceCount) - 1
-    QHash<int, qint8> m_farStances;   // non-zero entries from DenseStanceCount on
+    std::vector<TStanceEntry> m_stances; // sorted by position, all below m_stanceCount
+    QString m_allianceAsRead;            // empty: the alliance rule gives no entry
+    int m_allianceStanceLimit = 0;       // positions the alliance rule covers: 0 to this - 1
     qint32 m_neutrality = 0;
     quint8 m_colorIndex = 0;
     QString m_aiScript;

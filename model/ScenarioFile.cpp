@@ -212,15 +212,11 @@ void TBraskEngine::ReadScenarioLines()
         rate = 1;
     m_impulseRate = float(rate);
 
-    // Members of one alliance are friends, of different alliances enemies.
+    // Members of one alliance are friends, of different alliances enemies. Entries a record
+    // lists beyond the real nations are dropped, as if beyond the table.
     for (const std::shared_ptr<TNation> &a : m_nations) {
-        if (a->Alliance().isEmpty())
-            continue;
-        for (size_t j = 0; j < m_nations.size(); ++j) {
-            const TNation *b = m_nations[j].get();
-            if (!b->Alliance().isEmpty())
-                a->SetStanceEntry(int(j), a->Alliance() == b->Alliance() ? 100 : -100);
-        }
+        a->DropStancesFrom(NationCount());
+        a->TakeAllianceStances();
     }
 }
 
@@ -267,7 +263,10 @@ void TBraskEngine::ApplyZoneRecords()
             nextPosition = position + 1;
         } else if (!nationRecord.isNull()) {
             const int k = nationLine++;
-            AtLine(file, lineNumber, u"Nation", [&] { Nations(k)->Decode(nationRecord); });
+            AtLine(file, lineNumber, u"Nation", [&] {
+                Nations(k)->Decode(nationRecord);
+                Nations(k)->DropStancesFrom(NationCount());
+            });
         }
     }
 

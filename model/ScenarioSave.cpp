@@ -177,9 +177,10 @@ TEncodedScenario EncodeScenario(TBraskEngine &engine, const TScenarioSaveSet &se
                 }
             });
     };
-    addChunks(set.Nations.size(), 256, [&set](QString &out, qsizetype i) {
+    const std::vector<int> offReadAlliance = engine.NationsOffTheirReadAlliance();
+    addChunks(set.Nations.size(), 256, [&set, &offReadAlliance](QString &out, qsizetype i) {
         out += QLatin1String("Nation=");
-        out += set.Nations[i]->Encode();
+        out += set.Nations[i]->Encode(offReadAlliance);
     });
     const size_t zonesBegin = chunks.size();
     addChunks(engine.ZoneCount(), 96, [&engine](QString &out, qsizetype i) {

@@ -482,6 +482,14 @@ private:
                 .arg(m_set.Nations.size()).arg(read.NationCount()), LineOf(QStringLiteral("NationCount")));
             return;
         }
+        // Positions at which the two engines hold nations read with different alliances: there
+        // the entries the alliance rule gives may differ.
+        std::vector<int> unlike;
+        for (int q = 0; q < read.NationCount(); ++q) {
+            const QString held = q < m_engine.NationCount() ? m_engine.Nations(q)->AllianceAsRead() : QString();
+            if (held != read.Nations(q)->AllianceAsRead())
+                unlike.push_back(q);
+        }
         for (int p = 0; p < read.NationCount(); ++p) {
             const TNation *n = m_set.Nations[p];
             const TNation *r = read.Nations(p);
@@ -512,10 +520,10 @@ private:
                 if (!SameFloat(n->TechLevel(t), r->TechLevel(t)))
                     Add(record, QStringLiteral("Tech level of ") + UnitTypeNames()[size_t(t)],
                         QStringLiteral("%1 is not a number that can be saved").arg(FloatToStr(double(n->TechLevel(t)))), line);
-            for (int q = 0; q < read.NationCount(); ++q)
-                if (n->StanceEntry(q) != r->StanceEntry(q))
-                    Differs(record, QStringLiteral("Stance toward ") + m_set.Nations[q]->Name(),
-                            QString::number(n->StanceEntry(q)), QString::number(r->StanceEntry(q)), line);
+            TNation::ForEachStanceDifference(*n, *r, read.NationCount(), unlike, [&](int q) {
+                Differs(record, QStringLiteral("Stance toward ") + m_set.Nations[q]->Name(),
+                        QString::number(n->StanceEntry(q)), QString::number(r->StanceEntry(q)), line);
+            });
         }
     }
 
@@ -560,9 +568,7 @@ private:
             number("Factories", zone->Factories(), scratch.Factories());
             number("Resource Multiple", zone->ResourceMultiple(), scratch.ResourceMultiple());
             number("Owner", index(zone->Owner()), index(scratch.Owner()));
-            // The file's "same as the owner" stands for no original owner too.
-            const TNation *original = zone->OriginalOwner() ? zone->OriginalOwner() : zone->Owner();
-            number("Original Owner", index(original), index(scratch.OriginalOwner()));
+            number("Original Owner", index(zone->OriginalOwner()), index(scratch.OriginalOwner()));
             if (zone->Capital() && !scratch.Capital())
                 Add(record(), QStringLiteral("Capital"), QStringLiteral("a zone without an owner cannot be a capital"), line);
             if (!SameFloat(zone->Resources(), scratch.Resources()))

@@ -24,7 +24,7 @@ struct TSaveProblem
 // the readers the loader uses and compares the result with the model it was made from. Also
 // refuses texts that cannot stand in their record (separators, line breaks, characters
 // outside the file's code page), major powers that do not stand first, and a scenario whose
-// map set is not loaded. Border entries compare as a set: the file reverses their order.
+// map set is not loaded. Border entries compare as a set.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines);
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines);
 // The same for lines that stand elsewhere, such as the parts of a text put together; they must

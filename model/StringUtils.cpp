@@ -250,7 +250,9 @@ void AssignText(QString &field, QStringView text)
 {
     if (!field.isNull() && field.isDetached() && field.capacity() >= text.size()) {
         field.resize(text.size());
-        std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+        // A missing field is a null view, whose data may not be handed to memcpy.
+        if (!text.isEmpty())
+            std::memcpy(field.data(), text.data(), size_t(text.size()) * sizeof(QChar));
     } else {
         field = text.toString();
     }

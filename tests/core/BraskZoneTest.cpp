@@ -76,7 +76,7 @@ TEST_F(BraskZoneTest, OwnersCapitalAndResourcesCornerCases)
     const struct { QString record; int owner; int original; bool capital; float resources; } cases[] = {
         {u"5;0;0;0;0;-1;;-1;1;"_s, -1, -1, false, 5},   // a capital needs an owner
         {u"5;0;0;0;0;0;;;1;"_s, 0, 0, true, 5},         // empty original owner: the owner
-        {u"5;0;0;0;0;1;;-1;0;7"_s, 1, 1, false, 7},     // -1: the owner as well
+        {u"5;0;0;0;0;1;;-1;0;7"_s, 1, -1, false, 7},    // -1: no original owner, whoever owns it
         {u"5;0;0;0;0;-1;;0;0;2.5;"_s, -1, 0, false, 2.5f},
         {u"5;0;0;0;0;-7;;;0;"_s, -1, -1, false, 5},     // any negative owner is none
         {u"5;0;0;0;0;x;;;0;"_s, 0, 0, false, 5},        // lenient owner: 0
@@ -151,13 +151,13 @@ TEST_F(BraskZoneTest, EncodeWritesTheExampleRecord)
     EXPECT_EQ(zones[4]->Encode(), u"0;0;0;0;0;-1;7#15#65535#;-1;0;2.29999995231628;0;;0;0;0;0;"_s);
 }
 
-TEST_F(BraskZoneTest, BorderEntriesAreWrittenLastFirst)
+TEST_F(BraskZoneTest, BorderEntriesAreWrittenInListOrder)
 {
     TBraskZone *zone = zones[3];
     zone->SetBorderDefense(zones[4], 2);
     zone->SetBorderDefense(zones[9], 5);
     zone->SetBorderDefense(zones[0], 1);
-    EXPECT_TRUE(zone->Encode().endsWith(u";3;1#0#5#9#2#4#;0;0;0;0;"_s)) << zone->Encode().toStdString();
+    EXPECT_TRUE(zone->Encode().endsWith(u";3;2#4#5#9#1#0#;0;0;0;0;"_s)) << zone->Encode().toStdString();
 }
 
 TEST_F(BraskZoneTest, EncodeAndDecodeAgree)

@@ -182,6 +182,28 @@ TEST_F(SaveGuardTest, EditsThatTheFormatHoldsReadBackExactly)
              Zone(e, u"Paris"_s)->SetBorderDefense(Zone(e, u"Belgium"_s), 4);
              Zone(e, u"Paris"_s)->SetBorderDefense(Zone(e, u"North Sea"_s), 9);
          }},
+        {"an owned zone without an original owner", [](TBraskEngine &e) {
+             Zone(e, u"Paris"_s)->SetOwner(Germany(e));
+             Zone(e, u"Paris"_s)->SetOriginalOwner(nullptr);
+         }},
+        // The stances the alliances gave when reading stay as they were read.
+        {"alliances changed after reading", [](TBraskEngine &e) {
+             e.NationByName(u"France"_s)->SetAlliance(QString());
+             TNation *italy = e.CreateNation();
+             italy->SetName(u"Italy"_s);
+             italy->SetAlliance(u"Axis"_s);
+         }},
+        {"nations moved and removed", [](TBraskEngine &e) {
+             TNation *spain = e.CreateNation();
+             spain->SetName(u"Spain"_s);
+             spain->SetAlliance(u"Allies"_s);
+             TNation *portugal = e.CreateNation();
+             portugal->SetName(u"Portugal"_s);
+             portugal->SetAlliance(u"Axis"_s);
+             e.NationByName(u"France"_s)->SetAlliance(u"Axis"_s);
+             e.MoveNation(3, 2);
+             e.RemoveNation(spain);
+         }},
         {"a new major power after a minor", [](TBraskEngine &e) {
              TNation *minor = e.CreateNation();
              minor->SetName(u"Minor"_s);
@@ -359,6 +381,9 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
     TLoadedScenario scenario;
     scenario.Load(u"Europe.brkscen"_s);
     TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
+    // Paris is owned and has no original owner.
+    scenario.Engine.ZoneByName(u"Paris"_s)->SetOwner(scenario.Engine.Nations(0));
+    scenario.Engine.ZoneByName(u"Paris"_s)->SetOriginalOwner(nullptr);
     const QStringList lines = EncodeScenarioLines(scenario.Engine, set);
     ASSERT_TRUE(FindSaveProblems(scenario.Engine, set, lines).isEmpty());
     auto lineOf = [&lines](const QString &key) {
@@ -402,6 +427,17 @@ TEST_F(SaveGuardTest, RecordLinesAreReadBackOneByOneAtTheirLines)
             EXPECT_EQ(problems.size(), 1) << "a refused line is the only problem";
         }
     }
+    // An empty original owner reads as the owner, which the -1 of Paris is not.
+    const int paris = lineOf(u"Zone"_s);
+    ASSERT_TRUE(lines[paris - 1].startsWith(u"Zone=Paris;"_s));
+    QStringList changed = lines;
+    ASSERT_TRUE(changed[paris - 1].contains(u"#;-1;"_s));
+    changed[paris - 1].replace(u"#;-1;"_s, u"#;;"_s);
+    const QList<TSaveProblem> problems = FindSaveProblems(scenario.Engine, set, changed);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].Record, u"Zone Paris"_s);
+    EXPECT_EQ(problems[0].Field, u"Original Owner"_s);
+    EXPECT_EQ(problems[0].Line, paris);
 }
 
 // The other lines are read back apart from the records; one the reader refuses is still

@@ -5,10 +5,12 @@
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
+#include "tools/generator/ScenarioJson.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -534,22 +536,53 @@ TEST_F(ScenarioFileTest, OfTwoZonesWithOneNameTheFirstTakesTheRecord)
     EXPECT_TRUE(problems[0].Message.contains(u"earlier zone of this name"_s)) << problems[0].Text().toStdString();
 }
 
-TEST_F(ScenarioFileTest, BorderEntriesReverseOnEveryRoundTrip)
+// A declared count far beyond the nations sizes nothing: entries toward positions where no
+// nation stands read as 0, the dump holds one entry per nation, and the alliances' stances
+// are what reading gives them whatever the records list.
+TEST_F(ScenarioFileTest, AHugeNationCountSizesNothingBeyondTheNations)
+{
+    Load(Write({u"NationCount=2147483647"_s, u"Alliance=Axis"_s, u"Alliance=Allies"_s,
+                u"Nation=A,Axis,1,A,0,1=-50;5=40;2000000000=9;,,0,0,100,0,,0,0,,"_s,
+                u"Nation=B,Allies,1,B,0,7=3;,,0,0,100,0,,0,0,,"_s, u"Nation=C,,0,C,0,0=20;4=4;,,0,0,100,0,,0,0,,"_s}));
+    ASSERT_EQ(engine().NationCount(), 3);
+    const int expected[3][3] = {{100, -50, 0}, {-100, 100, 0}, {20, 0, 0}};
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(engine().Nations(a)->StanceCount(), 2147483647);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(engine().Nations(a)->StanceEntry(b), expected[a][b]) << a << " toward " << b;
+        for (const int far : {4, 5, 7, 2000000000})
+            EXPECT_EQ(engine().Nations(a)->StanceEntry(far), 0) << a << " toward " << far;
+    }
+    const QJsonArray nations = ScenarioToJson(engine())[u"Nations"_s].toArray();
+    for (const QJsonValue &n : nations)
+        EXPECT_EQ(n[u"Stances"_s].toArray().size(), 3);
+    // A nation added later starts at 0 toward and from everyone.
+    TNation *d = engine().CreateNation();
+    for (int a = 0; a < 4; ++a) {
+        EXPECT_EQ(engine().Nations(a)->StanceEntry(3), 0);
+        EXPECT_EQ(d->StanceEntry(a), 0);
+    }
+}
+
+TEST_F(ScenarioFileTest, BorderEntriesKeepTheOrderTheyWereReadIn)
 {
     const QString first = Write({u"MapSet=Europe.mapset"_s,
-                                 u"Zone=Ruhr;0;0;0;0;0;-1;;-1;0;0;3;2#2#5#13#-4#-1#;0;0;0;0;"_s});
+                                 u"Zone=Ruhr;0;0;0;0;0;-1;;-1;0;0;4;2#2#5#13#-4#-1#7#0#;0;0;0;0;"_s});
     Load(first);
     TBraskZone *ruhr = engine().ZoneByName(u"Ruhr"_s);
-    ASSERT_EQ(ruhr->BorderCount(), 2); // the entry naming position -1 is skipped
+    ASSERT_EQ(ruhr->BorderCount(), 3); // the entry naming position -1 is skipped
     EXPECT_EQ(ruhr->BorderZone(0)->Name(), u"Berlin"_s);
+    EXPECT_EQ(ruhr->BorderValue(2), 7);
     const QString second = dir.filePath(u"Second.brkscen"_s);
     SaveScenario(engine(), SaveSet(second));
     const QStringList secondLines = ReadTextLines(second);
-    EXPECT_TRUE(secondLines.contains(u"Zone=Ruhr;0;0;0;0;0;-1;;-1;0;0;2;5#13#2#2#;0;0;0;0;"_s));
+    EXPECT_TRUE(secondLines.contains(u"Zone=Ruhr;0;0;0;0;0;-1;;-1;0;0;3;2#2#5#13#7#0#;0;0;0;0;"_s));
     Load(second);
     const QString third = dir.filePath(u"Third.brkscen"_s);
     SaveScenario(engine(), SaveSet(third));
-    EXPECT_TRUE(ReadTextLines(third).contains(u"Zone=Ruhr;0;0;0;0;0;-1;;-1;0;0;2;2#2#5#13#;0;0;0;0;"_s));
+    QFile a(second), b(third);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
 }
 
 TEST_F(ScenarioFileTest, BordersSetBeforeAnyScenarioWasLoadedComeBack)

@@ -60,6 +60,28 @@ TEST(RandomEventTest, DecodeReadsLocationBeforeEventType)
     EXPECT_EQ(other.Encode(), u"1~111~d~0~6~-3~0~~~~~~~0~"_s);
 }
 
+// A record read again into an event that held texts: the fields the shorter record lacks
+// become empty (the sanitizer build also checks that no text is copied from nowhere).
+TEST(RandomEventTest, AReusedEventLosesTheTextsAShortRecordLacks)
+{
+    TRandomEvent event(nullptr);
+    event.Decode(u"1~100~Partisans strike~2~0~0~20~~Italy~partisans.jpg~Italy~Italy~Partisans~2~"_s);
+    for (const QString &record : {u"1~100~Riots~2"_s, u"1~100~~2~0~0~20~~~~~~~"_s, QString()}) {
+        SCOPED_TRACE(record.toStdString());
+        event.Decode(record);
+        EXPECT_EQ(event.TriggerName, QString());
+        EXPECT_EQ(event.PictureFile, QString());
+        EXPECT_EQ(event.AffectsTarget, QString());
+        EXPECT_EQ(event.LocationTarget, QString());
+        EXPECT_EQ(event.Title, QString());
+        event.Decode(u"1~100~Partisans strike~2~0~0~20~~Italy~partisans.jpg~Italy~Italy~Partisans~2~"_s);
+    }
+    TVictoryCondition condition(nullptr);
+    condition.Decode(u"Axis~0~1~Allies~60~"_s);
+    condition.Decode(u"Axis"_s);
+    EXPECT_EQ(condition.Target, QString());
+}
+
 TEST(VictoryConditionTest, DecodeAndEncode)
 {
     TVictoryCondition condition(nullptr);

@@ -16,45 +16,6 @@
 
 namespace {
 
-// The dump with every zone's border list in a fixed order: the file format writes border
-// entries in the reverse of their list order, so each round trip reverses the list.
-QJsonObject Normalized(QJsonObject dump)
-{
-    QJsonArray zones = dump[QStringLiteral("Zones")].toArray();
-    for (qsizetype i = 0; i < zones.size(); ++i) {
-        QJsonObject zone = zones[i].toObject();
-        QJsonArray borders = zone[QStringLiteral("BorderDefenses")].toArray();
-        QList<QJsonValue> sorted(borders.begin(), borders.end());
-        std::sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
-            return a.toArray()[0].toString() < b.toArray()[0].toString();
-        });
-        zone[QStringLiteral("BorderDefenses")] = QJsonArray::fromVariantList(QVariantList(sorted.begin(), sorted.end()));
-        zones[i] = zone;
-    }
-    dump[QStringLiteral("Zones")] = zones;
-    return dump;
-}
-
-// A Zone line with its border entries (field 12 of the record) sorted.
-QStringList NormalizedLines(QStringList lines)
-{
-    for (QString &line : lines) {
-        if (!line.startsWith(QLatin1String("Zone=")))
-            continue;
-        QStringList fields = line.split(QLatin1Char(';'));
-        if (fields.size() > 12) {
-            QStringList entries = fields[12].split(QLatin1Char('#'), Qt::SkipEmptyParts);
-            QStringList pairs;
-            for (qsizetype k = 0; k + 1 < entries.size(); k += 2)
-                pairs << entries[k] + QLatin1Char('#') + entries[k + 1];
-            pairs.sort();
-            fields[12] = pairs.join(QLatin1Char('#'));
-        }
-        line = fields.join(QLatin1Char(';'));
-    }
-    return lines;
-}
-
 void ExpectRoundTrip(const QString &folder, const QString &scenario)
 {
     InFolder here(folder);
@@ -73,16 +34,24 @@ void ExpectRoundTrip(const QString &folder, const QString &scenario)
         second = ScenarioToJson(loaded.Engine);
         SaveScenario(loaded.Engine, loaded.SaveSet(QStringLiteral("Third.brkscen")));
     }
-    EXPECT_EQ(QJsonDocument(Normalized(first)).toJson().toStdString(),
-              QJsonDocument(Normalized(second)).toJson().toStdString());
+    EXPECT_EQ(QJsonDocument(first).toJson().toStdString(), QJsonDocument(second).toJson().toStdString());
 
-    const QStringList original = ReadTextLines(scenario);
-    const QStringList saved = ReadTextLines(QStringLiteral("Second.brkscen"));
-    const QStringList again = ReadTextLines(QStringLiteral("Third.brkscen"));
-    EXPECT_EQ(NormalizedLines(saved), NormalizedLines(again));
-    EXPECT_EQ(NormalizedLines(original), NormalizedLines(saved));
-    // Borders written in one order come back in the other, and back again after two trips.
-    EXPECT_EQ(original, again);
+    // An unchanged scenario saves byte for byte, border entries in the order they were read.
+    QByteArray bytes[3];
+    const QString names[3] = {scenario, QStringLiteral("Second.brkscen"), QStringLiteral("Third.brkscen")};
+    for (int i = 0; i < 3; ++i) {
+        QFile file(names[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << names[i].toStdString();
+        bytes[i] = file.readAll();
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "the first save changed the file";
+    EXPECT_TRUE(bytes[1] == bytes[2]) << "a second save changed the file";
+    // The scenario holds zones with several border entries, whose order the check above sees.
+    int zonesWithSeveral = 0;
+    for (const QString &line : ReadTextLines(scenario))
+        if (line.startsWith(QLatin1String("Zone=")) && line.section(QLatin1Char(';'), 11, 11).toInt() >= 2)
+            ++zonesWithSeveral;
+    EXPECT_GE(zonesWithSeveral, 2);
 }
 
 } // namespace

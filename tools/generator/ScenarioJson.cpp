@@ -16,8 +16,10 @@ QJsonValue NationRef(const TNation *nation)
 
 QJsonObject NationToJson(const TNation &n)
 {
+    // Entries toward the real nations only: a file may declare a table of any length.
     QJsonArray stances;
-    for (int i = 0; i < n.StanceCount(); ++i)
+    const int real = n.Engine() ? std::min(n.StanceCount(), n.Engine()->NationCount()) : n.StanceCount();
+    for (int i = 0; i < real; ++i)
         stances.append(n.StanceEntry(i));
     QJsonArray tech;
     for (int t = 0; t < UnitTypeCount; ++t)
