@@ -10,6 +10,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,11 +152,16 @@ QString WriteScenario(const QString &folder, const TScenarioParams &params)
             zone->SetCapital(true);
             owner->SetCapital(zone);
         }
+        // Border entries are drawn neighbour by neighbour and listed last drawn first, the
+        // order in which the generated files have always listed them.
+        std::vector<std::pair<TBraskZone *, int>> borders;
         for (int n = 0; n < zone->NeighborCount(); ++n) {
             TBraskZone *neighbor = zone->BraskNeighbors(n);
             if (neighbor->IsSea() == 0 && i % 3 == 1 && n % 2 == 0)
-                zone->SetBorderDefense(neighbor, int(Next(rng) % 9) + 1);
+                borders.emplace_back(neighbor, int(Next(rng) % 9) + 1);
         }
+        for (auto it = borders.rbegin(); it != borders.rend(); ++it)
+            zone->SetBorderDefense(it->first, it->second);
     }
     // Fleets of the major powers in some seas.
     for (int i = 0, k = 0; i < engine.ZoneCount(); ++i) {
