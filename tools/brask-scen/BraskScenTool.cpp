@@ -249,7 +249,8 @@ int TBraskScenTool::Save(const QString &in, const QString &out)
         m_err << SaveScenario(scenario.Engine, set) << Qt::endl;
     } catch (const EBraskError &e) {
         // A save that is refused or fails changes no file.
-        m_err << e.Message() << QStringLiteral(" Nothing was written.") << Qt::endl;
+        m_err << e.Message() << (e.Message().endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". "))
+              << QStringLiteral("Nothing was written.") << Qt::endl;
         return 2;
     }
     return 0;
