@@ -56,11 +56,15 @@ int SystemWrite(int fd, const char *data, qint64 size)
 #endif
 }
 
-// Whether something other than a file (a folder) has the name: no file can take it.
-bool TakenByNoFile(const QString &fileName)
+// Why no file can take the name (a folder has it); empty when a file can.
+QString NameTakenBy(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    return (info.exists() || info.isSymLink()) && !info.isFile();
+    if (info.isDir())
+        return QStringLiteral("a folder has that name");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("something that is not a file has that name");
+    return QString();
 }
 
 // Where a file's content lives: the target of a link, which the save writes too.
@@ -138,11 +142,11 @@ QString WriteFilesSafely(const QList<TFileToWrite> &files, const TWriteBytesFunc
 {
     const TWriteBytesFunction writeAll = writeBytes ? writeBytes : TWriteBytesFunction(SystemWrite);
     for (const TFileToWrite &file : files) {
-        if (TakenByNoFile(file.FileName))
-            throw EFileError(CannotWrite(file.FileName, QStringLiteral("a folder has that name")));
-        if (!file.BackupFile.isEmpty() && TakenByNoFile(file.BackupFile))
-            throw EFileError(CannotWrite(file.FileName, QStringLiteral("the previous version could not be kept as \"%1\": a folder has that name")
-                                                            .arg(file.BackupFile)));
+        if (const QString taken = NameTakenBy(file.FileName); !taken.isEmpty())
+            throw EFileError(CannotWrite(file.FileName, taken));
+        if (const QString taken = file.BackupFile.isEmpty() ? QString() : NameTakenBy(file.BackupFile); !taken.isEmpty())
+            throw EFileError(CannotWrite(file.FileName, QStringLiteral("the previous version could not be kept as \"%1\": %2")
+                                                            .arg(file.BackupFile, taken)));
     }
 
     // Every new content is written and synced before any file changes. A temporary file that
