@@ -1,7 +1,7 @@
 // Load, apply and save of the large generated scenario (5,000 zones, 64 nations, 10,000
-// records) against the floor of what any load and save of it must do: read the file and split
-// its lines, and write the same number of bytes safely (a synced temporary file renamed over
-// the old one).
+// records), with the two steps any load and save of it must take for a comparison: reading
+// the file and splitting its lines, and writing the same number of bytes safely (a synced
+// temporary file renamed over the old one).
 #include "model/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
@@ -38,30 +38,6 @@ QString SavedFile()
     return Large().dir.filePath(QStringLiteral("Saved.brkscen"));
 }
 
-// The quickest of several runs: one busy moment must not lower every ratio.
-template <class Work>
-double QuickestSeconds(Work &&work)
-{
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
-
-double FloorSeconds()
-{
-    static const double floor = [] {
-        const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
-        return QuickestSeconds([] { benchmark::DoNotOptimize(ReadTextLines(Large().file)); })
-             + QuickestSeconds([&bytes] { WriteFileBytes(SavedFile(), bytes); });
-    }();
-    return floor;
-}
-
 void BM_ReadAndSplitLines(benchmark::State &state)
 {
     for (auto _ : state)
@@ -69,32 +45,13 @@ void BM_ReadAndSplitLines(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
-// Times `work` on every iteration and reports its mean against the floor, and its quickest
-// run, which compares like with like: the floor is made of quickest runs too.
-template <class Work>
-void TimeAgainstFloor(benchmark::State &state, Work &&work)
-{
-    double total = 0;
-    double quickest = 1e9;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        total += seconds;
-        quickest = std::min(quickest, seconds);
-    }
-    state.counters["floor_ms"] = FloorSeconds() * 1e3;
-    state.counters["x_floor"] = total / double(state.iterations()) / FloorSeconds();
-    state.counters["quickest_x_floor"] = quickest / FloorSeconds();
-}
-
 // What any save of the same number of bytes costs at least: written through a temporary file
 // that is synced and renamed over the old one.
 void BM_SafeWriteOfSameSize(benchmark::State &state)
 {
     const QByteArray bytes(QFileInfo(Large().file).size(), 'x');
-    TimeAgainstFloor(state, [&] { WriteFileBytes(SavedFile(), bytes); });
+    for (auto _ : state)
+        WriteFileBytes(SavedFile(), bytes);
 }
 BENCHMARK(BM_SafeWriteOfSameSize)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +64,7 @@ void BM_LoadApplySave(benchmark::State &state)
     // The two halves' shares, taken inside the timed loop: a load right after a save takes
     // longer here than the load timed alone below.
     qint64 loadNs = 0, saveNs = 0, runs = 0;
-    TimeAgainstFloor(state, [&] {
+    for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         scenario.Load(Large().file);
@@ -116,18 +73,19 @@ void BM_LoadApplySave(benchmark::State &state)
         SaveScenario(scenario.Engine, scenario.SaveSet(SavedFile()));
         saveNs += timer.nsecsElapsed();
         ++runs;
-    });
+    }
     state.counters["load_ms"] = double(loadNs) / 1e6 / double(std::max<qint64>(runs, 1));
     state.counters["save_ms"] = double(saveNs) / 1e6 / double(std::max<qint64>(runs, 1));
 }
 BENCHMARK(BM_LoadApplySave)->Unit(benchmark::kMillisecond);
 
-// The parts of it, each against the same floor: where the time of a load and save goes.
+// The parts of it: where the time of a load and save goes.
 void BM_LoadApply(benchmark::State &state)
 {
     TLoadedScenario scenario;
     scenario.Load(Large().file);
-    TimeAgainstFloor(state, [&] { scenario.Load(Large().file); });
+    for (auto _ : state)
+        scenario.Load(Large().file);
 }
 BENCHMARK(BM_LoadApply)->Unit(benchmark::kMillisecond);
 
@@ -137,7 +95,8 @@ void BM_ReadScenario(benchmark::State &state)
 {
     TLoadedScenario scenario;
     scenario.Load(Large().file);
-    TimeAgainstFloor(state, [&] { scenario.Engine.SetScenarioFile(Large().file); });
+    for (auto _ : state)
+        scenario.Engine.SetScenarioFile(Large().file);
 }
 BENCHMARK(BM_ReadScenario)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +104,8 @@ void BM_ApplyZoneRecords(benchmark::State &state)
 {
     TLoadedScenario scenario;
     scenario.Load(Large().file);
-    TimeAgainstFloor(state, [&] { scenario.Engine.ApplyZoneRecords(); });
+    for (auto _ : state)
+        scenario.Engine.ApplyZoneRecords();
 }
 BENCHMARK(BM_ApplyZoneRecords)->Unit(benchmark::kMillisecond);
 
@@ -154,7 +114,8 @@ void BM_EncodeLines(benchmark::State &state)
     TLoadedScenario scenario;
     scenario.Load(Large().file);
     const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
-    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(EncodeScenarioText(scenario.Engine, set)); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeScenarioText(scenario.Engine, set));
 }
 BENCHMARK(BM_EncodeLines)->Unit(benchmark::kMillisecond);
 
@@ -163,7 +124,8 @@ void BM_EncodeAndGuardLines(benchmark::State &state)
     TLoadedScenario scenario;
     scenario.Load(Large().file);
     const TScenarioSaveSet set = scenario.SaveSet(SavedFile());
-    TimeAgainstFloor(state, [&] { benchmark::DoNotOptimize(ScenarioSaveText(scenario.Engine, set)); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScenarioSaveText(scenario.Engine, set));
 }
 BENCHMARK(BM_EncodeAndGuardLines)->Unit(benchmark::kMillisecond);
 
@@ -171,11 +133,11 @@ BENCHMARK(BM_EncodeAndGuardLines)->Unit(benchmark::kMillisecond);
 // (its own file, about as large again) and everything is freed afterwards.
 void BM_LoadApplySaveWithMapSet(benchmark::State &state)
 {
-    TimeAgainstFloor(state, [] {
+    for (auto _ : state) {
         TLoadedScenario scenario;
         scenario.Load(Large().file);
         SaveScenario(scenario.Engine, scenario.SaveSet(SavedFile()));
-    });
+    }
 }
 BENCHMARK(BM_LoadApplySaveWithMapSet)->Unit(benchmark::kMillisecond);
 

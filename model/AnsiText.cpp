@@ -193,11 +193,7 @@ QByteArray EncodeLines(const QStringList &lines)
 
 void WriteBytes(const QString &fileName, const QByteArray &bytes, const QString &backupFile, QString *warning)
 {
-    TStagedFileWrite file(fileName);
-    const QString error = file.Stage(bytes);
-    if (!error.isEmpty())
-        throw EFileError(error);
-    const QString backupWarning = file.Commit(backupFile);
+    const QString backupWarning = WriteFilesSafely({{fileName, bytes, backupFile}});
     if (warning)
         *warning = backupWarning;
 }

@@ -77,14 +77,8 @@ public:
     void EncodeTo(QString &out) const; // appends the record
     QString Describe() const;
 
-    // Whether the nation is still alive is read from the weak pointer without taking a
-    // reference: saving asks it of thousands of reinforcements, on two threads at once.
-    TNation *Nation() const { return m_nation.expired() ? nullptr : m_nationPointer; }
-    void SetNation(const std::shared_ptr<TNation> &nation)
-    {
-        m_nation = nation;
-        m_nationPointer = nation.get();
-    }
+    TNation *Nation() const { return m_nation.lock().get(); }
+    void SetNation(const std::shared_ptr<TNation> &nation) { m_nation = nation; }
     quint16 Forces(int unitType) const { return m_forces[size_t(unitType)]; }
     void SetForces(int unitType, quint16 count) { m_forces[size_t(unitType)] = count; }
 
@@ -94,6 +88,5 @@ public:
 
 private:
     std::weak_ptr<TNation> m_nation;
-    TNation *m_nationPointer = nullptr; // the object m_nation refers to, while it lives
     std::array<quint16, UnitTypeCount> m_forces{};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StagedFileWrite.h"
 #include "model/TextLines.h"
 
 #include <QImage>
@@ -35,6 +36,9 @@ struct TScenarioSaveSet
     std::function<QImage(const QString &fileName)> LoadFlag;
     // Told about a flag that is not drawn because its name is not a bare file name.
     std::function<void(const QString &message)> OnMessage;
+    // Writes the bytes of the files the save writes; empty for the system's write. Tests hand
+    // in one that fails.
+    TWriteBytesFunction WriteBytes;
 };
 
 // The lines of the scenario file in the order the save routine writes them, unchecked.
@@ -61,9 +65,11 @@ QImage BuildFlagsBitmap(const TBraskEngine &engine, const TScenarioSaveSet &set)
 // "Europe.brkscen" gives "Europe.brkscen.bak": where a save keeps the previous version.
 QString BackupFileName(const QString &scenarioFile);
 
-// Writes the scenario file (through a temporary file, so a failure leaves the old one
-// intact) and then the flags bitmap. The version the save replaces is kept as the backup
-// (BackupFileName), one generation; a refused or failed save leaves both the file and the
-// old backup as they were. Answers the closing status text "Scenario <name> saved". Raises
-// EBraskError on failure.
+// Writes the scenario file and the flags bitmap all or nothing (WriteFilesSafely): both are
+// made and checked first, then written to temporary files, and only then put in place. The
+// version the save replaces is kept as the backup (BackupFileName), one generation; a refused
+// or failed save leaves the files and the old backup as they were. Refuses, before anything
+// is written, a map set named with a folder and a dotted name whose flags bitmap another
+// scenario in the folder also has. Answers the closing status text "Scenario <name> saved".
+// Raises EBraskError saying what failed.
 QString SaveScenario(TBraskEngine &engine, const TScenarioSaveSet &set);

@@ -9,12 +9,10 @@
 #include "model/ZoneNameIndex.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,12 +36,6 @@ QString Quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Zone records are compared in chunks of this many, the other records in larger ones; a
-// scenario of this many records is compared on two threads.
-constexpr int kZoneChunk = 250;
-constexpr qsizetype kRecordChunk = 1000;
-constexpr qsizetype kRecordsWorthAThread = 1000;
-
 // Records from Begin to before End of one kind, and what comparing them found.
 struct TCompareChunk
 {
@@ -57,7 +49,7 @@ struct TCompareChunk
     std::optional<TSaveProblem> Unreadable; // a line the loader would refuse
 };
 
-// One record of each kind that lines are read into, one set for each thread.
+// One record of each kind that lines are read into.
 struct TScratchRecords
 {
     explicit TScratchRecords(TBraskEngine &engine)
@@ -230,7 +222,7 @@ private:
     }
 
     // The texts of one record each, which stands on `line`. They read the engine and the
-    // records, and write only `out`, so that two threads may check records at once.
+    // records, and write only `out`.
     void CheckZoneText(int j, int line, QList<TSaveProblem> &out) const
     {
         const QString &name = m_engine.Zones(j)->Name();
@@ -322,8 +314,8 @@ private:
     {
         // The scratch engine keeps the program's date formats, and is not given the research
         // thresholds, which reading would set for the whole program (CompareGeneral checks
-        // them): the check changes nothing outside itself, so it may run on a thread of its
-        // own while the window works.
+        // them): the check changes nothing outside itself, so the Problems panel may run it on
+        // its worker while the window works.
         TBraskEngine scratch{TBraskEngine::TKeepProgramFormats()};
         // The scratch engine reads everything but the records of zones, events, victory
         // conditions and reinforcements, whose lines are read below one at a time into one
@@ -357,65 +349,32 @@ private:
             Add(QStringLiteral("General"), QString(), e.Message(), 0);
             return false;
         }
-        // The zone records and the other records are compared in chunks, each with its own list
-        // of problems so that the problems keep the file's order. On a large scenario a second
-        // thread takes chunks from the start, and this one joins in once it has compared the
-        // general lines and the nations.
+        // The zone records and each other kind of record are compared as one chunk each, with
+        // its own list of problems, so that the problems keep the file's order.
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
         const std::shared_ptr<const TZoneNameIndex> names = ZoneNameIndexOf(m_engine.ZoneSpriteSurface());
         std::vector<TCompareChunk> chunks;
-        for (int begin = 0; begin < zones; begin += kZoneChunk)
-            chunks.emplace_back(TCompareChunk::Zones, begin, std::min(zones, begin + kZoneChunk));
+        chunks.emplace_back(TCompareChunk::Zones, 0, zones);
         QList<TSaveProblem> recordCount;
         if (!RecordCountsReadBack()) {
             recordCount.append({QStringLiteral("Records"), QString(), QStringLiteral("the number of records would not read back"), 0});
         } else {
             const auto addRecords = [&chunks](TCompareChunk::TKind kind, qsizetype count) {
-                for (qsizetype begin = 0; begin < count; begin += kRecordChunk)
-                    chunks.emplace_back(kind, int(begin), int(std::min(count, begin + kRecordChunk)));
+                if (count > 0)
+                    chunks.emplace_back(kind, 0, int(count));
             };
             addRecords(TCompareChunk::Events, m_set.RandomEvents.size());
             addRecords(TCompareChunk::Conditions, m_set.VictoryConditions.size());
             addRecords(TCompareChunk::Reinforcements, m_set.Reinforcements.size());
         }
-        // This thread starts with the zones and the second one with the other records, as in
-        // the encoding; each then shares what is left of the other's.
-        std::vector<size_t> zoneWork, otherWork;
-        for (size_t c = 0; c < chunks.size(); ++c)
-            (chunks[c].Kind == TCompareChunk::Zones ? zoneWork : otherWork).push_back(c);
-        std::atomic<size_t> nextZone{0}, nextOther{0};
-        // Scratch records for each thread, made here: a zone refers to its engine through a
-        // guarded pointer, which is set up when the first one is made.
-        TScratchRecords own(scratch), other(scratch);
-        // Between chunks each thread lets others run: a save syncs its file to the disk
-        // meanwhile, and the file system's threads need the processor for it.
-        const auto compareFrom = [&](const std::vector<size_t> &work, std::atomic<size_t> &next, TScratchRecords &records) {
-            for (size_t k; (k = next.fetch_add(1)) < work.size();) {
-                Compare(chunks[work[k]], records, zoneLines, *names);
-                std::this_thread::yield();
-            }
-        };
-        std::exception_ptr failure;
-        std::jthread helper;
-        if (zones + m_set.RandomEvents.size() + m_set.VictoryConditions.size() + m_set.Reinforcements.size()
-            >= kRecordsWorthAThread)
-            helper = std::jthread([&] {
-                try {
-                    compareFrom(otherWork, nextOther, other);
-                    compareFrom(zoneWork, nextZone, other);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
+        // One record of each kind that the lines are read into; a zone refers to its engine
+        // through a guarded pointer, which is set up when the first one is made.
+        TScratchRecords records(scratch);
         CompareGeneral(scratch);
         CompareNations(scratch);
-        compareFrom(zoneWork, nextZone, own);
-        compareFrom(otherWork, nextOther, own);
-        if (helper.joinable())
-            helper.join();
-        if (failure)
-            std::rethrow_exception(failure);
+        for (TCompareChunk &chunk : chunks)
+            Compare(chunk, records, zoneLines, *names);
         // A record line that cannot be read is the one problem reported, as when a whole file
         // is read.
         for (const TCompareChunk &chunk : chunks)
@@ -528,8 +487,7 @@ private:
     }
 
     // Compares the zone records of a chunk, each read into `scratch`, and checks the zones'
-    // names. It reads the engines and the lines, and writes only the chunk and `scratch`, so
-    // that two threads, each with a scratch zone of its own, can compare chunks at once.
+    // names. It reads the engines and the lines, and writes only the chunk and `scratch`.
     void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, const TZoneNameIndex &names, TCompareChunk &chunk) const
     {
         QList<TSaveProblem> &out = chunk.Problems;
@@ -697,7 +655,7 @@ private:
             }
             const TReinforcement *c = m_set.Reinforcements[i];
             const TReinforcement &r = reinforcement;
-            const TNation *savedNation = c->Nation(); // each a lock of a weak pointer
+            const TNation *savedNation = c->Nation();
             const TNation *readNation = r.Nation();
             bool same = c->Impulse == r.Impulse && c->ZoneName == r.ZoneName && readNation && savedNation
                      && readNation->Index() == savedNation->Index();

@@ -27,6 +27,6 @@ struct TSaveProblem
 // map set is not loaded. Border entries compare as a set.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines);
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines);
-// The same for lines that stand elsewhere, such as the parts of a text put together; they must
+// The same for lines viewed where they stand elsewhere; they must
 // stay for the call.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines);

@@ -4,16 +4,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
-#include <filesystem>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
@@ -29,13 +29,57 @@ QString CannotWrite(const QString &fileName, const QString &reason)
     return QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, reason);
 }
 
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+int SystemWrite(int fd, const char *data, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+#else
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) || file.write(data, size) != size || !file.flush())
+        return EIO;
+    return 0;
+#endif
+}
+
+// Why no file can take the name (a folder has it); empty when a file can.
+QString NameTakenBy(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return QStringLiteral("a folder has that name");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("something that is not a file has that name");
+    return QString();
+}
+
+// Where a file's content lives: the target of a link, which the save writes too.
+QString ContentPath(const QString &fileName)
+{
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    return canonical.isEmpty() ? fileName : canonical;
+}
+
 // Sets the current content of `fileName` aside under `pending`: a second name for the same
-// file where the file system allows it (the commit then gives the file name a new file and
-// leaves this one alone), else a copy. Answers an error text, empty on success.
+// file where the file system allows it (the new file then takes the name and leaves this one
+// alone), else a copy. Answers an error text, empty on success.
 QString SetAside(const QString &fileName, const QString &pending)
 {
-    // The content lives where a link points; the save writes there too.
-    const QString source = QFileInfo(fileName).canonicalFilePath();
+    const QString source = ContentPath(fileName);
     std::error_code ec;
     std::filesystem::remove(FsPath(pending), ec);
     ec.clear();
@@ -48,112 +92,130 @@ QString SetAside(const QString &fileName, const QString &pending)
     return original.errorString();
 }
 
-#ifdef Q_OS_UNIX
-// Closes a file on a thread of its own. The file system frees the blocks of a file whose last
-// name is gone when it is closed, which for a large file takes as long as the rest of a commit.
-// The thread of the close before is joined first; the last one when the program ends.
-void CloseInBackground(int fd)
+// One file on its way: the temporary file with its new content, and the name its previous
+// version waits under (empty when there was none, or none is needed).
+struct TStaged
 {
-    static std::mutex mutex;
-    static std::jthread closer;
-    const std::lock_guard lock(mutex);
-    if (closer.joinable())
-        closer.join();
-    closer = std::jthread([fd] { ::close(fd); });
+    const TFileToWrite *File = nullptr;
+    std::unique_ptr<QSaveFile> Save;
+    QString Target;
+    bool Existed = false;
+    QString Pending;
+};
+
+void PutBack(const TStaged &staged)
+{
+    if (!staged.Existed) {
+        QFile::remove(staged.Target);
+        return;
+    }
+    if (staged.Pending.isEmpty())
+        return;
+    std::error_code ec;
+    std::filesystem::rename(FsPath(staged.Pending), FsPath(staged.Target), ec);
+    if (ec) {
+        // Another file system than the target's: the copy goes back.
+        std::filesystem::copy_file(FsPath(staged.Pending), FsPath(staged.Target),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        QFile::remove(staged.Pending);
+    }
 }
-#endif
+
+// Removes every pending name that is left when the write does not get through.
+struct TPendingNames
+{
+    std::vector<TStaged> *Staged;
+    bool Released = false;
+    ~TPendingNames()
+    {
+        if (Released)
+            return;
+        for (const TStaged &staged : *Staged)
+            if (!staged.Pending.isEmpty())
+                QFile::remove(staged.Pending);
+    }
+};
 
 } // namespace
 
-TStagedFileWrite::TStagedFileWrite(const QString &fileName) : m_fileName(fileName), m_file(fileName) {}
-
-QString TStagedFileWrite::Stage(const QByteArray &bytes)
+QString WriteFilesSafely(const QList<TFileToWrite> &files, const TWriteBytesFunction &writeBytes)
 {
-    return Stage(QList<QByteArray>{bytes});
-}
-
-QString TStagedFileWrite::Open()
-{
-    if (m_file.isOpen() || m_file.open(QIODevice::WriteOnly))
-        return QString();
-    const QString reason = m_file.errorString();
-    m_file.cancelWriting();
-    return CannotWrite(m_fileName, reason);
-}
-
-QString TStagedFileWrite::Stage(const QList<QByteArray> &pieces)
-{
-    if (const QString error = Open(); !error.isEmpty())
-        return error;
-    // The data may sit in the device's buffer until commit, and commit does not report a
-    // failure to write that buffer out: flush first and check.
-    bool written = true;
-    for (qsizetype i = 0; written && i < pieces.size(); ++i)
-        written = m_file.write(pieces[i]) == pieces[i].size();
-    if (!written || !m_file.flush()) {
-        const QString reason = m_file.errorString();
-        m_file.cancelWriting();
-        return CannotWrite(m_fileName, reason);
+    const TWriteBytesFunction writeAll = writeBytes ? writeBytes : TWriteBytesFunction(SystemWrite);
+    for (const TFileToWrite &file : files) {
+        if (const QString taken = NameTakenBy(file.FileName); !taken.isEmpty())
+            throw EFileError(CannotWrite(file.FileName, taken));
+        if (const QString taken = file.BackupFile.isEmpty() ? QString() : NameTakenBy(file.BackupFile); !taken.isEmpty())
+            throw EFileError(CannotWrite(file.FileName, QStringLiteral("the previous version could not be kept as \"%1\": %2")
+                                                            .arg(file.BackupFile, taken)));
     }
+
+    // Every new content is written and synced before any file changes. A temporary file that
+    // is not committed is removed with its QSaveFile.
+    std::vector<TStaged> staged(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const TFileToWrite &file = files[i];
+        TStaged &s = staged[size_t(i)];
+        s.File = &file;
+        s.Target = ContentPath(file.FileName);
+        s.Existed = QFileInfo(file.FileName).isFile();
+        s.Save = std::make_unique<QSaveFile>(file.FileName);
+        if (!s.Save->open(QIODevice::WriteOnly))
+            throw EFileError(CannotWrite(file.FileName, s.Save->errorString()));
+        if (const int error = writeAll(int(s.Save->handle()), file.Bytes.constData(), file.Bytes.size()); error != 0)
+            throw EFileError(CannotWrite(file.FileName, SystemReason(error)));
 #ifdef Q_OS_UNIX
-    // Waiting for the disk here rather than in the commit lets a caller overlap the wait with
-    // its own work. The file's times go with its bytes, so that the commit's own sync finds
-    // nothing left to write.
-    if (::fsync(m_file.handle()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        m_file.cancelWriting();
-        return CannotWrite(m_fileName, reason);
-    }
+        if (::fsync(s.Save->handle()) != 0)
+            throw EFileError(CannotWrite(file.FileName, SystemReason(errno)));
 #endif
-    m_staged = true;
-    return QString();
-}
+    }
 
-void TStagedFileWrite::Cancel()
-{
-    m_file.cancelWriting();
-    m_staged = false;
-}
-
-QString TStagedFileWrite::Commit(const QString &backupFile)
-{
-    if (!m_staged)
-        throw EFileError(CannotWrite(m_fileName, QStringLiteral("nothing was written to commit")));
-    m_staged = false;
-    // The previous content waits under a name of its own until the new one is committed, and
-    // only then becomes the backup.
-    QString pending;
-    if (!backupFile.isEmpty() && QFileInfo(m_fileName).isFile()) {
-        pending = backupFile + QStringLiteral(".new");
-        const QString reason = SetAside(m_fileName, pending);
-        if (!reason.isEmpty()) {
+    // The versions to be replaced wait under a second name: a backup's, or for putting them
+    // back when a later file cannot take its name. The last file without a backup needs none.
+    TPendingNames pendingNames{&staged};
+    for (size_t i = 0; i < staged.size(); ++i) {
+        TStaged &s = staged[i];
+        const bool backup = !s.File->BackupFile.isEmpty();
+        if (!s.Existed || (!backup && i + 1 == staged.size()))
+            continue;
+        const QString pending = (backup ? s.File->BackupFile : s.File->FileName) + QStringLiteral(".new");
+        if (const QString reason = SetAside(s.File->FileName, pending); !reason.isEmpty()) {
             QFile::remove(pending);
-            m_file.cancelWriting();
-            throw EFileError(CannotWrite(m_fileName, QStringLiteral("the previous version could not be kept as \"%1\": %2").arg(backupFile, reason)));
+            throw EFileError(CannotWrite(s.File->FileName, backup ? QStringLiteral("the previous version could not be kept as \"%1\": %2")
+                                                                           .arg(s.File->BackupFile, reason)
+                                                                     : QStringLiteral("the previous version could not be set aside as \"%1\": %2")
+                                                                           .arg(pending, reason)));
+        }
+        s.Pending = pending;
+    }
+
+    // The files take their names in order; when one cannot, those before it get their
+    // previous versions back.
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (staged[i].Save->commit())
+            continue;
+        const QString reason = staged[i].Save->errorString();
+        for (size_t k = 0; k < i; ++k)
+            PutBack(staged[k]);
+        throw EFileError(CannotWrite(staged[i].File->FileName, reason));
+    }
+    pendingNames.Released = true;
+
+    // Everything is in place: the replaced versions become the backups.
+    QString warning;
+    for (const TStaged &s : staged) {
+        if (s.Pending.isEmpty())
+            continue;
+        if (s.File->BackupFile.isEmpty()) {
+            QFile::remove(s.Pending);
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::rename(FsPath(s.Pending), FsPath(s.File->BackupFile), ec);
+        if (ec) {
+            QFile::remove(s.Pending);
+            warning = QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")
+                          .arg(s.File->FileName, s.File->BackupFile, QString::fromLocal8Bit(ec.message().c_str()));
         }
     }
-    if (!m_file.commit()) {
-        if (!pending.isEmpty())
-            QFile::remove(pending);
-        throw EFileError(CannotWrite(m_fileName, m_file.errorString()));
-    }
-    if (pending.isEmpty())
-        return QString();
-#ifdef Q_OS_UNIX
-    // The backup before this one is held open while the new backup takes its name, and let go
-    // on another thread: freeing its blocks does not keep the caller waiting.
-    const int replacedBackup = ::open(QFile::encodeName(backupFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-#endif
-    std::error_code ec;
-    std::filesystem::rename(FsPath(pending), FsPath(backupFile), ec);
-#ifdef Q_OS_UNIX
-    if (replacedBackup >= 0)
-        CloseInBackground(replacedBackup);
-#endif
-    if (ec) {
-        QFile::remove(pending);
-        return QStringLiteral("File \"%1\" was written, but the previous version could not be kept as \"%2\": %3")
-            .arg(m_fileName, backupFile, QString::fromLocal8Bit(ec.message().c_str()));
-    }
-    return QString();
+    return warning;
 }

@@ -2,37 +2,31 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
-// Replaces a file's content in two steps. Stage writes the new bytes to a temporary file beside
-// it and waits until they are on the disk; nothing visible changes. Commit then puts the
-// temporary file in place of the old one, keeping the old content as a backup if asked. A write
-// that is never committed (Cancel, or the object going away) leaves the file and its backup
-// exactly as they were. Stage may run on another thread than the one that made the object, so
-// that the wait for the disk overlaps other work; the two must not run at the same time.
-class TStagedFileWrite
+// Writes `size` bytes of `data` to the open file `fd`; answers 0, or the system's error number
+// (errno) of the write that failed. The safe write uses the system's write; tests hand in one
+// that fails as a full disk does.
+using TWriteBytesFunction = std::function<int(int fd, const char *data, qint64 size)>;
+
+// One file of a safe write: its name, its new content, and where the version it replaces is
+// kept (one generation; empty keeps none).
+struct TFileToWrite
 {
-public:
-    explicit TStagedFileWrite(const QString &fileName);
-
-    // Makes the temporary file, which Stage does too when it was not made before: a caller
-    // may make it while the bytes are still being made. Answers an error text naming the
-    // file, empty on success.
-    QString Open();
-    // Answers an error text naming the file, empty on success.
-    QString Stage(const QByteArray &bytes);
-    // The same for bytes in pieces, written one after the other.
-    QString Stage(const QList<QByteArray> &pieces);
-    // Raises EFileError naming the file when the content could not be put in place or the
-    // previous content could not be set aside before; answers a warning (empty when none)
-    // when the new content is in place but the backup could not take its name afterwards.
-    // An empty `backupFile` keeps no backup.
-    QString Commit(const QString &backupFile);
-    void Cancel();
-
-private:
-    QString m_fileName;
-    QSaveFile m_file;
-    bool m_staged = false;
+    QString FileName;
+    QByteArray Bytes;
+    QString BackupFile;
 };
+
+// Writes files all or nothing, on the calling thread. Names that a file or a backup cannot
+// take (a folder of that name) stop the write before anything is written. Each new content
+// then goes to a temporary file in its target's folder, flushed and synced to the disk; only
+// when every file is ready do they take their names, one after the other, while each version
+// they replace waits under a second name. A failure before the last has taken its name puts
+// the previous versions back, so every file and every backup stays as it was; only once all
+// are in place does a replaced version become its file's backup. Raises EFileError naming the
+// file and the system's reason; answers a warning (empty when none) when the files are in
+// place but a backup could not take its name.
+QString WriteFilesSafely(const QList<TFileToWrite> &files, const TWriteBytesFunction &writeBytes = {});

@@ -18,15 +18,6 @@ void TTextLines::Reserve(qsizetype characters, qsizetype lines)
     m_ends.reserve(lines);
 }
 
-void TTextLines::AppendLines(const TTextLines &other)
-{
-    const qsizetype offset = m_text.size();
-    m_text.append(other.m_text);
-    m_ends.reserve(m_ends.size() + other.m_ends.size());
-    for (const qsizetype end : other.m_ends)
-        m_ends.append(offset + end);
-}
-
 QStringList TTextLines::ToStringList() const
 {
     QStringList lines;

@@ -29,9 +29,6 @@ public:
         EndLine();
     }
 
-    // Appends the lines of `other`, every one of which is closed.
-    void AppendLines(const TTextLines &other);
-
     qsizetype Count() const { return m_ends.size(); }
     QStringView Line(qsizetype i) const
     {

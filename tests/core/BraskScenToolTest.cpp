@@ -288,3 +288,31 @@ TEST_F(BraskScenTool, FramesTooLargeToMakeAreRefusedWithAMessage)
     }
     EXPECT_FALSE(QFileInfo::exists(png));
 }
+
+// A scenario whose map set is named with a folder loads, but its save would name the map set
+// without the folder: save refuses, says why and that nothing was written, and changes no file.
+TEST_F(BraskScenTool, SaveRefusesAMapSetNamedWithAFolder)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("maps"));
+    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("Aurelia*.bmp"), QStringLiteral("*.mapset")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), dir.filePath(QStringLiteral("maps/") + name)));
+    const QString file = Variant(QStringLiteral("Foldered.brkscen"), QStringLiteral("MapSet=Aurelia.mapset"),
+                                 QStringLiteral("MapSet=maps/Aurelia.mapset"));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const ToolRun dump = BraskScen({QStringLiteral("dump"), file});
+    ASSERT_EQ(dump.Exit, 0) << dump.Err.toStdString();
+    ASSERT_EQ(QJsonDocument::fromJson(dump.Out.toUtf8()).object()[QStringLiteral("Zones")].toArray().size(), 48);
+
+    const ToolRun save = BraskScen({QStringLiteral("save"), file, file});
+    EXPECT_EQ(save.Exit, 2);
+    EXPECT_TRUE(save.Err.contains(QStringLiteral("\"maps/Aurelia.mapset\" holds a folder"))) << save.Err.toStdString();
+    EXPECT_TRUE(save.Err.trimmed().endsWith(QStringLiteral("Nothing was written."))) << save.Err.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("FolderedFlags.bmp"))));
+}

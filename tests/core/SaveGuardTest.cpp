@@ -471,7 +471,7 @@ static TScenarioParams WithoutBitmaps(int columns, int rows)
     return params;
 }
 
-// The same with thousands of records of each kind, which are compared in chunks on two threads.
+// The same with thousands of records of each kind.
 static TScenarioParams WithManyRecords(int columns, int rows)
 {
     TScenarioParams params = WithoutBitmaps(columns, rows);
@@ -481,9 +481,8 @@ static TScenarioParams WithManyRecords(int columns, int rows)
     return params;
 }
 
-// A map large enough that its zone records are written and compared beside the other records:
-// a save reads back the same, and problems anywhere among the zones are all found, in the
-// order of the zones, with the file left as it was.
+// A large map: a save reads back the same, and problems anywhere among the zones are all
+// found, in the order of the zones, with the file left as it was.
 TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
 {
     TScenarioParams params = WithoutBitmaps(50, 30);
@@ -495,7 +494,7 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
     ASSERT_EQ(e.ZoneCount(), 1500);
     TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s);
     ASSERT_TRUE(FindSaveProblems(e, set, EncodeScenarioText(e, set)).isEmpty());
-    // Its zone lines are written beside its other records: they all read back, in order.
+    // Its zone lines all read back, in order.
     SaveScenario(e, set);
     TLoadedScenario reread;
     reread.Load(u"Out.brkscen"_s);
@@ -526,9 +525,9 @@ TEST_F(SaveGuardTest, ZoneProblemsOfALargeMapAreAllFoundInZoneOrder)
     EXPECT_EQ(QDir().entryList({u"Out.brkscen*"_s}, QDir::Files), QStringList({u"Out.brkscen"_s})) << "no temporary file is left";
 }
 
-// Thousands of records of each kind are compared in chunks on two threads: a save reads back
-// the same, records that would read back differently are all found in the file's order, and a
-// line the loader would refuse is the one problem reported, wherever it stands.
+// Thousands of records of each kind: a save reads back the same, records that would read back
+// differently are all found in the file's order, and a line the loader would refuse is the one
+// problem reported, wherever it stands.
 TEST_F(SaveGuardTest, RecordProblemsOfALargeScenarioAreFoundInFileOrder)
 {
     const TScenarioParams params = WithManyRecords(10, 10);

@@ -1,5 +1,5 @@
 // A save keeps the version it replaces as "<name>.bak", one generation; a save that is
-// refused or fails leaves both the file and the old backup as they were.
+// refused or fails leaves the file, its flags bitmap and the old backup as they were.
 #include "CurrentFolder.h"
 #include "FileSizeLimit.h"
 #include "model/AnsiText.h"
@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -217,4 +221,201 @@ TEST_F(ScenarioBackup, TheFlagsBitmapIsWrittenOnlyWhenItsBytesDiffer)
         EXPECT_EQ(touched, c.rewritten) << c.what;
     }
     EXPECT_EQ(messages, QStringList());
+}
+
+namespace {
+
+// Every entry of a folder with its content, folders marked as such.
+std::map<QString, std::string> FolderContent(const QString &folder)
+{
+    std::map<QString, std::string> entries;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString path = QDir(folder).filePath(name);
+        entries[name] = QFileInfo(path).isDir() ? "<folder>" : ReadBytes(path);
+    }
+    return entries;
+}
+
+int WriteAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0)
+            return errno;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// A disk that is full for the file whose bytes begin with `start`.
+TWriteBytesFunction DiskFullFor(const char *start)
+{
+    return [start](int fd, const char *data, qint64 size) {
+        return QByteArray::fromRawData(data, qsizetype(size)).startsWith(start) ? ENOSPC : WriteAll(fd, data, size);
+    };
+}
+
+} // namespace
+
+// A save that fails anywhere, for the scenario or for its flags bitmap, says what failed and
+// leaves the scenario, the flags bitmap and the backup as they were; once the cause is gone,
+// the next save keeps the version before as the backup.
+TEST_F(ScenarioBackup, AFailedSaveChangesNoFileAndTheNextKeepsTheVersionBefore)
+{
+    const QString file = dir.filePath(sample);
+    const QString backup = file + u".bak"_s;
+    const QString flags = dir.filePath(u"Aurelia1940Flags.bmp"_s);
+    const QString flag = dir.filePath(u"flag1.bmp"_s);
+    const std::string flagPicture = ReadBytes(flag);
+    const auto folderAt = [](const QString &path) {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path + u"/inside"_s));
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cause;
+        std::function<void()> mend;
+        TWriteBytesFunction write;
+        rlim_t sizeLimit; // 0 for none
+        QStringList mentions;
+    };
+    const Case cases[] = {
+        {"a flag bitmap that is no image", [&] { WriteBytes(flag, "no picture"); }, [&] { WriteBytes(flag, flagPicture); }, {}, 0,
+         {u"flag1.bmp"_s}},
+        {"the flags name taken by a folder", [&] { folderAt(flags); },
+         [&] {
+             QDir(flags).removeRecursively();
+             WriteBytes(flags, "old flags");
+         },
+         {}, 0, {flags, u"a folder has that name"_s}},
+        {"the backup name taken by a folder", [&] { folderAt(backup); },
+         [&] {
+             QDir(backup).removeRecursively();
+             WriteBytes(backup, kOlder);
+         },
+         {}, 0, {backup, u"a folder has that name"_s}},
+        {"the disk full for the flags bitmap", {}, {}, DiskFullFor("BM"), 0, {flags, u"No space left on device"_s}},
+        {"the disk full for the scenario", {}, {}, DiskFullFor("Description="), 0, {file, u"No space left on device"_s}},
+        {"a file larger than the process may write", {}, {}, {}, 100, {file, u"File too large"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, kPrevious);
+        WriteBytes(backup, kOlder);
+        WriteBytes(flags, "old flags");
+        if (c.cause)
+            c.cause();
+        const std::map<QString, std::string> before = FolderContent(dir.path());
+        TScenarioSaveSet set = scenario.SaveSet(file);
+        set.WriteBytes = c.write;
+        try {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0)
+                limit.emplace(c.sizeLimit);
+            SaveScenario(scenario.Engine, set);
+            ADD_FAILURE() << "the save went through";
+        } catch (const EBraskError &e) {
+            for (const QString &mention : c.mentions)
+                EXPECT_TRUE(e.Message().contains(mention)) << e.Message().toStdString() << " lacks " << mention.toStdString();
+            EXPECT_FALSE(e.Message().contains(u"Unknown error"_s)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(FolderContent(dir.path()), before);
+
+        if (c.mend)
+            c.mend();
+        EXPECT_EQ(Save(file), u"Scenario "_s + file + u" saved"_s);
+        EXPECT_TRUE(StartsWith(ReadBytes(file), "Description=The continent of Aurelia"));
+        EXPECT_EQ(ReadBytes(backup), kPrevious);
+        EXPECT_TRUE(StartsWith(ReadBytes(flags), "BM"));
+    }
+    EXPECT_EQ(messages, QStringList());
+}
+
+// The flags bitmap is named after the scenario's name up to its first ".": a dotted name is
+// refused when another scenario of the folder has the same flags, with a name to use instead;
+// it saves when no other scenario claims them.
+TEST_F(ScenarioBackup, ADottedNameIsRefusedWhenAnotherScenarioHasItsFlags)
+{
+    struct Case
+    {
+        QStringList others; // files in the folder before the save
+        QString saved;
+        QString claimedBy;  // the scenario named in the refusal, empty when the save goes through
+        QString suggestion;
+    };
+    const Case cases[] = {
+        {{u"Probe1941.brkscen"_s}, u"Probe1941.v2.brkscen"_s, u"Probe1941.brkscen"_s, u"Probe1941_v2.brkscen"_s},
+        {{u"Probe1941.v2.brkscen"_s}, u"Probe1941.v3.brkscen"_s, u"Probe1941.v2.brkscen"_s, u"Probe1941_v3.brkscen"_s},
+        {{u"Probe1941.brkscen"_s}, u"Probe1941.v2.final.brkscen"_s, u"Probe1941.brkscen"_s, u"Probe1941_v2_final.brkscen"_s},
+        {{u"Probe1941.v2.brkscen"_s}, u"Probe1941.v2.brkscen"_s, {}, {}},
+        {{}, u"Probe1941.v2.brkscen"_s, {}, {}},
+        {{u"Probe1941.brkscen"_s}, u"Probe1941.brkscen"_s, {}, {}},
+        {{u"Probe1941.brkscen.bak"_s, u"Probe1941Flags.bmp"_s, u"Probe1942.brkscen"_s}, u"Probe1941.v2.brkscen"_s, {}, {}},
+        {{u"Probe1941.v2.brkscen"_s}, u"Probe1941.brkscen"_s, {}, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved.toStdString() + " beside " + c.others.join(u' ').toStdString());
+        const QString caseFolder = dir.filePath(u"case%1"_s.arg(n++));
+        ASSERT_TRUE(QDir().mkpath(caseFolder));
+        for (const QString &other : c.others)
+            WriteBytes(QDir(caseFolder).filePath(other), kPrevious);
+        const std::map<QString, std::string> before = FolderContent(caseFolder);
+        const QString file = QDir(caseFolder).filePath(c.saved);
+        if (c.claimedBy.isEmpty()) {
+            Save(file);
+            EXPECT_TRUE(StartsWith(ReadBytes(file), "Description=The continent of Aurelia"));
+            EXPECT_TRUE(StartsWith(ReadBytes(QDir(caseFolder).filePath(u"Probe1941Flags.bmp"_s)), "BM"));
+            continue;
+        }
+        try {
+            Save(file);
+            ADD_FAILURE() << "the save went through";
+        } catch (const EBraskError &e) {
+            const QString message = e.Message();
+            for (const QString &mention : {c.saved, c.claimedBy, u"Probe1941Flags.bmp"_s, c.suggestion})
+                EXPECT_TRUE(message.contains(u'"' + mention + u'"')) << message.toStdString() << " lacks " << mention.toStdString();
+            EXPECT_TRUE(message.contains(u"without the dot"_s)) << message.toStdString();
+        }
+        EXPECT_EQ(FolderContent(caseFolder), before);
+    }
+}
+
+// A scenario names its map set by file name alone: a map set named with a folder would be
+// written as a name that does not load, so the save is refused and writes nothing.
+TEST_F(ScenarioBackup, AMapSetNamedWithAFolderIsRefused)
+{
+    const QString file = dir.filePath(u"Copy.brkscen"_s);
+    const struct
+    {
+        QString mapSet;
+        bool refused;
+    } cases[] = {
+        {u"maps/Aurelia.mapset"_s, true},
+        {dir.filePath(u"Aurelia.mapset"_s), true},
+        {u"maps\\Aurelia.mapset"_s, true},
+        {u"Aurelia.mapset"_s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mapSet.toStdString());
+        QFile::remove(file);
+        const std::map<QString, std::string> before = FolderContent(dir.path());
+        TScenarioSaveSet set = scenario.SaveSet(file);
+        set.MapSetFile = c.mapSet;
+        if (!c.refused) {
+            SaveScenario(scenario.Engine, set);
+            EXPECT_TRUE(ReadBytes(file).find("\r\nMapSet=Aurelia.mapset\r\n") != std::string::npos);
+            continue;
+        }
+        try {
+            SaveScenario(scenario.Engine, set);
+            ADD_FAILURE() << "the save went through";
+        } catch (const EBraskError &e) {
+            EXPECT_TRUE(e.Message().contains(u'"' + c.mapSet + u"\" holds a folder"_s)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(u"must lie in the scenario's folder"_s)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(FolderContent(dir.path()), before);
+    }
 }

@@ -591,7 +591,7 @@ TEST_F(ScenarioFileTest, BordersSetBeforeAnyScenarioWasLoadedComeBack)
     engine().ZoneByName(u"Saxony"_s)->SetBorderDefense(engine().ZoneByName(u"Prussia"_s), 8);
     const QString file = dir.filePath(u"Fresh.brkscen"_s);
     TScenarioSaveSet set = SaveSet(file);
-    set.MapSetFile = kEurope + u"/Europe.mapset"_s; // written without its folder
+    set.MapSetFile = u"Europe.mapset"_s;
     SaveScenario(engine(), set);
     EXPECT_TRUE(ReadTextLines(file).contains(u"MapSet=Europe.mapset"_s));
     Load(file);
@@ -658,14 +658,13 @@ TEST_F(ScenarioFileTest, TheFlagsBitmapIs32PixelsPerNationOnWhite)
         EXPECT_EQ(flags.pixelIndex(x, 18), 255);
 }
 
-TEST_F(ScenarioFileTest, AFlagThatCannotBeReadStopsAfterTheScenarioFile)
+TEST_F(ScenarioFileTest, AFlagThatCannotBeReadStopsTheSaveBeforeAnyFileIsWritten)
 {
     Load(kEurope + u"/Europe.brkscen"_s);
     const QString file = dir.filePath(u"Europe.brkscen"_s);
     InFolder folder(dir.path()); // no flag pictures here
     EXPECT_THROW(SaveScenario(engine(), SaveSet(file)), EBraskError);
-    EXPECT_EQ(ReadBytes(file), ReadBytes(kEurope + u"/Europe.brkscen"_s));
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"EuropeFlags.bmp"_s)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(ScenarioFileTest, AReinforcementWithoutASavedNationIsRefusedBeforeWriting)
@@ -684,7 +683,7 @@ TEST_F(ScenarioFileTest, AReinforcementWithoutASavedNationIsRefusedBeforeWriting
     EXPECT_THROW(SaveScenario(engine(), set), EBraskError);
     EXPECT_EQ(ReadTextLines(file), QStringList{u"old"_s});
     EXPECT_FALSE(QFile::exists(dir.filePath(u"KeptFlags.bmp"_s)));
-    // The temporary file, made while the scenario was encoded, is gone with the refusal.
+    // No temporary file is left by the refusal.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Kept.brkscen"_s});
 }
 

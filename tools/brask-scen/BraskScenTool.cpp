@@ -245,7 +245,14 @@ int TBraskScenTool::Save(const QString &in, const QString &out)
     scenario.Load(folder.Name());
     TScenarioSaveSet set = scenario.SaveSet(target);
     set.OnMessage = [this](const QString &message) { m_err << message << '\n'; };
-    m_err << SaveScenario(scenario.Engine, set) << Qt::endl;
+    try {
+        m_err << SaveScenario(scenario.Engine, set) << Qt::endl;
+    } catch (const EBraskError &e) {
+        // A save that is refused or fails changes no file.
+        m_err << e.Message() << (e.Message().endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". "))
+              << QStringLiteral("Nothing was written.") << Qt::endl;
+        return 2;
+    }
     return 0;
 }
 
