@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes as a scenario file and applies its zone records to a small fixed map.
 // Whatever loads is saved: the save either refuses or writes lines that read back as the
-// model they were made from.
+// model they were made from. The check of the fields' texts runs on every file that reads.
 #include "map/ZoneGraph.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioJson.h"
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList lines;
     try {
         engine.SetScenarioFile(fixture.file);
+        CheckFieldTexts(fixture.file, engine.ScenarioLines());
         engine.ApplyZoneRecords();
         engine.PrepareForPlay();
         lines = ScenarioSaveLines(engine, SaveSetOf(engine, fixture.file));

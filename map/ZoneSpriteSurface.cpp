@@ -3,6 +3,7 @@
 #include "map/CompressedBitmapSprite.h"
 #include "map/MapFonts.h"
 #include "map/MapSetFile.h"
+#include "map/MapSetPictures.h"
 #include "model/StringUtils.h"
 #include "sprite/OffscreenCanvas.h"
 
@@ -107,13 +108,6 @@ void TZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *)
 }
 
 // ---- TZoneSpriteSurface ----
-
-// A "Bitmap" line's factory under the file name as written.
-struct TZoneSpriteSurface::Factory
-{
-    QString FileName;
-    std::unique_ptr<TCompressedBitmapSpriteFactory> SpriteFactory;
-};
 
 TZoneSpriteSurface::TZoneSpriteSurface()
     : m_backgroundEngine(std::make_unique<TBackgroundEngine>()), m_zoneEngine(std::make_unique<TSpriteEngine>())
@@ -226,49 +220,28 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
 void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
 {
     TMapSetGraphBuilder graph(*this, fileName, OnLoadWarning);
+    TMapSetPictureReader pictures(fileName, m_factories);
     ReadMapSetLines(fileName, [&](QStringView keyword, const QString &value, int lineNumber) {
         if (graph.HandleLine(keyword, value, lineNumber))
             return;
-        try {
-            if (keyword == QLatin1String("Bitmap")) {
-                auto factory = std::make_unique<Factory>();
-                factory->FileName = value;
-                factory->SpriteFactory = std::make_unique<TCompressedBitmapSpriteFactory>();
-                // One decoding gives the runs and the colours; the preview is drawn from
-                // the runs at the end of the load.
-                factory->SpriteFactory->LoadBitmapFile(value);
-                if (ColorPalette())
-                    ColorPalette()->LoadFromColorTable(factory->SpriteFactory->ColorTable());
-                m_factories.push_back(std::move(factory));
-                RebuildAndRender();
-            } else if (keyword == QLatin1String("Element")) {
-                QStringView rest(value);
-                const QStringView key = NextToken(rest, QLatin1Char(':'));
-                const int x = NextTokenInt(rest, QLatin1Char(','));
-                const int y = NextTokenInt(rest, QLatin1Char(','));
-                Factory *found = nullptr;
-                for (const std::unique_ptr<Factory> &f : m_factories)
-                    if (key.compare(f->FileName, Qt::CaseInsensitive) == 0) {
-                        found = f.get();
-                        break;
-                    }
-                if (!found)
-                    throw EBraskError(QStringLiteral("No \"Bitmap\" line before this element names %1").arg(key));
-                if (qint64(x) + found->SpriteFactory->Width() > kMaxMapExtent
-                    || qint64(y) + found->SpriteFactory->Height() > kMaxMapExtent || x < -kMaxMapExtent
-                    || y < -kMaxMapExtent)
-                    throw EBraskError(QStringLiteral("Element %1 at %2,%3 lies beyond the largest map of %4 pixels a side")
-                                          .arg(key).arg(x).arg(y).arg(kMaxMapExtent));
-                std::unique_ptr<TSprite> sprite = found->SpriteFactory->CreateSprite();
-                sprite->SetX(float(x));
-                sprite->SetY(float(y));
-                sprite->Factory = found->SpriteFactory.get();
-                m_backgroundEngine->AddSprite(std::move(sprite));
-            }
-        } catch (const ELoadError &) {
-            throw;
-        } catch (const EBraskError &e) {
-            throw ELoadError(fileName, lineNumber, keyword.toString(), e.Message());
+        TMapSetElement element;
+        switch (pictures.HandleLine(keyword, value, lineNumber, element)) {
+        case TMapSetPictureReader::TLine::Bitmap:
+            // The preview is drawn from the runs at the end of the load.
+            if (ColorPalette())
+                ColorPalette()->LoadFromColorTable(m_factories.back()->SpriteFactory->ColorTable());
+            RebuildAndRender();
+            break;
+        case TMapSetPictureReader::TLine::Element: {
+            std::unique_ptr<TSprite> sprite = element.Bitmap->SpriteFactory->CreateSprite();
+            sprite->SetX(float(element.X));
+            sprite->SetY(float(element.Y));
+            sprite->Factory = element.Bitmap->SpriteFactory.get();
+            m_backgroundEngine->AddSprite(std::move(sprite));
+            break;
+        }
+        case TMapSetPictureReader::TLine::Other:
+            break;
         }
     });
     graph.Finish();

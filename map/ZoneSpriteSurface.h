@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/BackgroundEngine.h"
+#include "map/MapSetPictures.h"
 #include "map/ZoneGraph.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteEngine.h"
@@ -85,7 +86,7 @@ public:
 
     // The largest map: element positions and sizes stay within this many pixels of the
     // origin, where their float positions are exact.
-    static constexpr qint32 kMaxMapExtent = 1 << 24;
+    static constexpr qint32 kMaxMapExtent = TMapSetPictureReader::kMaxMapExtent;
     // A map without background elements has no plane; its marker spots are searched within
     // this many pixels right of and below the origin.
     static constexpr qint32 kPlanelessExtent = 1 << 16;
@@ -114,7 +115,7 @@ protected:
 private:
     // The window pixels the background's elements are sure to write in this frame.
     QRegion BackgroundCover(const TDIBCanvas &dibCanvas) const;
-    struct Factory;
+    using Factory = TMapSetBitmap;
     void LoadMapSet(const QString &fileName);
     void ClearMap();
     void IndexZoneBounds();

@@ -3,6 +3,7 @@
 #include "map/MapSetFile.h"
 #include "model/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
 
@@ -32,6 +33,9 @@ public:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
             m_lineOf[eq < 0 ? lines[i] : lines[i].left(eq)].append(int(i + 1));
+            // The zone holds the last record of its name.
+            if (eq == 4 && lines[i].startsWith(QLatin1String("Zone")))
+                m_zoneLineOf.insert(lines[i].mid(5).section(QLatin1Char(';'), 0, 0), int(i + 1));
         }
     }
 
@@ -41,6 +45,7 @@ public:
         CheckMapSet();
         CheckNames();
         CheckSave();
+        m_problems << CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
         return m_problems;
     }
 
@@ -56,6 +61,8 @@ private:
         m_problems.append({file.isEmpty() ? m_engine.ScenarioFile() : file, line, field, message, QString::fromLatin1(severity),
                            QString(), -1, QString()});
     }
+    // The last problem added means that a save would not write what the file says.
+    void ChangesData() { m_problems.last().ChangesData = true; }
     // The last problem added is about this record.
     void About(const QString &kind, int index, const QString &name = QString())
     {
@@ -67,17 +74,24 @@ private:
     void CheckLines()
     {
         const QStringList &lines = m_engine.ScenarioLines();
-        if (!lines.isEmpty() && lines.first().startsWith(QStringLiteral("\u00EF\u00BB\u00BF")))
+        if (!lines.isEmpty() && lines.first().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"))) {
             Add(1, QString(), QStringLiteral("the file starts with a UTF-8 byte-order mark; scenario files are Windows-1252 text"), "error");
+            ChangesData();
+        }
         const int nationCount = LineOf(QStringLiteral("NationCount"));
         const int firstNation = LineOf(QStringLiteral("Nation"));
-        if (firstNation > 0 && (nationCount == 0 || firstNation < nationCount))
+        if (firstNation > 0 && (nationCount == 0 || firstNation < nationCount)) {
             Add(firstNation, QStringLiteral("Nation"),
                 QStringLiteral("Nation lines stand before the NationCount line, which sizes their stance tables"), "error");
+            ChangesData();
+        }
         const QString mapSet = m_engine.MapSetName();
-        if (!mapSet.isEmpty() && !IsBareFileName(mapSet))
+        if (!mapSet.isEmpty() && !IsBareFileName(mapSet)) {
             Add(FirstLineIgnoringCase(QStringLiteral("MapSet")), QStringLiteral("MapSet"),
-                QStringLiteral("\"%1\" is not a bare file name; a save writes it as \"%2\"").arg(mapSet, QFileInfo(mapSet).fileName()), "error");
+                QStringLiteral("\"%1\" is not a bare file name; a save refuses it, since a scenario's map set must lie in "
+                               "the scenario's folder").arg(mapSet), "error");
+            ChangesData();
+        }
     }
 
     int FirstLineIgnoringCase(const QString &key) const
@@ -106,6 +120,7 @@ private:
                 else {
                     Add(line, QStringLiteral("Zone"), QStringLiteral("zone name %1 is used on line %2 already; records for it go to the first zone")
                         .arg(name).arg(*it), "error", mapSet);
+                    ChangesData();
                     About(QStringLiteral("Zone"), -1, name);
                 }
             });
@@ -193,14 +208,20 @@ private:
             if (p.Line > 0 && p.Line < int(recordAt.size())) {
                 kind = recordAt[size_t(p.Line)].first;
                 occurrence = recordAt[size_t(p.Line)].second;
-                line = LineOf(kind, occurrence);
-                if (line == 0)
-                    line = FirstLineIgnoringCase(kind);
-                if (kind == QLatin1String("Zone"))
+                if (kind == QLatin1String("Zone")) {
+                    // Zones are written in map order, which need not be the file's: the
+                    // record's own line is found by its name.
                     name = lines[p.Line - 1].section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
+                    line = m_zoneLineOf.value(name, 0);
+                } else {
+                    line = LineOf(kind, occurrence);
+                    if (line == 0)
+                        line = FirstLineIgnoringCase(kind);
+                }
             }
             Add(line, p.Record + (p.Field.isEmpty() ? QString() : QStringLiteral(", ") + p.Field),
                 p.Message + QStringLiteral(" (a save would refuse this)"), "error");
+            ChangesData();
             About(kind, occurrence, name);
         }
     }
@@ -208,6 +229,7 @@ private:
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
     QHash<QString, QList<int>> m_lineOf;
+    QHash<QString, int> m_zoneLineOf;
     QList<TScenarioProblem> m_problems;
 };
 

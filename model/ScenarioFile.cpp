@@ -78,6 +78,35 @@ void AtLine(const QString &file, int line, QStringView key, F &&work)
     }
 }
 
+// Whether the key is one that reading takes in.
+bool IsScenarioKey(QStringView key)
+{
+    for (const char *name : {"Description", "Date", "ImpulseRate", "MapSet"})
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char *name : {"Alliance", "NationCount", "Nation", "Zone", "RandomEvent", "VictoryCondition",
+                             "Reinforcement", "ResearchGroups", "EngineOptions", "Wrapping"})
+        if (key == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// A file of another kind (UTF-16 text, a picture) would read as an empty scenario, and a
+// save would write one over it.
+void RefuseOtherFiles(const QString &fileName, const QStringList &lines)
+{
+    bool known = false;
+    for (const QString &line : lines) {
+        if (line.contains(QChar(0)))
+            throw EFileError(QStringLiteral("%1 is not a scenario file: it holds NUL bytes (UTF-16 text or a binary "
+                                            "file?); scenario files are Windows-1252 text").arg(fileName));
+        known = known || IsScenarioKey(SplitKeyValue(line).key);
+    }
+    if (!known)
+        throw EFileError(QStringLiteral("%1 is not a scenario file: none of its lines is one a scenario has "
+                                        "(Description=, MapSet=, Nation=, Zone= ...)").arg(fileName));
+}
+
 } // namespace
 
 void TBraskEngine::SetScenarioFile(const QString &fileName)
@@ -86,6 +115,12 @@ void TBraskEngine::SetScenarioFile(const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         throw EFileError(QStringLiteral("File does not exist: ") + fileName);
     ReadTextLinesInto(fileName, m_scenarioLines);
+    try {
+        RefuseOtherFiles(fileName, m_scenarioLines);
+    } catch (const EFileError &) {
+        m_scenarioLines.clear();
+        throw;
+    }
     ReadScenarioLines();
 }
 
@@ -199,7 +234,10 @@ void TBraskEngine::ReadScenarioLines()
     };
     m_description = valueOf(description);
 
-    const QString dateText = valueOf(date);
+    // Blanks after the year would read it as no number, and the date as one in 1900.
+    QString dateText = valueOf(date);
+    while (dateText.endsWith(QLatin1Char(' ')))
+        dateText.chop(1);
     if (!TryParseDate(dateText.isEmpty() ? QStringLiteral("11/1/1940") : dateText, m_startDate)) {
         m_messageLine = int(date.line + 1);
         if (OnMessage)

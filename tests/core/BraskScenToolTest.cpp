@@ -88,6 +88,7 @@ TEST_F(BraskScenTool, CommandLineConventions)
         {{QStringLiteral("frobnicate"), scenario}, 2, {}, QStringLiteral("Unknown command 'frobnicate'.")},
         {{}, 2, {}, usage},
         {{QStringLiteral("save"), scenario}, 2, {}, usage},
+        {{QStringLiteral("check"), QStringLiteral("--force"), scenario}, 2, {}, QStringLiteral("Option '--force' does not apply to check.")},
         // Every command prints its output and its messages, and nothing else.
         {{QStringLiteral("check"), scenario}, 0, {}, {}},
         {{QStringLiteral("check"), scenario, QStringLiteral("--json")}, 0, QStringLiteral("[\n]\n"), {}},
@@ -112,7 +113,7 @@ TEST_F(BraskScenTool, CommandLineConventions)
     }
     // The help names every command and option.
     const QString help = BraskScen({QStringLiteral("--help")}).Out;
-    for (const char *word : {"check", "dump", "save", "path", "render", "preview", "--json", "--out", "--view", "--version", "-h, --help"})
+    for (const char *word : {"check", "dump", "save", "path", "render", "preview", "--json", "--force", "--out", "--view", "--version", "-h, --help"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 
@@ -306,7 +307,12 @@ TEST_F(BraskScenTool, SaveRefusesAMapSetNamedWithAFolder)
     ASSERT_EQ(dump.Exit, 0) << dump.Err.toStdString();
     ASSERT_EQ(QJsonDocument::fromJson(dump.Out.toUtf8()).object()[QStringLiteral("Zones")].toArray().size(), 48);
 
-    const ToolRun save = BraskScen({QStringLiteral("save"), file, file});
+    // The check of the load refuses it first; forced past that, the save itself refuses.
+    const ToolRun checked = BraskScen({QStringLiteral("save"), file, file});
+    EXPECT_EQ(checked.Exit, 1);
+    EXPECT_TRUE(checked.Err.contains(QStringLiteral("\"maps/Aurelia.mapset\" is not a bare file name; a save refuses it")))
+        << checked.Err.toStdString();
+    const ToolRun save = BraskScen({QStringLiteral("save"), QStringLiteral("--force"), file, file});
     EXPECT_EQ(save.Exit, 2);
     EXPECT_TRUE(save.Err.contains(QStringLiteral("\"maps/Aurelia.mapset\" holds a folder"))) << save.Err.toStdString();
     EXPECT_TRUE(save.Err.trimmed().endsWith(QStringLiteral("Nothing was written."))) << save.Err.toStdString();
@@ -315,4 +321,137 @@ TEST_F(BraskScenTool, SaveRefusesAMapSetNamedWithAFolder)
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("FolderedFlags.bmp"))));
+}
+
+TEST_F(BraskScenTool, CheckReportsWhatTheMapsLoadWouldRefuseAsAnError)
+{
+    // Every kind of refusal is in the map set's own test; here the tool reports it with file and line.
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    const QStringList good = ReadTextLines(mapSet);
+    const struct { QString from; QString to; QString expected; } cases[] = {
+        {QStringLiteral("Element=AureliaA2.bmp:400,0"), QStringLiteral("Element=AureliaA2.bmp:16777000,0"),
+         QStringLiteral("Aurelia.mapset:4: Element: Element AureliaA2.bmp at 16777000,0 lies beyond the largest map")},
+        {QStringLiteral("Bitmap=AureliaB1.bmp"), QStringLiteral("Bitmap=Missing.bmp"),
+         QStringLiteral("Aurelia.mapset:5: Bitmap: File does not exist: Missing.bmp")},
+        {QStringLiteral("Bitmap=AureliaA1.bmp"), QStringLiteral("\u00EF\u00BB\u00BFBitmap=AureliaA1.bmp"),
+         QStringLiteral("Aurelia.mapset:1: \u00EF\u00BB\u00BFBitmap: the file starts with a UTF-8 byte-order mark")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        QStringList lines = good;
+        lines.replaceInStrings(c.from, c.to);
+        WriteTextLines(mapSet, lines);
+        const ToolRun run = BraskScen({QStringLiteral("check"), scenario});
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_TRUE(run.Err.contains(c.expected)) << run.Err.toStdString();
+    }
+    // A bitmap that is no 8-bit picture, for scripts.
+    WriteTextLines(mapSet, good);
+    QImage(40, 30, QImage::Format_RGB888).save(dir.filePath(QStringLiteral("AureliaB2.bmp")), "BMP");
+    const ToolRun run = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), scenario});
+    EXPECT_EQ(run.Exit, 1);
+    const QJsonArray problems = QJsonDocument::fromJson(run.Out.toUtf8()).array();
+    ASSERT_EQ(problems.size(), 1) << run.Out.toStdString();
+    const QJsonObject problem = problems[0].toObject();
+    EXPECT_EQ(problem[QStringLiteral("file")].toString(), QStringLiteral("Aurelia.mapset"));
+    EXPECT_EQ(problem[QStringLiteral("line")].toInt(), 7);
+    EXPECT_EQ(problem[QStringLiteral("field")].toString(), QStringLiteral("Bitmap"));
+    EXPECT_TRUE(problem[QStringLiteral("message")].toString().contains(QStringLiteral("Only 256 color bitmaps are supported")));
+    EXPECT_EQ(problem[QStringLiteral("severity")].toString(), QStringLiteral("error"));
+}
+
+TEST_F(BraskScenTool, CheckJsonIsAnArrayAlsoWhenTheLoadFails)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Folder.brkscen"));
+    const QString unreadable = Variant(QStringLiteral("Locked.brkscen"), QString(), QString());
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const bool canLock = !QFile(unreadable).open(QIODevice::ReadOnly); // not so for the superuser
+    const struct { QString file; QString message; } cases[] = {
+        {dir.filePath(QStringLiteral("Missing.brkscen")), QStringLiteral("File does not exist: Missing.brkscen")},
+        {dir.filePath(QStringLiteral("Folder.brkscen")), QStringLiteral("File does not exist: Folder.brkscen")},
+        {Variant(QStringLiteral("NoMap.brkscen"), QStringLiteral("MapSet=Aurelia.mapset"), QStringLiteral("MapSet=Gone.mapset")),
+         QStringLiteral("File does not exist: Gone.mapset")},
+        {canLock ? unreadable : QString(), QStringLiteral("Locked.brkscen")},
+    };
+    for (const auto &c : cases) {
+        if (c.file.isEmpty())
+            continue;
+        SCOPED_TRACE(c.file.toStdString());
+        const ToolRun run = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), c.file});
+        EXPECT_EQ(run.Exit, 2);
+        const QJsonDocument json = QJsonDocument::fromJson(run.Out.toUtf8());
+        ASSERT_TRUE(json.isArray()) << run.Out.toStdString();
+        ASSERT_EQ(json.array().size(), 1);
+        const QJsonObject problem = json.array()[0].toObject();
+        EXPECT_EQ(problem[QStringLiteral("file")].toString(), QFileInfo(c.file).fileName());
+        EXPECT_TRUE(problem[QStringLiteral("message")].toString().contains(c.message)) << run.Out.toStdString();
+        EXPECT_EQ(problem[QStringLiteral("severity")].toString(), QStringLiteral("error"));
+        EXPECT_EQ(run.Err, QString());
+    }
+}
+
+TEST_F(BraskScenTool, AZoneRecordsProblemIsReportedAtTheRecordsOwnLine)
+{
+    // The map set names a second zone Raath, which a save refuses; the record of that name
+    // stands last in the file, not in map order.
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    QStringList mapLines = ReadTextLines(mapSet);
+    mapLines.replaceInStrings(QStringLiteral(";Moraska;"), QStringLiteral(";Raath;"));
+    WriteTextLines(mapSet, mapLines);
+    QStringList lines = ReadTextLines(scenario);
+    const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^Zone=Raath;.*")));
+    ASSERT_GT(at, 0);
+    lines.append(lines.takeAt(at));
+    WriteTextLines(scenario, lines);
+    const ToolRun run = BraskScen({QStringLiteral("check"), scenario});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Aurelia1940.brkscen:%1: Zone Raath, Name: the map set has an earlier zone "
+                                                "of this name").arg(lines.size())))
+        << run.Err.toStdString();
+}
+
+TEST_F(BraskScenTool, SaveShowsWhatTheLoadChangedAndWritesItOnlyWhenForced)
+{
+    const QString out = dir.filePath(QStringLiteral("Out.brkscen"));
+    const struct { QString from; QString to; QString expected; } cases[] = {
+        {QStringLiteral("Zone=Raath;"), QStringLiteral("Zone=Nowhere;"), QStringLiteral("s.brkscen:23: Zone Nowhere not found")},
+        {QStringLiteral("Date=09/01/1939"), QStringLiteral("Date=13/1/1940"),
+         QStringLiteral("s.brkscen:2: Date \"13/1/1940\" is not a valid date")},
+        {QStringLiteral("Description="), QStringLiteral("\u00EF\u00BB\u00BFDescription="),
+         QStringLiteral("s.brkscen:1: the file starts with a UTF-8 byte-order mark")},
+        {QStringLiteral("ResearchGroups=25#"), QStringLiteral("ResearchGroups=70000#"),
+         QStringLiteral("s.brkscen:74: ResearchGroups: 70000 (group 1) is outside 0..65535")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        QFile::remove(out);
+        QFile::remove(dir.filePath(QStringLiteral("OutFlags.bmp")));
+        const QString in = Variant(QStringLiteral("s.brkscen"), c.from, c.to);
+        const ToolRun refused = BraskScen({QStringLiteral("save"), in, out});
+        EXPECT_EQ(refused.Exit, 1);
+        EXPECT_TRUE(refused.Err.contains(c.expected)) << refused.Err.toStdString();
+        EXPECT_TRUE(refused.Err.contains(QStringLiteral("Nothing was written"))) << refused.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("OutFlags.bmp"))));
+
+        const ToolRun forced = BraskScen({QStringLiteral("save"), QStringLiteral("--force"), in, out});
+        EXPECT_EQ(forced.Exit, 0) << forced.Err.toStdString();
+        EXPECT_TRUE(forced.Err.contains(c.expected)) << forced.Err.toStdString();
+        EXPECT_TRUE(QFile::exists(out));
+    }
+    // A file that is no scenario is not saved as an empty one.
+    QFile::remove(out);
+    const QString utf16 = dir.filePath(QStringLiteral("Wide.brkscen"));
+    QFile wide(utf16);
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write(QByteArray("\xFF\xFE" "D\0e\0s\0c\0=\0x\0", 14));
+    wide.close();
+    const ToolRun refused = BraskScen({QStringLiteral("save"), QStringLiteral("--force"), utf16, out});
+    EXPECT_EQ(refused.Exit, 2);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("Wide.brkscen is not a scenario file"))) << refused.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    // What loads as written saves without a word but its own.
+    const ToolRun clean = BraskScen({QStringLiteral("save"), scenario, out});
+    EXPECT_EQ(clean.Exit, 0);
+    EXPECT_EQ(clean.Err, QStringLiteral("Scenario %1 saved\n").arg(out));
 }

@@ -277,6 +277,7 @@ TEST_F(ScenarioFileTest, GeneralValuesReadAndWriteBack)
         {u"ImpulseRate=0.5"_s, u"ImpulseRate=0.5"_s},
         {u"ImpulseRate="_s, u"ImpulseRate=1"_s},
         {u"Date=11/1/40"_s, u"Date=11/01/1940"_s},
+        {u"Date=11/01/1940  "_s, u"Date=11/01/1940"_s}, // blanks after the year are no year of their own
         {u"Date=2/30/1941"_s, u"Date=12/30/1899"_s}, // not a date: day 0
         {u"Date="_s, u"Date=11/01/1940"_s},
         {u"EngineOptions=1"_s, u"EngineOptions=10000000"_s},
@@ -418,6 +419,44 @@ TEST_F(ScenarioFileTest, AMissingFileEmptiesTheScenarioAndNamesTheFile)
     EXPECT_EQ(engine().ImpulseRate(), 7.0f);
     EXPECT_EQ(engine().ScenarioFile(), missing);
     EXPECT_THROW(engine().SetScenarioFile(dir.path()), EBraskError); // a folder is no file
+}
+
+TEST_F(ScenarioFileTest, FilesThatAreNoScenarioAreRefusedNamingTheFile)
+{
+    const QByteArray sample = "Description=Europe\r\nMapSet=Europe.mapset\r\nNationCount=0\r\n";
+    QByteArray utf16 = "\xFF\xFE";
+    for (const char c : sample)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const struct { const char *name; QByteArray bytes; QString reason; } cases[] = {
+        {"UTF-16", utf16, u"it holds NUL bytes"_s},
+        {"a NUL in a scenario", QByteArrayLiteral("Description=a\0b\r\nMapSet=Europe.mapset\r\n"), u"it holds NUL bytes"_s},
+        {"a picture", QByteArrayLiteral("BM\x36\x04\0\0\0\0\0\0"), u"it holds NUL bytes"_s},
+        {"other text", "Bitmap=land.bmp\nElement=land.bmp:0,0\n", u"none of its lines is one a scenario has"_s},
+        {"an empty file", "", u"none of its lines is one a scenario has"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kEurope + u"/Europe.brkscen"_s);
+        const QString file = dir.filePath(u"Other.brkscen"_s);
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        try {
+            engine().SetScenarioFile(file);
+            ADD_FAILURE() << "read as a scenario";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(e.Message().startsWith(file + u" is not a scenario file: "_s)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(c.reason)) << e.Message().toStdString();
+        }
+        // Nothing of the earlier scenario or of the file stays to be saved.
+        EXPECT_EQ(engine().NationCount(), 0);
+        EXPECT_TRUE(engine().ScenarioLines().isEmpty());
+    }
+    // Any one line the reader knows makes a scenario, in any letter case where the key allows it.
+    for (const QString &line : {u"MapSet=Europe.mapset"_s, u"mapset=Europe.mapset"_s, u"Wrapping=0,0,"_s})
+        EXPECT_NO_THROW(engine().SetScenarioFile(Write({u"a note"_s, line}))) << line.toStdString();
 }
 
 TEST_F(ScenarioFileTest, AMalformedFieldEndsTheReadNamingFileLineAndField)

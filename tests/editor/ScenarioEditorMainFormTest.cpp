@@ -211,6 +211,25 @@ TEST(MainWindow, LoadReportsUnreadableFiles)
     EXPECT_EQ(frm.lbAlliances->count(), 0);
     // The kept reinforcements lost their nations with the failed read.
     EXPECT_EQ(frm.lbRein()->item(0)->text(), u"To <deleted nation> at Raath on Impulse 4"_s);
+
+    // A UTF-16 file is no empty scenario that a save could write over it.
+    const QByteArray wide = QByteArrayLiteral("\xFF\xFE" "D\0e\0s\0c\0=\0x\0\r\0\n\0");
+    {
+        QFile file(f.Path(u"Wide.brkscen"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wide);
+    }
+    f.Prompts().Messages.clear();
+    f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard); // what the failed read left
+    f.Prompts().OpenAnswers.push_back(f.Path(u"Wide.brkscen"_s));
+    frm.mniLoad->trigger();
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].startsWith(u"Wide.brkscen is not a scenario file: it holds NUL bytes"_s))
+        << f.Prompts().Messages[0].toStdString();
+    EXPECT_TRUE(frm.ScenarioFileName().isEmpty());
+    QFile file(f.Path(u"Wide.brkscen"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), wide);
 }
 
 TEST(MainWindow, SaveAfterAFailedLoadAsksForANameInsteadOfWritingOverTheUnreadFile)

@@ -2,6 +2,7 @@
 
 #include "map/BraskZoneSprite.h"
 #include "map/MapSetFile.h"
+#include "map/MapSetPictures.h"
 #include "map/ZoneIcons.h"
 #include "map/ZoneGraph.h"
 #include "model/ScenarioCheck.h"
@@ -39,8 +40,10 @@ const char kCommands[] =
     "  check [--json] FILE.brkscen   problems with file and line; exit 0 clean, 1 problems,\n"
     "                                2 load failed (--json: a JSON array on standard output)\n"
     "  dump FILE.brkscen             the loaded scenario as JSON\n"
-    "  save IN.brkscen OUT.brkscen   load and write back, with OUT's flags bitmap; the file\n"
-    "                                OUT replaces is kept as OUT.bak\n"
+    "  save [--force] IN.brkscen OUT.brkscen\n"
+    "                                load and write back, with OUT's flags bitmap; the file\n"
+    "                                OUT replaces is kept as OUT.bak. Refuses (exit 1) when the\n"
+    "                                load changed or dropped data, unless --force is given\n"
     "  path MAP.mapset FROM TO       {\"Path\": [...], \"Cost\": n} with the default step costs\n"
     "  render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
     "                                the map as the editor draws it, every zone revealed\n"
@@ -53,6 +56,8 @@ struct TCommandLine
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Prints this help.")};
     QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Prints the version.")};
     QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("check: the problems as JSON on standard output.")};
+    QCommandLineOption Force{QStringLiteral("force"),
+                             QStringLiteral("save: writes also when the load changed or dropped data.")};
     QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("render, preview: the PNG file to write."), QStringLiteral("OUT.png")};
     QCommandLineOption View{QStringLiteral("view"), QStringLiteral("render: the part of the map to draw, in map pixels."),
                             QStringLiteral("X,Y,W,H")};
@@ -62,7 +67,7 @@ struct TCommandLine
     {
         Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios of the Brask 4 Scenario "
                                                         "Editor without a window, in the scenario's folder."));
-        Parser.addOptions({Help, Version, Json, Out, View});
+        Parser.addOptions({Help, Version, Json, Force, Out, View});
     }
     bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
     QString Command() const { return Parser.positionalArguments().value(0); }
@@ -78,7 +83,7 @@ struct TCommand
 const TCommand kCommandTable[] = {
     {"check", 1, {"json", nullptr}},
     {"dump", 1, {}},
-    {"save", 2, {}},
+    {"save", 2, {"force", nullptr}},
     {"path", 3, {}},
     {"render", 1, {"out", "view"}},
     {"preview", 1, {"out", nullptr}},
@@ -142,7 +147,7 @@ int TBraskScenTool::Run(const QStringList &arguments)
         if (a[0] == QLatin1String("dump"))
             return Dump(a[1]);
         if (a[0] == QLatin1String("save"))
-            return Save(a[1], a[2]);
+            return Save(a[1], a[2], line.Parser.isSet(line.Force));
         if (a[0] == QLatin1String("path"))
             return Path(a[1], a[2], a[3]);
         if (isRender)
@@ -181,26 +186,53 @@ TScenarioProblem ParseProblem(const QString &text, const char *severity)
 
 } // namespace
 
+QList<TScenarioProblem> TBraskScenTool::Problems(TLoadedScenario &scenario, const QString &fileName, bool pictures)
+{
+    QList<TScenarioProblem> problems;
+    for (const QString &problem : scenario.Problems) {
+        problems << ParseProblem(problem, "error");
+        // The engine speaks only of scenario lines it did not take as written.
+        problems.last().ChangesData = problems.last().File == scenario.Engine.ScenarioFile();
+    }
+    const QString mapSet = scenario.Engine.MapSetName();
+    if (pictures && !mapSet.isEmpty()) {
+        try {
+            CheckMapSetPictures(mapSet);
+        } catch (const ELoadError &e) {
+            problems.append({e.File(), e.Line(), e.Field(), e.Reason() + QStringLiteral(" (the editor cannot load this map)"),
+                             QStringLiteral("error")});
+        } catch (const EBraskError &e) {
+            problems.append({mapSet, 0, QString(), e.Message(), QStringLiteral("error")});
+        }
+    }
+    for (const QString &problem : scenario.CheckNamedFiles())
+        problems << ParseProblem(problem, "warning");
+    problems << CheckScenario(scenario.Engine, scenario.SaveSet(fileName, false));
+    return problems;
+}
+
 int TBraskScenTool::Check(const QString &file, bool json)
 {
     FolderOf folder(file);
     TLoadedScenario scenario;
+    // Scripts get an array whatever happened: a failed load is its one entry.
+    const auto failed = [this](const TScenarioProblem &problem) {
+        m_out << QJsonDocument(QJsonArray{ProblemToJson(problem)}).toJson(QJsonDocument::Indented);
+        m_out.flush();
+        return 2;
+    };
     try {
         scenario.Load(folder.Name());
     } catch (const ELoadError &e) {
         if (!json)
             throw;
-        m_out << QJsonDocument(QJsonArray{ProblemToJson({e.File(), e.Line(), e.Field(), e.Reason(), QStringLiteral("error")})})
-                     .toJson(QJsonDocument::Indented);
-        m_out.flush();
-        return 2;
+        return failed({e.File(), e.Line(), e.Field(), e.Reason(), QStringLiteral("error")});
+    } catch (const EBraskError &e) {
+        if (!json)
+            throw;
+        return failed({folder.Name(), 0, QString(), e.Message(), QStringLiteral("error")});
     }
-    QList<TScenarioProblem> problems;
-    for (const QString &problem : scenario.Problems)
-        problems << ParseProblem(problem, "error");
-    for (const QString &problem : scenario.CheckNamedFiles())
-        problems << ParseProblem(problem, "warning");
-    problems << CheckScenario(scenario.Engine, scenario.SaveSet(folder.Name(), false));
+    const QList<TScenarioProblem> problems = Problems(scenario, folder.Name(), true);
     if (json) {
         QJsonArray array;
         for (const TScenarioProblem &problem : problems)
@@ -237,12 +269,23 @@ int TBraskScenTool::Dump(const QString &file)
     return 0;
 }
 
-int TBraskScenTool::Save(const QString &in, const QString &out)
+int TBraskScenTool::Save(const QString &in, const QString &out, bool force)
 {
     const QString target = QFileInfo(out).absoluteFilePath();
     FolderOf folder(in);
     TLoadedScenario scenario;
     scenario.Load(folder.Name());
+    bool changed = false;
+    for (const TScenarioProblem &problem : Problems(scenario, folder.Name(), false)) {
+        m_err << problem.Text() << '\n';
+        changed = changed || problem.ChangesData;
+    }
+    if (changed && !force) {
+        m_err << QStringLiteral("Nothing was written: the load changed or dropped what the lines above say; "
+                                "save --force writes it as loaded.")
+              << Qt::endl;
+        return 1;
+    }
     TScenarioSaveSet set = scenario.SaveSet(target);
     set.OnMessage = [this](const QString &message) { m_err << message << '\n'; };
     try {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+class TLoadedScenario;
 struct TScenarioProblem;
 
 // The command-line tool: checks, dumps and saves scenarios and searches paths on a map set,
@@ -25,9 +26,11 @@ public:
 
 private:
     int Check(const QString &file, bool json);
+    // What check reports of a loaded scenario; the map's pictures are read only with `pictures`.
+    static QList<TScenarioProblem> Problems(TLoadedScenario &scenario, const QString &fileName, bool pictures);
     static QJsonObject ProblemToJson(const TScenarioProblem &problem);
     int Dump(const QString &file);
-    int Save(const QString &in, const QString &out);
+    int Save(const QString &in, const QString &out, bool force);
     int Path(const QString &mapSet, const QString &from, const QString &to);
     int Render(const QString &file, const QString &out, const QString &view);
     int Preview(const QString &file, const QString &out);
