@@ -192,6 +192,11 @@ void TScenarioDocument::Load(const QString &fileName)
         Q_EMIT Replaced();
         throw;
     }
+    // The records now live in the model, and the snapshot below holds them as text: the
+    // file's own lines of them are not kept a second time. Without a map the zone lines are
+    // all there is of the zones, and stay.
+    if (m_engine->ZoneCount() > 0)
+        m_engine->ReleaseRecordLines();
     m_alliances = m_engine->Alliances();
     SortNations();
     for (int group = 0; group < ResearchGroupCount; ++group)

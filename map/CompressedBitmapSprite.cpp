@@ -142,9 +142,10 @@ TCompressedBitmap TCompressedBitmapBuilder::Finish()
     TCompressedBitmap bitmap;
     try {
         m_runs.push_back(m_length | quint32(m_current) << 16);
-        // The run block keeps at most twice the room it needs.
-        if (m_runs.capacity() > 2 * m_runs.size() + 1024)
-            m_runs.shrink_to_fit();
+        // The runs are kept for as long as the map is open: the block is cut to what they
+        // need (a copy of one bitmap's runs for a moment, against a third more kept on
+        // average after the block's growth).
+        m_runs.shrink_to_fit();
     } catch (const std::bad_alloc &) {
         throw OutOfMemory();
     }

@@ -32,6 +32,8 @@ public:
     qint32 RunCount = 0;
     // RunCount entries, each one little-endian 32-bit word: length | index << 16.
     const quint32 *Data() const { return m_data.data(); }
+    // Bytes of memory the run block takes: Size once the bitmap is built.
+    qint64 RunBlockBytes() const { return qint64(m_data.capacity() * sizeof(quint32)); }
 
     static quint16 RunLength(quint32 run) { return quint16(run & 0xFFFF); }
     static quint8 RunIndex(quint32 run) { return quint8(run >> 16 & 0xFF); }

@@ -5,15 +5,14 @@
 
 void ReadMapSetLines(const QString &fileName, const TMapSetLineHandler &line)
 {
-    const QStringList lines = ReadTextLines(fileName);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &text = lines[i];
+    // Lines are handled as they are read: a large map set is never held as text whole.
+    ReadTextLinesOneByOne(fileName, [&line](const QString &text, qsizetype i) {
         const qsizetype eq = text.indexOf(QLatin1Char('='));
         if (eq < 0)
             line(QStringView(text), QString(), int(i + 1));
         else
             line(QStringView(text).left(eq), text.mid(eq + 1), int(i + 1));
-    }
+    });
 }
 
 TMapSetGraphBuilder::TMapSetGraphBuilder(TZoneGraph &graph, QString fileName, TMapSetWarning warn)

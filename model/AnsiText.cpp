@@ -135,20 +135,14 @@ void ReadTextLinesInto(const QString &fileName, QStringList &lines)
     SplitAnsiLinesInto(ReadFileBytes(fileName), lines);
 }
 
-void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines)
+namespace {
+// Calls add(start, end) for each line of 8-bit text, its line end left out. Line ends are the
+// same bytes in the code page as in the text: lines are split first and converted one by one.
+template <class Add>
+void ForEachAnsiLine(QByteArrayView bytes, Add &&add)
 {
-    // Line ends are the same bytes in the code page as in the text: split first, convert each line.
     const char *data = bytes.data();
     const qsizetype n = bytes.size();
-    qsizetype count = 0;
-    const auto add = [&](qsizetype start, qsizetype end) {
-        const QByteArrayView line(data + start, end - start);
-        if (count < lines.size())
-            AssignAnsi(lines[count], line);
-        else
-            lines.append(AnsiToString(line));
-        ++count;
-    };
     // The next CR and the next LF at or after a position, each searched again only once it
     // has been passed: a file with one kind of line end is not searched to its end per line.
     const auto next = [data, n](char c, qsizetype from) {
@@ -171,7 +165,34 @@ void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines)
     }
     if (start < n)
         add(start, n);
+}
+} // namespace
+
+void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines)
+{
+    const char *data = bytes.data();
+    qsizetype count = 0;
+    ForEachAnsiLine(bytes, [&](qsizetype start, qsizetype end) {
+        const QByteArrayView line(data + start, end - start);
+        if (count < lines.size())
+            AssignAnsi(lines[count], line);
+        else
+            lines.append(AnsiToString(line));
+        ++count;
+    });
     lines.resize(count);
+}
+
+void ReadTextLinesOneByOne(const QString &fileName, const std::function<void(const QString &line, qsizetype index)> &visit)
+{
+    const QByteArray bytes = ReadFileBytes(fileName);
+    const char *data = bytes.constData();
+    QString text;
+    qsizetype index = 0;
+    ForEachAnsiLine(bytes, [&](qsizetype start, qsizetype end) {
+        AssignAnsi(text, QByteArrayView(data + start, end - start));
+        visit(text, index++);
+    });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Scenario and map set files are 8-bit text in the Windows-1252 code page. These helpers
 // convert every byte both ways, so a file read and written again keeps its bytes.
@@ -21,6 +22,10 @@ QStringList ReadTextLines(const QString &fileName);
 void ReadTextLinesInto(const QString &fileName, QStringList &lines);
 // Splits 8-bit text as SplitLines(AnsiToString(bytes)) does, into `lines` as above.
 void SplitAnsiLinesInto(QByteArrayView bytes, QStringList &lines);
+// Reads a text file as ReadTextLines does, but hands each line to `visit` with its 0-based
+// index as soon as it is read, without holding the file as lines: only its bytes and the one
+// line stay in memory. The line's string is reused for the next one.
+void ReadTextLinesOneByOne(const QString &fileName, const std::function<void(const QString &line, qsizetype index)> &visit);
 
 // Writes lines, each ended by CR LF, through a temporary file that replaces the old one
 // only when everything was written; raises EFileError naming the file otherwise.

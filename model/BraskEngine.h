@@ -77,6 +77,11 @@ public:
     const QStringList &ScenarioLines() const { return m_scenarioLines; }
     QString MapSetName() const;
     void ApplyZoneRecords();
+    // Lets go of the record lines of the text read last (Nation, Zone, RandomEvent,
+    // VictoryCondition, Reinforcement) once the host holds the scenario in its model; the
+    // other lines stay, so MapSetName and the general keys still answer. An ApplyZoneRecords
+    // after it finds no records to apply.
+    void ReleaseRecordLines();
     void PrepareForPlay();
     void Reset();
 

@@ -258,6 +258,17 @@ void TBraskEngine::ReadScenarioLines()
     }
 }
 
+void TBraskEngine::ReleaseRecordLines()
+{
+    m_scenarioLines.removeIf([](const QString &line) {
+        const QStringView key = SplitKeyValue(line).key;
+        return KeyIs(key, QLatin1String("Zone")) || KeyIs(key, QLatin1String("Nation"))
+            || KeyIs(key, QLatin1String("RandomEvent")) || KeyIs(key, QLatin1String("VictoryCondition"))
+            || KeyIs(key, QLatin1String("Reinforcement"));
+    });
+    m_scenarioLines.squeeze();
+}
+
 void TBraskEngine::ApplyZoneRecords()
 {
     ZonesChanged();

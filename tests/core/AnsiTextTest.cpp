@@ -57,6 +57,33 @@ TEST(SplitLinesTest, SplittingIntoEarlierLinesMatchesSplittingAnew)
     }
 }
 
+// Lines handed over one by one are those of the whole read, in order, and a line kept by the
+// reader is not written over by the next one.
+TEST(SplitLinesTest, LinesReadOneByOneAreThoseOfTheWholeRead)
+{
+    const QByteArray texts[] = {
+        "a\r\nb\r\n", "a\nb", "a\rb\r", "a\n\r\nb", "\r\n", "", "\n\n\n", "no line end",
+        "a much longer first line\nb\nanother long line again\n", "M\xfcnchen \x80\x81\x9f\xff\r\n\x8d\x9d\r\n",
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lines.txt"_s);
+    for (const QByteArray &bytes : texts) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        QStringList kept;
+        qsizetype expectedIndex = 0;
+        ReadTextLinesOneByOne(file, [&](const QString &line, qsizetype index) {
+            EXPECT_EQ(index, expectedIndex++);
+            kept.append(line);
+        });
+        EXPECT_EQ(kept, ReadTextLines(file));
+    }
+    EXPECT_THROW(ReadTextLinesOneByOne(dir.filePath(u"missing.txt"_s), [](const QString &, qsizetype) {}), EFileError);
+}
+
 // Lines kept in one buffer are written with the same bytes as a list of strings.
 TEST(TextLinesTest, FileBytesMatchThoseOfAListOfLines)
 {

@@ -96,6 +96,8 @@ TEST(CompressedBitmap, CompressionRoundTripsOnAssortedPictures)
         TCompressedBitmap b(&image);
         EXPECT_TRUE(SamePixels(b.Decompress(), image)) << c.name;
         EXPECT_EQ(b.Size, b.RunCount * 4) << c.name;
+        // The runs stay as long as the map is open: their block holds no room beyond them.
+        EXPECT_EQ(b.RunBlockBytes(), b.Size) << c.name;
         // Maximal runs: neighbours differ unless the first was cut at the limit.
         for (qint32 i = 1; i < b.RunCount; ++i) {
             const quint32 prev = b.Data()[i - 1], cur = b.Data()[i];

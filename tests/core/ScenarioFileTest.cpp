@@ -158,6 +158,27 @@ TEST_F(ScenarioFileTest, TheExampleScenarioLoads)
     EXPECT_EQ(ResearchThresholds(), DefaultResearchThresholds);
 }
 
+// Once applied, the record lines can go: the model and what it saves stay as they were, and
+// the general lines still answer for the map set and the general keys.
+TEST_F(ScenarioFileTest, ReleasingTheRecordLinesKeepsTheGeneralLinesAndTheModel)
+{
+    const QString file = Write({u"Description=Europe"_s, u"MapSet=Europe.mapset"_s, u"Alliance=Axis"_s, u"NationCount=1"_s,
+                                u"Nation=Germany,Axis,1,German,0,,germany.bmp,1,0,100,0,1;,0,0,,"_s,
+                                u"Zone=Paris;40;5;0;3;0;0;1#3#10#;0;1;40;0;;1;1;50;0;"_s, u"Zones=not a record"_s,
+                                u"VictoryCondition=Axis~0~1~Axis~60~"_s,
+                                u"Reinforcement=0#0#0#10#5#0#0#0#0#0#0#0#0#0#0#0#,12,0,Berlin,"_s,
+                                u"RandomEvent=Flood~"_s, u"EngineOptions=11111000"_s, u"Wrapping=0,0,"_s});
+    Load(file);
+    const QStringList saved = SavedLines(file);
+    engine().ReleaseRecordLines();
+    EXPECT_EQ(engine().ScenarioLines(), (QStringList{u"Description=Europe"_s, u"MapSet=Europe.mapset"_s, u"Alliance=Axis"_s,
+                                                     u"NationCount=1"_s, u"Zones=not a record"_s,
+                                                     u"EngineOptions=11111000"_s, u"Wrapping=0,0,"_s}));
+    EXPECT_EQ(engine().MapSetName(), u"Europe.mapset"_s);
+    EXPECT_EQ(engine().ZoneByName(u"Paris"_s)->Value(), 40);
+    EXPECT_EQ(SavedLines(file), saved);
+}
+
 TEST_F(ScenarioFileTest, TheExampleSavesBackByteForByteWithItsFlags)
 {
     Load(kEurope + u"/Europe.brkscen"_s);
