@@ -170,6 +170,7 @@ void TScenarioDocument::TakeRecordsFromEngine()
 void TScenarioDocument::Load(const QString &fileName)
 {
     m_selectedNation = nullptr;
+    m_loadProblems.clear();
     Q_EMIT AboutToReplace();
     m_undoStack->clear();
     m_scenarioFileName = fileName;
@@ -192,17 +193,19 @@ void TScenarioDocument::Load(const QString &fileName)
         Q_EMIT Replaced();
         throw;
     }
-    // The records now live in the model, and the snapshot below holds them as text: the
-    // file's own lines of them are not kept a second time. Without a map the zone lines are
-    // all there is of the zones, and stay.
-    if (m_engine->ZoneCount() > 0)
-        m_engine->ReleaseRecordLines();
     m_alliances = m_engine->Alliances();
     SortNations();
     for (int group = 0; group < ResearchGroupCount; ++group)
         m_researchCells[size_t(group)] = QString::number(ResearchThresholds()[size_t(group)]);
     TakeRecordsFromEngine();
     m_engine->PrepareForPlay();
+    // What the load changed or dropped shows only against the file's own lines.
+    m_loadProblems = CheckScenario(*m_engine, SaveSet());
+    // The records now live in the model, and the snapshot below holds them as text: the
+    // file's own lines of them are not kept a second time. Without a map the zone lines are
+    // all there is of the zones, and stay.
+    if (m_engine->ZoneCount() > 0)
+        m_engine->ReleaseRecordLines();
     m_undoStack->setClean();
     m_current = Capture();
     Q_EMIT Changed();
@@ -230,6 +233,7 @@ int TScenarioDocument::StartRecordsAnew(bool keepRecords)
 int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
 {
     m_selectedNation = nullptr;
+    m_loadProblems.clear();
     Q_EMIT AboutToReplace();
     m_undoStack->clear();
     m_alliances.clear();

@@ -2,6 +2,7 @@
 
 #include "editor/ScenarioSnapshot.h"
 #include "model/ObjectList.h"
+#include "model/ScenarioCheck.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
 
@@ -79,6 +80,9 @@ public:
     // and the history start anew; on failure the records left are kept, the name is cleared
     // and the error is raised.
     void Load(const QString &fileName);
+    // What the check found in the file as the last Load read it: what the load changed or
+    // dropped. Empty after a new scenario.
+    const QList<TScenarioProblem> &LoadProblems() const { return m_loadProblems; }
     // Starts an empty scenario on the map set file. The random events, victory conditions and
     // reinforcements go, unless `keepRecords`; kept reinforcements whose nation is gone (all
     // of them, as the new scenario has no nations) are dropped, and their number is answered.
@@ -164,5 +168,6 @@ private:
     TBraskZoneSprite *m_selectedSprite = nullptr;
     TNation *m_selectedNation = nullptr;
     TScenarioSnapshot m_current;
+    QList<TScenarioProblem> m_loadProblems;
     int m_editDepth = 0;
 };

@@ -318,7 +318,7 @@ void TfrmMain::ShowLoadProblems()
     // The scenario as read, with the file's own lines: what the load changed or dropped shows
     // here and no more once the scenario has been encoded again.
     m_loadProblems.clear();
-    for (const TScenarioProblem &problem : CheckScenario(*brk, SaveSet()))
+    for (const TScenarioProblem &problem : m_document->LoadProblems())
         m_loadProblems << ProblemEntry(problem);
     RefreshProblems();
     if (m_loadProblems.isEmpty())
