@@ -1,9 +1,9 @@
 #include "sprite/widgets/AnimateThread.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QSemaphore>
+#include <chrono>
 #include <memory>
 
 TAnimateThread::TAnimateThread(QObject *context, std::function<int()> frame)
@@ -18,42 +18,41 @@ TAnimateThread::~TAnimateThread()
 
 void TAnimateThread::Resume()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_running = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
     if (!isRunning() && !m_terminated)
         start();
 }
 
 void TAnimateThread::Suspend()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_running = false;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 bool TAnimateThread::Suspended() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return !m_running;
 }
 
 void TAnimateThread::Terminate()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_terminated = true;
         m_running = false;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     wait();
 }
 
 bool TAnimateThread::WaitWhileSuspended()
 {
-    QMutexLocker lock(&m_mutex);
-    while (!m_running && !m_terminated)
-        m_wake.wait(&m_mutex);
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_running || m_terminated; });
     return !m_terminated;
 }
 
@@ -69,7 +68,7 @@ bool TAnimateThread::HandOverFrame()
         context,
         [this, done] {
             {
-                QMutexLocker lock(&m_mutex);
+                const std::lock_guard lock(m_mutex);
                 if (m_terminated || !m_running) {
                     done->release();
                     return;
@@ -83,7 +82,7 @@ bool TAnimateThread::HandOverFrame()
     // Wait for the frame, but notice when the surface is being destroyed: its window thread
     // then waits for this thread and will not run the frame.
     while (!done->tryAcquire(1, 10)) {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_terminated)
             return false;
     }
@@ -100,10 +99,10 @@ void TAnimateThread::run()
             return;
         const qint64 t1 = clock.elapsed();
         const qint64 rest = qMax<qint64>(0, m_interval.load() - (t1 - t0));
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         if (m_terminated)
             return;
         if (rest > 0)
-            m_wake.wait(&m_mutex, QDeadlineTimer(rest));
+            m_wake.wait_for(lock, std::chrono::milliseconds(rest));
     }
 }

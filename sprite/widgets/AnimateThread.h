@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // Paces the frames of a surface. The thread only measures time and sleeps; each frame runs
 // on the window thread, handed over as a queued call that the thread waits for. The window
@@ -37,8 +37,9 @@ private:
 
     QPointer<QObject> m_context;
     std::function<int()> m_frame;
-    mutable QMutex m_mutex;
-    QWaitCondition m_wake;
+    // The standard mutex and condition, which thread checkers see through, guard the flags.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
     bool m_running = false;
     bool m_terminated = false;
     std::atomic<int> m_interval{0};
