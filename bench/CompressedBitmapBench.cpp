@@ -1,6 +1,6 @@
 // Compression of a 4,000 x 3,000 8-bit background against a plain copy of its pixels,
 // and drawing it into a 1,600 x 1,000 view.
-#include "map/CompressedBitmapSprite.h"
+#include "map/view/CompressedBitmapSprite.h"
 
 #include <benchmark/benchmark.h>
 

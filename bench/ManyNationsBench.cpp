@@ -1,7 +1,7 @@
 // Check and save of scenarios of many nations in two alliances whose records list no stances,
 // so that reading gives every pair of them a stance through the alliances. Their cost should
 // grow with the nations, not with the pairs of them: the time per nation is reported.
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioCheck.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/ScenarioLoader.h"

@@ -2,8 +2,8 @@
 // with its label and markers) against a plain copy of a frame of that size, and the hit test
 // on that map, whose cost must not grow with the number of zones; and a frame in which nothing
 // changed, which must cost next to nothing.
-#include "map/BraskZoneSprite.h"
-#include "map/ZoneIcons.h"
+#include "map/view/BraskZoneSprite.h"
+#include "map/view/ZoneIcons.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"
 

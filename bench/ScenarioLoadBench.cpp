@@ -2,7 +2,7 @@
 // records), with the two steps any load and save of it must take for a comparison: reading
 // the file and splitting its lines, and writing the same number of bytes safely (a synced
 // temporary file renamed over the old one).
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"

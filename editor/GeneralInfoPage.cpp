@@ -6,9 +6,9 @@
 #include "editor/ScenarioDocument.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "model/BraskEngine.h"
-#include "model/Errors.h"
-#include "model/FieldText.h"
-#include "model/StringUtils.h"
+#include "model/text/Errors.h"
+#include "model/text/FieldText.h"
+#include "model/text/StringUtils.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

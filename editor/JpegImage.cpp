@@ -1,6 +1,6 @@
 #include "editor/JpegImage.h"
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

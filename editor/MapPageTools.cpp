@@ -5,8 +5,8 @@
 #include "editor/NationLists.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
-#include "map/BraskZoneSprite.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/BraskZoneSprite.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 

@@ -4,7 +4,7 @@
 #include "map/ZoneGraph.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "model/Nation.h"
 #include "model/ScenarioSave.h"
 

@@ -1,6 +1,6 @@
 #include "editor/PromptService.h"
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <exception>
 

@@ -8,11 +8,11 @@
 #include "editor/RecordListBox.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
-#include "model/AnsiText.h"
-#include "model/Errors.h"
-#include "model/FieldText.h"
+#include "model/text/AnsiText.h"
+#include "model/text/Errors.h"
+#include "model/text/FieldText.h"
 #include "model/ScenarioRecords.h"
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "sprite/widgets/ButtonEdit.h"
 
 #include <QAbstractItemView>

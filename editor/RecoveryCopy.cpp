@@ -2,9 +2,9 @@
 
 #include "editor/CrashCopy.h"
 #include "editor/ScenarioDocument.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "model/ScenarioRecords.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
-#include "model/FieldText.h"
-#include "model/MyUtils.h"
+#include "model/text/FieldText.h"
+#include "model/text/MyUtils.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

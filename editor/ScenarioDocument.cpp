@@ -2,10 +2,10 @@
 
 #include "editor/MainPalette.h"
 #include "map/MapSetFile.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "model/Nation.h"
 #include "sprite/ColorPalette.h"
 

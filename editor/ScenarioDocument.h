@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/ScenarioSnapshot.h"
-#include "model/ObjectList.h"
+#include "model/text/ObjectList.h"
 #include "model/ScenarioCheck.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"

@@ -3,7 +3,7 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"
-#include "model/ObjectList.h"
+#include "model/text/ObjectList.h"
 #include "model/ScenarioRecords.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "model/BraskEngine.h"
-#include "model/FieldText.h"
+#include "model/text/FieldText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a BMP file to the compressed bitmap factory, draws the result
 // clipped into a small frame and round-trips its BitmapData form. The raw bytes are also
 // read as BitmapData directly.
-#include "map/CompressedBitmapSprite.h"
+#include "map/view/CompressedBitmapSprite.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a map set file to the graph reader, then searches a path.
 #include "map/MapSetFile.h"
 #include "map/ZoneGraph.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

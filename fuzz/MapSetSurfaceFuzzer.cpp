@@ -4,10 +4,10 @@
 // zones and links build the map with scenario zones of an engine. A loaded map gets its
 // marker spots and preview, is drawn at a few scroll positions and hit-tested; a failed load
 // must leave no map and no name.
-#include "map/BraskZoneSprite.h"
-#include "map/ZoneIcons.h"
+#include "map/view/BraskZoneSprite.h"
+#include "map/view/ZoneIcons.h"
 #include "model/BraskEngine.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/ColorPalette.h"
 

@@ -2,7 +2,7 @@
 // Whatever loads is saved: the save either refuses or writes lines that read back as the
 // model they were made from. The check of the fields' texts runs on every file that reads.
 #include "map/ZoneGraph.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"

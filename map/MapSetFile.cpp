@@ -1,7 +1,7 @@
 #include "map/MapSetFile.h"
 
 #include "map/ZoneGraph.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 
 void ReadMapSetLines(const QString &fileName, const TMapSetLineHandler &line)
 {

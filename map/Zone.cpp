@@ -1,7 +1,7 @@
 #include "map/Zone.h"
 
 #include "map/ZoneGraph.h"
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 
 TZone::TZone(TZoneGraph *surface, const QString &line)
     : m_surface(surface)

@@ -1,7 +1,6 @@
 #include "map/ZoneGraph.h"
 
-#include "model/StringUtils.h"
-#include "model/ZoneNameIndex.h"
+#include "model/text/StringUtils.h"
 
 #include <algorithm>
 
@@ -90,21 +89,25 @@ const TLink &TZoneGraph::Links(int index) const
 
 int TZoneGraph::ZoneIndexByName(const QString &name) const
 {
-    return NameIndex()->Find(name);
+    if (!m_namesIndexed) {
+        m_firstOfName.clear();
+        m_firstOfName.reserve(qsizetype(m_zones.size()));
+        for (int i = ZoneCount() - 1; i >= 0; --i) // the first zone of a name is inserted last
+            m_firstOfName.insert(m_zones[size_t(i)]->Name(), i);
+        m_namesIndexed = true;
+    }
+    return m_firstOfName.value(name, -1);
 }
 
-std::shared_ptr<const TZoneNameIndex> TZoneGraph::NameIndex() const
+bool TZoneGraph::IsFirstOfName(int position) const
 {
-    const std::lock_guard lock(m_nameIndexMutex);
-    if (!m_nameIndex)
-        m_nameIndex = std::make_shared<const TZoneNameIndex>(this);
-    return m_nameIndex;
+    return ZoneIndexByName(Zones(position)->Name()) == position;
 }
 
 void TZoneGraph::ForgetNameIndex()
 {
-    const std::lock_guard lock(m_nameIndexMutex);
-    m_nameIndex.reset();
+    m_namesIndexed = false;
+    m_firstOfName.clear();
 }
 
 TZone *TZoneGraph::Path(int index) const

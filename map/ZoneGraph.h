@@ -1,13 +1,12 @@
 #pragma once
 
 #include "map/Zone.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QHash>
 #include <QObject>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // A neighbour field or link line that names no zone, or a neighbour index that is not an
@@ -25,7 +24,6 @@ private:
 // The zone graph of a map set: zones in the order of their "Zone" lines, links, neighbour
 // lists and the path search. It owns its zones and links. The zone surface derives from it
 // and adds the map's pictures.
-class TZoneNameIndex;
 
 class TZoneGraph : public QObject
 {
@@ -69,10 +67,8 @@ public:
     const TLink &Links(int index) const;
     // Map position of the first zone with exactly that name, -1 when none has it.
     int ZoneIndexByName(const QString &name) const;
-    // The zones by name, made once while the zones and their names stay as they are, so that
-    // reading a scenario and checking its save do not each go over every zone's name again.
-    // Safe to ask from any thread; an index handed out stays valid for its holder.
-    std::shared_ptr<const TZoneNameIndex> NameIndex() const;
+    // Whether no zone before `position` has the name of the zone there.
+    bool IsFirstOfName(int position) const;
 
     // Label-correcting search from `start` to `goal`; fills Path (empty when the goal
     // cannot be reached).
@@ -105,8 +101,10 @@ private:
     void ForgetNameIndex();
 
     QHash<const TZone *, int> m_positions;
-    mutable std::mutex m_nameIndexMutex;
-    mutable std::shared_ptr<const TZoneNameIndex> m_nameIndex;
+    // The first zone of each name, made at the first lookup after the zones or a name changed:
+    // a scenario's records name every zone.
+    mutable QHash<QString, int> m_firstOfName;
+    mutable bool m_namesIndexed = false;
     quint16 m_colorIndexLand = 62;
     quint16 m_colorIndexSea = 218;
 };

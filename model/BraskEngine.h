@@ -3,12 +3,12 @@
 #include "map/ZoneGraph.h"
 #include "model/BraskZone.h"
 #include "model/ChangeSink.h"
-#include "model/MyUtils.h"
+#include "model/text/MyUtils.h"
 #include "model/Nation.h"
-#include "model/ObjectList.h"
-#include "model/RandomAccessList.h"
+#include "model/text/ObjectList.h"
+#include "model/text/RandomAccessList.h"
 #include "model/ScenarioRecords.h"
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "model/UnitTables.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/Zone.h"
-#include "model/RandomAccessList.h"
+#include "model/text/RandomAccessList.h"
 #include "model/UnitTables.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "model/Nation.h"
 
 #include "model/BraskEngine.h"
-#include "model/Errors.h"
-#include "model/StringUtils.h"
-#include "model/TextWriter.h"
+#include "model/text/Errors.h"
+#include "model/text/StringUtils.h"
+#include "model/text/TextWriter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "model/ScenarioCheck.h"
 
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"

@@ -1,6 +1,6 @@
 #include "model/ScenarioFieldCheck.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "model/UnitTables.h"
 
 #include <QHash>

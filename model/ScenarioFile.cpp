@@ -2,8 +2,7 @@
 #include "model/BraskEngine.h"
 
 #include "map/ZoneGraph.h"
-#include "model/AnsiText.h"
-#include "model/ZoneNameIndex.h"
+#include "model/text/AnsiText.h"
 
 #include <QFileInfo>
 
@@ -282,8 +281,6 @@ void TBraskEngine::ApplyZoneRecords()
     const bool noMap = ZoneCount() == 0;
     bool mapReported = false;
     int nationLine = 0;
-    const std::shared_ptr<const TZoneNameIndex> zoneNames = ZoneNameIndexOf(m_surface);
-    int nextPosition = 0; // where the next record's zone stands when the file is in map order
     for (qsizetype i = 0; i < m_scenarioLines.size(); ++i) {
         const QString &line = m_scenarioLines[i];
         const int lineNumber = int(i + 1);
@@ -299,7 +296,7 @@ void TBraskEngine::ApplyZoneRecords()
         } else if (!zoneRecord.isNull()) {
             QStringView record = zoneRecord;
             const QStringView name = NextToken(record, QLatin1Char(';'));
-            const int position = zoneNames->Find(name, nextPosition);
+            const int position = m_surface->ZoneIndexByName(name.toString());
             if (position < 0) {
                 m_messageLine = lineNumber;
                 if (OnMessage)
@@ -309,7 +306,6 @@ void TBraskEngine::ApplyZoneRecords()
             TBraskZone *zone = Zones(position);
             AtLine(file, lineNumber, u"Zone", [&] { zone->Decode(record); });
             zoneLines[size_t(position)] = lineNumber;
-            nextPosition = position + 1;
         } else if (!nationRecord.isNull()) {
             const int k = nationLine++;
             AtLine(file, lineNumber, u"Nation", [&] {

@@ -1,10 +1,10 @@
 #include "model/ScenarioRecords.h"
 
 #include "model/BraskEngine.h"
-#include "model/Errors.h"
-#include "model/MyUtils.h"
-#include "model/StringUtils.h"
-#include "model/TextWriter.h"
+#include "model/text/Errors.h"
+#include "model/text/MyUtils.h"
+#include "model/text/StringUtils.h"
+#include "model/text/TextWriter.h"
 
 QString EncodeClasses(TUnitClasses classes)
 {

@@ -1,10 +1,10 @@
 #include "model/ScenarioSave.h"
 
 #include "map/ZoneGraph.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioSaveGuard.h"
-#include "model/StagedFileWrite.h"
+#include "model/text/StagedFileWrite.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/StagedFileWrite.h"
-#include "model/TextLines.h"
+#include "model/text/StagedFileWrite.h"
+#include "model/text/TextLines.h"
 
 #include <QImage>
 #include <QList>

@@ -3,10 +3,9 @@
 #include "map/ZoneGraph.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
-#include "model/FieldText.h"
+#include "model/text/FieldText.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
-#include "model/ZoneNameIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,7 +352,6 @@ private:
         // its own list of problems, so that the problems keep the file's order.
         const QList<int> zoneLines = m_lineOf.value(u"Zone");
         const int zones = int(std::min<qsizetype>(m_engine.ZoneCount(), zoneLines.size()));
-        const std::shared_ptr<const TZoneNameIndex> names = ZoneNameIndexOf(m_engine.ZoneSpriteSurface());
         std::vector<TCompareChunk> chunks;
         chunks.emplace_back(TCompareChunk::Zones, 0, zones);
         QList<TSaveProblem> recordCount;
@@ -374,7 +372,7 @@ private:
         CompareGeneral(scratch);
         CompareNations(scratch);
         for (TCompareChunk &chunk : chunks)
-            Compare(chunk, records, zoneLines, *names);
+            Compare(chunk, records, zoneLines);
         // A record line that cannot be read is the one problem reported, as when a whole file
         // is read.
         for (const TCompareChunk &chunk : chunks)
@@ -488,7 +486,7 @@ private:
 
     // Compares the zone records of a chunk, each read into `scratch`, and checks the zones'
     // names. It reads the engines and the lines, and writes only the chunk and `scratch`.
-    void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, const TZoneNameIndex &names, TCompareChunk &chunk) const
+    void CompareZones(TBraskZone &scratch, const QList<int> &zoneLines, TCompareChunk &chunk) const
     {
         QList<TSaveProblem> &out = chunk.Problems;
         const auto Add = [&out](const QString &record, const QString &field, const QString &message, int line) {
@@ -504,7 +502,7 @@ private:
             const auto record = [zone] { return QStringLiteral("Zone ") + zone->Name(); };
             const int line = zoneLines[j];
             CheckZoneText(j, line, chunk.Texts);
-            if (!names.IsFirstOfName(j)) {
+            if (!m_engine.ZoneSpriteSurface()->IsFirstOfName(j)) {
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
@@ -583,12 +581,11 @@ private:
             && m_lineOf.value(u"Reinforcement").size() == m_set.Reinforcements.size();
     }
 
-    void Compare(TCompareChunk &chunk, TScratchRecords &scratch, const QList<int> &zoneLines,
-                 const TZoneNameIndex &names) const
+    void Compare(TCompareChunk &chunk, TScratchRecords &scratch, const QList<int> &zoneLines) const
     {
         switch (chunk.Kind) {
         case TCompareChunk::Zones:
-            CompareZones(scratch.Zone, zoneLines, names, chunk);
+            CompareZones(scratch.Zone, zoneLines, chunk);
             break;
         case TCompareChunk::Events:
             CompareEvents(scratch.Event, chunk);

@@ -1,6 +1,6 @@
 #include "net/RealTimeEngine.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "net/TesselConnection.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "net/TesselConnection.h"
 
-#include "model/Errors.h"
-#include "model/StringUtils.h"
+#include "model/text/Errors.h"
+#include "model/text/StringUtils.h"
 
 #include <QHostAddress>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "net/TesselServerStats.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "net/TesselUtils.h"
 
 void TTesselServerStats::Decode(const QString &record)

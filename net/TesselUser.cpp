@@ -1,6 +1,6 @@
 #include "net/TesselUser.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "net/TesselUtils.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MyUtils.h"
+#include "model/text/MyUtils.h"
 
 #include <QImage>
 #include <QString>

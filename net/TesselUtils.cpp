@@ -1,6 +1,6 @@
 #include "net/TesselUtils.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #include "sprite/ColorPalette.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 #include "sprite/KitMessages.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QPoint>
 #include <QRect>

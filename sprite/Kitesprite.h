@@ -3,7 +3,7 @@
 // The sprite kit: surfaces that draw frames of sprites held by engines. This header gathers
 // the shared types; the classes live in Sprite.h, SpriteEngine.h and SpriteSurface.h.
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // brask-formats: writes the reference of the file formats (docs/FORMATS.md) from its
 // template, with every example made by the model's own encoders and readers.
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "tools/formats/FormatsDocument.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // brask-generate: writes the bundled sample, the large benchmark scenario or the map set of
 // large backgrounds (100 million pixels, 20,000 zones) into a folder.
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "tools/generator/Generator.h"
 
 #include <QCoreApplication>

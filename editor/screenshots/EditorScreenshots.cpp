@@ -16,7 +16,7 @@
 #include "editor/ReinforcementsPage.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"

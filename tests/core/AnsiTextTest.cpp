@@ -1,8 +1,8 @@
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
-#include "model/AnsiText.h"
-#include "model/Errors.h"
-#include "model/TextLines.h"
+#include "model/text/AnsiText.h"
+#include "model/text/Errors.h"
+#include "model/text/TextLines.h"
 
 #include <QDir>
 #include <QFile>

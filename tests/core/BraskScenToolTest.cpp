@@ -1,5 +1,5 @@
 // brask-scen as people and scripts run it: exit codes, messages and JSON.
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "tools/generator/Generator.h"
 
 #include <QDir>

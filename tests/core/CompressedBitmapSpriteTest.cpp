@@ -1,4 +1,4 @@
-#include "map/CompressedBitmapSprite.h"
+#include "map/view/CompressedBitmapSprite.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/SpriteEngine.h"
 #include "sprite/SpriteSurface.h"

@@ -1,6 +1,6 @@
 // The formats reference in docs/ is what the generator makes from its template today, so its
 // examples never drift from the encoders and readers.
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 #include "tools/formats/FormatsDocument.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "map/MapSetFile.h"
 #include "map/ZoneGraph.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 
 #include <QTemporaryDir>
 #include "QtPrinters.h"

@@ -1,8 +1,8 @@
 // The picture lines of a map set: what the zone surface's load refuses, a check refuses too.
 #include "GuiApplication.h"
-#include "map/MapSetPictures.h"
-#include "map/ZoneSpriteSurface.h"
-#include "model/AnsiText.h"
+#include "map/view/MapSetPictures.h"
+#include "map/view/ZoneSpriteSurface.h"
+#include "model/text/AnsiText.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/ColorPalette.h"
 

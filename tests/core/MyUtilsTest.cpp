@@ -1,4 +1,4 @@
-#include "model/MyUtils.h"
+#include "model/text/MyUtils.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "model/ObjectList.h"
+#include "model/text/ObjectList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/Errors.h"
-#include "model/RandomAccessList.h"
+#include "model/text/Errors.h"
+#include "model/text/RandomAccessList.h"
 
 #include <gtest/gtest.h>
 

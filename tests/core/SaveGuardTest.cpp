@@ -2,8 +2,8 @@
 // leaving the old file, or writes a file that reads back as the model it was made from.
 #include "CurrentFolder.h"
 #include "QtPrinters.h"
-#include "model/AnsiText.h"
-#include "model/FieldText.h"
+#include "model/text/AnsiText.h"
+#include "model/text/FieldText.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
 #include "tools/generator/Generator.h"

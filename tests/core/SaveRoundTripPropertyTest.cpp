@@ -3,7 +3,7 @@
 // model it was saved from, apart from the order of border entries.
 #include "CurrentFolder.h"
 #include "QtPrinters.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioJson.h"

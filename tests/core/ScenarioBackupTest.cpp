@@ -2,7 +2,7 @@
 // refused or fails leaves the file, its flags bitmap and the old backup as they were.
 #include "CurrentFolder.h"
 #include "FileSizeLimit.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"

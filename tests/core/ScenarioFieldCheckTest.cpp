@@ -1,6 +1,6 @@
 // The check names every value that the reader takes other than as written.
 #include "CurrentFolder.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioCheck.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"

@@ -2,7 +2,7 @@
 #include "FileSizeLimit.h"
 #include "ScenarioWorld.h"
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
 #include "tools/generator/ScenarioJson.h"

@@ -1,5 +1,5 @@
 // Whole scenarios through load, save and load again: the sample and a large generated one.
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"

@@ -1,7 +1,7 @@
 // Files written together take their names all or nothing: whatever fails, and wherever, every
 // file and every backup stays as it was and no temporary file is left.
-#include "model/Errors.h"
-#include "model/StagedFileWrite.h"
+#include "model/text/Errors.h"
+#include "model/text/StagedFileWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "model/Errors.h"
-#include "model/StringUtils.h"
+#include "model/text/Errors.h"
+#include "model/text/StringUtils.h"
 
 #include "QtPrinters.h"
 

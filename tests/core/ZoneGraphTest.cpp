@@ -1,5 +1,4 @@
 #include "map/ZoneGraph.h"
-#include "model/ZoneNameIndex.h"
 
 #include "QtPrinters.h"
 
@@ -281,34 +280,23 @@ TEST(ZoneGraphTest, NameLookupFindsTheFirstZoneAndFollowsRenames)
     EXPECT_EQ(graph.ZoneIndexByName(u"Renamed"_s), 0);
 }
 
-// A lookup that is told where the zone likely stands answers as one that is not: the first
-// zone of the name, wherever the guess points.
-TEST(ZoneGraphTest, NameLookupWithAGuessAnswersTheFirstZoneOfTheName)
+// The first zone of a name takes the scenario's record of that name; later ones are reported.
+TEST(ZoneGraphTest, OnlyTheFirstZoneOfANameIsItsFirst)
 {
     TZoneGraph graph;
     graph.AddZoneLine(Square(0, 0, u"A"_s, 0));
     graph.AddZoneLine(Square(10, 0, u"Twin"_s, 0));
     graph.AddZoneLine(Square(20, 0, u"Twin"_s, 0));
     graph.AddZoneLine(Square(30, 0, u"Ab"_s, 0));
-    const TZoneNameIndex index(&graph);
-    const struct
-    {
-        QString name;
-        int likely;
-        int expected;
-    } cases[] = {
-        {u"Twin"_s, 1, 1},  // the guess is right
-        {u"Twin"_s, 2, 1},  // the guess is a later zone of the same name
-        {u"Ab"_s, 0, 3},    // the guess's name begins the same
-        {u"A"_s, 3, 0},     // the guess's name is longer
-        {u"Ab"_s, 4, 3},    // the guess is past the last zone
-        {u"Ab"_s, -1, 3},
-        {u"Missing"_s, 0, -1},
-        {QString(), 0, -1},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(index.Find(c.name, c.likely), c.expected) << c.name.toStdString() << " at " << c.likely;
-    EXPECT_EQ(TZoneNameIndex(nullptr).Find(u"A"_s, 0), -1);
+    const bool first[] = {true, true, false, true};
+    for (int i = 0; i < graph.ZoneCount(); ++i)
+        EXPECT_EQ(graph.IsFirstOfName(i), first[i]) << i;
+    EXPECT_EQ(graph.ZoneIndexByName(u"Ab"_s), 3);
+    EXPECT_EQ(graph.ZoneIndexByName(QString()), -1);
+    // A rename is seen by the next lookup.
+    graph.Zones(1)->SetName(u"Single"_s);
+    EXPECT_TRUE(graph.IsFirstOfName(2));
+    EXPECT_EQ(graph.ZoneIndexByName(u"Twin"_s), 2);
 }
 
 TEST(ZoneGraphTest, TheZoneFactoryMakesTheZones)

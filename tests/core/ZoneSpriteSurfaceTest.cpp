@@ -1,6 +1,6 @@
 #include "GuiApplication.h"
-#include "map/ZoneSpriteSurface.h"
-#include "model/AnsiText.h"
+#include "map/view/ZoneSpriteSurface.h"
+#include "model/text/AnsiText.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/ColorPalette.h"
 

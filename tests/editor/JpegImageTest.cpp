@@ -1,5 +1,5 @@
 #include "editor/JpegImage.h"
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/SelectMapSetForm.h"
-#include "map/BraskZoneSprite.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/BraskZoneSprite.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "map/widgets/SpriteSurfaceScroller.h"
 #include "model/BraskEngine.h"
 

@@ -18,7 +18,7 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/ScenarioCheck.h"
-#include "model/MyUtils.h"
+#include "model/text/MyUtils.h"
 #include "model/Nation.h"
 #include "tools/generator/ScenarioLoader.h"
 

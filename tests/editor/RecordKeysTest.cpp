@@ -12,8 +12,8 @@
 #include "editor/ScenarioDocument.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "model/BraskEngine.h"
-#include "model/MyUtils.h"
-#include "model/StringUtils.h"
+#include "model/text/MyUtils.h"
+#include "model/text/StringUtils.h"
 #include "model/Nation.h"
 
 #include <QApplication>

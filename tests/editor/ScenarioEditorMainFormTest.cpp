@@ -12,7 +12,7 @@
 #include "model/BraskZone.h"
 #include "editor/SelectMapSetForm.h"
 #include "editor/VictoryConditionsGroup.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "model/Errors.h"
-#include "model/MyUtils.h"
+#include "model/text/Errors.h"
+#include "model/text/MyUtils.h"
 #include "net/TesselServerStats.h"
 #include "net/TesselUser.h"
 

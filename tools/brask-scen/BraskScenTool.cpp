@@ -1,9 +1,9 @@
 #include "tools/brask-scen/BraskScenTool.h"
 
-#include "map/BraskZoneSprite.h"
+#include "map/view/BraskZoneSprite.h"
 #include "map/MapSetFile.h"
-#include "map/MapSetPictures.h"
-#include "map/ZoneIcons.h"
+#include "map/view/MapSetPictures.h"
+#include "map/view/ZoneIcons.h"
 #include "map/ZoneGraph.h"
 #include "model/ScenarioCheck.h"
 #include "tools/generator/ScenarioJson.h"

@@ -1,9 +1,9 @@
 #include "tools/formats/FormatsDocument.h"
 
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
-#include "model/MyUtils.h"
-#include "model/StringUtils.h"
+#include "model/text/AnsiText.h"
+#include "model/text/MyUtils.h"
+#include "model/text/StringUtils.h"
 #include "tools/formats/FormatsExample.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "tools/formats/FormatsExample.h"
 
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
-#include "model/MyUtils.h"
+#include "model/text/AnsiText.h"
+#include "model/text/MyUtils.h"
 
 #include <QDir>
 

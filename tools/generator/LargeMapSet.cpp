@@ -1,7 +1,7 @@
 #include "tools/generator/Generator.h"
 
-#include "model/AnsiText.h"
-#include "model/Errors.h"
+#include "model/text/AnsiText.h"
+#include "model/text/Errors.h"
 
 #include <QDir>
 #include <QFile>

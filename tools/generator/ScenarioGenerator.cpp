@@ -1,7 +1,7 @@
 #include "tools/generator/Generator.h"
 
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioSave.h"
 #include "tools/generator/GeneratorPalette.h"

@@ -1,8 +1,8 @@
 #include "tools/generator/ScenarioLoader.h"
 
-#include "map/BraskZoneSprite.h"
+#include "map/view/BraskZoneSprite.h"
 #include "map/MapSetFile.h"
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 #include "tools/generator/GeneratorPalette.h"
 
 #include <QFileInfo>

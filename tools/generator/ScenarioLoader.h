@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/ZoneGraph.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "sprite/ColorPalette.h"
 #include "model/BraskEngine.h"
 #include "model/ScenarioSave.h"

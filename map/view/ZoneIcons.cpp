@@ -1,6 +1,6 @@
-#include "map/ZoneIcons.h"
+#include "map/view/ZoneIcons.h"
 
-#include "map/BraskZoneSprite.h"
+#include "map/view/BraskZoneSprite.h"
 #include "model/UnitTables.h"
 
 #include <QHash>

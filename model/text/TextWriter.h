@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 
 #include <QString>
 #include <QStringView>

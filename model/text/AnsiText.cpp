@@ -1,7 +1,7 @@
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 
-#include "model/Errors.h"
-#include "model/StagedFileWrite.h"
+#include "model/text/Errors.h"
+#include "model/text/StagedFileWrite.h"
 
 #include <QFile>
 

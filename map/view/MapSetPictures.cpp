@@ -1,9 +1,9 @@
-#include "map/MapSetPictures.h"
+#include "map/view/MapSetPictures.h"
 
-#include "map/CompressedBitmapSprite.h"
+#include "map/view/CompressedBitmapSprite.h"
 #include "map/MapSetFile.h"
-#include "model/Errors.h"
-#include "model/StringUtils.h"
+#include "model/text/Errors.h"
+#include "model/text/StringUtils.h"
 
 TMapSetBitmap::TMapSetBitmap() = default;
 TMapSetBitmap::~TMapSetBitmap() = default;

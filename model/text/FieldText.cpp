@@ -1,6 +1,6 @@
-#include "model/FieldText.h"
+#include "model/text/FieldText.h"
 
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 
 bool IsAnsiCharacter(QChar c)
 {

@@ -1,4 +1,4 @@
-#include "map/BackgroundEngine.h"
+#include "map/view/BackgroundEngine.h"
 
 #include "sprite/SpriteSurface.h"
 

@@ -1,7 +1,7 @@
-#include "map/BraskZoneSprite.h"
+#include "map/view/BraskZoneSprite.h"
 
 #include "map/LineDDA.h"
-#include "map/MapFonts.h"
+#include "map/view/MapFonts.h"
 #include "model/BraskEngine.h"
 #include "sprite/Bitmap8.h"
 #include "sprite/OffscreenCanvas.h"

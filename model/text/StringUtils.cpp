@@ -1,6 +1,6 @@
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <charconv>
 #include <cmath>

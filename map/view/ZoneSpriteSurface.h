@@ -1,7 +1,7 @@
 #pragma once
 
-#include "map/BackgroundEngine.h"
-#include "map/MapSetPictures.h"
+#include "map/view/BackgroundEngine.h"
+#include "map/view/MapSetPictures.h"
 #include "map/ZoneGraph.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteEngine.h"

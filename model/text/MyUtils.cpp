@@ -1,6 +1,6 @@
-#include "model/MyUtils.h"
+#include "model/text/MyUtils.h"
 
-#include "model/StringUtils.h"
+#include "model/text/StringUtils.h"
 
 #include <QLocale>
 #include <QMetaObject>

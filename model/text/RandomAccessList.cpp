@@ -1,6 +1,6 @@
-#include "model/RandomAccessList.h"
+#include "model/text/RandomAccessList.h"
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "model/TextLines.h"
+#include "model/text/TextLines.h"
 
-#include "model/AnsiText.h"
+#include "model/text/AnsiText.h"
 
 TTextLines::TTextLines(const QStringList &lines)
 {

@@ -1,10 +1,10 @@
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 
-#include "map/CompressedBitmapSprite.h"
-#include "map/MapFonts.h"
+#include "map/view/CompressedBitmapSprite.h"
+#include "map/view/MapFonts.h"
 #include "map/MapSetFile.h"
-#include "map/MapSetPictures.h"
-#include "model/StringUtils.h"
+#include "map/view/MapSetPictures.h"
+#include "model/text/StringUtils.h"
 #include "sprite/OffscreenCanvas.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "model/StagedFileWrite.h"
+#include "model/text/StagedFileWrite.h"
 
-#include "model/Errors.h"
+#include "model/text/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

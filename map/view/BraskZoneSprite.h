@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
 #include "sprite/OffscreenCanvas.h"
 
