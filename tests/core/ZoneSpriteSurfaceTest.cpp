@@ -301,6 +301,61 @@ TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
     }
 }
 
+namespace {
+
+// A map of `zones` thin columns as tall as the map, 6 pixels apart, over one 16 x 16
+// element whose top lies at `elementY`; answers the map set's file name.
+QString TallColumnsMap(const QTemporaryDir &dir, int zones, int elementY)
+{
+    QImage tile(16, 16, QImage::Format_Indexed8);
+    tile.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
+    tile.fill(30);
+    tile.save(dir.filePath(QStringLiteral("tile.bmp")), "BMP");
+    QStringList lines{QStringLiteral("Bitmap=") + dir.filePath(QStringLiteral("tile.bmp")),
+                      QStringLiteral("Element=%1:0,%2").arg(dir.filePath(QStringLiteral("tile.bmp"))).arg(elementY)};
+    const int bottom = elementY + 16;
+    for (int i = 0; i < zones; ++i)
+        lines << QStringLiteral("Zone=%1,0,%2,0,%2,%3,%1,%3;Z%4;0;").arg(6 * i).arg(6 * i + 4).arg(bottom).arg(i);
+    const QString file = dir.filePath(QStringLiteral("tall%1.mapset").arg(elementY));
+    WriteTextLines(file, lines);
+    return file;
+}
+
+} // namespace
+
+TEST(ZoneSpriteSurface, HitIndexOfZonesAsTallAsTheLargestMapStaysSmall)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const int zones = 3000;
+    qsizetype shortMapBytes = 0;
+    for (const int elementY : {1000, TZoneSpriteSurface::kMaxMapExtent - 16}) {
+        SCOPED_TRACE(elementY);
+        TColorPalette palette;
+        TZoneSpriteSurface surface;
+        surface.SetColorPalette(&palette);
+        surface.SetMapSetFile(TallColumnsMap(dir, zones, elementY));
+        ASSERT_EQ(surface.ZoneCount(), zones);
+        const int height = elementY + 16;
+        ASSERT_EQ(surface.VirtualHeight(), height);
+        // The index costs what the zones cost, whatever the map's height: a few bytes per
+        // zone, where rows of the map's height would take gigabytes.
+        const qsizetype bytes = surface.HitIndex().MemoryBytes();
+        EXPECT_LE(bytes, 64 * zones);
+        if (elementY == 1000)
+            shortMapBytes = bytes;
+        else
+            EXPECT_EQ(bytes, shortMapBytes);
+        for (const int i : {0, 1, 1500, zones - 1}) {
+            const int x = 6 * i + 2;
+            EXPECT_EQ(surface.ZoneAt(x, 0), surface.Zones(i)) << i;
+            EXPECT_EQ(surface.ZoneAt(x, height - 1), surface.Zones(i)) << i;
+            EXPECT_EQ(surface.ZoneAt(x, height), nullptr) << i;
+            EXPECT_EQ(surface.ZoneAt(x + 3, height / 2), nullptr) << i;
+        }
+    }
+}
+
 TEST(ZoneSpriteSurface, ViewBeyondTheMapShowsNoEarlierFrame)
 {
     EnsureGuiApplication();
