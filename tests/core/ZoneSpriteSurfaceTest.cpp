@@ -1,4 +1,6 @@
+#include "CurrentFolder.h"
 #include "GuiApplication.h"
+#include "TallColumnsMap.h"
 #include "map/ZoneSpriteSurface.h"
 #include "model/AnsiText.h"
 #include "sprite/Bitmap8.h"
@@ -301,32 +303,11 @@ TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
     }
 }
 
-namespace {
-
-// A map of `zones` thin columns as tall as the map, 6 pixels apart, over one 16 x 16
-// element whose top lies at `elementY`; answers the map set's file name.
-QString TallColumnsMap(const QTemporaryDir &dir, int zones, int elementY)
-{
-    QImage tile(16, 16, QImage::Format_Indexed8);
-    tile.setColorTable(QList<QRgb>(256, qRgb(9, 9, 9)));
-    tile.fill(30);
-    tile.save(dir.filePath(QStringLiteral("tile.bmp")), "BMP");
-    QStringList lines{QStringLiteral("Bitmap=") + dir.filePath(QStringLiteral("tile.bmp")),
-                      QStringLiteral("Element=%1:0,%2").arg(dir.filePath(QStringLiteral("tile.bmp"))).arg(elementY)};
-    const int bottom = elementY + 16;
-    for (int i = 0; i < zones; ++i)
-        lines << QStringLiteral("Zone=%1,0,%2,0,%2,%3,%1,%3;Z%4;0;").arg(6 * i).arg(6 * i + 4).arg(bottom).arg(i);
-    const QString file = dir.filePath(QStringLiteral("tall%1.mapset").arg(elementY));
-    WriteTextLines(file, lines);
-    return file;
-}
-
-} // namespace
-
 TEST(ZoneSpriteSurface, HitIndexOfZonesAsTallAsTheLargestMapStaysSmall)
 {
     EnsureGuiApplication();
     QTemporaryDir dir;
+    const InFolder folder(dir.path());
     const int zones = 3000;
     qsizetype shortMapBytes = 0;
     for (const int elementY : {1000, TZoneSpriteSurface::kMaxMapExtent - 16}) {
