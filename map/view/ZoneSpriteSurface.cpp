@@ -146,7 +146,7 @@ void TZoneSpriteSurface::ClearMap()
     m_backgroundEngine->Clear();
     m_backgroundEngine->ForgetPicture();
     m_zoneEngine->Clear();
-    m_hitRows.clear();
+    m_hitIndex.Clear();
     ClearGraph();
     m_factories.clear();
 }
@@ -368,40 +368,12 @@ void TZoneSpriteSurface::BuildPreview()
 
 void TZoneSpriteSurface::IndexZoneBounds()
 {
-    m_hitRows.clear();
-    const int rows = VirtualHeight() > 0 ? VirtualHeight() / m_hitRowHeight + 1 : 0;
-    m_hitRows.resize(size_t(rows));
-    for (int i = 0; i < ZoneCount(); ++i) {
-        const TBounds &b = Zones(i)->Bounds();
-        if (b.Bottom < b.Top)
-            continue;
-        const int first = std::max(0, b.Top / m_hitRowHeight);
-        const int last = std::min(rows - 1, b.Bottom / m_hitRowHeight);
-        for (int r = first; r <= last; ++r)
-            m_hitRows[size_t(r)].push_back(i);
-    }
+    m_hitIndex.Build(*this);
 }
 
 TZone *TZoneSpriteSurface::ZoneAt(int mapX, int mapY) const
 {
-    auto hit = [mapX, mapY](const TZone *zone) {
-        const TBounds &b = zone->Bounds();
-        return mapX >= b.Left && mapX < b.Right && mapY >= b.Top && mapY < b.Bottom
-            && zone->Region().Contains(mapX, mapY);
-    };
-    const int row = mapY >= 0 ? mapY / m_hitRowHeight : -1;
-    if (row >= 0 && size_t(row) < m_hitRows.size()) {
-        // Every zone whose bounds reach this row is listed in it, in map order, so the first
-        // hit is the first zone of the map.
-        for (int index : m_hitRows[size_t(row)])
-            if (hit(Zones(index)))
-                return Zones(index);
-        return nullptr;
-    }
-    for (int i = 0; i < ZoneCount(); ++i)
-        if (hit(Zones(i)))
-            return Zones(i);
-    return nullptr;
+    return m_hitIndex.ZoneAt(*this, mapX, mapY);
 }
 
 void TZoneSpriteSurface::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)

@@ -3,6 +3,7 @@
 #include "map/view/BackgroundEngine.h"
 #include "map/view/MapSetPictures.h"
 #include "map/ZoneGraph.h"
+#include "map/ZoneHitIndex.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteEngine.h"
 #include "sprite/SpriteSurface.h"
@@ -102,6 +103,8 @@ public:
     void BuildPreview();
     // The first zone in map order whose bounds and region hold the map point, or none.
     TZone *ZoneAt(int mapX, int mapY) const;
+    // The index the hit test reads, built at the end of each load.
+    const TZoneHitIndex &HitIndex() const { return m_hitIndex; }
 
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
@@ -127,7 +130,5 @@ private:
     std::unique_ptr<TSpriteEngine> m_zoneEngine;
     QImage m_preview;
     std::vector<std::unique_ptr<Factory>> m_factories;
-    // Zones by the rows of map cells their bounds cover, for the hit test.
-    std::vector<std::vector<int>> m_hitRows;
-    int m_hitRowHeight = 64;
+    TZoneHitIndex m_hitIndex;
 };

@@ -1,8 +1,10 @@
 // brask-scen as people and scripts run it: exit codes, messages and JSON.
+#include "TallColumnsMap.h"
 #include "model/text/AnsiText.h"
 #include "tools/generator/Generator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -256,6 +258,43 @@ TEST_F(BraskScenTool, RenderAndPreviewWritePictures)
 
     EXPECT_EQ(BraskScen({QStringLiteral("render"), scenario, QStringLiteral("--out"), png,
                          QStringLiteral("--view"), QStringLiteral("1,2,3")}).Exit, 2);
+}
+
+TEST_F(BraskScenTool, ZonesAsTallAsTheLargestMapDrawAPartAndRefuseAPictureNoPngHolds)
+{
+    // 3,000 columns from the top of the largest map to its bottom, where the only element lies.
+    const QString map = TallColumnsMap(dir, 3000, (1 << 24) - 16);
+    const QString png = dir.filePath(QStringLiteral("tall.png"));
+    const ToolRun bottom = BraskScen({QStringLiteral("render"), map, QStringLiteral("--out"), png,
+                                      QStringLiteral("--view"), QStringLiteral("0,16777116,16,100")});
+    ASSERT_EQ(bottom.Exit, 0) << bottom.Err.toStdString();
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(16, 100));
+    // The element fills the last 16 rows; column 0's outline runs down x = 2 over the bare
+    // rows and over the element, to 2 rows above the map's bottom.
+    EXPECT_EQ(picture.pixel(5, 99), qRgb(200, 100, 50));
+    EXPECT_EQ(picture.pixel(2, 99), qRgb(200, 100, 50));
+    EXPECT_NE(picture.pixel(2, 50), picture.pixel(5, 50));
+    EXPECT_EQ(picture.pixel(2, 90), picture.pixel(2, 50));
+    EXPECT_NE(picture.pixel(2, 90), qRgb(200, 100, 50));
+    ASSERT_TRUE(QFile::remove(png));
+
+    // The whole map is 16,777,216 rows tall: refused before anything is drawn, and no file.
+    const ToolRun whole = BraskScen({QStringLiteral("render"), map, QStringLiteral("--out"), png});
+    EXPECT_EQ(whole.Exit, 2);
+    EXPECT_TRUE(whole.Err.contains(QStringLiteral("the picture of 16 x 16777216 pixels has more rows than a PNG file holds")))
+        << whole.Err.toStdString();
+    EXPECT_TRUE(whole.Err.contains(QStringLiteral("--view"))) << whole.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(png));
+
+    // A picture that cannot be written names the file and the reason, and leaves no file.
+    const QString folder = dir.filePath(QStringLiteral("taken.png"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.png")));
+    const ToolRun taken = BraskScen({QStringLiteral("render"), map, QStringLiteral("--out"), folder,
+                                     QStringLiteral("--view"), QStringLiteral("0,0,16,16")});
+    EXPECT_EQ(taken.Exit, 2);
+    EXPECT_TRUE(taken.Err.contains(QStringLiteral("Cannot write file \"%1\": ").arg(folder))) << taken.Err.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(BraskScenTool, FramesTooLargeToMakeAreRefusedWithAMessage)

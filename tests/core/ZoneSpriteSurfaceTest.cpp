@@ -1,4 +1,6 @@
+#include "CurrentFolder.h"
 #include "GuiApplication.h"
+#include "TallColumnsMap.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/text/AnsiText.h"
 #include "sprite/Bitmap8.h"
@@ -298,6 +300,40 @@ TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
         surface.SetBounds(0, 0, 64, 32);
         surface.Render();
         EXPECT_NE(surface.ZoneAt(10, 10), nullptr);
+    }
+}
+
+TEST(ZoneSpriteSurface, HitIndexOfZonesAsTallAsTheLargestMapStaysSmall)
+{
+    EnsureGuiApplication();
+    QTemporaryDir dir;
+    const InFolder folder(dir.path());
+    const int zones = 3000;
+    qsizetype shortMapBytes = 0;
+    for (const int elementY : {1000, TZoneSpriteSurface::kMaxMapExtent - 16}) {
+        SCOPED_TRACE(elementY);
+        TColorPalette palette;
+        TZoneSpriteSurface surface;
+        surface.SetColorPalette(&palette);
+        surface.SetMapSetFile(TallColumnsMap(dir, zones, elementY));
+        ASSERT_EQ(surface.ZoneCount(), zones);
+        const int height = elementY + 16;
+        ASSERT_EQ(surface.VirtualHeight(), height);
+        // The index costs what the zones cost, whatever the map's height: a few bytes per
+        // zone, where rows of the map's height would take gigabytes.
+        const qsizetype bytes = surface.HitIndex().MemoryBytes();
+        EXPECT_LE(bytes, 64 * zones);
+        if (elementY == 1000)
+            shortMapBytes = bytes;
+        else
+            EXPECT_EQ(bytes, shortMapBytes);
+        for (const int i : {0, 1, 1500, zones - 1}) {
+            const int x = 6 * i + 2;
+            EXPECT_EQ(surface.ZoneAt(x, 0), surface.Zones(i)) << i;
+            EXPECT_EQ(surface.ZoneAt(x, height - 1), surface.Zones(i)) << i;
+            EXPECT_EQ(surface.ZoneAt(x, height), nullptr) << i;
+            EXPECT_EQ(surface.ZoneAt(x + 3, height / 2), nullptr) << i;
+        }
     }
 }
 

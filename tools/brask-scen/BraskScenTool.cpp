@@ -13,9 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 
@@ -340,6 +342,26 @@ QString AbsoluteOut(const QString &out)
     return QFileInfo(out).absoluteFilePath();
 }
 
+// The most rows the PNG library writes: a taller picture is refused before it is drawn.
+constexpr int kMaxPngRows = 1000000;
+
+// Writes the picture as a PNG file through a temporary file, so that a failed write leaves
+// no file behind; answers the error, empty on success.
+QString WritePng(const QImage &picture, const QString &target)
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write file \"%1\": %2").arg(target, file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return QStringLiteral("Cannot write file \"%1\": %2").arg(target, writer.errorString());
+    }
+    if (!file.commit())
+        return QStringLiteral("Cannot write file \"%1\": %2").arg(target, file.errorString());
+    return QString();
+}
+
 } // namespace
 
 int TBraskScenTool::Render(const QString &file, const QString &out, const QString &view)
@@ -366,15 +388,25 @@ int TBraskScenTool::Render(const QString &file, const QString &out, const QStrin
         m_err << QStringLiteral("The map has no picture to draw") << Qt::endl;
         return 2;
     }
+    if (rect.height() > kMaxPngRows) {
+        m_err << QStringLiteral("%1: the picture of %2 x %3 pixels has more rows than a PNG file holds (%4); "
+                                "draw a part of the map with --view X,Y,W,H")
+                     .arg(file).arg(rect.width()).arg(rect.height()).arg(kMaxPngRows)
+              << Qt::endl;
+        return 2;
+    }
     TBraskZoneSprite::RevealAll = true;
     InstallZoneIcons(MakeZoneIcons(scenario.Palette().ColorTable()));
     surface.SetBounds(0, 0, rect.width(), rect.height());
     surface.SetOffsetX(rect.x());
     surface.SetOffsetY(rect.y());
     surface.RebuildAndRender();
-    const QImage frame = surface.FrameImage().convertToFormat(QImage::Format_RGB32);
-    if (!frame.save(target, "PNG")) {
-        m_err << QStringLiteral("Cannot write file \"%1\"").arg(target) << Qt::endl;
+    // One frame is drawn: the copy of its background kept for the next frame goes before the
+    // picture is made, and the picture is made from the frame in place.
+    surface.BackgroundEngine().ForgetPicture();
+    const QString error = WritePng(surface.FrameView().convertToFormat(QImage::Format_RGB32), target);
+    if (!error.isEmpty()) {
+        m_err << error << Qt::endl;
         return 2;
     }
     for (const QString &problem : scenario.Problems)
@@ -389,8 +421,9 @@ int TBraskScenTool::Preview(const QString &file, const QString &out)
     FolderOf folder(file);
     TLoadedScenario scenario(true);
     LoadForDrawing(scenario, folder.Name());
-    if (!scenario.Surface()->Preview().save(target, "PNG")) {
-        m_err << QStringLiteral("Cannot write file \"%1\"").arg(target) << Qt::endl;
+    const QString error = WritePng(scenario.Surface()->Preview(), target);
+    if (!error.isEmpty()) {
+        m_err << error << Qt::endl;
         return 2;
     }
     return 0;
