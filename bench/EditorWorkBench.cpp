@@ -57,10 +57,11 @@ void BM_ProblemsRefreshAfterAnEdit(benchmark::State &state)
 {
     TLoadedScenario &scenario = Large().scenario;
     TProblemsChecker checker;
-    const QString mapSet = scenario.Engine.MapSetName();
+    const std::shared_ptr<const TCheckedMap> mapSet =
+        TCheckedMap::Of(scenario.Engine.ZoneSpriteSurface(), scenario.Engine.MapSetName());
     TScenarioSnapshot snapshot = SnapshotOf(scenario);
     checker.Check(snapshot, mapSet, Large().file);
-    checker.WaitForIdle(); // the map's graph is read once per map set
+    checker.WaitForIdle();
     TBraskZone *zone = scenario.Engine.Zones(17);
     double windowThread = 0;
     double checkDone = 0;

@@ -1,6 +1,6 @@
 #include "editor/ProblemsChecker.h"
 
-#include "map/MapSetFile.h"
+#include "map/Zone.h"
 #include "map/ZoneGraph.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
@@ -10,30 +10,54 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <memory>
 #include <optional>
 #include <vector>
 
-// Lives on the checker's thread: its own engine and zone graph, so that nothing it touches is
-// shared with the window thread.
+std::shared_ptr<const TCheckedMap> TCheckedMap::Of(const TZoneGraph *graph, const QString &mapSetFile)
+{
+    auto map = std::make_shared<TCheckedMap>();
+    map->MapSetFile = mapSetFile;
+    if (!graph)
+        return map;
+    map->Zones.reserve(graph->ZoneCount());
+    for (int i = 0; i < graph->ZoneCount(); ++i) {
+        const TZone *zone = graph->Zones(i);
+        map->Zones.append({zone->Name(), zone->IsSea(), zone->NeighborText()});
+    }
+    map->Links.reserve(graph->LinkCount());
+    for (int i = 0; i < graph->LinkCount(); ++i)
+        map->Links.append({graph->IndexOf(graph->Links(i).Zone1), graph->IndexOf(graph->Links(i).Zone2)});
+    return map;
+}
+
+void TCheckedMap::BuildGraph(TZoneGraph &graph) const
+{
+    // A zone line without an outline: ";name;sea;neighbours;".
+    QString line;
+    for (const TZoneBones &zone : Zones) {
+        line = QLatin1Char(';') + zone.Name + QLatin1Char(';') + QString::number(zone.Sea) + QLatin1Char(';')
+             + zone.NeighborText + QLatin1Char(';');
+        graph.AddZoneLine(line);
+    }
+    for (const auto &[a, b] : Links)
+        graph.AddLinkLine(QString::number(a) + QLatin1Char(',') + QString::number(b));
+    graph.ResolveNeighbors();
+}
+
+// Lives on the checker's thread. Each check builds its own engine and zone graph, so that
+// nothing it touches is shared with the window thread, and frees them when it is done.
 class TProblemsWorker : public QObject
 {
     Q_OBJECT
 public:
-    ~TProblemsWorker() override
-    {
-        if (m_engine)
-            m_engine->SetZoneSpriteSurface(nullptr);
-        m_graph.reset();
-    }
-
-    void Request(const TScenarioSnapshot &snapshot, const QString &mapSetFile, const QString &scenarioFile)
+    void Request(const TScenarioSnapshot &snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile)
     {
         {
             const QMutexLocker lock(&m_mutex);
-            m_next = TJob{snapshot, mapSetFile, scenarioFile};
+            m_next = TJob{snapshot, std::move(map), scenarioFile};
         }
         QMetaObject::invokeMethod(this, &TProblemsWorker::RunLatest, Qt::QueuedConnection);
     }
@@ -45,7 +69,7 @@ private:
     struct TJob
     {
         TScenarioSnapshot Snapshot;
-        QString MapSetFile;
+        std::shared_ptr<const TCheckedMap> Map;
         QString ScenarioFile;
     };
 
@@ -65,53 +89,48 @@ private:
         } catch (const EBraskError &error) {
             problems.append({job->ScenarioFile, 0, QString(), error.Message(), QStringLiteral("error"), QString(), -1, QString()});
         }
+        // The snapshot goes with the job, before the result is handed over.
+        job.reset();
         Q_EMIT Done(problems, true);
     }
 
     QList<TScenarioProblem> CheckJob(const TJob &job)
     {
-        if (!m_engine) {
-            m_engine = std::make_unique<TBraskEngine>(TBraskEngine::TKeepProgramFormats());
-            m_graph = std::make_unique<TZoneGraph>();
-            m_graph->OnCreateZone = m_engine->ZoneFactory();
-            m_engine->SetZoneSpriteSurface(m_graph.get());
-            m_engine->Loaded();
-        }
-        const QString mapSet = QFileInfo(job.MapSetFile).fileName();
-        if (mapSet != m_mapSet) {
-            m_mapSet.clear();
-            m_engine->Reset();
-            m_graph->ClearGraph();
-            if (!job.MapSetFile.isEmpty() && QFileInfo(job.MapSetFile).isFile())
-                LoadMapSetGraph(*m_graph, job.MapSetFile);
-            m_mapSet = mapSet;
-        }
+        // The graph outlives the engine, whose zones it holds.
+        TZoneGraph graph;
+        TBraskEngine engine{TBraskEngine::TKeepProgramFormats()};
+        graph.OnCreateZone = engine.ZoneFactory();
+        engine.SetZoneSpriteSurface(&graph);
+        engine.Loaded();
+        const auto letGo = qScopeGuard([&engine] { engine.SetZoneSpriteSurface(nullptr); });
+        job.Map->BuildGraph(graph);
+        const QString &mapSetFile = job.Map->MapSetFile;
         // The research thresholds are the program's; the check does not look at them, and the
         // window thread owns them.
         QStringList lines = job.Snapshot.Lines;
         lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
-        m_engine->ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile, lines);
-        m_engine->ApplyZoneRecords();
+        engine.ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile, lines);
+        engine.ApplyZoneRecords();
 
         const TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
-        ApplySnapshotExtras(extras, *m_engine, m_engine->Reinforcements);
+        ApplySnapshotExtras(extras, engine, engine.Reinforcements);
 
         TScenarioSaveSet set;
-        set.ScenarioFile = m_engine->ScenarioFile();
-        set.MapSetFile = job.MapSetFile;
-        set.Alliances = m_engine->Alliances();
-        for (int i = 0; i < m_engine->NationCount(); ++i)
-            set.Nations << m_engine->Nations(i);
-        for (const std::unique_ptr<TRandomEvent> &event : m_engine->RandomEvents)
+        set.ScenarioFile = engine.ScenarioFile();
+        set.MapSetFile = mapSetFile;
+        set.Alliances = engine.Alliances();
+        for (int i = 0; i < engine.NationCount(); ++i)
+            set.Nations << engine.Nations(i);
+        for (const std::unique_ptr<TRandomEvent> &event : engine.RandomEvents)
             set.RandomEvents << event.get();
-        for (const std::unique_ptr<TVictoryCondition> &condition : m_engine->VictoryConditions)
+        for (const std::unique_ptr<TVictoryCondition> &condition : engine.VictoryConditions)
             set.VictoryConditions << condition.get();
         // A reinforcement whose nation is gone has no text, and the check could not encode the
         // scenario at all: it is reported here, about its own record, and left out of the rest.
         QList<TScenarioProblem> problems;
         std::vector<int> positions;
-        for (int i = 0; i < int(m_engine->Reinforcements.Count()); ++i) {
-            TReinforcement *reinforcement = m_engine->Reinforcements[i];
+        for (int i = 0; i < int(engine.Reinforcements.Count()); ++i) {
+            TReinforcement *reinforcement = engine.Reinforcements[i];
             if (reinforcement->Nation()) {
                 set.Reinforcements << reinforcement;
                 positions.push_back(i);
@@ -124,9 +143,9 @@ private:
                              QStringLiteral("error"), QStringLiteral("Reinforcement"), i, QString()});
         }
         set.ResearchCells = extras.ResearchCells;
-        set.WrapsHorizontally = m_engine->WrapsHorizontally();
-        set.WrapsVertically = m_engine->WrapsVertically();
-        QList<TScenarioProblem> checked = CheckScenario(*m_engine, set);
+        set.WrapsHorizontally = engine.WrapsHorizontally();
+        set.WrapsVertically = engine.WrapsVertically();
+        QList<TScenarioProblem> checked = CheckScenario(engine, set);
         for (TScenarioProblem &problem : checked)
             if (problem.RecordKind == QLatin1String("Reinforcement") && problem.RecordIndex >= 0
                 && problem.RecordIndex < int(positions.size()))
@@ -136,9 +155,6 @@ private:
 
     QMutex m_mutex;
     std::optional<TJob> m_next;
-    std::unique_ptr<TBraskEngine> m_engine;
-    std::unique_ptr<TZoneGraph> m_graph;
-    QString m_mapSet;
 };
 
 TProblemsChecker::TProblemsChecker(QObject *parent) : QObject(parent)
@@ -161,10 +177,11 @@ TProblemsChecker::~TProblemsChecker()
     m_thread.wait();
 }
 
-void TProblemsChecker::Check(const TScenarioSnapshot &snapshot, const QString &mapSetFile, const QString &scenarioFile)
+void TProblemsChecker::Check(const TScenarioSnapshot &snapshot, std::shared_ptr<const TCheckedMap> map,
+                             const QString &scenarioFile)
 {
     ++m_pending;
-    m_worker->Request(snapshot, mapSetFile, scenarioFile);
+    m_worker->Request(snapshot, std::move(map), scenarioFile);
 }
 
 bool TProblemsChecker::WaitForIdle(int milliseconds)

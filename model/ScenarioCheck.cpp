@@ -6,6 +6,7 @@
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
+#include "model/TextLines.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -186,19 +187,26 @@ private:
     // What a save would refuse, at the line of the record in this file.
     void CheckSave()
     {
-        QStringList lines;
+        // One buffer of the whole text: the check reads the lines, it keeps none of them.
+        TTextLines lines;
         try {
-            lines = EncodeScenarioLines(m_engine, m_set);
+            lines = EncodeScenarioText(m_engine, m_set);
         } catch (const EBraskError &e) {
             Add(0, QString(), e.Message(), "error");
             return;
         }
         // The n-th record of a key in the written lines is the n-th of that key here.
         QHash<QString, int> seen;
-        std::vector<QPair<QString, int>> recordAt(size_t(lines.size()) + 1);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString key = lines[i].section(QLatin1Char('='), 0, 0);
-            recordAt[size_t(i + 1)] = {key, seen[key]++};
+        std::vector<QPair<QString, int>> recordAt(size_t(lines.Count()) + 1);
+        for (qsizetype i = 0; i < lines.Count(); ++i) {
+            const QStringView line = lines.Line(i);
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            // The key kept is the hash's own, shared by every line of that key.
+            const QString key = (eq < 0 ? line : line.left(eq)).toString();
+            auto it = seen.find(key);
+            if (it == seen.end())
+                it = seen.insert(key, 0);
+            recordAt[size_t(i + 1)] = {it.key(), it.value()++};
         }
         for (const TSaveProblem &p : FindSaveProblems(m_engine, m_set, lines)) {
             int line = 0;
@@ -211,7 +219,7 @@ private:
                 if (kind == QLatin1String("Zone")) {
                     // Zones are written in map order, which need not be the file's: the
                     // record's own line is found by its name.
-                    name = lines[p.Line - 1].section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
+                    name = lines.Line(p.Line - 1).toString().section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
                     line = m_zoneLineOf.value(name, 0);
                 } else {
                     line = LineOf(kind, occurrence);

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,12 +98,30 @@ QStringList ScenarioSaveLines(TBraskEngine &engine, const TScenarioSaveSet &set)
     return ScenarioSaveText(engine, set).ToStringList();
 }
 
-QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set)
-{
-    return EncodeScenarioText(engine, set).ToStringList();
-}
+namespace {
 
-TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
+// Lines written straight into a list of strings, one string each, so that the list is made
+// without the whole text standing in one buffer beside it first.
+class TStringListLines
+{
+public:
+    void Reserve(qsizetype, qsizetype lines) { m_lines.reserve(lines); }
+    QString &Text() { return m_line; }
+    // The line is copied at its own length; the buffer it was written in is kept for the next.
+    void EndLine()
+    {
+        m_lines.append(QString(m_line.constData(), m_line.size()));
+        m_line.resize(0);
+    }
+    QStringList Take() { return std::move(m_lines); }
+
+private:
+    QString m_line;
+    QStringList m_lines;
+};
+
+template <class TLines>
+void EncodeScenarioInto(TBraskEngine &engine, const TScenarioSaveSet &set, TLines &lines)
 {
     // Owners are written as their nation's place in the file.
     for (qsizetype p = 0; p < set.Nations.size(); ++p)
@@ -110,7 +129,6 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
     CheckReadableBack(engine, set);
 
     const qsizetype records = set.RandomEvents.size() + set.VictoryConditions.size() + set.Reinforcements.size();
-    TTextLines lines;
     lines.Reserve(256 * set.Nations.size() + 96 * engine.ZoneCount() + 64 * records + 1024,
                   set.Alliances.size() + set.Nations.size() + engine.ZoneCount() + records + 10);
     const auto add = [&lines](QLatin1String key, QStringView value) {
@@ -155,6 +173,21 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
         options += HasOption(engine.Options(), TEngineOption(bit)) ? QLatin1Char('1') : QLatin1Char('0');
     add(QLatin1String("EngineOptions="), options);
     add(QLatin1String("Wrapping="), Tokenize({set.WrapsHorizontally, set.WrapsVertically}, QStringLiteral(",")));
+}
+
+} // namespace
+
+QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    TStringListLines lines;
+    EncodeScenarioInto(engine, set, lines);
+    return lines.Take();
+}
+
+TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    TTextLines lines;
+    EncodeScenarioInto(engine, set, lines);
     return lines;
 }
 
