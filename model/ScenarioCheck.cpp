@@ -6,7 +6,7 @@
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
-#include "model/TextLines.h"
+#include "model/text/TextLines.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "editor/ProblemsChecker.h"
 #include "editor/ScenarioDocument.h"
 #include "map/Zone.h"
-#include "map/ZoneSpriteSurface.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 
 #include <QStringList>
