@@ -115,22 +115,34 @@ quint16 TBraskZone::ForceCount(int slot, int unitType) const
 {
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
-    return m_forces[size_t(slot)][size_t(unitType)];
+    return m_forces ? (*m_forces)[size_t(slot)][size_t(unitType)] : 0;
+}
+
+const std::array<quint16, UnitTypeCount> &TBraskZone::ForcesRow(int slot) const
+{
+    static const std::array<quint16, UnitTypeCount> none{};
+    return m_forces ? (*m_forces)[size_t(slot)] : none;
 }
 
 void TBraskZone::SetForceCount(int slot, int unitType, quint16 count)
 {
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
-    m_forces[size_t(slot)][size_t(unitType)] = count;
+    if (!m_forces) {
+        if (count == 0) {
+            Changed();
+            return;
+        }
+        m_forces = std::make_unique<TForceTable>();
+    }
+    (*m_forces)[size_t(slot)][size_t(unitType)] = count;
     Changed();
 }
 
 void TBraskZone::ClearForces()
 {
     Changed();
-    for (auto &row : m_forces)
-        row.fill(0);
+    m_forces.reset();
 }
 
 bool TBraskZone::HasPort() const
@@ -282,8 +294,11 @@ void TBraskZone::Decode(QStringView record)
         const int slot = NextTokenInt(forces, QLatin1Char('#'));
         const int type = NextTokenInt(forces, QLatin1Char('#'));
         const int count = NextTokenInt(forces, QLatin1Char('#'));
-        if (slot >= 0 && slot < ForceSlotCount && type >= 0 && type < UnitTypeCount)
-            m_forces[size_t(slot)][size_t(type)] = quint16(count);
+        if (slot >= 0 && slot < ForceSlotCount && type >= 0 && type < UnitTypeCount && (count != 0 || m_forces)) {
+            if (!m_forces)
+                m_forces = std::make_unique<TForceTable>();
+            (*m_forces)[size_t(slot)][size_t(type)] = quint16(count);
+        }
     }
 
     const QStringView original = NextToken(rest, semi);
@@ -338,9 +353,9 @@ void TBraskZone::EncodeTo(QString &out) const
     field(m_resourceMultiple);
     field(0);
     field(m_owner ? m_owner->Index() : -1);
-    for (int slot = 0; slot < ForceSlotCount; ++slot)
+    for (int slot = 0; m_forces && slot < ForceSlotCount; ++slot)
         for (int type = 0; type < UnitTypeCount; ++type) {
-            const quint16 count = m_forces[size_t(slot)][size_t(type)];
+            const quint16 count = (*m_forces)[size_t(slot)][size_t(type)];
             if (count > 0) {
                 w.IntField(slot, u'#');
                 w.IntField(type, u'#');

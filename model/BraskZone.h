@@ -122,7 +122,7 @@ public:
 
     quint16 ForceCount(int slot, int unitType) const;
     // One force slot's counts by unit type; `slot` must be 0 to 7.
-    const std::array<quint16, UnitTypeCount> &ForcesRow(int slot) const { return m_forces[size_t(slot)]; }
+    const std::array<quint16, UnitTypeCount> &ForcesRow(int slot) const;
     void SetForceCount(int slot, int unitType, quint16 count);
     void ClearForces();
 
@@ -156,7 +156,9 @@ private:
     qint32 m_value = 0;
     qint32 m_factories = 0;
     TNation *m_owner = nullptr;
-    std::array<std::array<quint16, UnitTypeCount>, ForceSlotCount> m_forces{};
+    // The force table, made when a count is first set: most zones of a new map hold none.
+    using TForceTable = std::array<std::array<quint16, UnitTypeCount>, ForceSlotCount>;
+    std::unique_ptr<TForceTable> m_forces;
     qint32 m_resourceMultiple = 0;
     TNation *m_originalOwner = nullptr;
     bool m_capital = false;

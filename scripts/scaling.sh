@@ -4,7 +4,9 @@
 # start-up to its first map frame (median of several runs, on a virtual display, as
 # scripts/startup-time.sh times it), a load and save (brask-scen save, median of several
 # runs) and the editor's peak resident memory. Prints a table with each figure against the
-# 5,000-zone one, and the memory per zone on the largest map: its peak less that of an empty
+# 5,000-zone one, and the memory per zone on the largest size: the peak of the editor open on
+# the map alone (a new scenario on the map set) and on the whole scenario, each left running
+# until its Problems check is done (SETTLE seconds), less that of an empty
 # Qt window with a menu, divided by its zones. Build first (scripts/build.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +22,7 @@ for n in $sizes; do
   mkdir -p "$work/$n"
   "$build/tools/brask-generate" large "$work/$n" --zones "$n" >"$work/$n/name"
 done
-export BUILD="$build" WORK="$work" RUNS="$runs" SIZES="$sizes" BRASK_STARTUP_PROBE=1
+export BUILD="$build" WORK="$work" RUNS="$runs" SIZES="$sizes" SETTLE="${SETTLE:-12}"
 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   set -euo pipefail
   median() { sort -n | awk "{ a[NR] = \$1 } END { print a[int((NR + 1) / 2)] }"; }
@@ -28,7 +30,7 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
   first_frame_ms() {
     local t0 at
     t0=$(date +%s%N)
-    at=$("$@" 2>/dev/null | sed -n "s/^First frame at \([0-9]*\) ns.*/\1/p")
+    at=$(BRASK_STARTUP_PROBE=1 "$@" 2>/dev/null | sed -n "s/^First frame at \([0-9]*\) ns.*/\1/p")
     [ -n "$at" ] || { echo "no first frame: $*" >&2; exit 1; }
     echo $(( (at - t0) / 1000000 ))
   }
@@ -38,6 +40,15 @@ xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     python3 -c "import resource, subprocess, sys
 subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)" "$@"
+  }
+  # The same for the editor left running SETTLE seconds, so that its Problems check is done.
+  settled_peak_kib() {
+    python3 -c "import resource, subprocess, sys
+try:
+    subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=float(sys.argv[1]))
+except subprocess.TimeoutExpired:
+    pass
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)" "$SETTLE" "$@"
   }
   empty=$(peak_kib "$BUILD/bench/bench_empty_window")
   printf "%8s %8s %12s %8s %14s %8s %12s\n" zones scenario start-up/ms x5000 load+save/ms x5000 peak/MB
@@ -53,13 +64,18 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)" "$@"
       sleep 0.2
     done
     start=$(median <start.ms); save=$(median <save.ms)
-    peak=$(peak_kib "$BUILD/editor/BraskScenarioEditor" "$name")
+    peak=$(settled_peak_kib "$BUILD/editor/BraskScenarioEditor" "$name")
     [ "$base_start" -gt 0 ] || { base_start=$start; base_save=$save; }
     zones=$(grep -c "^Zone=" ./*.mapset)
     awk -v n="$zones" -v f="$name" -v s="$start" -v bs="$base_start" -v l="$save" -v bl="$base_save" -v p="$peak" \
       "BEGIN { printf \"%8d %8s %12d %8.2f %14d %8.2f %12.1f\n\", n, substr(f, 1, 8), s, s / bs, l, l / bl, p * 1024 / 1e6 }"
-    last_zones=$zones; last_peak=$peak
+    last_zones=$zones; last_peak=$peak; last_map=$(ls ./*.mapset)
   done
-  awk -v p="$last_peak" -v e="$empty" -v n="$last_zones" \
-    "BEGIN { printf \"memory on the %d-zone map: %.1f MB peak less %.1f MB of the empty window = %.2f KB per zone\n\", n, p * 1024 / 1e6, e * 1024 / 1e6, (p - e) * 1024 / n / 1000 }"
+  map_peak=$(settled_peak_kib "$BUILD/editor/BraskScenarioEditor" "$last_map")
+  per_zone() {
+    awk -v what="$1" -v p="$2" -v e="$empty" -v n="$last_zones" \
+      "BEGIN { printf \"memory, %s of %d zones: %.1f MB peak less %.1f MB of the empty window = %.2f KB per zone\n\", what, n, p * 1024 / 1e6, e * 1024 / 1e6, (p - e) * 1024 / n / 1000 }"
+  }
+  per_zone "the map alone" "$map_peak"
+  per_zone "the whole scenario" "$last_peak"
 '
