@@ -110,7 +110,7 @@ void BM_PaintDragFrames(benchmark::State &state)
     const int commandsBefore = map.document.UndoStack()->count();
     for (auto _ : state) {
         // A different nation each drag, so that every zone of it changes.
-        page.cmbOwner->setCurrentIndex(nation++ % page.cmbOwner->count());
+        page.cmbPaintOwner->setCurrentIndex(nation++ % page.cmbPaintOwner->count());
         QElapsedTimer timer;
         for (qsizetype i = 0; i < points.size(); ++i) {
             timer.start();

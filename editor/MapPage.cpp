@@ -3,6 +3,10 @@
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/NationLists.h"
+#include "editor/tools/HoverTool.h"
+#include "editor/tools/MapToolOverlay.h"
+#include "editor/tools/PaintTool.h"
+#include "editor/tools/SelectTool.h"
 #include "map/view/BraskZoneSprite.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "map/widgets/SpriteSurfaceScroller.h"
@@ -71,6 +75,14 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     SpriteSurfaceScroller1->SetGlyph(TSpriteSurfaceScroller::DefaultGlyph());
     SpriteSurfaceScroller1->SetSpriteSurface(m_surface);
     SpriteSurfaceScroller1->Loaded();
+    // The tools' previews are drawn over the map and under the scroller.
+    m_toolOverlay = new TMapToolOverlay(surfaceView);
+    m_toolOverlay->stackUnder(SpriteSurfaceScroller1);
+    m_selectTool = std::make_unique<TSelectTool>(*this);
+    m_paintTool = std::make_unique<TPaintTool>(*this);
+    m_hoverTool = std::make_unique<THoverTool>(*this);
+    m_tool = m_selectTool.get();
+    m_toolOverlay->OnPaint = [this](QPainter &painter) { m_tool->PaintOverlay(painter); };
     // A press on the scroller is the scroller's: it must not also reach the surface under it,
     // which would take it for a click on the zone there.
     surfaceView->installEventFilter(this);
@@ -81,7 +93,7 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
 
     connect(&m_document, &TScenarioDocument::Changed, this, &TMapPage::DocumentChanged);
     connect(&m_document, &TScenarioDocument::Replaced, this, &TMapPage::DocumentReplaced);
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TMapPage::CancelPaintStroke);
+    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TMapPage::CancelTools);
     connect(m_surface, &TZoneGraph::GraphClearing, this, &TMapPage::GraphClearing);
 }
 
@@ -90,6 +102,7 @@ TMapPage::~TMapPage()
     // The surface is freed with the view after this page's members: it must not call back.
     disconnect(m_surface, nullptr, this, nullptr);
     m_surface->OnOffsetChange = nullptr;
+    m_toolOverlay->OnPaint = nullptr;
 }
 
 QWidget *TMapPage::BuildSidePanel()
@@ -473,9 +486,9 @@ void TMapPage::DocumentReplaced()
 void TMapPage::GraphClearing()
 {
     // The zones are about to be freed.
-    CancelPaintStroke();
+    CancelTools();
     m_selection.clear();
-    m_hovered = nullptr;
+    m_hoverTool->Cancel();
 }
 
 void TMapPage::pnlMoveMouseDown()

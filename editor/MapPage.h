@@ -2,7 +2,6 @@
 
 #include "editor/PendingEdits.h"
 
-#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -10,7 +9,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -18,9 +16,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRubberBand;
 class QSpinBox;
 class TBraskZone;
+class THoverTool;
+class TMapTool;
+class TMapToolOverlay;
+class TPaintTool;
+class TSelectTool;
 class TZone;
 class TZoneGraph;
 class TZoneSprite;
@@ -35,9 +37,10 @@ class TSpriteSurfaceScroller;
 // properties, and the preview of the whole map on which a drag moves the view. Land fields
 // typed and not stored with "Save Changes" are pending edits of the selected zones.
 //
-// Working tools over the surface: the ownership brush (paint mode), a selection of many
-// zones that the panel edits together, the zone under the mouse in the status bar and a
-// tooltip, zoom at 50, 100 and 200 percent, and keys for all of them.
+// The mouse over the surface works through tools (editor/tools/): selecting, with many
+// zones that the panel edits together, and the ownership brush (paint mode) with its flood
+// fill; the hover tool shows the zone under the mouse in the status bar and a tooltip.
+// The page keeps zoom at 50, 100 and 200 percent, scrolling and the keys for them.
 class TMapPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
@@ -85,24 +88,37 @@ public:
     // Adds the zone to the selection, or takes it out when it is in.
     void ToggleZone(TBraskZone *zone);
 
+    // The tool that takes the surface's mouse and key events. The page's own tools are the
+    // select tool and the paint tool; one set from outside stays its caller's, and none
+    // gives back the select tool. The tool left ends its gesture as it ends it.
+    TMapTool *ActiveTool() const { return m_tool; }
+    void SetTool(TMapTool *tool);
+    // Paint mode: the paint tool is the active one.
     bool PaintMode() const;
     void SetPaintMode(bool on);
     // One edit that gives the zones to the brush's nation.
     void PaintZones(const QList<TBraskZone *> &zones);
-    // The land zones reached from `zone` over land links through zones of its owner.
-    static QList<TBraskZone *> ConnectedArea(TBraskZone *zone);
+    // The brush: its nation (none for "no owner") and whether it sets the original owner too.
+    TNation *BrushOwner() const;
+    bool BrushSetsOriginal() const;
 
     // Zoom in percent: 50, 100 or 200. The view keeps its centre.
     int Zoom() const;
     void SetZoom(int percent);
     void ZoomIn();
     void ZoomOut();
-    // The zone under a point of the surface window, or none.
+    // The zone under a point of the surface window, or at a map point; or none.
     TBraskZone *ZoneAtWindow(QPoint at) const;
+    TBraskZone *ZoneAt(QPoint map) const;
+    // A point of the surface window in map coordinates, and back.
+    QPoint WindowToMap(QPoint window) const;
+    QPoint MapToWindow(QPoint map) const;
+    // Runs the tools' edits and shows what they raise.
+    TPromptService &Prompts() const { return m_prompts; }
+    // The active tool's preview is drawn again.
+    void UpdateToolOverlay();
     // The part of the map the view shows, in the preview's pixels.
     QRect PreviewViewRect() const;
-    // What the status bar and the tooltip say about a zone.
-    static QString HoverText(TBraskZone *zone);
 
     // Handlers. The surface creates every zone of a map set, and its sprite, through the
     // first two: scenario zones of the window's engine.
@@ -156,13 +172,9 @@ private:
     void ResetBlankFields();
     // Mouse input on the surface window that the tools take; false lets the surface have it.
     bool SurfaceMouse(QEvent *event);
-    void HoverAt(QPoint at);
-    void PaintStrokeAt(QPoint at);
-    void FinishPaintStroke();
-    void CancelPaintStroke();
-    void FinishRubberBand(QPoint at, Qt::KeyboardModifiers modifiers);
+    // The gesture under way is dropped: the zones are about to go or be replaced.
+    void CancelTools();
     void ScrollBy(int dx, int dy);
-    TNation *BrushOwner() const;
     void ShowBrushStatus();
     void DrawPreview();
     TScenarioDocument &m_document;
@@ -172,15 +184,11 @@ private:
     TZoneSpriteSurface *m_surface = nullptr;
     bool m_dragging = false;
     QList<TBraskZone *> m_selection;
-    // The drag of the brush: the zones painted so far, with the owners they had, shown live
-    // and recorded as one edit at release.
-    bool m_painting = false;
-    QList<TBraskZone *> m_strokeZones;
-    QHash<TBraskZone *, std::pair<TNation *, TNation *>> m_strokeBefore;
-    QPoint m_strokeLast;
-    QRubberBand *m_rubberBand = nullptr;
-    QPoint m_bandOrigin;
-    TBraskZone *m_hovered = nullptr;
+    std::unique_ptr<TSelectTool> m_selectTool;
+    std::unique_ptr<TPaintTool> m_paintTool;
+    std::unique_ptr<THoverTool> m_hoverTool;
+    TMapTool *m_tool = nullptr;
+    TMapToolOverlay *m_toolOverlay = nullptr;
     QPixmap m_previewBase;
     // The map point the last zoom centred on, and the offsets it left: zooming again without
     // a scroll in between centres on that point, so that out and back in returns to the same

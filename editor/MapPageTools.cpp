@@ -1,10 +1,14 @@
-// The map page's working tools: the ownership brush, a selection of many zones edited
-// together, the zone under the mouse, zoom and the keyboard.
+// The map page's working parts: the selection of many zones edited together, the brush's
+// nation, the tools taking the mouse over the map, zoom and the keyboard.
 #include "editor/MapPage.h"
 
 #include "editor/NationLists.h"
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
+#include "editor/tools/HoverTool.h"
+#include "editor/tools/MapToolOverlay.h"
+#include "editor/tools/PaintTool.h"
+#include "editor/tools/SelectTool.h"
 #include "map/view/BraskZoneSprite.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -19,10 +23,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRubberBand>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -33,8 +36,6 @@ namespace {
 
 // Map pixels one arrow key scrolls.
 constexpr int kScrollStep = 64;
-// A rubber band smaller than this is a click.
-constexpr int kBandClick = 3;
 
 // The value every zone shares, or none when two differ.
 template <class F>
@@ -193,21 +194,49 @@ void TMapPage::ShowZones(const QList<TBraskZone *> &zones)
     m_shownFields = LandFields();
 }
 
-// ---- the ownership brush ----
+// ---- the tools and the brush ----
+
+void TMapPage::SetTool(TMapTool *tool)
+{
+    if (!tool)
+        tool = m_selectTool.get();
+    if (tool == m_tool)
+        return;
+    const bool wasPainting = PaintMode();
+    m_tool->Deactivate();
+    m_tool = tool;
+    m_tool->Activate();
+    surfaceView->setCursor(m_tool->Cursor());
+    {
+        const QSignalBlocker quiet(cbPaint);
+        cbPaint->setChecked(PaintMode());
+    }
+    if (PaintMode())
+        ShowBrushStatus();
+    else if (wasPainting)
+        Q_EMIT StatusTextRequested(1, QString());
+    UpdateToolOverlay();
+}
+
+void TMapPage::CancelTools()
+{
+    m_tool->Cancel();
+    UpdateToolOverlay();
+}
+
+void TMapPage::UpdateToolOverlay()
+{
+    m_toolOverlay->update();
+}
 
 bool TMapPage::PaintMode() const
 {
-    return cbPaint->isChecked();
+    return m_tool == m_paintTool.get();
 }
 
 void TMapPage::SetPaintMode(bool on)
 {
-    if (!on && m_painting)
-        FinishPaintStroke();
-    if (cbPaint->isChecked() != on)
-        cbPaint->setChecked(on); // comes back here through the box's signal
-    surfaceView->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
-    Q_EMIT StatusTextRequested(1, on ? u"Paint: "_s + NationText(BrushOwner()) : QString());
+    SetTool(on ? static_cast<TMapTool *>(m_paintTool.get()) : m_selectTool.get());
 }
 
 void TMapPage::ShowBrushStatus()
@@ -221,25 +250,9 @@ TNation *TMapPage::BrushOwner() const
     return NationLists::NationAt(cmbPaintOwner, cmbPaintOwner->currentIndex());
 }
 
-QList<TBraskZone *> TMapPage::ConnectedArea(TBraskZone *zone)
+bool TMapPage::BrushSetsOriginal() const
 {
-    QList<TBraskZone *> area;
-    if (!zone || zone->IsSea() == 1)
-        return area;
-    const TNation *owner = zone->Owner();
-    QSet<TZone *> seen{zone};
-    area << zone;
-    // Breadth first over land neighbours of the same owner; the list is its own queue.
-    for (qsizetype i = 0; i < area.size(); ++i)
-        for (TZone *next : area.at(i)->NeighborList()) {
-            if (seen.contains(next))
-                continue;
-            seen.insert(next);
-            TBraskZone *land = next->AsBraskZone();
-            if (land && land->IsSea() != 1 && land->Owner() == owner)
-                area << land;
-        }
-    return area;
+    return cbPaintOriginal->isChecked();
 }
 
 void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
@@ -269,167 +282,58 @@ void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
         }
 }
 
-void TMapPage::PaintStrokeAt(QPoint at)
-{
-    // A fast drag skips pixels: the zones between the last point and this one are painted too.
-    const QPoint from = m_strokeLast;
-    const int steps = std::max(1, (at - from).manhattanLength() / 4);
-    TNation *owner = BrushOwner();
-    const bool setOriginal = cbPaintOriginal->isChecked();
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint p = from + (at - from) * i / steps;
-        TBraskZone *zone = ZoneAtWindow(p);
-        if (!zone || zone->IsSea() == 1 || m_strokeBefore.contains(zone))
-            continue;
-        // Shown live; recorded as one edit at release.
-        m_strokeBefore.insert(zone, {zone->Owner(), zone->OriginalOwner()});
-        m_strokeZones << zone;
-        zone->SetOwner(owner);
-        if (setOriginal)
-            zone->SetOriginalOwner(owner);
-    }
-    m_strokeLast = at;
-}
-
-void TMapPage::CancelPaintStroke()
-{
-    for (auto it = m_strokeBefore.cbegin(); it != m_strokeBefore.cend(); ++it) {
-        it.key()->SetOwner(it.value().first);
-        it.key()->SetOriginalOwner(it.value().second);
-    }
-    m_strokeBefore.clear();
-    m_strokeZones.clear();
-    m_painting = false;
-}
-
-void TMapPage::FinishPaintStroke()
-{
-    const QList<TBraskZone *> zones = m_strokeZones;
-    // The zones go back to their owners and take the brush again inside one edit, so that
-    // the history holds the drag as one command.
-    CancelPaintStroke();
-    m_prompts.Run([&] { PaintZones(zones); });
-}
-
 // ---- the mouse over the map ----
 
 TBraskZone *TMapPage::ZoneAtWindow(QPoint at) const
 {
-    const QPoint p = surfaceView->ToSurface(at);
-    TZone *zone = m_surface->ZoneAt(p.x() + m_surface->OffsetX(), p.y() + m_surface->OffsetY());
+    return ZoneAt(WindowToMap(at));
+}
+
+TBraskZone *TMapPage::ZoneAt(QPoint map) const
+{
+    TZone *zone = m_surface->ZoneAt(map.x(), map.y());
     return zone ? zone->AsBraskZone() : nullptr;
 }
 
-QString TMapPage::HoverText(TBraskZone *zone)
+QPoint TMapPage::WindowToMap(QPoint window) const
 {
-    if (!zone)
-        return QString();
-    const TNation *owner = zone->Owner();
-    const QString ownerText = owner ? owner->Name() : u"Unowned"_s;
-    if (zone->IsSea() == 1)
-        return u"%1 (sea): %2"_s.arg(zone->Name(), ownerText);
-    return u"%1: %2, value %3, terrain defense %4"_s.arg(zone->Name(), ownerText)
-        .arg(zone->Value())
-        .arg(zone->TerrainDefense());
+    return surfaceView->ToSurface(window) + QPoint(m_surface->OffsetX(), m_surface->OffsetY());
 }
 
-void TMapPage::HoverAt(QPoint at)
+QPoint TMapPage::MapToWindow(QPoint map) const
 {
-    TBraskZone *zone = ZoneAtWindow(at);
-    if (zone == m_hovered)
-        return;
-    m_hovered = zone;
-    const QString text = HoverText(zone);
-    surfaceView->setToolTip(text);
-    if (QToolTip::isVisible())
-        QToolTip::showText(surfaceView->mapToGlobal(at), text, surfaceView);
-    Q_EMIT HoverTextChanged(text);
+    return surfaceView->ToWindow(map - QPoint(m_surface->OffsetX(), m_surface->OffsetY()));
 }
 
-void TMapPage::FinishRubberBand(QPoint at, Qt::KeyboardModifiers modifiers)
+namespace {
+
+TMapToolEvent ToolEvent(const TMapPage &page, const QEvent *event)
 {
-    m_rubberBand->hide();
-    const QRect band = QRect(m_bandOrigin, at).normalized();
-    QList<TBraskZone *> zones;
-    if (modifiers & Qt::ControlModifier)
-        zones = m_selection;
-    if (band.width() < kBandClick && band.height() < kBandClick) {
-        zones << ZoneAtWindow(at);
-    } else {
-        const QPoint offset(m_surface->OffsetX(), m_surface->OffsetY());
-        const QRect area(surfaceView->ToSurface(band.topLeft()) + offset, surfaceView->ToSurface(band.bottomRight()) + offset);
-        for (int i = 0; i < m_surface->ZoneCount(); ++i) {
-            TZone *zone = m_surface->Zones(i);
-            if (area.contains(zone->Center()))
-                zones << zone->AsBraskZone();
-        }
-    }
-    zones.removeAll(nullptr);
-    m_prompts.Run([&] { SelectZones(zones); });
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    const QPoint window = mouse->position().toPoint();
+    return {page.WindowToMap(window), window, mouse->button(), mouse->buttons(), mouse->modifiers()};
 }
+
+} // namespace
 
 bool TMapPage::SurfaceMouse(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const QPoint at = mouse->position().toPoint();
-        const Qt::KeyboardModifiers modifiers = mouse->modifiers();
-        if (PaintMode()) {
-            if (modifiers & Qt::ShiftModifier) {
-                m_prompts.Run([&] { PaintZones(ConnectedArea(ZoneAtWindow(at))); });
-            } else {
-                m_painting = true;
-                m_strokeLast = at;
-                PaintStrokeAt(at);
-            }
-            return true;
-        }
-        if (modifiers & Qt::ShiftModifier) {
-            if (!m_rubberBand)
-                m_rubberBand = new QRubberBand(QRubberBand::Rectangle, surfaceView);
-            m_bandOrigin = at;
-            m_rubberBand->setGeometry(QRect(at, QSize()));
-            m_rubberBand->show();
-            return true;
-        }
-        if (modifiers & Qt::ControlModifier) {
-            m_prompts.Run([&] { ToggleZone(ZoneAtWindow(at)); });
-            return true;
-        }
-        return false;
-    }
+        return m_tool->Press(ToolEvent(*this, event));
+    case QEvent::MouseButtonDblClick:
+        return m_tool->DoubleClick(ToolEvent(*this, event));
     case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        HoverAt(at);
-        if (m_painting) {
-            PaintStrokeAt(at);
-            return true;
-        }
-        if (m_rubberBand && m_rubberBand->isVisible()) {
-            m_rubberBand->setGeometry(QRect(m_bandOrigin, at).normalized());
-            return true;
-        }
-        return false;
+        // The hover tool sees every move first, whatever tool is active.
+        const TMapToolEvent move = ToolEvent(*this, event);
+        m_hoverTool->Move(move);
+        return m_tool->Move(move);
     }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_painting) {
-            PaintStrokeAt(mouse->position().toPoint());
-            FinishPaintStroke();
-            return true;
-        }
-        if (m_rubberBand && m_rubberBand->isVisible()) {
-            FinishRubberBand(mouse->position().toPoint(), mouse->modifiers());
-            return true;
-        }
-        return false;
-    }
+    case QEvent::MouseButtonRelease:
+        return m_tool->Release(ToolEvent(*this, event));
     case QEvent::Leave:
-        HoverAt(QPoint(-1, -1));
+        m_hoverTool->Leave();
+        m_tool->Leave();
         return false;
     case QEvent::Wheel: {
         const auto *wheel = static_cast<QWheelEvent *>(event);
@@ -465,7 +369,7 @@ void TMapPage::SetZoom(int percent)
     surfaceView->SetZoom(percent);
     m_surface->CenterOn(m_zoomCentre.x(), m_zoomCentre.y());
     m_zoomOffsets = QPoint(m_surface->OffsetX(), m_surface->OffsetY());
-    m_hovered = nullptr;
+    m_hoverTool->Cancel();
     DrawPreview();
     Q_EMIT StatusTextRequested(1, u"Zoom %1%"_s.arg(percent));
 }
@@ -521,6 +425,8 @@ void TMapPage::ScrollBy(int dx, int dy)
 
 void TMapPage::keyPressEvent(QKeyEvent *event)
 {
+    if (m_tool->KeyPress(*event))
+        return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
         switch (event->key()) {
@@ -539,10 +445,6 @@ void TMapPage::keyPressEvent(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_P:
             return SetPaintMode(!PaintMode());
-        case Qt::Key_Escape:
-            if (PaintMode())
-                return SetPaintMode(false);
-            break;
         case Qt::Key_Left:
             return ScrollBy(-kScrollStep, 0);
         case Qt::Key_Right:

@@ -16,6 +16,7 @@
 #include "editor/ReinforcementsPage.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
+#include "editor/tools/FloodFillTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
@@ -132,7 +133,7 @@ bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
         return true;
     page->SetPaintMode(true);
     page->cmbPaintOwner->setCurrentIndex(1); // the first nation, after "no owner"
-    page->PaintZones(TMapPage::ConnectedArea(land[0]));
+    page->PaintZones(TFloodFillTool::ConnectedArea(land[0]));
     page->SetPaintMode(false);
     page->SelectZones({land[1], land[2], land[3]});
     page->SetZoom(50);

@@ -5,6 +5,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/ScenarioDocument.h"
+#include "editor/tools/FloodFillTool.h"
 #include "map/view/BraskZoneSprite.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -201,7 +202,7 @@ TEST_F(MapToolsTest, ConnectedAreaIsTheClosedLandRegionOfTheOwner)
     int checked = 0;
     for (int i = 0; i < surface->ZoneCount(); ++i) {
         TBraskZone *start = surface->Zones(i)->AsBraskZone();
-        const QList<TBraskZone *> area = TMapPage::ConnectedArea(start);
+        const QList<TBraskZone *> area = TFloodFillTool::ConnectedArea(start);
         if (start->IsSea() == 1) {
             EXPECT_TRUE(area.isEmpty()) << start->Name().toStdString();
             continue;
@@ -236,7 +237,7 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     for (TZone *next : raath->NeighborList())
         if (next->IsSea() != 1)
             next->AsBraskZone()->SetOwner(raath->Owner());
-    const QList<TBraskZone *> area = TMapPage::ConnectedArea(raath);
+    const QList<TBraskZone *> area = TFloodFillTool::ConnectedArea(raath);
     ASSERT_GT(area.size(), 1);
     QList<TBraskZone *> others;
     for (int i = 0; i < surface->ZoneCount(); ++i)
