@@ -146,8 +146,9 @@ private:
     QStringList LandFields() const;
     // Writes the land fields that changed since the zone was shown.
     void WriteZone(TBraskZone *zone, const std::function<bool(int)> &changed) const;
-    void DocumentChanged();
-    void DocumentReplaced();
+    void NationsChanged();
+    void DocumentZonesChanged(const QList<TBraskZone *> &zones);
+    void DocumentLoaded();
     void GraphClearing();
     // The panel for several zones: a field shows the value they share, or blank.
     void ShowZones(const QList<TBraskZone *> &zones);

@@ -253,14 +253,9 @@ void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
             changed << zone;
     if (changed.isEmpty())
         return;
-    const QString what = changed.size() == 1 ? changed.first()->Name() : u"%1 zones"_s.arg(changed.size());
-    m_document.Edit(u"Paint %1 with %2"_s.arg(what, NationText(owner)), [&] {
-        for (TBraskZone *zone : std::as_const(changed)) {
-            zone->SetOwner(owner);
-            if (setOriginal)
-                zone->SetOriginalOwner(original);
-        }
-    });
+    const int stroke = m_document.NextPaintStroke();
+    for (TBraskZone *zone : std::as_const(changed))
+        m_document.PaintZone(zone, owner, setOriginal, stroke);
     // The panel shows the painted owner where it shows a painted zone.
     for (TBraskZone *zone : std::as_const(changed))
         if (m_selection.contains(zone)) {
@@ -380,7 +375,7 @@ bool TMapPage::SurfaceMouse(QEvent *event)
         const Qt::KeyboardModifiers modifiers = mouse->modifiers();
         if (PaintMode()) {
             if (modifiers & Qt::ShiftModifier) {
-                m_prompts.Run([&] { PaintZones(ConnectedArea(ZoneAtWindow(at))); });
+                m_prompts.Run([&] { m_document.FloodFill(ConnectedArea(ZoneAtWindow(at)), BrushOwner(), cbPaintOriginal->isChecked()); });
             } else {
                 m_painting = true;
                 m_strokeLast = at;

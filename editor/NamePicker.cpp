@@ -110,7 +110,14 @@ TNamePicker::TNamePicker(TScenarioDocument &document, QLineEdit *field, TNameKin
     m_listAction->setToolTip(u"Show the names to choose from (Down)"_s);
     connect(m_listAction, &QAction::triggered, this, &TNamePicker::ShowList);
     field->installEventFilter(this);
-    connect(&m_document, &TScenarioDocument::Changed, this, &TNamePicker::Refresh);
+    // The names change with the nations, the alliances and the map; a zone's or a record's
+    // edit leaves them.
+    connect(&m_document, &TScenarioDocument::NationAdded, this, &TNamePicker::Refresh);
+    connect(&m_document, &TScenarioDocument::NationRemoved, this, &TNamePicker::Refresh);
+    connect(&m_document, &TScenarioDocument::NationChanged, this, &TNamePicker::Refresh);
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNamePicker::Refresh);
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNamePicker::Refresh);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNamePicker::Refresh);
     Refresh();
 }
 

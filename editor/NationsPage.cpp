@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -183,8 +184,23 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     ApplyOnEnter({edtNationName, edtPossessiveName, cmbAlliance, cbMajorPower, cbImperial, cbFanatical, spinStability,
                   cmbUnitTypes, edtTechLevel, spinDiplomatic, spinNeutrality, edtAI, edtFlagFile, cmbColorIndex},
                  btnApplyChanges);
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TNationsPage::DocumentAboutToReplace);
-    connect(&m_document, &TScenarioDocument::Changed, this, &TNationsPage::DocumentChanged);
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, &TNationsPage::DocumentClosing);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNationsPage::ShowLists);
+    // The lists follow the nations and alliances only; the nation shown stays shown.
+    connect(&m_document, &TScenarioDocument::NationAdded, this, &TNationsPage::ShowLists);
+    connect(&m_document, &TScenarioDocument::NationRemoved, this, [this](TNation *nation) {
+        if (nation == m_shown)
+            ForgetShown();
+        ShowLists();
+    });
+    connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
+        ShowLists();
+        // Undone or redone: the fields show what the nation holds now.
+        if (!m_applying && nation == m_shown)
+            ShowNation(nation);
+    });
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowLists);
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowLists);
 }
 
 TNationsPage::~TNationsPage()
@@ -594,7 +610,10 @@ bool TNationsPage::ApplyTo(TNation *nation)
     const QStringList stances = StanceLines();
     if (!TestFields(stances))
         return false;
-    m_document.Edit(u"Apply changes to "_s + nation->Name(), [&] { WriteFields(nation, stances); });
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        m_document.ApplyNation(nation, [&] { WriteFields(nation, stances); });
+    }
     if (nation == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -675,7 +694,7 @@ void TNationsPage::btnDeleteAllianceClick()
     m_document.DeleteAlliance(name);
 }
 
-void TNationsPage::DocumentAboutToReplace()
+void TNationsPage::DocumentClosing()
 {
     m_rowToShow = lbNations->currentRow() >= 0 && lbNations->currentItem()->isSelected() ? lbNations->currentRow() : -1;
     ForgetShown();
@@ -683,7 +702,7 @@ void TNationsPage::DocumentAboutToReplace()
     lbNations->clear();
 }
 
-void TNationsPage::DocumentChanged()
+void TNationsPage::ShowLists()
 {
     // Nations in engine order; the one selected stays selected.
     {

@@ -246,7 +246,7 @@ void TfrmMain::CheckProblems()
         m_checkAfterPaint = true;
         return;
     }
-    problemsChecker->Check(m_document->Current(), surface->MapSetFile(), m_document->ScenarioFileName());
+    problemsChecker->Check(m_document->Capture(), surface->MapSetFile(), m_document->ScenarioFileName());
 }
 
 QString TfrmMain::ProblemRecordText(const TScenarioProblem &problem) const

@@ -1,0 +1,78 @@
+#include "editor/commands/NationCommands.h"
+
+#include "editor/ScenarioDocument.h"
+#include "model/BraskEngine.h"
+
+TNationsState TNationsState::Of(const TScenarioDocument &document, const std::vector<std::shared_ptr<TNation>> &alsoOf)
+{
+    const TBraskEngine &engine = document.Engine();
+    TNationsState state;
+    state.Nations = engine.NationList();
+    state.MajorPowers = engine.MajorPowerCount();
+    for (const std::shared_ptr<TNation> &nation : state.Nations)
+        state.Values.emplace_back(nation, nation->Values());
+    for (const std::shared_ptr<TNation> &nation : alsoOf)
+        if (std::find(state.Nations.begin(), state.Nations.end(), nation) == state.Nations.end())
+            state.Values.emplace_back(nation, nation->Values());
+    state.Sorted = document.SortedNations();
+    state.Alliances = document.Alliances();
+    state.EngineAlliances = engine.Alliances();
+    for (qsizetype i = 0; i < document.Reinforcements.Count(); ++i) {
+        TReinforcement *reinforcement = document.Reinforcements[i];
+        std::shared_ptr<TNation> nation;
+        if (TNation *named = reinforcement->Nation())
+            for (const std::shared_ptr<TNation> &each : state.Nations)
+                if (each.get() == named)
+                    nation = each;
+        state.ReinforcementNations.emplace_back(reinforcement, nation);
+    }
+    return state;
+}
+
+QList<TZoneState> AllZoneStates(const TScenarioDocument &document)
+{
+    const TBraskEngine &engine = document.Engine();
+    QList<TZoneState> states;
+    states.reserve(engine.ZoneCount());
+    for (int i = 0; i < engine.ZoneCount(); ++i)
+        states << TZoneState::Of(*engine.Zones(i));
+    return states;
+}
+
+TZoneChange ZoneDifferences(const TScenarioDocument &document, const QList<TZoneState> &before)
+{
+    const TBraskEngine &engine = document.Engine();
+    TZoneChange change;
+    for (int i = 0; i < engine.ZoneCount() && i < before.size(); ++i) {
+        TBraskZone *zone = engine.Zones(i);
+        TZoneState now = TZoneState::Of(*zone);
+        if (now == before[i])
+            continue;
+        change.Zones << zone;
+        change.Before << before[i];
+        change.After << now;
+    }
+    return change;
+}
+
+TNationsCommand::TNationsCommand(TScenarioDocument &document, const QString &text, TNationsState before,
+                                 TNationsState after, TZoneChange zones)
+    : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after)),
+      m_zones(std::move(zones))
+{
+}
+
+void TNationsCommand::redo()
+{
+    m_document.SetNationsState(m_before, m_after);
+    if (!m_zones.Zones.isEmpty())
+        m_document.SetZoneStates(m_zones.Zones, m_zones.After);
+}
+
+void TNationsCommand::undo()
+{
+    // The zones first, while the nations they name are still in the lists.
+    if (!m_zones.Zones.isEmpty())
+        m_document.SetZoneStates(m_zones.Zones, m_zones.Before);
+    m_document.SetNationsState(m_after, m_before);
+}
