@@ -80,9 +80,7 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     s.OnOffsetChange = [this](TComponent *) { DrawPreview(); };
 
     // The owner lists follow the nations; the zone fields follow an edit of a zone shown.
-    connect(&m_document, &TScenarioDocument::NationAdded, this, &TMapPage::NationsChanged);
-    connect(&m_document, &TScenarioDocument::NationRemoved, this, &TMapPage::NationsChanged);
-    connect(&m_document, &TScenarioDocument::NationChanged, this, &TMapPage::NationsChanged);
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, &TMapPage::ShowNationLists);
     connect(&m_document, &TScenarioDocument::ZonesChanged, this, &TMapPage::DocumentZonesChanged);
     connect(&m_document, &TScenarioDocument::GeneralInfoChanged, this, [this] { m_surface->Invalidate(); });
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TMapPage::DocumentLoaded);
@@ -443,7 +441,7 @@ void TMapPage::CopyPreview()
     DrawPreview();
 }
 
-void TMapPage::NationsChanged()
+void TMapPage::ShowNationLists()
 {
     // The owner lists in the document's sorted order; the nations chosen stay chosen.
     for (QComboBox *combo : {cmbOwner, cmbOriginalOwner}) {
@@ -481,7 +479,7 @@ void TMapPage::DocumentZonesChanged(const QList<TBraskZone *> &zones)
 
 void TMapPage::DocumentLoaded()
 {
-    NationsChanged();
+    ShowNationLists();
     CopyPreview();
     ShowSelectedZoneAgain();
 }

@@ -146,7 +146,7 @@ private:
     QStringList LandFields() const;
     // Writes the land fields that changed since the zone was shown.
     void WriteZone(TBraskZone *zone, const std::function<bool(int)> &changed) const;
-    void NationsChanged();
+    void ShowNationLists();
     void DocumentZonesChanged(const QList<TBraskZone *> &zones);
     void DocumentLoaded();
     void GraphClearing();

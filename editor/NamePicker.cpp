@@ -111,12 +111,16 @@ TNamePicker::TNamePicker(TScenarioDocument &document, QLineEdit *field, TNameKin
     connect(m_listAction, &QAction::triggered, this, &TNamePicker::ShowList);
     field->installEventFilter(this);
     // The names change with the nations, the alliances and the map; a zone's or a record's
-    // edit leaves them.
-    connect(&m_document, &TScenarioDocument::NationAdded, this, &TNamePicker::Refresh);
-    connect(&m_document, &TScenarioDocument::NationRemoved, this, &TNamePicker::Refresh);
-    connect(&m_document, &TScenarioDocument::NationChanged, this, &TNamePicker::Refresh);
-    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNamePicker::Refresh);
-    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNamePicker::Refresh);
+    // edit leaves them, and an edit of nations those of a picker that offers none.
+    auto refreshFor = [this](TNameKind kind) {
+        return [this, kind] {
+            if (m_kinds.testFlag(kind))
+                Refresh();
+        };
+    };
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, refreshFor(TNameKind::Nation));
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, refreshFor(TNameKind::Alliance));
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, refreshFor(TNameKind::Alliance));
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNamePicker::Refresh);
     Refresh();
 }

@@ -187,17 +187,19 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     connect(&m_document, &TScenarioDocument::ScenarioClosing, this, &TNationsPage::DocumentClosing);
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNationsPage::ShowLists);
     // The lists follow the nations and alliances only; the nation shown stays shown.
-    connect(&m_document, &TScenarioDocument::NationAdded, this, &TNationsPage::ShowLists);
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
+        ShowLists();
+        // Undone or redone: the fields show what the nation holds now.
+        if (!m_applying && m_shownChanged && m_shown)
+            ShowNation(m_shown);
+        m_shownChanged = false;
+    });
     connect(&m_document, &TScenarioDocument::NationRemoved, this, [this](TNation *nation) {
         if (nation == m_shown)
             ForgetShown();
-        ShowLists();
     });
     connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
-        ShowLists();
-        // Undone or redone: the fields show what the nation holds now.
-        if (!m_applying && nation == m_shown)
-            ShowNation(nation);
+        m_shownChanged = m_shownChanged || nation == m_shown;
     });
     connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowLists);
     connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowLists);

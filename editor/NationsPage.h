@@ -120,7 +120,8 @@ private:
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     int m_rowToShow = -1;
-    bool m_applying = false; // the page's own Apply is under way
+    bool m_applying = false;     // the page's own Apply is under way
+    bool m_shownChanged = false; // the nation shown changed in the edit under way
     // The nation the fields were last filled from, and the fields as they were then.
     TNation *m_shown = nullptr;
     QStringList m_shownFields;

@@ -73,6 +73,21 @@ public:
             clearSelection();
         }
     }
+    // The entries' texts again, for the records `which` names; the list, its selection and
+    // its scroll position stay.
+    void UpdateTexts(const std::function<QString(const T *)> &text, const std::function<bool(const T *)> &which)
+    {
+        const QSignalBlocker quiet(this);
+        for (int row = 0; row < count(); ++row) {
+            if (!which(m_records[size_t(row)]))
+                continue;
+            const QString entry = text(m_records[size_t(row)]);
+            if (item(row)->text() != entry) {
+                item(row)->setText(entry);
+                item(row)->setToolTip(entry);
+            }
+        }
+    }
     // The records are about to be released: the list keeps no pointer to them.
     void Forget()
     {

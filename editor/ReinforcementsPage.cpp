@@ -172,7 +172,20 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
         if (!m_applying && m_shown && m_document.Reinforcements.IndexOf(m_shown) == position)
             ShowReinforcement(m_shown);
     });
-    connect(&m_document, &TScenarioDocument::NationChanged, this, [this] { ShowList(); });
+    // A reinforcement's text names its nation: those of nations renamed, deleted or back are
+    // written again.
+    auto named = [this](TNation *nation) { m_renamedNations.insert(nation); };
+    connect(&m_document, &TScenarioDocument::NationAdded, this, named);
+    connect(&m_document, &TScenarioDocument::NationRemoved, this, named);
+    connect(&m_document, &TScenarioDocument::NationRenamed, this, named);
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
+        const QSet<const TNation *> renamed = std::exchange(m_renamedNations, {});
+        if (renamed.isEmpty())
+            return;
+        lbRein->UpdateTexts(&TScenarioDocument::ReinforcementText, [&](const TReinforcement *reinforcement) {
+            return !reinforcement->Nation() || renamed.contains(reinforcement->Nation());
+        });
+    });
 }
 
 void TReinforcementsPage::ShowList(int selectRow)

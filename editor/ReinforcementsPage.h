@@ -4,6 +4,7 @@
 #include "editor/RecordListBox.h"
 #include "model/ScenarioRecords.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QGroupBox;
@@ -67,6 +68,8 @@ private:
     TPromptService &m_prompts;
     // After an undo or redo, the reinforcement at this row is shown again.
     bool m_applying = false; // the page's own Apply is under way
+    // Nations renamed, deleted or back in the edit under way, whose reinforcements' texts change.
+    QSet<const TNation *> m_renamedNations;
     TReinforcement *m_shown = nullptr;
     QStringList m_shownFields;
 };

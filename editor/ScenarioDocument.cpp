@@ -277,16 +277,26 @@ void TScenarioDocument::Recorded(const std::function<void()> &change, const std:
 
 // ---- nations and alliances ----
 
+QList<TBraskZone *> TScenarioDocument::AllZones() const
+{
+    QList<TBraskZone *> zones;
+    zones.reserve(m_engine->ZoneCount());
+    for (int i = 0; i < m_engine->ZoneCount(); ++i)
+        zones << m_engine->Zones(i);
+    return zones;
+}
+
+// `zones` are those the edit may change; all of them when none are given.
 template <class TCommand>
 bool TScenarioDocument::EditNations(const QString &text, const std::function<void()> &change,
-                                    const std::function<QString()> &textAfter)
+                                    const std::function<QString()> &textAfter, const QList<TBraskZone *> *zones)
 {
     const TNationsState before = TNationsState::Of(*this);
-    const QList<TZoneState> zones = AllZoneStates(*this);
+    const TZoneChange zonesBefore = ZoneStates(zones ? *zones : AllZones());
     bool changed = false;
     Recorded(change, [&] {
         TNationsState after = TNationsState::Of(*this, before.Nations);
-        TZoneChange zoneChange = ZoneDifferences(*this, zones);
+        TZoneChange zoneChange = ZoneDifferences(zonesBefore);
         if (after == before && zoneChange.Zones.isEmpty())
             return;
         changed = true;
@@ -319,6 +329,14 @@ void TScenarioDocument::DeleteNation(TNation *nation)
 {
     if (nation == m_selectedNation)
         m_selectedNation = nullptr;
+    // A minor nation's deletion changes its own zones and the capitals left without an owner;
+    // a major power's moves the force rows of every zone.
+    QList<TBraskZone *> zones;
+    const bool major = m_engine->IndexOfNation(nation) < m_engine->MajorPowerCount();
+    for (int i = 0; i < m_engine->ZoneCount(); ++i)
+        if (TBraskZone *zone = m_engine->Zones(i); major || zone->Owner() == nation
+            || zone->OriginalOwner() == nation || (!zone->Owner() && zone->Capital()))
+            zones << zone;
     EditNations<TDeleteNationCommand>(u"Delete nation "_s + nation->Name(), [&] {
         m_sortedNations.removeAll(nation);
         // Reinforcements that name it stay and are shown marked.
@@ -326,7 +344,7 @@ void TScenarioDocument::DeleteNation(TNation *nation)
             if (Reinforcements[i]->Nation() == nation)
                 Reinforcements[i]->SetNation(nullptr);
         m_engine->RemoveNation(nation);
-    });
+    }, {}, &zones);
 }
 
 void TScenarioDocument::AddAlliance(const QString &name)
@@ -365,33 +383,38 @@ void TScenarioDocument::SetNationsState(const TNationsState &from, const TNation
                 return &values;
         return nullptr;
     };
+    bool nationsChanged = false;
     for (const std::shared_ptr<TNation> &nation : from.Nations)
         if (!contains(to.Nations, nation)) {
             if (m_selectedNation == nation.get())
                 m_selectedNation = nullptr;
+            nationsChanged = true;
             Q_EMIT NationRemoved(nation.get());
         }
     for (size_t i = 0; i < to.Nations.size(); ++i) {
         const std::shared_ptr<TNation> &nation = to.Nations[i];
         if (!contains(from.Nations, nation)) {
+            nationsChanged = true;
             Q_EMIT NationAdded(nation.get());
             continue;
         }
         const TNation::TValues *before = valuesOf(from, nation.get());
         const bool moved = i >= from.Nations.size() || from.Nations[i] != nation;
-        if (moved || !before || !(*before == to.Values[i].second))
+        if (moved || !before || !(*before == to.Values[i].second)) {
+            nationsChanged = true;
             Q_EMIT NationChanged(nation.get());
+            if (!before || before->Name != to.Values[i].second.Name)
+                Q_EMIT NationRenamed(nation.get());
+        }
     }
+    if (nationsChanged || from.Sorted != to.Sorted)
+        Q_EMIT NationsChanged();
     for (const QString &alliance : from.Alliances)
         if (!to.Alliances.contains(alliance))
             Q_EMIT AllianceRemoved(alliance);
     for (const QString &alliance : to.Alliances)
         if (!from.Alliances.contains(alliance))
             Q_EMIT AllianceAdded(alliance);
-    // A reinforcement whose nation went or came back shows another text.
-    for (size_t i = 0; i < to.ReinforcementNations.size() && i < from.ReinforcementNations.size(); ++i)
-        if (to.ReinforcementNations[i].second != from.ReinforcementNations[i].second)
-            Q_EMIT RecordChanged(TRecordKind::Reinforcement, qsizetype(i));
     Q_EMIT Changed();
 }
 

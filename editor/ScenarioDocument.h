@@ -198,6 +198,10 @@ Q_SIGNALS:
     void NationAdded(TNation *nation);
     void NationRemoved(TNation *nation); // out of the lists; the object lives on in the history
     void NationChanged(TNation *nation);
+    void NationRenamed(TNation *nation); // after its NationChanged
+    // Once after an edit that added, removed or changed nations, for lists of them all (and
+    // of the reinforcements, whose texts name them).
+    void NationsChanged();
     void AllianceAdded(const QString &name);
     void AllianceRemoved(const QString &name);
     void RecordAdded(TRecordKind kind, qsizetype position);
@@ -223,7 +227,8 @@ private:
     void DeleteRecord(qsizetype row, const QString &text);
     template <class TCommand>
     bool EditNations(const QString &text, const std::function<void()> &change,
-                     const std::function<QString()> &textAfter = {});
+                     const std::function<QString()> &textAfter = {}, const QList<TBraskZone *> *zones = nullptr);
+    QList<TBraskZone *> AllZones() const;
     void TakeRecordsFromEngine();
     int StartRecordsAnew(bool keepRecords);
     void SortNations();

@@ -102,9 +102,7 @@ TfrmSpecifyForces::TfrmSpecifyForces(TScenarioDocument &document, TPromptService
         if (const int row = selected ? NationLists::IndexOf(lbNations, selected) : -1; row >= 0)
             lbNations->setCurrentRow(row);
     };
-    connect(&m_document, &TScenarioDocument::NationAdded, this, showNations);
-    connect(&m_document, &TScenarioDocument::NationRemoved, this, showNations);
-    connect(&m_document, &TScenarioDocument::NationChanged, this, showNations);
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, showNations);
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, showNations);
     connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         const QSignalBlocker quiet(lbNations);

@@ -29,27 +29,26 @@ TNationsState TNationsState::Of(const TScenarioDocument &document, const std::ve
     return state;
 }
 
-QList<TZoneState> AllZoneStates(const TScenarioDocument &document)
+TZoneChange ZoneStates(const QList<TBraskZone *> &zones)
 {
-    const TBraskEngine &engine = document.Engine();
-    QList<TZoneState> states;
-    states.reserve(engine.ZoneCount());
-    for (int i = 0; i < engine.ZoneCount(); ++i)
-        states << TZoneState::Of(*engine.Zones(i));
+    TZoneChange states;
+    states.Zones = zones;
+    states.Before.reserve(zones.size());
+    for (const TBraskZone *zone : zones)
+        states.Before << TZoneState::Of(*zone);
     return states;
 }
 
-TZoneChange ZoneDifferences(const TScenarioDocument &document, const QList<TZoneState> &before)
+TZoneChange ZoneDifferences(const TZoneChange &before)
 {
-    const TBraskEngine &engine = document.Engine();
     TZoneChange change;
-    for (int i = 0; i < engine.ZoneCount() && i < before.size(); ++i) {
-        TBraskZone *zone = engine.Zones(i);
+    for (qsizetype i = 0; i < before.Zones.size(); ++i) {
+        TBraskZone *zone = before.Zones[i];
         TZoneState now = TZoneState::Of(*zone);
-        if (now == before[i])
+        if (now == before.Before[i])
             continue;
         change.Zones << zone;
-        change.Before << before[i];
+        change.Before << before.Before[i];
         change.After << now;
     }
     return change;

@@ -32,10 +32,10 @@ struct TNationsState
     bool operator==(const TNationsState &) const = default;
 };
 
-// Every zone's state, to find the zones a nation edit changed (its zones, force rows that
-// moved with a major power).
-QList<TZoneState> AllZoneStates(const TScenarioDocument &document);
-TZoneChange ZoneDifferences(const TScenarioDocument &document, const QList<TZoneState> &before);
+// The states of the zones a nation edit may change (its zones, force rows that move with a
+// major power), to find those it changed.
+TZoneChange ZoneStates(const QList<TBraskZone *> &zones);
+TZoneChange ZoneDifferences(const TZoneChange &before);
 
 // One edit of nations or alliances, as the states before and after it and the zones it changed.
 class TNationsCommand : public QUndoCommand
