@@ -188,7 +188,7 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNationsPage::ShowLists);
     // The lists follow the nations and alliances only; the nation shown stays shown.
     connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
-        ShowLists();
+        ShowNationList();
         // Undone or redone: the fields show what the nation holds now.
         if (!m_applying && m_shownChanged && m_shown)
             ShowNation(m_shown);
@@ -201,8 +201,8 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
         m_shownChanged = m_shownChanged || nation == m_shown;
     });
-    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowLists);
-    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowLists);
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowAllianceLists);
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowAllianceLists);
 }
 
 TNationsPage::~TNationsPage()
@@ -706,6 +706,17 @@ void TNationsPage::DocumentClosing()
 
 void TNationsPage::ShowLists()
 {
+    ShowNationList();
+    ShowAllianceLists();
+    if (m_rowToShow >= 0) {
+        m_rowToShow = -1;
+        if (TNation *nation = SelectedNation())
+            ShowNation(nation);
+    }
+}
+
+void TNationsPage::ShowNationList()
+{
     // Nations in engine order; the one selected stays selected.
     {
         const QSignalBlocker quiet(lbNations);
@@ -717,6 +728,10 @@ void TNationsPage::ShowLists()
         if (row >= 0 && row < lbNations->count())
             lbNations->setCurrentRow(row);
     }
+}
+
+void TNationsPage::ShowAllianceLists()
+{
     {
         const QSignalBlocker quiet(lbAlliances);
         const int row = lbAlliances->currentRow();
@@ -742,11 +757,6 @@ void TNationsPage::ShowLists()
             cmbAlliance->setCurrentIndex(int(at) + 1);
         else
             cmbAlliance->setCurrentIndex(-1);
-    }
-    if (m_rowToShow >= 0) {
-        m_rowToShow = -1;
-        if (TNation *nation = SelectedNation())
-            ShowNation(nation);
     }
 }
 

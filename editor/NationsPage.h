@@ -116,6 +116,8 @@ private:
     void DocumentClosing();
     // The nation and alliance lists as the document holds them, the selections kept.
     void ShowLists();
+    void ShowNationList();
+    void ShowAllianceLists();
 
     TScenarioDocument &m_document;
     TPromptService &m_prompts;

@@ -110,12 +110,12 @@ TEST_F(MapToolsTest, APaintDragShowsLiveAndIsOneCommandThatUndoesWhole)
     EXPECT_EQ(f.Frm().SelectedZone(), nullptr);
 
     stack->undo();
-    // Undo makes the nations anew: they are compared by name.
-    EXPECT_EQ(Zone(u"Raath"_s)->Owner()->Name(), u"Ostmark"_s);
-    EXPECT_EQ(Zone(u"Bridor"_s)->Owner()->Name(), u"Pelagia"_s);
+    // Undo and redo give the zones back the same nation objects.
+    EXPECT_EQ(Zone(u"Raath"_s)->Owner(), Nation(u"Ostmark"_s));
+    EXPECT_EQ(Zone(u"Bridor"_s)->Owner(), Nation(u"Pelagia"_s));
     stack->redo();
-    EXPECT_EQ(Zone(u"Raath"_s)->Owner()->Name(), u"Valdoria"_s);
-    EXPECT_EQ(Zone(u"Bridor"_s)->Owner()->Name(), u"Valdoria"_s);
+    EXPECT_EQ(Zone(u"Raath"_s)->Owner(), valdoria);
+    EXPECT_EQ(Zone(u"Bridor"_s)->Owner(), valdoria);
 
     // A drag over zones that already have the nation adds nothing.
     ChooseOwner(u"Valdoria"_s);
