@@ -246,6 +246,10 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     for (TBraskZone *zone : others)
         otherOwners[zone] = zone->Owner();
 
+    QHash<TBraskZone *, std::pair<TNation *, TNation *>> areaOwners;
+    for (TBraskZone *zone : area)
+        areaOwners[zone] = {zone->Owner(), zone->OriginalOwner()};
+
     page->SetPaintMode(true);
     ChooseOwner(u"Ostmark"_s);
     page->cbPaintOriginal->setChecked(true);
@@ -261,6 +265,14 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     // A Shift-click on a sea zone paints nothing.
     Click(At(Zone(u"Sea of Koria"_s)), Qt::ShiftModifier);
     EXPECT_EQ(stack->count(), commands + 1);
+
+    // Undo gives every zone of the area its owners back, redo the brush's nation again.
+    stack->undo();
+    for (TBraskZone *zone : area)
+        EXPECT_EQ(std::pair(zone->Owner(), zone->OriginalOwner()), areaOwners[zone]) << zone->Name().toStdString();
+    stack->redo();
+    for (TBraskZone *zone : area)
+        EXPECT_EQ(std::pair(zone->Owner(), zone->OriginalOwner()), std::pair(ostmark, ostmark)) << zone->Name().toStdString();
 }
 
 // ---- selecting many ----

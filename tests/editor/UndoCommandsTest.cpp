@@ -95,7 +95,8 @@ const CommandCase Cases[] = {
      },
      [](TfrmMain &frm) {
          return NationListsShown(frm) << frm.pageNations->edtNationName->text()
-                                      << frm.pageNations->spinStability->text();
+                                      << frm.pageNations->spinStability->text()
+                                      << QString::number(frm.lbNations->currentRow());
      }},
     {"CreateNation", u"Create nation Mirelia"_s, Nothing,
      [](TEditorFixture &f) {
