@@ -16,6 +16,7 @@
 #include "sprite/widgets/ButtonEdit.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <utility>
 #include <QComboBox>
 #include <QFile>
@@ -259,35 +260,45 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
         lbRandomEvent->Forget();
     });
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
-    // Only an edit of the random events refills the list; the event shown stays shown.
+    // Only an edit of the random events changes the list, entry by entry; the event shown stays shown.
     // An undo or redo selects and shows the event it brings back, or the one standing
-    // where it took one away; the page's own edits select for themselves.
+    // where it took the shown one away; the page's own edits select for themselves.
     connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::RandomEvent)
             return;
-        ShowList();
+        auto *event = m_document.RandomEvents[position];
+        lbRandomEvent->InsertRecord(int(position), event, event->Title);
         if (m_applying)
             return;
         {
             const QSignalBlocker quiet(lbRandomEvent);
             lbRandomEvent->setCurrentRow(int(position));
         }
-        ShowEvent(lbRandomEvent->Record(int(position)));
+        ShowEvent(event);
     });
     connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::RandomEvent)
             return;
-        const bool wasShown = m_shown != nullptr;
-        ShowList(m_applying ? -1 : int(position));
-        if (!m_applying && wasShown && !m_shown && lbRandomEvent->SelectedRecord())
-            ShowEvent(lbRandomEvent->SelectedRecord());
+        const bool wasShown = m_shown && m_shown == lbRandomEvent->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbRandomEvent->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbRandomEvent->count() == 0)
+            return;
+        const int row = std::min(int(position), lbRandomEvent->count() - 1);
+        {
+            const QSignalBlocker quiet(lbRandomEvent);
+            lbRandomEvent->setCurrentRow(row);
+        }
+        ShowEvent(lbRandomEvent->Record(row));
     });
     connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::RandomEvent)
             return;
-        ShowList();
+        auto *event = m_document.RandomEvents[position];
+        lbRandomEvent->SetText(int(position), event->Title);
         // Undone or redone: the fields show what the event holds now.
-        if (!m_applying && m_shown && m_document.RandomEvents.IndexOf(m_shown) == position)
+        if (!m_applying && event == m_shown)
             ShowEvent(m_shown);
     });
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // A list box that shows records of the scenario document, entry i for record i. The document
-// owns the records; the list is rebuilt from it whenever the working set changes.
+// owns the records; the list is filled from it after a load and follows each record added,
+// removed or changed.
 template <class T>
 class TRecordListBox : public QListWidget
 {
@@ -86,6 +87,27 @@ public:
                 item(row)->setText(entry);
                 item(row)->setToolTip(entry);
             }
+        }
+    }
+    // One record added at `row`; the entry selected stays selected.
+    void InsertRecord(int row, T *record, const QString &text)
+    {
+        const QSignalBlocker quiet(this);
+        auto *entry = new QListWidgetItem(text);
+        entry->setToolTip(text);
+        insertItem(row, entry);
+        m_records.insert(m_records.begin() + row, record);
+    }
+    // The record at `row` removed; none is selected when it was.
+    void RemoveRecord(int row)
+    {
+        const QSignalBlocker quiet(this);
+        const bool selected = SelectedRow() == row;
+        delete takeItem(row);
+        m_records.erase(m_records.begin() + row);
+        if (selected) {
+            setCurrentRow(-1);
+            clearSelection();
         }
     }
     // The records are about to be released: the list keeps no pointer to them.

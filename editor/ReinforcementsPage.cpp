@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -140,36 +141,46 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
         lbRein->Forget();
     });
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
-    // Only an edit of the reinforcements or of the nations they name refills the list; the
-    // reinforcement shown stays shown.
+    // Only an edit of the reinforcements changes the list, entry by entry;
+    // the reinforcement shown stays shown.
     // An undo or redo selects and shows the reinforcement it brings back, or the one standing
-    // where it took one away; the page's own edits select for themselves.
+    // where it took the shown one away; the page's own edits select for themselves.
     connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::Reinforcement)
             return;
-        ShowList();
+        auto *reinforcement = m_document.Reinforcements[position];
+        lbRein->InsertRecord(int(position), reinforcement, TScenarioDocument::ReinforcementText(reinforcement));
         if (m_applying)
             return;
         {
             const QSignalBlocker quiet(lbRein);
             lbRein->setCurrentRow(int(position));
         }
-        ShowReinforcement(lbRein->Record(int(position)));
+        ShowReinforcement(reinforcement);
     });
     connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::Reinforcement)
             return;
-        const bool wasShown = m_shown != nullptr;
-        ShowList(m_applying ? -1 : int(position));
-        if (!m_applying && wasShown && !m_shown && lbRein->SelectedRecord())
-            ShowReinforcement(lbRein->SelectedRecord());
+        const bool wasShown = m_shown && m_shown == lbRein->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbRein->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbRein->count() == 0)
+            return;
+        const int row = std::min(int(position), lbRein->count() - 1);
+        {
+            const QSignalBlocker quiet(lbRein);
+            lbRein->setCurrentRow(row);
+        }
+        ShowReinforcement(lbRein->Record(row));
     });
     connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::Reinforcement)
             return;
-        ShowList();
+        auto *reinforcement = m_document.Reinforcements[position];
+        lbRein->SetText(int(position), TScenarioDocument::ReinforcementText(reinforcement));
         // Undone or redone: the fields show what the reinforcement holds now.
-        if (!m_applying && m_shown && m_document.Reinforcements.IndexOf(m_shown) == position)
+        if (!m_applying && reinforcement == m_shown)
             ShowReinforcement(m_shown);
     });
     // A reinforcement's text names its nation: those of nations renamed, deleted or back are

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -130,35 +131,45 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
         lbVC->Forget();
     });
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
-    // Only an edit of the victory conditions refills the list; the condition shown stays shown.
+    // Only an edit of the victory conditions changes the list, entry by entry; the condition shown stays shown.
     // An undo or redo selects and shows the condition it brings back, or the one standing
-    // where it took one away; the page's own edits select for themselves.
+    // where it took the shown one away; the page's own edits select for themselves.
     connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::VictoryCondition)
             return;
-        ShowList();
+        auto *condition = m_document.VictoryConditions[position];
+        lbVC->InsertRecord(int(position), condition, condition->Describe());
         if (m_applying)
             return;
         {
             const QSignalBlocker quiet(lbVC);
             lbVC->setCurrentRow(int(position));
         }
-        ShowCondition(lbVC->Record(int(position)));
+        ShowCondition(condition);
     });
     connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::VictoryCondition)
             return;
-        const bool wasShown = m_shown != nullptr;
-        ShowList(m_applying ? -1 : int(position));
-        if (!m_applying && wasShown && !m_shown && lbVC->SelectedRecord())
-            ShowCondition(lbVC->SelectedRecord());
+        const bool wasShown = m_shown && m_shown == lbVC->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbVC->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbVC->count() == 0)
+            return;
+        const int row = std::min(int(position), lbVC->count() - 1);
+        {
+            const QSignalBlocker quiet(lbVC);
+            lbVC->setCurrentRow(row);
+        }
+        ShowCondition(lbVC->Record(row));
     });
     connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
         if (kind != TRecordKind::VictoryCondition)
             return;
-        ShowList();
+        auto *condition = m_document.VictoryConditions[position];
+        lbVC->SetText(int(position), condition->Describe());
         // Undone or redone: the fields show what the condition holds now.
-        if (!m_applying && m_shown && m_document.VictoryConditions.IndexOf(m_shown) == position)
+        if (!m_applying && condition == m_shown)
             ShowCondition(m_shown);
     });
 }

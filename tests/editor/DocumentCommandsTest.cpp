@@ -1,6 +1,6 @@
 // What the commands change and what they leave: a nation deleted and undone comes back as the
 // same object with everything its deletion changed, and an edit leaves the lists it does not
-// touch as they were (same entries, same selection).
+// fill anew as they were (same entries, same selection).
 
 #include "EditorTestSupport.h"
 
@@ -147,15 +147,16 @@ const UnrelatedCase UnrelatedCases[] = {
          f.Frm().pageGeneral->memoScenDesc->setPlainText(u"Winter war"_s);
          f.Frm().pageGeneral->btnApplyChangesDesc->click();
      }},
-    {"RandomEvent", {u"events"_s}, [](TEditorFixture &f) {
+    // A record's edit writes its own entry again in place.
+    {"RandomEvent", {}, [](TEditorFixture &f) {
          f.Frm().pageEvents->memoEventDesc->setPlainText(u"Locusts"_s);
          f.Frm().pageEvents->Button2->click();
      }},
-    {"VictoryCondition", {u"conditions"_s}, [](TEditorFixture &f) {
+    {"VictoryCondition", {}, [](TEditorFixture &f) {
          f.Frm().pageGeneral->groupVC->spinVCValue->setValue(77);
          f.Frm().pageGeneral->groupVC->btnApplyVC->click();
      }},
-    {"Reinforcement", {u"reinforcements"_s}, [](TEditorFixture &f) {
+    {"Reinforcement", {}, [](TEditorFixture &f) {
          f.Frm().pageRein->spinReinImpulse->setValue(11);
          f.Frm().pageRein->btnApplyRein->click();
      }},
