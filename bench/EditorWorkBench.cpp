@@ -68,7 +68,7 @@ void BM_ProblemsRefreshAfterAnEdit(benchmark::State &state)
     int value = 0;
     for (auto _ : state) {
         zone->SetValue(++value % 50);
-        snapshot = SnapshotOf(scenario); // made by the edit itself, not by the panel
+        snapshot = SnapshotOf(scenario); // the window's copy (BM_ProblemsCopyAfterAnEdit), not the panel's
         QElapsedTimer timer;
         timer.start();
         checker.Check(snapshot, mapSet, Large().file);

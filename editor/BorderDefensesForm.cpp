@@ -105,13 +105,13 @@ void TfrmBorderDefenses::btnBordersClick()
     }
     if (!m_prompts.Prompts().ExecDialog(this))
         return;
-    m_document.Edit(u"Set border defenses of "_s + zone->Name(), [&] {
-        for (int i = 0; i < lbBorderDefense->count() && i < strValues->Strings().size(); ++i) {
-            bool isNumber = false;
-            const int value = strValues->Strings().at(i).toInt(&isNumber);
-            zone->SetBorderDefense(NeighborAt(i), isNumber ? value : 0);
-        }
-    });
+    QList<QPair<TBraskZone *, int>> values;
+    for (int i = 0; i < lbBorderDefense->count() && i < strValues->Strings().size(); ++i) {
+        bool isNumber = false;
+        const int value = strValues->Strings().at(i).toInt(&isNumber);
+        values.append({NeighborAt(i), isNumber ? value : 0});
+    }
+    m_document.SetBorderDefenses(zone, values);
 }
 
 void TfrmBorderDefenses::lbBorderDefenseClick()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -123,11 +124,16 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     for (QCheckBox *box : OptionBoxes())
         fields << box;
     ApplyOnEnter(fields, btnApplyChangesDesc);
-    // After an undo or redo the fields show what the scenario holds.
-    connect(&m_document, &TScenarioDocument::Replaced, this, [this] {
+    // After an undo, a redo or a load the fields show what the scenario holds; the page's own
+    // Apply leaves them as typed.
+    auto showAgain = [this] {
+        if (m_applying)
+            return;
         ShowGeneralValues();
         ShowOptions();
-    });
+    };
+    connect(&m_document, &TScenarioDocument::GeneralInfoChanged, this, showAgain);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, showAgain);
     m_shownFields = CurrentFields();
 }
 
@@ -150,7 +156,8 @@ void TGeneralInfoPage::btnApplyChangesDescClick()
         if (box->isChecked())
             options |= TEngineOptions(1u << box->property("Tag").toInt());
     // A rate that is no number raises EConvertError: description and date are written by then.
-    m_document.Edit(u"Apply General Info"_s, [&] {
+    const QScopedValueRollback applying(m_applying, true);
+    m_document.ApplyGeneralInfo([&] {
         engine.SetDescription(description);
         engine.SetStartDate(DateTimeOf(dtStart->date()));
         engine.SetImpulseRate(float(StrToFloat(edtRate->text())));
@@ -161,11 +168,8 @@ void TGeneralInfoPage::btnApplyChangesDescClick()
 
 void TGeneralInfoPage::ApplyWrapping()
 {
-    TBraskEngine &engine = m_document.Engine();
-    m_document.Edit(u"Set wrapping"_s, [&] {
-        engine.SetWrapsHorizontally(cbWrapHorz->isChecked());
-        engine.SetWrapsVertically(cbWrapVert->isChecked());
-    });
+    const QScopedValueRollback applying(m_applying, true);
+    m_document.SetWrapping(cbWrapHorz->isChecked(), cbWrapVert->isChecked());
 }
 
 QStringList TGeneralInfoPage::CurrentFields() const

@@ -60,4 +60,5 @@ private:
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     QStringList m_shownFields;
+    bool m_applying = false; // the page's own edit is under way
 };

@@ -91,9 +91,12 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     layout->addWidget(BuildSidePanel());
     s.OnOffsetChange = [this](TComponent *) { DrawPreview(); };
 
-    connect(&m_document, &TScenarioDocument::Changed, this, &TMapPage::DocumentChanged);
-    connect(&m_document, &TScenarioDocument::Replaced, this, &TMapPage::DocumentReplaced);
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TMapPage::CancelTools);
+    // The owner lists follow the nations; the zone fields follow an edit of a zone shown.
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, &TMapPage::ShowNationLists);
+    connect(&m_document, &TScenarioDocument::ZonesChanged, this, &TMapPage::DocumentZonesChanged);
+    connect(&m_document, &TScenarioDocument::GeneralInfoChanged, this, [this] { m_surface->Invalidate(); });
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TMapPage::DocumentLoaded);
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, &TMapPage::CancelTools);
     connect(m_surface, &TZoneGraph::GraphClearing, this, &TMapPage::GraphClearing);
 }
 
@@ -376,7 +379,7 @@ void TMapPage::btnApplyZoneChangeClick()
         // a blank field was not changed.
         const QStringList now = LandFields();
         auto changed = [&](int field) { return m_shownFields.size() != now.size() || now.at(field) != m_shownFields.at(field); };
-        m_document.Edit(u"Change %1 zones"_s.arg(m_selection.size()), [&] {
+        m_document.ChangeZones(u"Change %1 zones"_s.arg(m_selection.size()), m_selection, [&] {
             for (TBraskZone *each : std::as_const(m_selection))
                 if (each->IsSea() != 1)
                     WriteZone(each, changed);
@@ -391,7 +394,7 @@ void TMapPage::btnApplyZoneChangeClick()
     enum { Owner, Original, Value, Factories, Resources, Multiple, Capital, Port, Airfield, Terrain, Rockets };
     auto changed = [&](int field) { return m_shownFields.size() != now.size() || now.at(field) != m_shownFields.at(field); };
     const QString text = (changed(Owner) ? u"Change owner of "_s : u"Change zone "_s) + zone->Name();
-    m_document.Edit(text, [&] { WriteZone(zone, changed); });
+    m_document.ChangeZones(text, {zone}, [&] { WriteZone(zone, changed); });
     m_shownFields = now;
 }
 
@@ -436,13 +439,13 @@ void TMapPage::cbArcticClick()
         return;
     if (m_selection.size() > 1) {
         cbArctic->setTristate(false);
-        m_document.Edit(u"Set Arctic of %1 zones"_s.arg(m_selection.size()), [&] {
+        m_document.ChangeZones(u"Set Arctic of %1 zones"_s.arg(m_selection.size()), m_selection, [&] {
             for (TBraskZone *each : std::as_const(m_selection))
                 each->SetArctic(cbArctic->isChecked());
         });
         return;
     }
-    m_document.Edit(u"Set Arctic of "_s + zone->Name(), [&] { zone->SetArctic(cbArctic->isChecked()); });
+    m_document.ChangeZones(u"Set Arctic of "_s + zone->Name(), {zone}, [&] { zone->SetArctic(cbArctic->isChecked()); });
 }
 
 void TMapPage::CopyPreview()
@@ -451,7 +454,7 @@ void TMapPage::CopyPreview()
     DrawPreview();
 }
 
-void TMapPage::DocumentChanged()
+void TMapPage::ShowNationLists()
 {
     // The owner lists in the document's sorted order; the nations chosen stay chosen.
     for (QComboBox *combo : {cmbOwner, cmbOriginalOwner}) {
@@ -477,8 +480,19 @@ void TMapPage::DocumentChanged()
     m_surface->Invalidate();
 }
 
-void TMapPage::DocumentReplaced()
+void TMapPage::DocumentZonesChanged(const QList<TBraskZone *> &zones)
 {
+    // The panel shows the zone's values again when one of the selected zones changed.
+    for (TBraskZone *zone : zones)
+        if (m_selection.contains(zone)) {
+            ShowSelectedZoneAgain();
+            break;
+        }
+}
+
+void TMapPage::DocumentLoaded()
+{
+    ShowNationLists();
     CopyPreview();
     ShowSelectedZoneAgain();
 }

@@ -98,6 +98,8 @@ public:
     void SetPaintMode(bool on);
     // One edit that gives the zones to the brush's nation.
     void PaintZones(const QList<TBraskZone *> &zones);
+    // Gives the zones to the brush's nation as one flood fill command.
+    void FloodFill(const QList<TBraskZone *> &zones);
     // The brush: its nation (none for "no owner") and whether it sets the original owner too.
     TNation *BrushOwner() const;
     bool BrushSetsOriginal() const;
@@ -162,8 +164,9 @@ private:
     QStringList LandFields() const;
     // Writes the land fields that changed since the zone was shown.
     void WriteZone(TBraskZone *zone, const std::function<bool(int)> &changed) const;
-    void DocumentChanged();
-    void DocumentReplaced();
+    void ShowNationLists();
+    void DocumentZonesChanged(const QList<TBraskZone *> &zones);
+    void DocumentLoaded();
     void GraphClearing();
     // The panel for several zones: a field shows the value they share, or blank.
     void ShowZones(const QList<TBraskZone *> &zones);

@@ -255,6 +255,11 @@ bool TMapPage::BrushSetsOriginal() const
     return cbPaintOriginal->isChecked();
 }
 
+void TMapPage::FloodFill(const QList<TBraskZone *> &zones)
+{
+    m_document.FloodFill(zones, BrushOwner(), BrushSetsOriginal());
+}
+
 void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
 {
     TNation *owner = BrushOwner();
@@ -266,14 +271,9 @@ void TMapPage::PaintZones(const QList<TBraskZone *> &zones)
             changed << zone;
     if (changed.isEmpty())
         return;
-    const QString what = changed.size() == 1 ? changed.first()->Name() : u"%1 zones"_s.arg(changed.size());
-    m_document.Edit(u"Paint %1 with %2"_s.arg(what, NationText(owner)), [&] {
-        for (TBraskZone *zone : std::as_const(changed)) {
-            zone->SetOwner(owner);
-            if (setOriginal)
-                zone->SetOriginalOwner(original);
-        }
-    });
+    const int stroke = m_document.NextPaintStroke();
+    for (TBraskZone *zone : std::as_const(changed))
+        m_document.PaintZone(zone, owner, setOriginal, stroke);
     // The panel shows the painted owner where it shows a painted zone.
     for (TBraskZone *zone : std::as_const(changed))
         if (m_selection.contains(zone)) {

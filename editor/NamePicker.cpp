@@ -110,7 +110,18 @@ TNamePicker::TNamePicker(TScenarioDocument &document, QLineEdit *field, TNameKin
     m_listAction->setToolTip(u"Show the names to choose from (Down)"_s);
     connect(m_listAction, &QAction::triggered, this, &TNamePicker::ShowList);
     field->installEventFilter(this);
-    connect(&m_document, &TScenarioDocument::Changed, this, &TNamePicker::Refresh);
+    // The names change with the nations, the alliances and the map; a zone's or a record's
+    // edit leaves them, and an edit of nations those of a picker that offers none.
+    auto refreshFor = [this](TNameKind kind) {
+        return [this, kind] {
+            if (m_kinds.testFlag(kind))
+                Refresh();
+        };
+    };
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, refreshFor(TNameKind::Nation));
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, refreshFor(TNameKind::Alliance));
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, refreshFor(TNameKind::Alliance));
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNamePicker::Refresh);
     Refresh();
 }
 

@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -183,8 +184,25 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     ApplyOnEnter({edtNationName, edtPossessiveName, cmbAlliance, cbMajorPower, cbImperial, cbFanatical, spinStability,
                   cmbUnitTypes, edtTechLevel, spinDiplomatic, spinNeutrality, edtAI, edtFlagFile, cmbColorIndex},
                  btnApplyChanges);
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, &TNationsPage::DocumentAboutToReplace);
-    connect(&m_document, &TScenarioDocument::Changed, this, &TNationsPage::DocumentChanged);
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, &TNationsPage::DocumentClosing);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TNationsPage::ShowLists);
+    // The lists follow the nations and alliances only; the nation shown stays shown.
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
+        ShowNationList();
+        // Undone or redone: the fields show what the nation holds now.
+        if (!m_applying && m_shownChanged && m_shown)
+            ShowNation(m_shown);
+        m_shownChanged = false;
+    });
+    connect(&m_document, &TScenarioDocument::NationRemoved, this, [this](TNation *nation) {
+        if (nation == m_shown)
+            ForgetShown();
+    });
+    connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
+        m_shownChanged = m_shownChanged || nation == m_shown;
+    });
+    connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowAllianceLists);
+    connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowAllianceLists);
 }
 
 TNationsPage::~TNationsPage()
@@ -594,7 +612,10 @@ bool TNationsPage::ApplyTo(TNation *nation)
     const QStringList stances = StanceLines();
     if (!TestFields(stances))
         return false;
-    m_document.Edit(u"Apply changes to "_s + nation->Name(), [&] { WriteFields(nation, stances); });
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        m_document.ApplyNation(nation, [&] { WriteFields(nation, stances); });
+    }
     if (nation == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -675,7 +696,7 @@ void TNationsPage::btnDeleteAllianceClick()
     m_document.DeleteAlliance(name);
 }
 
-void TNationsPage::DocumentAboutToReplace()
+void TNationsPage::DocumentClosing()
 {
     m_rowToShow = lbNations->currentRow() >= 0 && lbNations->currentItem()->isSelected() ? lbNations->currentRow() : -1;
     ForgetShown();
@@ -683,7 +704,18 @@ void TNationsPage::DocumentAboutToReplace()
     lbNations->clear();
 }
 
-void TNationsPage::DocumentChanged()
+void TNationsPage::ShowLists()
+{
+    ShowNationList();
+    ShowAllianceLists();
+    if (m_rowToShow >= 0) {
+        m_rowToShow = -1;
+        if (TNation *nation = SelectedNation())
+            ShowNation(nation);
+    }
+}
+
+void TNationsPage::ShowNationList()
 {
     // Nations in engine order; the one selected stays selected.
     {
@@ -696,6 +728,10 @@ void TNationsPage::DocumentChanged()
         if (row >= 0 && row < lbNations->count())
             lbNations->setCurrentRow(row);
     }
+}
+
+void TNationsPage::ShowAllianceLists()
+{
     {
         const QSignalBlocker quiet(lbAlliances);
         const int row = lbAlliances->currentRow();
@@ -721,11 +757,6 @@ void TNationsPage::DocumentChanged()
             cmbAlliance->setCurrentIndex(int(at) + 1);
         else
             cmbAlliance->setCurrentIndex(-1);
-    }
-    if (m_rowToShow >= 0) {
-        m_rowToShow = -1;
-        if (TNation *nation = SelectedNation())
-            ShowNation(nation);
     }
 }
 

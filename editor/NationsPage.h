@@ -113,12 +113,17 @@ private:
 
     // The lists follow the document; after an undo or redo the nation at the row that was
     // selected is shown again.
-    void DocumentAboutToReplace();
-    void DocumentChanged();
+    void DocumentClosing();
+    // The nation and alliance lists as the document holds them, the selections kept.
+    void ShowLists();
+    void ShowNationList();
+    void ShowAllianceLists();
 
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     int m_rowToShow = -1;
+    bool m_applying = false;     // the page's own Apply is under way
+    bool m_shownChanged = false; // the nation shown changed in the edit under way
     // The nation the fields were last filled from, and the fields as they were then.
     TNation *m_shown = nullptr;
     QStringList m_shownFields;

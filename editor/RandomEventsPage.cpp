@@ -16,6 +16,7 @@
 #include "sprite/widgets/ButtonEdit.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <utility>
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -253,18 +255,61 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
-        m_rowToShow = lbRandomEvent->SelectedRow();
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         ForgetShown();
         lbRandomEvent->Forget();
     });
-    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
-        lbRandomEvent->ShowRecords(RecordsOf(m_document.RandomEvents),
-                                   [](const TRandomEvent *event) { return event->Title; }, m_rowToShow);
-        if (std::exchange(m_rowToShow, -1) >= 0)
-            if (TRandomEvent *event = lbRandomEvent->SelectedRecord())
-                ShowEvent(event);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
+    // Only an edit of the random events changes the list, entry by entry; the event shown stays shown.
+    // An undo or redo selects and shows the event it brings back, or the one standing
+    // where it took the shown one away; the page's own edits select for themselves.
+    connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::RandomEvent)
+            return;
+        auto *event = m_document.RandomEvents[position];
+        lbRandomEvent->InsertRecord(int(position), event, event->Title);
+        if (m_applying)
+            return;
+        {
+            const QSignalBlocker quiet(lbRandomEvent);
+            lbRandomEvent->setCurrentRow(int(position));
+        }
+        ShowEvent(event);
     });
+    connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::RandomEvent)
+            return;
+        const bool wasShown = m_shown && m_shown == lbRandomEvent->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbRandomEvent->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbRandomEvent->count() == 0)
+            return;
+        const int row = std::min(int(position), lbRandomEvent->count() - 1);
+        {
+            const QSignalBlocker quiet(lbRandomEvent);
+            lbRandomEvent->setCurrentRow(row);
+        }
+        ShowEvent(lbRandomEvent->Record(row));
+    });
+    connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::RandomEvent)
+            return;
+        auto *event = m_document.RandomEvents[position];
+        lbRandomEvent->SetText(int(position), event->Title);
+        // Undone or redone: the fields show what the event holds now.
+        if (!m_applying && event == m_shown)
+            ShowEvent(m_shown);
+    });
+}
+
+void TRandomEventsPage::ShowList(int selectRow)
+{
+    // An event taken out of the list (a deletion, an undone add) is shown no more.
+    if (m_shown && m_document.RandomEvents.IndexOf(m_shown) < 0)
+        ForgetShown();
+    lbRandomEvent->ShowRecords(
+        RecordsOf(m_document.RandomEvents), [](const TRandomEvent *event) { return event->Title; }, selectRow);
 }
 
 TRandomEventsPage::~TRandomEventsPage()
@@ -343,6 +388,7 @@ void TRandomEventsPage::btnAddEventClick()
     event->Title = title;
     // A new event is saved with the classes it shows: "All Classes".
     event->Classes = 7;
+    const QScopedValueRollback applying(m_applying, true);
     TRandomEvent *added = m_document.AddRandomEvent(std::move(event));
     {
         const QSignalBlocker quiet(lbRandomEvent);
@@ -414,7 +460,11 @@ bool TRandomEventsPage::ApplyTo(TRandomEvent *event)
     }
     if (!TestNames())
         return false;
-    m_document.Edit(u"Apply changes to random event "_s + event->Title, [&] { WriteFields(*event, description); });
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        m_document.ApplyRandomEvent(event, u"Apply changes to random event "_s + event->Title,
+                                    [&] { WriteFields(*event, description); });
+    }
     if (event == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -484,9 +534,9 @@ void TRandomEventsPage::btnDuplicateEventClick()
     auto copy = std::make_unique<TRandomEvent>(*original);
     copy->Index = 0;
     copy->Occurred = false;
-    TRandomEvent *added = nullptr;
-    m_document.Edit(u"Duplicate random event "_s + original->Title,
-                    [&] { added = m_document.AddRandomEvent(std::move(copy), row + 1); });
+    const QScopedValueRollback applying(m_applying, true);
+    TRandomEvent *added =
+        m_document.AddRandomEvent(std::move(copy), row + 1, u"Duplicate random event "_s + original->Title);
     {
         const QSignalBlocker quiet(lbRandomEvent);
         lbRandomEvent->setCurrentRow(lbRandomEvent->RowOf(added));
@@ -506,7 +556,8 @@ void TRandomEventsPage::btnRenameEventClick()
     const QString problem = FieldTextProblem(u"Title"_s, title, RecordSeparators::RandomEvent);
     if (!problem.isEmpty())
         return m_prompts.ShowMessage(problem);
-    m_document.Edit(u"Rename random event "_s + event->Title, [&] { event->Title = title; });
+    const QScopedValueRollback applying(m_applying, true);
+    m_document.ApplyRandomEvent(event, u"Rename random event "_s + event->Title, [&] { event->Title = title; });
 }
 
 void TRandomEventsPage::Button1Click()
@@ -518,6 +569,7 @@ void TRandomEventsPage::Button1Click()
         return;
     if (lbRandomEvent->Record(row) == m_shown)
         ForgetShown();
+    const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteRandomEvent(row);
 }
 

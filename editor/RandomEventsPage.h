@@ -76,6 +76,9 @@ public:
     void DiscardPending() override;
     // The list's events were replaced: no event is shown any more.
     void ForgetShown();
+    // The list as the document holds it: the selected record stays selected, or else the
+    // entry at `selectRow`.
+    void ShowList(int selectRow = -1);
 
 private:
     void ShowPicture(const QString &fileName);
@@ -95,7 +98,7 @@ private:
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     // After an undo or redo, the event at this row is shown again.
-    int m_rowToShow = -1;
+    bool m_applying = false; // the page's own Apply is under way
     QImage m_picture;
     // The event the fields were last filled from, and the fields as they were then.
     TRandomEvent *m_shown = nullptr;

@@ -6,7 +6,8 @@
 #include <vector>
 
 // A list box that shows records of the scenario document, entry i for record i. The document
-// owns the records; the list is rebuilt from it whenever the working set changes.
+// owns the records; the list is filled from it after a load and follows each record added,
+// removed or changed.
 template <class T>
 class TRecordListBox : public QListWidget
 {
@@ -69,6 +70,42 @@ public:
         if (row >= 0 && row < count()) {
             setCurrentRow(row);
         } else {
+            setCurrentRow(-1);
+            clearSelection();
+        }
+    }
+    // The entries' texts again, for the records `which` names; the list, its selection and
+    // its scroll position stay.
+    void UpdateTexts(const std::function<QString(const T *)> &text, const std::function<bool(const T *)> &which)
+    {
+        const QSignalBlocker quiet(this);
+        for (int row = 0; row < count(); ++row) {
+            if (!which(m_records[size_t(row)]))
+                continue;
+            const QString entry = text(m_records[size_t(row)]);
+            if (item(row)->text() != entry) {
+                item(row)->setText(entry);
+                item(row)->setToolTip(entry);
+            }
+        }
+    }
+    // One record added at `row`; the entry selected stays selected.
+    void InsertRecord(int row, T *record, const QString &text)
+    {
+        const QSignalBlocker quiet(this);
+        auto *entry = new QListWidgetItem(text);
+        entry->setToolTip(text);
+        insertItem(row, entry);
+        m_records.insert(m_records.begin() + row, record);
+    }
+    // The record at `row` removed; none is selected when it was.
+    void RemoveRecord(int row)
+    {
+        const QSignalBlocker quiet(this);
+        const bool selected = SelectedRow() == row;
+        delete takeItem(row);
+        m_records.erase(m_records.begin() + row);
+        if (selected) {
             setCurrentRow(-1);
             clearSelection();
         }

@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -134,17 +136,75 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
     ApplyOnEnter(fields, btnApplyRein);
     pickNation = new TNamePicker(m_document, edtReinNation, TNameKind::Nation);
     pickZone = new TNamePicker(m_document, edtReinZone, TNameKind::Zone);
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
-        m_rowToShow = lbRein->SelectedRow();
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         ForgetShown();
         lbRein->Forget();
     });
-    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
-        lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), &TScenarioDocument::ReinforcementText, m_rowToShow);
-        if (std::exchange(m_rowToShow, -1) >= 0)
-            if (TReinforcement *reinforcement = lbRein->SelectedRecord())
-                ShowReinforcement(reinforcement);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
+    // Only an edit of the reinforcements changes the list, entry by entry;
+    // the reinforcement shown stays shown.
+    // An undo or redo selects and shows the reinforcement it brings back, or the one standing
+    // where it took the shown one away; the page's own edits select for themselves.
+    connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::Reinforcement)
+            return;
+        auto *reinforcement = m_document.Reinforcements[position];
+        lbRein->InsertRecord(int(position), reinforcement, TScenarioDocument::ReinforcementText(reinforcement));
+        if (m_applying)
+            return;
+        {
+            const QSignalBlocker quiet(lbRein);
+            lbRein->setCurrentRow(int(position));
+        }
+        ShowReinforcement(reinforcement);
     });
+    connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::Reinforcement)
+            return;
+        const bool wasShown = m_shown && m_shown == lbRein->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbRein->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbRein->count() == 0)
+            return;
+        const int row = std::min(int(position), lbRein->count() - 1);
+        {
+            const QSignalBlocker quiet(lbRein);
+            lbRein->setCurrentRow(row);
+        }
+        ShowReinforcement(lbRein->Record(row));
+    });
+    connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::Reinforcement)
+            return;
+        auto *reinforcement = m_document.Reinforcements[position];
+        lbRein->SetText(int(position), TScenarioDocument::ReinforcementText(reinforcement));
+        // Undone or redone: the fields show what the reinforcement holds now.
+        if (!m_applying && reinforcement == m_shown)
+            ShowReinforcement(m_shown);
+    });
+    // A reinforcement's text names its nation: those of nations renamed, deleted or back are
+    // written again.
+    auto named = [this](TNation *nation) { m_renamedNations.insert(nation); };
+    connect(&m_document, &TScenarioDocument::NationAdded, this, named);
+    connect(&m_document, &TScenarioDocument::NationRemoved, this, named);
+    connect(&m_document, &TScenarioDocument::NationRenamed, this, named);
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
+        const QSet<const TNation *> renamed = std::exchange(m_renamedNations, {});
+        if (renamed.isEmpty())
+            return;
+        lbRein->UpdateTexts(&TScenarioDocument::ReinforcementText, [&](const TReinforcement *reinforcement) {
+            return !reinforcement->Nation() || renamed.contains(reinforcement->Nation());
+        });
+    });
+}
+
+void TReinforcementsPage::ShowList(int selectRow)
+{
+    // A reinforcement taken out of the list (a deletion, an undone add) is shown no more.
+    if (m_shown && m_document.Reinforcements.IndexOf(m_shown) < 0)
+        ForgetShown();
+    lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), &TScenarioDocument::ReinforcementText, selectRow);
 }
 
 QSpinBox *TReinforcementsPage::ForceField(int unitType) const
@@ -262,6 +322,7 @@ void TReinforcementsPage::btnSaveReinClick()
         return;
     auto reinforcement = std::make_unique<TReinforcement>(&m_document.Engine());
     WriteFields(*reinforcement, false);
+    const QScopedValueRollback applying(m_applying, true);
     TReinforcement *added = m_document.AddReinforcement(std::move(reinforcement));
     // The new reinforcement is the one selected, so that Apply Changes edits it next.
     {
@@ -286,8 +347,12 @@ bool TReinforcementsPage::ApplyTo(int row)
         return false;
     TReinforcement *reinforcement = lbRein->Record(row);
     // Only a reinforcement whose fields are shown has counts the fields may not show.
-    m_document.Edit(u"Apply changes to reinforcement "_s + TScenarioDocument::ReinforcementText(reinforcement),
-                    [&] { WriteFields(*reinforcement, reinforcement == m_shown); });
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        m_document.ApplyReinforcement(reinforcement,
+                                      u"Apply changes to reinforcement "_s + TScenarioDocument::ReinforcementText(reinforcement),
+                                      [&] { WriteFields(*reinforcement, reinforcement == m_shown); });
+    }
     if (reinforcement == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -302,6 +367,7 @@ void TReinforcementsPage::btnDeleteReinClick()
         return;
     if (lbRein->Record(row) == m_shown)
         ForgetShown();
+    const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteReinforcement(row);
 }
 
@@ -313,10 +379,10 @@ void TReinforcementsPage::btnDuplicateReinClick()
     if (!ResolvePendingEdits(m_prompts, *this))
         return;
     const TReinforcement *original = lbRein->Record(row);
-    TReinforcement *added = nullptr;
-    m_document.Edit(u"Duplicate reinforcement "_s + TScenarioDocument::ReinforcementText(original), [&] {
-        added = m_document.AddReinforcement(std::make_unique<TReinforcement>(*original), row + 1);
-    });
+    const QScopedValueRollback applying(m_applying, true);
+    TReinforcement *added =
+        m_document.AddReinforcement(std::make_unique<TReinforcement>(*original), row + 1,
+                                    u"Duplicate reinforcement "_s + TScenarioDocument::ReinforcementText(original));
     {
         const QSignalBlocker quiet(lbRein);
         lbRein->setCurrentRow(lbRein->RowOf(added));

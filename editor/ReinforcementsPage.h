@@ -4,6 +4,7 @@
 #include "editor/RecordListBox.h"
 #include "model/ScenarioRecords.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QGroupBox;
@@ -50,6 +51,9 @@ public:
     void DiscardPending() override;
     // The list's reinforcements were replaced: none is shown any more.
     void ForgetShown();
+    // The list as the document holds it: the selected record stays selected, or else the
+    // entry at `selectRow`.
+    void ShowList(int selectRow = -1);
 
 private:
     bool TestFields();
@@ -63,7 +67,9 @@ private:
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     // After an undo or redo, the reinforcement at this row is shown again.
-    int m_rowToShow = -1;
+    bool m_applying = false; // the page's own Apply is under way
+    // Nations renamed, deleted or back in the edit under way, whose reinforcements' texts change.
+    QSet<const TNation *> m_renamedNations;
     TReinforcement *m_shown = nullptr;
     QStringList m_shownFields;
 };

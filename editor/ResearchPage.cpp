@@ -72,7 +72,8 @@ TResearchPage::TResearchPage(TScenarioDocument &document, TPromptService &, QWid
             return;
         m_document.SetResearchCell(item->row() - 1, item->text());
     });
-    connect(&m_document, &TScenarioDocument::Changed, this, &TResearchPage::FillGrid);
+    connect(&m_document, &TScenarioDocument::ResearchChanged, this, &TResearchPage::FillGrid);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TResearchPage::FillGrid);
 }
 
 void TResearchPage::FillGrid()

@@ -1,6 +1,12 @@
 #include "editor/ScenarioDocument.h"
 
 #include "editor/MainPalette.h"
+#include "editor/commands/AllianceCommands.h"
+#include "editor/commands/GeneralInfoCommands.h"
+#include "editor/commands/NationCommands.h"
+#include "editor/commands/RecordCommands.h"
+#include "editor/commands/ResearchCommand.h"
+#include "editor/commands/ZoneCommands.h"
 #include "map/MapSetFile.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -10,69 +16,10 @@
 #include "sprite/ColorPalette.h"
 
 #include <QFileInfo>
-#include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-// One edit of the history: the difference of the scenario before and after it. The edit has
-// been made when the command is pushed, so its first redo does nothing.
-class TSnapshotCommand : public QUndoCommand
-{
-public:
-    TSnapshotCommand(TScenarioDocument &document, const QString &text, const TScenarioSnapshot &before,
-                     const TScenarioSnapshot &after, const QString &mergeKey)
-        : QUndoCommand(text), m_document(document), m_delta(before, after), m_mergeKey(mergeKey)
-    {
-    }
-
-    // Edits with the same merge key in a row (the keystrokes typed into one cell) are one.
-    int id() const override { return m_mergeKey.isEmpty() ? -1 : int(qHash(m_mergeKey) & 0x7fffffff); }
-    bool mergeWith(const QUndoCommand *other) override
-    {
-        const auto *next = static_cast<const TSnapshotCommand *>(other);
-        if (next->m_mergeKey != m_mergeKey)
-            return false;
-        // The scenario stands as the later edit left it: go back through both to the start.
-        const TScenarioSnapshot after = m_document.Capture();
-        TScenarioSnapshot between;
-        TScenarioSnapshot before;
-        if (!next->m_delta.Before(after, between) || !m_delta.Before(between, before))
-            return false;
-        m_delta = TSnapshotDelta(before, after);
-        setObsolete(before == after);
-        return true;
-    }
-
-    void undo() override { Move(false); }
-    void redo() override
-    {
-        if (m_done) {
-            m_done = false;
-            return;
-        }
-        Move(true);
-    }
-
-private:
-    void Move(bool forward)
-    {
-        const TScenarioSnapshot now = m_document.Capture();
-        TScenarioSnapshot target;
-        const bool fits = forward ? m_delta.After(now, target) : m_delta.Before(now, target);
-        // Every change goes through the history, so the scenario is always the state this
-        // command left or started from; should it not be, nothing is changed.
-        if (!fits)
-            return;
-        m_document.Restore(target);
-    }
-
-    TScenarioDocument &m_document;
-    TSnapshotDelta m_delta;
-    QString m_mergeKey;
-    bool m_done = true;
-};
 
 TScenarioDocument::TScenarioDocument(QObject *parent) : QObject(parent)
 {
@@ -171,7 +118,7 @@ void TScenarioDocument::Load(const QString &fileName)
 {
     m_selectedNation = nullptr;
     m_loadProblems.clear();
-    Q_EMIT AboutToReplace();
+    Q_EMIT ScenarioClosing();
     m_undoStack->clear();
     m_scenarioFileName = fileName;
     m_alliances.clear();
@@ -188,9 +135,7 @@ void TScenarioDocument::Load(const QString &fileName)
         SortNations();
         // What is left is not the file: there is something to save (under a new name).
         m_undoStack->resetClean();
-        m_current = Capture();
-        Q_EMIT Changed();
-        Q_EMIT Replaced();
+        FinishLoad();
         throw;
     }
     m_alliances = m_engine->Alliances();
@@ -201,15 +146,18 @@ void TScenarioDocument::Load(const QString &fileName)
     m_engine->PrepareForPlay();
     // What the load changed or dropped shows only against the file's own lines.
     m_loadProblems = CheckScenario(*m_engine, SaveSet());
-    // The records now live in the model, and the snapshot below holds them as text: the
-    // file's own lines of them are not kept a second time. Without a map the zone lines are
-    // all there is of the zones, and stay.
+    // The records now live in the model: the file's own lines of them are not kept a second
+    // time. Without a map the zone lines are all there is of the zones, and stay.
     if (m_engine->ZoneCount() > 0)
         m_engine->ReleaseRecordLines();
     m_undoStack->setClean();
-    m_current = Capture();
+    FinishLoad();
+}
+
+void TScenarioDocument::FinishLoad()
+{
     Q_EMIT Changed();
-    Q_EMIT Replaced();
+    Q_EMIT ScenarioLoaded();
 }
 
 int TScenarioDocument::StartRecordsAnew(bool keepRecords)
@@ -234,7 +182,7 @@ int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
 {
     m_selectedNation = nullptr;
     m_loadProblems.clear();
-    Q_EMIT AboutToReplace();
+    Q_EMIT ScenarioClosing();
     m_undoStack->clear();
     m_alliances.clear();
     m_sortedNations.clear();
@@ -244,9 +192,7 @@ int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
         m_engine->Reset();
         StartRecordsAnew(keepRecords);
         m_scenarioFileName.clear();
-        m_current = Capture();
-        Q_EMIT Changed();
-        Q_EMIT Replaced();
+        FinishLoad();
         throw;
     }
     m_engine->Reset();
@@ -255,9 +201,7 @@ int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
     // scenario loaded before.
     m_scenarioFileName.clear();
     m_undoStack->setClean();
-    m_current = Capture();
-    Q_EMIT Changed();
-    Q_EMIT Replaced();
+    FinishLoad();
     return dropped;
 }
 
@@ -315,79 +259,102 @@ void TScenarioDocument::MarkClean()
     m_undoStack->setClean();
 }
 
-bool TScenarioDocument::Edit(const QString &text, const std::function<void()> &change, const QString &mergeKey)
+TGeneralInfo TScenarioDocument::GeneralInfo() const
 {
-    return EditNamed([&text] { return text; }, change, mergeKey);
+    return {m_engine->Description(), m_engine->StartDate(), m_engine->ImpulseRate(), m_engine->Options()};
 }
 
-bool TScenarioDocument::EditNamed(const std::function<QString()> &text, const std::function<void()> &change,
-                                  const QString &mergeKey)
+void TScenarioDocument::Recorded(const std::function<void()> &change, const std::function<void()> &record)
 {
-    // An operation made of others is one edit.
-    if (m_editDepth > 0) {
-        change();
-        return true;
-    }
-    const TScenarioSnapshot before = Capture();
-    ++m_editDepth;
     try {
         change();
     } catch (...) {
-        // A command stops at its first error with what it wrote until then kept (an Apply
-        // writes its fields in order): that part is the edit.
-        --m_editDepth;
-        Record(text(), before, mergeKey);
+        record();
         throw;
     }
-    --m_editDepth;
-    return Record(text(), before, mergeKey);
+    record();
 }
 
-bool TScenarioDocument::Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey)
+// ---- nations and alliances ----
+
+QList<TBraskZone *> TScenarioDocument::AllZones() const
 {
-    const TScenarioSnapshot after = Capture();
-    m_current = after;
-    if (after == before)
-        return false;
-    m_undoStack->push(new TSnapshotCommand(*this, text, before, after, mergeKey));
-    Q_EMIT Changed();
-    return true;
+    QList<TBraskZone *> zones;
+    zones.reserve(m_engine->ZoneCount());
+    for (int i = 0; i < m_engine->ZoneCount(); ++i)
+        zones << m_engine->Zones(i);
+    return zones;
+}
+
+// `zones` are those the edit may change; all of them when none are given.
+template <class TCommand>
+bool TScenarioDocument::EditNations(const QString &text, const std::function<void()> &change,
+                                    const std::function<QString()> &textAfter, const QList<TBraskZone *> *zones)
+{
+    const TNationsState before = TNationsState::Of(*this);
+    const TZoneChange zonesBefore = ZoneStates(zones ? *zones : AllZones());
+    bool changed = false;
+    Recorded(change, [&] {
+        TNationsState after = TNationsState::Of(*this, before.Nations);
+        TZoneChange zoneChange = ZoneDifferences(zonesBefore);
+        if (after == before && zoneChange.Zones.isEmpty())
+            return;
+        changed = true;
+        m_undoStack->push(new TCommand(*this, textAfter ? textAfter() : text, before, std::move(after),
+                                       std::move(zoneChange)));
+    });
+    return changed;
 }
 
 TNation *TScenarioDocument::CreateNation(const std::function<void(TNation &)> &fill)
 {
     TNation *created = nullptr;
-    EditNamed([&] { return u"Create nation "_s + (created ? created->Name() : QString()); },
-              [&] {
-                  created = m_engine->CreateNation();
-                  fill(*created);
-                  InsertSorted(created);
-              });
+    EditNations<TCreateNationCommand>(
+        QString(),
+        [&] {
+            created = m_engine->CreateNation();
+            fill(*created);
+            InsertSorted(created);
+        },
+        [&] { return u"Create nation "_s + (created ? created->Name() : QString()); });
     return created;
+}
+
+bool TScenarioDocument::ApplyNation(TNation *nation, const std::function<void()> &change)
+{
+    return EditNations<TApplyNationCommand>(u"Apply changes to "_s + nation->Name(), change);
 }
 
 void TScenarioDocument::DeleteNation(TNation *nation)
 {
     if (nation == m_selectedNation)
         m_selectedNation = nullptr;
-    Edit(u"Delete nation "_s + nation->Name(), [&] {
+    // A minor nation's deletion changes its own zones and the capitals left without an owner;
+    // a major power's moves the force rows of every zone.
+    QList<TBraskZone *> zones;
+    const bool major = m_engine->IndexOfNation(nation) < m_engine->MajorPowerCount();
+    for (int i = 0; i < m_engine->ZoneCount(); ++i)
+        if (TBraskZone *zone = m_engine->Zones(i); major || zone->Owner() == nation
+            || zone->OriginalOwner() == nation || (!zone->Owner() && zone->Capital()))
+            zones << zone;
+    EditNations<TDeleteNationCommand>(u"Delete nation "_s + nation->Name(), [&] {
         m_sortedNations.removeAll(nation);
-        for (int i = 0; i < m_engine->ZoneCount(); ++i)
-            if (m_engine->Zones(i)->Owner() == nation)
-                m_engine->Zones(i)->SetOwner(nullptr);
         // Reinforcements that name it stay and are shown marked.
+        for (qsizetype i = 0; i < Reinforcements.Count(); ++i)
+            if (Reinforcements[i]->Nation() == nation)
+                Reinforcements[i]->SetNation(nullptr);
         m_engine->RemoveNation(nation);
-    });
+    }, {}, &zones);
 }
 
 void TScenarioDocument::AddAlliance(const QString &name)
 {
-    Edit(u"Create alliance "_s + name, [&] { m_alliances << name; });
+    m_undoStack->push(new TCreateAllianceCommand(*this, name));
 }
 
 void TScenarioDocument::DeleteAlliance(const QString &name)
 {
-    Edit(u"Delete alliance "_s + name, [&] {
+    EditNations<TDeleteAllianceCommand>(u"Delete alliance "_s + name, [&] {
         m_engine->RemoveAlliance(name);
         for (int i = 0; i < m_engine->NationCount(); ++i)
             if (m_engine->Nations(i)->Alliance() == name)
@@ -396,67 +363,386 @@ void TScenarioDocument::DeleteAlliance(const QString &name)
     });
 }
 
+void TScenarioDocument::SetNationsState(const TNationsState &from, const TNationsState &to)
+{
+    m_engine->SetNationList(to.Nations, to.MajorPowers);
+    for (const auto &[nation, values] : to.Values)
+        nation->SetValues(values);
+    m_sortedNations = to.Sorted;
+    m_alliances = to.Alliances;
+    m_engine->SetAlliances(to.EngineAlliances);
+    for (const auto &[reinforcement, nation] : to.ReinforcementNations)
+        reinforcement->SetNation(nation);
+
+    auto contains = [](const std::vector<std::shared_ptr<TNation>> &list, const std::shared_ptr<TNation> &nation) {
+        return std::find(list.begin(), list.end(), nation) != list.end();
+    };
+    auto valuesOf = [](const TNationsState &state, const TNation *nation) -> const TNation::TValues * {
+        for (const auto &[each, values] : state.Values)
+            if (each.get() == nation)
+                return &values;
+        return nullptr;
+    };
+    bool nationsChanged = false;
+    for (const std::shared_ptr<TNation> &nation : from.Nations)
+        if (!contains(to.Nations, nation)) {
+            if (m_selectedNation == nation.get())
+                m_selectedNation = nullptr;
+            nationsChanged = true;
+            Q_EMIT NationRemoved(nation.get());
+        }
+    for (size_t i = 0; i < to.Nations.size(); ++i) {
+        const std::shared_ptr<TNation> &nation = to.Nations[i];
+        if (!contains(from.Nations, nation)) {
+            nationsChanged = true;
+            Q_EMIT NationAdded(nation.get());
+            continue;
+        }
+        const TNation::TValues *before = valuesOf(from, nation.get());
+        const bool moved = i >= from.Nations.size() || from.Nations[i] != nation;
+        if (moved || !before || !(*before == to.Values[i].second)) {
+            nationsChanged = true;
+            Q_EMIT NationChanged(nation.get());
+            if (!before || before->Name != to.Values[i].second.Name)
+                Q_EMIT NationRenamed(nation.get());
+        }
+    }
+    if (nationsChanged || from.Sorted != to.Sorted)
+        Q_EMIT NationsChanged();
+    for (const QString &alliance : from.Alliances)
+        if (!to.Alliances.contains(alliance))
+            Q_EMIT AllianceRemoved(alliance);
+    for (const QString &alliance : to.Alliances)
+        if (!from.Alliances.contains(alliance))
+            Q_EMIT AllianceAdded(alliance);
+    Q_EMIT Changed();
+}
+
+void TScenarioDocument::InsertAlliance(qsizetype position, const QString &name)
+{
+    m_alliances.insert(position, name);
+    Q_EMIT AllianceAdded(name);
+    Q_EMIT Changed();
+}
+
+void TScenarioDocument::RemoveAllianceAt(qsizetype position)
+{
+    const QString name = m_alliances.takeAt(position);
+    Q_EMIT AllianceRemoved(name);
+    Q_EMIT Changed();
+}
+
+// ---- zones ----
+
+bool TScenarioDocument::ChangeZones(const QString &text, const QList<TBraskZone *> &zones,
+                                    const std::function<void()> &change)
+{
+    TZoneChange zoneChange;
+    zoneChange.Zones = zones;
+    for (const TBraskZone *zone : zones)
+        zoneChange.Before << TZoneState::Of(*zone);
+    bool changed = false;
+    Recorded(change, [&] {
+        for (const TBraskZone *zone : zones)
+            zoneChange.After << TZoneState::Of(*zone);
+        if (zoneChange.After == zoneChange.Before)
+            return;
+        changed = true;
+        m_undoStack->push(new TZoneChangeCommand(*this, text, std::move(zoneChange)));
+    });
+    return changed;
+}
+
+void TScenarioDocument::PaintZone(TBraskZone *zone, TNation *owner, bool setOriginal, int stroke)
+{
+    if (!zone || zone->IsSea() == 1)
+        return;
+    TZoneChange change;
+    const TZoneState before = TZoneState::Of(*zone);
+    TZoneState after = before;
+    after.Owner = owner;
+    if (setOriginal)
+        after.OriginalOwner = owner;
+    if (after == before)
+        return;
+    change.Zones << zone;
+    change.Before << before;
+    change.After << after;
+    m_undoStack->push(new TPaintCommand(*this, std::move(change), owner, stroke));
+}
+
+void TScenarioDocument::FloodFill(const QList<TBraskZone *> &zones, TNation *owner, bool setOriginal)
+{
+    TZoneChange change;
+    for (TBraskZone *zone : zones) {
+        if (zone->IsSea() == 1)
+            continue;
+        const TZoneState before = TZoneState::Of(*zone);
+        TZoneState after = before;
+        after.Owner = owner;
+        if (setOriginal)
+            after.OriginalOwner = owner;
+        if (after == before)
+            continue;
+        change.Zones << zone;
+        change.Before << before;
+        change.After << after;
+    }
+    if (!change.Zones.isEmpty())
+        m_undoStack->push(new TFloodFillCommand(*this, std::move(change), owner));
+}
+
+bool TScenarioDocument::SetForces(TBraskZone *zone, const std::function<void()> &change)
+{
+    TZoneChange zoneChange;
+    zoneChange.Zones << zone;
+    zoneChange.Before << TZoneState::Of(*zone);
+    bool changed = false;
+    Recorded(change, [&] {
+        zoneChange.After << TZoneState::Of(*zone);
+        if (zoneChange.After == zoneChange.Before)
+            return;
+        changed = true;
+        m_undoStack->push(new TForcesCommand(*this, u"Set forces of "_s + zone->Name(), std::move(zoneChange)));
+    });
+    return changed;
+}
+
+bool TScenarioDocument::SetBorderDefenses(TBraskZone *zone, const QList<QPair<TBraskZone *, int>> &values)
+{
+    std::vector<TBorderDefense> before = zone->Borders();
+    for (const auto &[neighbor, value] : values)
+        zone->SetBorderDefense(neighbor, value);
+    std::vector<TBorderDefense> after = zone->Borders();
+    if (after == before)
+        return false;
+    m_undoStack->push(new TBorderDefensesCommand(*this, zone, std::move(before), std::move(after)));
+    return true;
+}
+
+void TScenarioDocument::SetZoneStates(const QList<TBraskZone *> &zones, const QList<TZoneState> &states)
+{
+    for (qsizetype i = 0; i < zones.size(); ++i)
+        states[i].ApplyTo(*zones[i]);
+    Q_EMIT ZonesChanged(zones);
+    Q_EMIT Changed();
+}
+
+void TScenarioDocument::SetBorders(TBraskZone *zone, const std::vector<TBorderDefense> &borders)
+{
+    zone->SetBorders(borders);
+    Q_EMIT ZonesChanged({zone});
+    Q_EMIT Changed();
+}
+
+// ---- records ----
+
 namespace {
 
 template <class T>
-T *InsertRecord(TObjectList<T> &list, std::unique_ptr<T> record, qsizetype position)
-{
-    T *added = record.get();
-    if (position < 0 || position > list.Count())
-        list.Add(std::move(record));
-    else
-        list.Insert(position, std::move(record));
-    return added;
-}
+constexpr TRecordKind KindOf();
+template <>
+constexpr TRecordKind KindOf<TRandomEvent>() { return TRecordKind::RandomEvent; }
+template <>
+constexpr TRecordKind KindOf<TVictoryCondition>() { return TRecordKind::VictoryCondition; }
+template <>
+constexpr TRecordKind KindOf<TReinforcement>() { return TRecordKind::Reinforcement; }
 
 } // namespace
 
-TRandomEvent *TScenarioDocument::AddRandomEvent(std::unique_ptr<TRandomEvent> event, qsizetype position)
+template <>
+TObjectList<TRandomEvent> &TScenarioDocument::RecordList<TRandomEvent>()
 {
-    TRandomEvent *added = nullptr;
-    const QString text = u"Add random event "_s + event->Title;
-    Edit(text, [&] { added = InsertRecord(RandomEvents, std::move(event), position); });
+    return RandomEvents;
+}
+
+template <>
+TObjectList<TVictoryCondition> &TScenarioDocument::RecordList<TVictoryCondition>()
+{
+    return VictoryConditions;
+}
+
+template <>
+TObjectList<TReinforcement> &TScenarioDocument::RecordList<TReinforcement>()
+{
+    return Reinforcements;
+}
+
+template <class T>
+void TScenarioDocument::InsertRecord(qsizetype position, std::unique_ptr<T> record)
+{
+    RecordList<T>().Insert(position, std::move(record));
+    Q_EMIT RecordAdded(KindOf<T>(), position);
+    Q_EMIT Changed();
+}
+
+template <class T>
+std::unique_ptr<T> TScenarioDocument::TakeRecord(qsizetype position)
+{
+    std::unique_ptr<T> record = RecordList<T>().Extract(position);
+    Q_EMIT RecordRemoved(KindOf<T>(), position);
+    Q_EMIT Changed();
+    return record;
+}
+
+template <class T>
+void TScenarioDocument::SetRecordValues(qsizetype position, const T &values)
+{
+    *RecordList<T>()[position] = values;
+    Q_EMIT RecordChanged(KindOf<T>(), position);
+    Q_EMIT Changed();
+}
+
+template void TScenarioDocument::InsertRecord(qsizetype, std::unique_ptr<TRandomEvent>);
+template void TScenarioDocument::InsertRecord(qsizetype, std::unique_ptr<TVictoryCondition>);
+template void TScenarioDocument::InsertRecord(qsizetype, std::unique_ptr<TReinforcement>);
+template std::unique_ptr<TRandomEvent> TScenarioDocument::TakeRecord(qsizetype);
+template std::unique_ptr<TVictoryCondition> TScenarioDocument::TakeRecord(qsizetype);
+template std::unique_ptr<TReinforcement> TScenarioDocument::TakeRecord(qsizetype);
+template void TScenarioDocument::SetRecordValues(qsizetype, const TRandomEvent &);
+template void TScenarioDocument::SetRecordValues(qsizetype, const TVictoryCondition &);
+template void TScenarioDocument::SetRecordValues(qsizetype, const TReinforcement &);
+
+template <class T>
+T *TScenarioDocument::AddRecord(std::unique_ptr<T> record, qsizetype position, const QString &text)
+{
+    TObjectList<T> &list = RecordList<T>();
+    if (position < 0 || position > list.Count())
+        position = list.Count();
+    T *added = record.get();
+    m_undoStack->push(new TAddRecordCommand<T>(*this, text, std::move(record), position));
     return added;
+}
+
+template <class T>
+bool TScenarioDocument::ApplyRecord(T *record, const QString &text, const std::function<void()> &change)
+{
+    const qsizetype position = RecordList<T>().IndexOf(record);
+    const T before(*record);
+    bool changed = false;
+    Recorded(change, [&] {
+        if (position < 0 || SameRecord(before, *record))
+            return;
+        changed = true;
+        m_undoStack->push(new TApplyRecordCommand<T>(*this, text, position, before, *record));
+    });
+    return changed;
+}
+
+template <class T>
+void TScenarioDocument::DeleteRecord(qsizetype row, const QString &text)
+{
+    m_undoStack->push(new TDeleteRecordCommand<T>(*this, text, row));
+}
+
+TRandomEvent *TScenarioDocument::AddRandomEvent(std::unique_ptr<TRandomEvent> event, qsizetype position,
+                                                const QString &text)
+{
+    const QString name = text.isEmpty() ? u"Add random event "_s + event->Title : text;
+    return AddRecord(std::move(event), position, name);
+}
+
+bool TScenarioDocument::ApplyRandomEvent(TRandomEvent *event, const QString &text, const std::function<void()> &change)
+{
+    return ApplyRecord(event, text, change);
 }
 
 void TScenarioDocument::DeleteRandomEvent(qsizetype row)
 {
-    Edit(u"Delete random event "_s + RandomEvents[row]->Title, [&] { RandomEvents.Delete(row); });
+    DeleteRecord<TRandomEvent>(row, u"Delete random event "_s + RandomEvents[row]->Title);
 }
 
 TVictoryCondition *TScenarioDocument::AddVictoryCondition(std::unique_ptr<TVictoryCondition> condition,
-                                                          qsizetype position)
+                                                          qsizetype position, const QString &text)
 {
-    TVictoryCondition *added = nullptr;
-    const QString text = u"Add victory condition "_s + condition->Describe();
-    Edit(text, [&] { added = InsertRecord(VictoryConditions, std::move(condition), position); });
-    return added;
+    const QString name = text.isEmpty() ? u"Add victory condition "_s + condition->Describe() : text;
+    return AddRecord(std::move(condition), position, name);
+}
+
+bool TScenarioDocument::ApplyVictoryCondition(TVictoryCondition *condition, const QString &text,
+                                              const std::function<void()> &change)
+{
+    return ApplyRecord(condition, text, change);
 }
 
 void TScenarioDocument::DeleteVictoryCondition(qsizetype row)
 {
-    Edit(u"Delete victory condition "_s + VictoryConditions[row]->Describe(),
-         [&] { VictoryConditions.Delete(row); });
+    DeleteRecord<TVictoryCondition>(row, u"Delete victory condition "_s + VictoryConditions[row]->Describe());
 }
 
 TReinforcement *TScenarioDocument::AddReinforcement(std::unique_ptr<TReinforcement> reinforcement,
-                                                    qsizetype position)
+                                                    qsizetype position, const QString &text)
 {
-    TReinforcement *added = nullptr;
-    const QString text = u"Add reinforcement "_s + ReinforcementText(reinforcement.get());
-    Edit(text, [&] { added = InsertRecord(Reinforcements, std::move(reinforcement), position); });
-    return added;
+    const QString name = text.isEmpty() ? u"Add reinforcement "_s + ReinforcementText(reinforcement.get()) : text;
+    return AddRecord(std::move(reinforcement), position, name);
+}
+
+bool TScenarioDocument::ApplyReinforcement(TReinforcement *reinforcement, const QString &text,
+                                           const std::function<void()> &change)
+{
+    return ApplyRecord(reinforcement, text, change);
 }
 
 void TScenarioDocument::DeleteReinforcement(qsizetype row)
 {
-    Edit(u"Delete reinforcement "_s + ReinforcementText(Reinforcements[row]), [&] { Reinforcements.Delete(row); });
+    DeleteRecord<TReinforcement>(row, u"Delete reinforcement "_s + ReinforcementText(Reinforcements[row]));
 }
+
+// ---- research and general settings ----
 
 void TScenarioDocument::SetResearchCell(int group, const QString &text)
 {
-    Edit(u"Set research threshold of "_s + ResearchGroupNames()[size_t(group)],
-         [&] { m_researchCells[size_t(group)] = text; }, u"research %1"_s.arg(group));
+    const QString before = m_researchCells[size_t(group)];
+    if (before == text)
+        return;
+    m_undoStack->push(new TResearchThresholdCommand(*this, group, before, text));
+}
+
+void TScenarioDocument::SetResearchCellText(int group, const QString &text)
+{
+    m_researchCells[size_t(group)] = text;
+    Q_EMIT ResearchChanged(group);
+    Q_EMIT Changed();
+}
+
+bool TScenarioDocument::ApplyGeneralInfo(const std::function<void()> &change)
+{
+    const TGeneralInfo before = GeneralInfo();
+    bool changed = false;
+    Recorded(change, [&] {
+        const TGeneralInfo after = GeneralInfo();
+        if (after == before)
+            return;
+        changed = true;
+        m_undoStack->push(new TGeneralInfoCommand(*this, before, after));
+    });
+    return changed;
+}
+
+void TScenarioDocument::SetGeneralInfo(const TGeneralInfo &info)
+{
+    m_engine->SetDescription(info.Description);
+    m_engine->SetStartDate(info.StartDate);
+    m_engine->SetImpulseRate(info.ImpulseRate);
+    m_engine->SetOptions(info.Options);
+    Q_EMIT GeneralInfoChanged();
+    Q_EMIT Changed();
+}
+
+void TScenarioDocument::SetWrapping(bool horizontally, bool vertically)
+{
+    const std::pair<bool, bool> before{m_engine->WrapsHorizontally(), m_engine->WrapsVertically()};
+    if (before == std::pair(horizontally, vertically))
+        return;
+    m_undoStack->push(new TWrappingCommand(*this, before, {horizontally, vertically}));
+}
+
+void TScenarioDocument::SetWrappingValues(bool horizontally, bool vertically)
+{
+    m_engine->SetWrapsHorizontally(horizontally);
+    m_engine->SetWrapsVertically(vertically);
+    Q_EMIT GeneralInfoChanged();
+    Q_EMIT Changed();
 }
 
 // ---- the sorted nation lists ----
@@ -514,41 +800,4 @@ TScenarioSnapshot TScenarioDocument::Capture() const
         extras.NationCapitals << (capital && m_surface ? m_surface->IndexOf(capital) : -1);
     }
     return snapshot;
-}
-
-void TScenarioDocument::RestoreWithoutSignals(const TScenarioSnapshot &snapshot)
-{
-    // The lines were written by the program itself: nothing in them is reported.
-    const TBraskEngine::TMessageHandler onMessage = m_engine->OnMessage;
-    m_engine->OnMessage = nullptr;
-    const std::array<quint16, ResearchGroupCount> thresholds = ResearchThresholds();
-    try {
-        m_engine->ReadScenarioText(m_engine->ScenarioFile(), snapshot.Lines);
-        m_engine->ApplyZoneRecords();
-    } catch (...) {
-        m_engine->OnMessage = onMessage;
-        throw;
-    }
-    m_engine->OnMessage = onMessage;
-    ResearchThresholds() = thresholds;
-    m_alliances = m_engine->Alliances();
-    TakeRecordsFromEngine();
-    const TScenarioSnapshot::TExtras &extras = snapshot.Extras;
-    ApplySnapshotExtras(extras, *m_engine, Reinforcements);
-    m_researchCells = extras.ResearchCells;
-    m_sortedNations.clear();
-    for (const int position : extras.SortedNations)
-        if (position >= 0 && position < m_engine->NationCount())
-            m_sortedNations << m_engine->Nations(position);
-    m_engine->PrepareForPlay();
-}
-
-void TScenarioDocument::Restore(const TScenarioSnapshot &snapshot)
-{
-    m_selectedNation = nullptr;
-    Q_EMIT AboutToReplace();
-    RestoreWithoutSignals(snapshot);
-    m_current = snapshot;
-    Q_EMIT Changed();
-    Q_EMIT Replaced();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/ScenarioSnapshot.h"
+#include "editor/commands/ZoneState.h"
+#include "model/text/MyUtils.h"
 #include "model/text/ObjectList.h"
 #include "model/ScenarioCheck.h"
 #include "model/ScenarioRecords.h"
@@ -32,15 +34,30 @@ class TBraskZoneSprite;
 class TColorPalette;
 class TNation;
 class TZoneSpriteSurface;
+struct TNationsState;
+
+// The three kinds of record the pages list.
+enum class TRecordKind { RandomEvent, VictoryCondition, Reinforcement };
+
+// The general settings the General Info page applies at once.
+struct TGeneralInfo
+{
+    QString Description;
+    TDateTime StartDate = 0;
+    float ImpulseRate = 0;
+    TEngineOptions Options = 0;
+    bool operator==(const TGeneralInfo &) const = default;
+};
 
 // The scenario being edited: the engine with its map, the working set that Save writes
 // (alliances, nations, random events, victory conditions, reinforcements, research cells),
 // the file name, the selected zone, and the history of edits.
 //
-// Every change of the working set goes through Edit (or an operation built on it) and becomes
-// one command of the undo stack. A command keeps the difference of the scenario's snapshots
-// before and after it; undo and redo put the model back from them. Pages read the document,
-// change it through its operations, and refresh on its signals.
+// Every change of the working set is a command of the undo stack (editor/commands/). A
+// command's redo and undo call the document's operations below, which change the objects in
+// place and say what they changed through the typed signals; nations and records keep their
+// identity across undo and redo. Pages read the document, change it through its edits, and
+// refresh what a signal names.
 class TScenarioDocument : public QObject
 {
     Q_OBJECT
@@ -67,6 +84,7 @@ public:
     TObjectList<TVictoryCondition> VictoryConditions;
     TObjectList<TReinforcement> Reinforcements;
     const std::array<QString, ResearchGroupCount> &ResearchCells() const { return m_researchCells; }
+    TGeneralInfo GeneralInfo() const;
     // The set the save routine writes.
     TScenarioSaveSet SaveSet() const;
     // The text the reinforcement list shows; one whose nation is gone is marked.
@@ -96,65 +114,126 @@ public:
     TBraskZoneSprite *SelectedSprite() const { return m_selectedSprite; }
     void SetSelectedZone(TBraskZone *zone, TBraskZoneSprite *sprite);
     void ForgetSelectedZone();
-    // The nation the Nations page shows; none after nations are replaced or it is deleted.
+    // The nation the Nations page shows; none after a load or once it is deleted.
     TNation *SelectedNation() const { return m_selectedNation; }
     void SetSelectedNation(TNation *nation) { m_selectedNation = nation; }
 
-    // ---- edits ----
+    // ---- edits: each one command of the history ----
     QUndoStack *UndoStack() const { return m_undoStack; }
-    // Runs `change` on the model and records it as one command named `text`. A change that
-    // raises is recorded as far as it went before the error goes on. Answers whether anything changed
-    // (an edit that changes nothing adds nothing to the history). Edits in a row with the same
-    // non-empty merge key become one command.
-    bool Edit(const QString &text, const std::function<void()> &change, const QString &mergeKey = QString());
     // Whether the working set is as last loaded, created or saved.
     bool IsClean() const;
     void MarkClean();
 
-    // Operations on the working set, each one command.
+    // An edit that raises is recorded as far as it went before the error goes on (a page's
+    // Apply writes its fields in order). An edit that changes nothing adds nothing.
+
+    // Nations and alliances.
     TNation *CreateNation(const std::function<void(TNation &)> &fill);
+    // `change` writes the nation's fields (and stances, which the others share).
+    bool ApplyNation(TNation *nation, const std::function<void()> &change);
     void DeleteNation(TNation *nation);
     void AddAlliance(const QString &name);
     void DeleteAlliance(const QString &name);
-    TRandomEvent *AddRandomEvent(std::unique_ptr<TRandomEvent> event, qsizetype position = -1);
+
+    // Zones: `change` writes the listed zones (their states before and after make the command).
+    bool ChangeZones(const QString &text, const QList<TBraskZone *> &zones, const std::function<void()> &change);
+    // Paints one zone during a drag: the zones of one stroke are one command.
+    void PaintZone(TBraskZone *zone, TNation *owner, bool setOriginal, int stroke);
+    // A new stroke number for PaintZone.
+    int NextPaintStroke() { return ++m_paintStroke; }
+    void FloodFill(const QList<TBraskZone *> &zones, TNation *owner, bool setOriginal);
+    // The visit of the forces dialog (`change`, which writes the zone's forces as they are typed).
+    bool SetForces(TBraskZone *zone, const std::function<void()> &change);
+    // `values` by neighbour, as the border defences dialog lists them.
+    bool SetBorderDefenses(TBraskZone *zone, const QList<QPair<TBraskZone *, int>> &values);
+
+    // Records. A position of -1 adds at the end; `text` names the command (an Add by default).
+    TRandomEvent *AddRandomEvent(std::unique_ptr<TRandomEvent> event, qsizetype position = -1,
+                                 const QString &text = QString());
+    bool ApplyRandomEvent(TRandomEvent *event, const QString &text, const std::function<void()> &change);
     void DeleteRandomEvent(qsizetype row);
-    TVictoryCondition *AddVictoryCondition(std::unique_ptr<TVictoryCondition> condition, qsizetype position = -1);
+    TVictoryCondition *AddVictoryCondition(std::unique_ptr<TVictoryCondition> condition, qsizetype position = -1,
+                                           const QString &text = QString());
+    bool ApplyVictoryCondition(TVictoryCondition *condition, const QString &text, const std::function<void()> &change);
     void DeleteVictoryCondition(qsizetype row);
-    TReinforcement *AddReinforcement(std::unique_ptr<TReinforcement> reinforcement, qsizetype position = -1);
+    TReinforcement *AddReinforcement(std::unique_ptr<TReinforcement> reinforcement, qsizetype position = -1,
+                                     const QString &text = QString());
+    bool ApplyReinforcement(TReinforcement *reinforcement, const QString &text, const std::function<void()> &change);
     void DeleteReinforcement(qsizetype row);
+
+    // Research and general settings.
     void SetResearchCell(int group, const QString &text);
+    // `change` writes the engine's general settings (description, date, rate, options).
+    bool ApplyGeneralInfo(const std::function<void()> &change);
+    void SetWrapping(bool horizontally, bool vertically);
+
+    // ---- operations the commands call: each changes the model and says what changed ----
+    void SetZoneStates(const QList<TBraskZone *> &zones, const QList<TZoneState> &states);
+    void SetBorders(TBraskZone *zone, const std::vector<TBorderDefense> &borders);
+    // Puts the nations, alliances and sorted lists as `to` holds them, from `from` as they stand.
+    void SetNationsState(const TNationsState &from, const TNationsState &to);
+    void InsertAlliance(qsizetype position, const QString &name);
+    void RemoveAllianceAt(qsizetype position);
+    template <class T>
+    TObjectList<T> &RecordList();
+    template <class T>
+    void InsertRecord(qsizetype position, std::unique_ptr<T> record);
+    template <class T>
+    std::unique_ptr<T> TakeRecord(qsizetype position);
+    template <class T>
+    void SetRecordValues(qsizetype position, const T &values);
+    void SetResearchCellText(int group, const QString &text);
+    void SetGeneralInfo(const TGeneralInfo &info);
+    void SetWrappingValues(bool horizontally, bool vertically);
 
     // ---- snapshots ----
+    // The whole working set as values (for the Problems check and the recovery copy).
     TScenarioSnapshot Capture() const;
-    // The snapshot of the scenario as the last edit, undo, redo, load or new scenario left it,
-    // without encoding it again.
-    const TScenarioSnapshot &Current() const { return m_current; }
-    // Puts the model back as the snapshot holds it. Pages are told first (AboutToReplace) and
-    // after (Changed, then Replaced): nations and records are new objects then.
-    void Restore(const TScenarioSnapshot &snapshot);
 
 Q_SIGNALS:
-    // The working set changed: an edit, undo or redo, a load or a new scenario.
+    // Something of the working set changed: any edit, undo or redo, a load or a new scenario.
     void Changed();
-    // Nations and records are about to be replaced: forget every pointer to them.
-    void AboutToReplace();
-    // Nations and records were replaced (load, new scenario, undo, redo); Changed came first.
-    void Replaced();
+    // What changed, named.
+    void ZonesChanged(const QList<TBraskZone *> &zones);
+    void NationAdded(TNation *nation);
+    void NationRemoved(TNation *nation); // out of the lists; the object lives on in the history
+    void NationChanged(TNation *nation);
+    void NationRenamed(TNation *nation); // after its NationChanged
+    // Once after an edit that added, removed or changed nations, for lists of them all (and
+    // of the reinforcements, whose texts name them).
+    void NationsChanged();
+    void AllianceAdded(const QString &name);
+    void AllianceRemoved(const QString &name);
+    void RecordAdded(TRecordKind kind, qsizetype position);
+    void RecordRemoved(TRecordKind kind, qsizetype position);
+    void RecordChanged(TRecordKind kind, qsizetype position);
+    void GeneralInfoChanged();
+    void ResearchChanged(int group);
+    // A load or a new scenario: before it, every pointer to nations and records is to be
+    // forgotten; after it, everything is to be shown anew (Changed comes first).
+    void ScenarioClosing();
+    void ScenarioLoaded();
     // The clean state of the history changed (for the window's modified mark).
     void CleanChanged(bool clean);
 
 private:
-    friend class TSnapshotCommand;
-    // Reading the snapshot's lines and taking the records over from the engine.
-    void RestoreWithoutSignals(const TScenarioSnapshot &snapshot);
-    bool EditNamed(const std::function<QString()> &text, const std::function<void()> &change,
-                   const QString &mergeKey = QString());
-    // Pushes the command from `before` to the scenario as it stands, if anything changed.
-    bool Record(const QString &text, const TScenarioSnapshot &before, const QString &mergeKey);
+    // Runs `change`, then `record`, also when `change` raises (the error goes on after it).
+    static void Recorded(const std::function<void()> &change, const std::function<void()> &record);
+    template <class T>
+    T *AddRecord(std::unique_ptr<T> record, qsizetype position, const QString &text);
+    template <class T>
+    bool ApplyRecord(T *record, const QString &text, const std::function<void()> &change);
+    template <class T>
+    void DeleteRecord(qsizetype row, const QString &text);
+    template <class TCommand>
+    bool EditNations(const QString &text, const std::function<void()> &change,
+                     const std::function<QString()> &textAfter = {}, const QList<TBraskZone *> *zones = nullptr);
+    QList<TBraskZone *> AllZones() const;
     void TakeRecordsFromEngine();
     int StartRecordsAnew(bool keepRecords);
     void SortNations();
     void InsertSorted(TNation *nation);
+    void FinishLoad();
 
     TBraskEngine *m_engine = nullptr;
     std::unique_ptr<TColorPalette> m_palette;
@@ -167,7 +246,6 @@ private:
     TBraskZone *m_selectedZone = nullptr;
     TBraskZoneSprite *m_selectedSprite = nullptr;
     TNation *m_selectedNation = nullptr;
-    TScenarioSnapshot m_current;
     QList<TScenarioProblem> m_loadProblems;
-    int m_editDepth = 0;
+    int m_paintStroke = 0;
 };

@@ -246,7 +246,7 @@ void TfrmMain::CheckProblems()
         m_checkAfterPaint = true;
         return;
     }
-    problemsChecker->Check(m_document->Current(), TCheckedMap::Of(surface, surface->MapSetFile()),
+    problemsChecker->Check(m_document->Capture(), TCheckedMap::Of(surface, surface->MapSetFile()),
                            m_document->ScenarioFileName());
 }
 

@@ -12,9 +12,9 @@ class TReinforcement;
 template <class T>
 class TObjectList;
 
-// The whole working set of a scenario as values: what the editor needs to put the model back
-// exactly as it was. The lines are those a save writes (the round trip of the file format is
-// exact); what a file cannot hold is kept beside them: research cells as typed, reinforcements
+// The whole working set of a scenario as values, for a check or a copy beside the editor:
+// what a model read from it needs to be the scenario exactly. The lines are those a save
+// writes (the round trip of the file format is exact); what a file cannot hold is kept beside them: research cells as typed, reinforcements
 // of deleted nations, and the order of the name-sorted nation lists.
 struct TScenarioSnapshot
 {
@@ -44,34 +44,6 @@ struct TScenarioSnapshot
     TExtras Extras;
 
     bool operator==(const TScenarioSnapshot &) const = default;
-};
-
-// The difference between two snapshots: the lines that differ (one run between the common
-// start and the common end) and the small parts in full.
-class TSnapshotDelta
-{
-public:
-    TSnapshotDelta(const TScenarioSnapshot &before, const TScenarioSnapshot &after);
-
-    // The snapshot before (or after) the change, given the one after (or before) it. False when
-    // `from` is not the state the change left (or started from).
-    bool Before(const TScenarioSnapshot &after, TScenarioSnapshot &result) const;
-    bool After(const TScenarioSnapshot &before, TScenarioSnapshot &result) const;
-
-private:
-    struct TSide
-    {
-        QStringList Middle;
-        qsizetype LineCount = 0;
-        TScenarioSnapshot::TExtras Extras;
-    };
-    static bool Apply(const TScenarioSnapshot &from, const TSide &fromSide, const TSide &toSide, qsizetype start,
-                      qsizetype tail, TScenarioSnapshot &result);
-
-    qsizetype m_start = 0; // lines before the run that differs
-    qsizetype m_tail = 0;  // lines after it
-    TSide m_before;
-    TSide m_after;
 };
 
 // Puts on the engine's zones and nations what the snapshot's lines could not hold, and adds

@@ -93,7 +93,7 @@ TfrmSpecifyForces::TfrmSpecifyForces(TScenarioDocument &document, TPromptService
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbNations, this, [this] { m_prompts.Run([this] { lbNationsClick(); }); });
     // The nations in the document's sorted order; the one selected stays selected.
-    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
+    auto showNations = [this] {
         const QSignalBlocker quiet(lbNations);
         const TNation *selected = SelectedNation();
         lbNations->clear();
@@ -101,8 +101,10 @@ TfrmSpecifyForces::TfrmSpecifyForces(TScenarioDocument &document, TPromptService
             NationLists::Append(lbNations, nation->Name(), nation);
         if (const int row = selected ? NationLists::IndexOf(lbNations, selected) : -1; row >= 0)
             lbNations->setCurrentRow(row);
-    });
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
+    };
+    connect(&m_document, &TScenarioDocument::NationsChanged, this, showNations);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, showNations);
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         const QSignalBlocker quiet(lbNations);
         lbNations->clear();
     });
@@ -141,7 +143,7 @@ void TfrmSpecifyForces::btnForcesClick()
     }
     lbNationsClick();
     // Every change of a field is written at once; the whole visit is one edit.
-    m_document.Edit(u"Set forces of "_s + zone->Name(), [this] { m_prompts.Prompts().ExecDialog(this); });
+    m_document.SetForces(zone, [this] { m_prompts.Prompts().ExecDialog(this); });
 }
 
 void TfrmSpecifyForces::FormShow()

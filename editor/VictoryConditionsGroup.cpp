@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -124,18 +126,61 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     connect(rbVCNation, &QRadioButton::toggled, this, &TVictoryConditionsGroup::UpdateNameKinds);
     connect(cmbVC, &QComboBox::currentIndexChanged, this, &TVictoryConditionsGroup::UpdateNameKinds);
     UpdateNameKinds();
-    connect(&m_document, &TScenarioDocument::AboutToReplace, this, [this] {
-        m_rowToShow = lbVC->SelectedRow();
+    connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         ForgetShown();
         lbVC->Forget();
     });
-    connect(&m_document, &TScenarioDocument::Changed, this, [this] {
-        lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
-                          [](const TVictoryCondition *condition) { return condition->Describe(); }, m_rowToShow);
-        if (std::exchange(m_rowToShow, -1) >= 0)
-            if (TVictoryCondition *condition = lbVC->SelectedRecord())
-                ShowCondition(condition);
+    connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, [this] { ShowList(); });
+    // Only an edit of the victory conditions changes the list, entry by entry; the condition shown stays shown.
+    // An undo or redo selects and shows the condition it brings back, or the one standing
+    // where it took the shown one away; the page's own edits select for themselves.
+    connect(&m_document, &TScenarioDocument::RecordAdded, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::VictoryCondition)
+            return;
+        auto *condition = m_document.VictoryConditions[position];
+        lbVC->InsertRecord(int(position), condition, condition->Describe());
+        if (m_applying)
+            return;
+        {
+            const QSignalBlocker quiet(lbVC);
+            lbVC->setCurrentRow(int(position));
+        }
+        ShowCondition(condition);
     });
+    connect(&m_document, &TScenarioDocument::RecordRemoved, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::VictoryCondition)
+            return;
+        const bool wasShown = m_shown && m_shown == lbVC->Record(int(position));
+        if (wasShown)
+            ForgetShown();
+        lbVC->RemoveRecord(int(position));
+        if (m_applying || !wasShown || lbVC->count() == 0)
+            return;
+        const int row = std::min(int(position), lbVC->count() - 1);
+        {
+            const QSignalBlocker quiet(lbVC);
+            lbVC->setCurrentRow(row);
+        }
+        ShowCondition(lbVC->Record(row));
+    });
+    connect(&m_document, &TScenarioDocument::RecordChanged, this, [this](TRecordKind kind, qsizetype position) {
+        if (kind != TRecordKind::VictoryCondition)
+            return;
+        auto *condition = m_document.VictoryConditions[position];
+        lbVC->SetText(int(position), condition->Describe());
+        // Undone or redone: the fields show what the condition holds now.
+        if (!m_applying && condition == m_shown)
+            ShowCondition(m_shown);
+    });
+}
+
+void TVictoryConditionsGroup::ShowList(int selectRow)
+{
+    // A condition taken out of the list (a deletion, an undone add) is shown no more.
+    if (m_shown && m_document.VictoryConditions.IndexOf(m_shown) < 0)
+        ForgetShown();
+    lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
+                      [](const TVictoryCondition *condition) { return condition->Describe(); }, selectRow);
 }
 
 QStringList TVictoryConditionsGroup::CurrentFields() const
@@ -258,6 +303,7 @@ void TVictoryConditionsGroup::btnSaveVCClick()
         return;
     auto condition = std::make_unique<TVictoryCondition>(&m_document.Engine());
     WriteFields(*condition);
+    const QScopedValueRollback applying(m_applying, true);
     TVictoryCondition *added = m_document.AddVictoryCondition(std::move(condition));
     // The new condition is the one selected, so that Apply Changes edits it next.
     {
@@ -281,7 +327,11 @@ bool TVictoryConditionsGroup::ApplyTo(int row)
     if (!TestTexts() || !TestNames())
         return false;
     TVictoryCondition *condition = lbVC->Record(row);
-    m_document.Edit(u"Apply changes to victory condition "_s + condition->Describe(), [&] { WriteFields(*condition); });
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        m_document.ApplyVictoryCondition(condition, u"Apply changes to victory condition "_s + condition->Describe(),
+                                         [&] { WriteFields(*condition); });
+    }
     if (condition == m_shown)
         m_shownFields = CurrentFields();
     return true;
@@ -296,6 +346,7 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
         return;
     if (lbVC->Record(row) == m_shown)
         ForgetShown();
+    const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteVictoryCondition(row);
 }
 
@@ -307,10 +358,9 @@ void TVictoryConditionsGroup::btnDuplicateVCClick()
     if (!ResolvePendingEdits(m_prompts, *this))
         return;
     const TVictoryCondition *original = lbVC->Record(row);
-    TVictoryCondition *added = nullptr;
-    m_document.Edit(u"Duplicate victory condition "_s + original->Describe(), [&] {
-        added = m_document.AddVictoryCondition(std::make_unique<TVictoryCondition>(*original), row + 1);
-    });
+    const QScopedValueRollback applying(m_applying, true);
+    TVictoryCondition *added = m_document.AddVictoryCondition(std::make_unique<TVictoryCondition>(*original), row + 1,
+                                                              u"Duplicate victory condition "_s + original->Describe());
     {
         const QSignalBlocker quiet(lbVC);
         lbVC->setCurrentRow(lbVC->RowOf(added));

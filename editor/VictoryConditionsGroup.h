@@ -50,6 +50,9 @@ public:
     void DiscardPending() override;
     // The list's conditions were replaced: no condition is shown any more.
     void ForgetShown();
+    // The list as the document holds it: the selected record stays selected, or else the
+    // entry at `selectRow`.
+    void ShowList(int selectRow = -1);
 
 private:
     // False, with a message, when a typed text cannot be stored in a condition.
@@ -66,7 +69,7 @@ private:
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     // After an undo or redo, the condition at this row is shown again.
-    int m_rowToShow = -1;
+    bool m_applying = false; // the page's own Apply is under way
     TVictoryCondition *m_shown = nullptr;
     QStringList m_shownFields;
 };

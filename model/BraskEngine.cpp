@@ -196,6 +196,15 @@ TNation *TBraskEngine::AddNation(std::shared_ptr<TNation> nation)
     return added;
 }
 
+void TBraskEngine::SetNationList(std::vector<std::shared_ptr<TNation>> nations, int majorPowerCount)
+{
+    ZonesChanged();
+    m_nations = std::move(nations);
+    for (size_t i = 0; i < m_nations.size(); ++i)
+        m_nations[i]->SetIndex(int(i));
+    m_majorPowerCount = majorPowerCount;
+}
+
 void TBraskEngine::RemoveNation(TNation *nation)
 {
     ZonesChanged();

@@ -138,6 +138,11 @@ public:
     TNation *CreateNation() { return AddNation(std::make_shared<TNation>(this)); }
     // Removes and frees the nation; the others keep their stances and forces.
     void RemoveNation(TNation *nation);
+    // The nation list as it stands, and putting one back (an editor's undo): the nations take
+    // their positions as indexes; nothing else is changed.
+    const std::vector<std::shared_ptr<TNation>> &NationList() const { return m_nations; }
+    void SetNationList(std::vector<std::shared_ptr<TNation>> nations, int majorPowerCount);
+    void SetAlliances(const QStringList &alliances) { m_alliances = alliances; }
     // Moves a nation to another position; every stance table follows. Zone forces stay.
     void MoveNation(int from, int to);
     // Positions of the nations whose alliance is not the one they were read with (nations

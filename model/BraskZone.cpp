@@ -222,6 +222,15 @@ int TBraskZone::BorderDefense(const TBraskZone *neighbor) const
     return 0;
 }
 
+void TBraskZone::SetBorders(const std::vector<TBorderDefense> &borders)
+{
+    Changed();
+    if (borders.empty())
+        m_borders.reset();
+    else
+        m_borders = std::make_unique<std::vector<TBorderDefense>>(borders);
+}
+
 void TBraskZone::SetBorderDefense(TBraskZone *neighbor, int value)
 {
     Changed();

@@ -58,6 +58,7 @@ struct TBorderDefense
 {
     QString Value;
     TBraskZone *Zone;
+    bool operator==(const TBorderDefense &) const = default;
 };
 
 // A zone of the map with the scenario's data on it: owners, value, factories, resources,
@@ -143,6 +144,11 @@ public:
     TBraskZone *BorderZone(int index) const;
     int BorderValue(int index) const;
     const QString &BorderText(int index) const;
+    // The defended borders as a list, and putting a list back as it was (an editor's undo).
+    std::vector<TBorderDefense> Borders() const { return m_borders ? *m_borders : std::vector<TBorderDefense>(); }
+    void SetBorders(const std::vector<TBorderDefense> &borders);
+    // The terrain or Arctic byte as it is, without the land or sea rule of its setters.
+    void SetTerrainOrArctic(quint8 value) { m_terrainOrArctic = value; Changed(); }
 
     const std::vector<TUnit *> &UnitList() const { return m_units; }
 

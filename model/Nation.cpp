@@ -208,6 +208,61 @@ void TNation::ZonesChanged()
         m_engine->ZonesChanged();
 }
 
+TNation::TValues TNation::Values() const
+{
+    TValues v;
+    v.Name = m_name;
+    v.Possessive = m_possessive;
+    v.Alliance = m_alliance;
+    v.FlagFile = m_flagFile;
+    v.AIScript = m_aiScript;
+    v.AllianceAsRead = m_allianceAsRead;
+    v.MajorPower = m_majorPower;
+    v.Imperial = m_imperial;
+    v.LocalViewer = m_localViewer;
+    v.RevealsAll = m_revealsAll;
+    v.Alive = m_alive;
+    v.Fanatical = m_fanatical;
+    v.TechLevel = m_techLevel;
+    v.Capital = m_capital;
+    v.Stability = m_stability;
+    v.CarriedValue = m_carriedValue;
+    v.Diplomatic = m_diplomatic;
+    v.Neutrality = m_neutrality;
+    v.ColorIndex = m_colorIndex;
+    v.StanceCount = m_stanceCount;
+    v.AllianceStanceLimit = m_allianceStanceLimit;
+    v.Stances = m_stances;
+    return v;
+}
+
+void TNation::SetValues(const TValues &v)
+{
+    m_name = v.Name;
+    m_possessive = v.Possessive;
+    m_alliance = v.Alliance;
+    m_flagFile = v.FlagFile;
+    m_aiScript = v.AIScript;
+    m_allianceAsRead = v.AllianceAsRead;
+    m_majorPower = v.MajorPower;
+    m_imperial = v.Imperial;
+    m_localViewer = v.LocalViewer;
+    m_revealsAll = v.RevealsAll;
+    m_alive = v.Alive;
+    m_fanatical = v.Fanatical;
+    m_techLevel = v.TechLevel;
+    m_capital = v.Capital;
+    m_stability = v.Stability;
+    m_carriedValue = v.CarriedValue;
+    m_diplomatic = v.Diplomatic;
+    m_neutrality = v.Neutrality;
+    m_colorIndex = v.ColorIndex;
+    m_stanceCount = v.StanceCount;
+    m_allianceStanceLimit = v.AllianceStanceLimit;
+    m_stances = v.Stances;
+    ZonesChanged();
+}
+
 void TNation::SetIndex(qint32 value)
 {
     m_index = value;

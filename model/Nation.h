@@ -110,6 +110,32 @@ public:
 
     int ForceSlot() const;
     int NationTotalZoneValue() const;
+
+    // Everything the nation holds but its engine and index, stance table included: what an
+    // editor keeps to put a nation back as it was. SetValues writes the fields as they are,
+    // without the rules of the setters (a major power is not moved).
+    struct TStanceEntry
+    {
+        int Position;
+        qint8 Value;
+        bool operator==(const TStanceEntry &) const = default;
+    };
+    struct TValues
+    {
+        QString Name, Possessive, Alliance, FlagFile, AIScript, AllianceAsRead;
+        bool MajorPower = false, Imperial = false, LocalViewer = false, RevealsAll = false, Alive = true,
+             Fanatical = false;
+        std::array<float, UnitTypeCount> TechLevel{};
+        TBraskZone *Capital = nullptr;
+        qint32 Stability = 0, CarriedValue = 0, Diplomatic = 0, Neutrality = 0;
+        quint8 ColorIndex = 0;
+        int StanceCount = 0;
+        int AllianceStanceLimit = 0;
+        std::vector<TStanceEntry> Stances;
+        bool operator==(const TValues &) const = default;
+    };
+    TValues Values() const;
+    void SetValues(const TValues &values);
     int MapColor() const;
 
 private:
@@ -135,11 +161,6 @@ private:
     qint32 m_diplomatic = 0;
     // The table holds m_stanceCount entries. A file can declare any length, so only the
     // entries set are kept, by position; the others are 0 or given by the alliance rule.
-    struct TStanceEntry
-    {
-        int Position;
-        qint8 Value;
-    };
     const TStanceEntry *FindStance(int position) const;
     bool AllianceStance(int position, int &value) const;
     bool WritesStance(int position, QString &out) const;

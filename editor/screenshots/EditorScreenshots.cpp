@@ -259,10 +259,10 @@ int main(int argc, char **argv)
         frm.PageControl1->setCurrentWidget(frm.pageNations);
         document.AddAlliance(u"Entente"_s);
         if (TNation *nation = frm.brk->NationCount() > 0 ? frm.brk->Nations(0) : nullptr) {
-            document.Edit(u"Apply changes to "_s + nation->Name(), [&] { nation->SetStability(nation->Stability() / 2); });
+            document.ApplyNation(nation, [&] { nation->SetStability(nation->Stability() / 2); });
             for (int i = 0; i < frm.brk->ZoneCount(); ++i)
                 if (TBraskZone *zone = frm.brk->Zones(i); zone->Owner() && zone->Owner() != nation) {
-                    document.Edit(u"Change owner of "_s + zone->Name(), [&] { zone->SetOwner(nation); });
+                    document.ChangeZones(u"Change owner of "_s + zone->Name(), {zone}, [&] { zone->SetOwner(nation); });
                     break;
                 }
         }
@@ -287,7 +287,8 @@ int main(int argc, char **argv)
         frm.PageControl1->setCurrentWidget(frm.pageGeneral);
         if (document.VictoryConditions.Count() > 0) {
             TVictoryCondition *condition = document.VictoryConditions[0];
-            document.Edit(u"Apply changes to victory condition"_s, [&] { condition->Target = u"Atlantis"_s; });
+            document.ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s,
+                                           [&] { condition->Target = u"Atlantis"_s; });
         }
         Wait(300);
         frm.problemsChecker->WaitForIdle();

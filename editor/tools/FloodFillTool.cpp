@@ -11,7 +11,7 @@ bool TFloodFillTool::Press(const TMapToolEvent &event)
     if (event.button != Qt::LeftButton)
         return false;
     TMapPage &page = Page();
-    page.Prompts().Run([&] { page.PaintZones(ConnectedArea(page.ZoneAt(event.map))); });
+    page.Prompts().Run([&] { page.FloodFill(ConnectedArea(page.ZoneAt(event.map))); });
     return true;
 }
 

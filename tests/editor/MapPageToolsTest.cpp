@@ -111,12 +111,12 @@ TEST_F(MapToolsTest, APaintDragShowsLiveAndIsOneCommandThatUndoesWhole)
     EXPECT_EQ(f.Frm().SelectedZone(), nullptr);
 
     stack->undo();
-    // Undo makes the nations anew: they are compared by name.
-    EXPECT_EQ(Zone(u"Raath"_s)->Owner()->Name(), u"Ostmark"_s);
-    EXPECT_EQ(Zone(u"Bridor"_s)->Owner()->Name(), u"Pelagia"_s);
+    // Undo and redo give the zones back the same nation objects.
+    EXPECT_EQ(Zone(u"Raath"_s)->Owner(), Nation(u"Ostmark"_s));
+    EXPECT_EQ(Zone(u"Bridor"_s)->Owner(), Nation(u"Pelagia"_s));
     stack->redo();
-    EXPECT_EQ(Zone(u"Raath"_s)->Owner()->Name(), u"Valdoria"_s);
-    EXPECT_EQ(Zone(u"Bridor"_s)->Owner()->Name(), u"Valdoria"_s);
+    EXPECT_EQ(Zone(u"Raath"_s)->Owner(), valdoria);
+    EXPECT_EQ(Zone(u"Bridor"_s)->Owner(), valdoria);
 
     // A drag over zones that already have the nation adds nothing.
     ChooseOwner(u"Valdoria"_s);
@@ -247,6 +247,10 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     for (TBraskZone *zone : others)
         otherOwners[zone] = zone->Owner();
 
+    QHash<TBraskZone *, std::pair<TNation *, TNation *>> areaOwners;
+    for (TBraskZone *zone : area)
+        areaOwners[zone] = {zone->Owner(), zone->OriginalOwner()};
+
     page->SetPaintMode(true);
     ChooseOwner(u"Ostmark"_s);
     page->cbPaintOriginal->setChecked(true);
@@ -262,6 +266,14 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
     // A Shift-click on a sea zone paints nothing.
     Click(At(Zone(u"Sea of Koria"_s)), Qt::ShiftModifier);
     EXPECT_EQ(stack->count(), commands + 1);
+
+    // Undo gives every zone of the area its owners back, redo the brush's nation again.
+    stack->undo();
+    for (TBraskZone *zone : area)
+        EXPECT_EQ(std::pair(zone->Owner(), zone->OriginalOwner()), areaOwners[zone]) << zone->Name().toStdString();
+    stack->redo();
+    for (TBraskZone *zone : area)
+        EXPECT_EQ(std::pair(zone->Owner(), zone->OriginalOwner()), std::pair(ostmark, ostmark)) << zone->Name().toStdString();
 }
 
 // ---- selecting many ----

@@ -85,9 +85,9 @@ TEST_F(ProblemsTest, EachEditIsCheckedAndUndoTakesItsProblemAway)
     EXPECT_EQ(frm().statusProblems->text(), u"No problems"_s);
 
     TVictoryCondition *condition = doc().VictoryConditions[0];
-    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->AppliesTo = u"Nowhere"_s; });
+    doc().ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->AppliesTo = u"Nowhere"_s; });
     TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
-    doc().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    doc().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     Settle();
     const QStringList added = Added();
     ASSERT_EQ(added.size(), 2) << added.join(u'\n').toStdString();
@@ -107,12 +107,12 @@ TEST_F(ProblemsTest, EachEditIsCheckedAndUndoTakesItsProblemAway)
 TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
 {
     TRandomEvent *event = doc().RandomEvents[2];
-    doc().Edit(u"Apply changes to random event"_s, [&] {
+    doc().ApplyRandomEvent(event, u"Apply changes to random event"_s, [&] {
         event->Affects = 1;
         event->AffectsTarget = u"Atlantis"_s;
     });
     TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
-    doc().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    doc().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     Settle();
 
     QListWidget *list = frm().dockProblems->lbProblems;
@@ -147,21 +147,21 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
          [](TfrmMain &frm) {
              // A character that a Windows-1252 file cannot hold.
              TNation *pelagia = frm.brk->NationByName(u"Pelagia"_s);
-             frm.Document().Edit(u"Possessive"_s, [&] { pelagia->SetPossessive(u"Pelagi\u4E2Dn"_s); });
+             frm.Document().ApplyNation(pelagia, [&] { pelagia->SetPossessive(u"Pelagi\u4E2Dn"_s); });
          },
          u"Nation Pelagia: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
          [](TfrmMain &frm) { return frm.lbNations->currentRow(); }, 4},
         {"zone",
          [](TfrmMain &frm) {
              TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
-             frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+             frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
          },
          u"Zone Raath: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageMap; },
          [](TfrmMain &frm) { return frm.SelectedZone() == frm.brk->ZoneByName(u"Raath"_s) ? 1 : 0; }, 1},
         {"random event",
          [](TfrmMain &frm) {
              TRandomEvent *event = frm.Document().RandomEvents[2];
-             frm.Document().Edit(u"Event"_s, [&] {
+             frm.Document().ApplyRandomEvent(event, u"Event"_s, [&] {
                  event->Affects = 1;
                  event->AffectsTarget = u"Atlantis"_s;
              });
@@ -171,7 +171,7 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
         {"victory condition",
          [](TfrmMain &frm) {
              TVictoryCondition *condition = frm.Document().VictoryConditions[1];
-             frm.Document().Edit(u"Condition"_s, [&] { condition->Target = u"Nowhere"_s; });
+             frm.Document().ApplyVictoryCondition(condition, u"Condition"_s, [&] { condition->Target = u"Nowhere"_s; });
          },
          u"Victory condition "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; },
          [](TfrmMain &frm) { return frm.lbVC()->SelectedRow(); }, 1},
@@ -183,12 +183,12 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
         {"reinforcement in no zone",
          [](TfrmMain &frm) {
              TReinforcement *reinforcement = frm.Document().Reinforcements[2];
-             frm.Document().Edit(u"Reinforcement"_s, [&] { reinforcement->ZoneName = u"Atlantis"_s; });
+             frm.Document().ApplyReinforcement(reinforcement, u"Reinforcement"_s, [&] { reinforcement->ZoneName = u"Atlantis"_s; });
          },
          u"Reinforcement To "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
          [](TfrmMain &frm) { return frm.lbRein()->SelectedRow(); }, 2},
         {"general",
-         [](TfrmMain &frm) { frm.Document().Edit(u"Describe"_s, [&] { frm.brk->SetDescription(u"two\nlines"_s); }); },
+         [](TfrmMain &frm) { frm.Document().ApplyGeneralInfo([&] { frm.brk->SetDescription(u"two\nlines"_s); }); },
          QString(), [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, [](TfrmMain &) { return 0; }, 0},
     };
     for (const auto &c : cases) {
@@ -257,7 +257,7 @@ TEST(ProblemsOfTheLoad, AreShownOnceAfterTheLoadAndListedUntilTheSave)
     // An edit is checked; the dock is not opened again.
     frm.dockProblems->hide();
     TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
-    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetValue(raath->Value() + 1); });
+    frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetValue(raath->Value() + 1); });
     ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
     EXPECT_TRUE(frm.dockProblems->isHidden());
     EXPECT_EQ(listed(), 1);
@@ -278,7 +278,7 @@ TEST(ProblemsOfTheLoad, AreShownOnceAfterTheLoadAndListedUntilTheSave)
 TEST_F(ProblemsTest, ReportsWhatTheCheckOfTheSavedFileReports)
 {
     TVictoryCondition *condition = doc().VictoryConditions[1];
-    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->Target = u"Nowhere"_s; });
+    doc().ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->Target = u"Nowhere"_s; });
     Settle();
     const QStringList added = Added();
     ASSERT_EQ(added.size(), 1);
@@ -304,7 +304,7 @@ TEST_F(ProblemsTest, ChecksAndSavesLeaveTheWindowsDateFormatAlone)
     frm().mniSave->trigger();
     f.Prompts().Messages.clear();
     TVictoryCondition *condition = doc().VictoryConditions[0];
-    doc().Edit(u"Apply changes to victory condition"_s, [&] { condition->Value = 11; });
+    doc().ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->Value = 11; });
     Settle();
     EXPECT_EQ(ProgramFormats().ShortDateFormat, u"mm/dd/yyyy"_s);
     EXPECT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
@@ -318,7 +318,7 @@ TEST(ProblemsOfAShownWindow, AreCheckedAfterItsFirstPaintAndAfterEachEdit)
     frm.show();
     f.LoadSample();
     TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
-    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetOwner(nullptr); });
+    frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     auto listed = [&frm] {
         frm.problemsChecker->WaitForIdle();
         return frm.statusProblems->text() == u"1 problem(s), 1 error(s)"_s;

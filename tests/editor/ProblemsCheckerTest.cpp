@@ -82,7 +82,7 @@ TEST(ProblemsChecker, ChecksEachRequestOnTheMapItIsHandedAndNothingLeftFromTheOn
     f.LoadSample();
     TScenarioDocument &doc = f.Frm().Document();
     ASSERT_GT(doc.Reinforcements.Count(), 0);
-    doc.Edit(u"Apply changes to reinforcement"_s, [&] { doc.Reinforcements[0]->ZoneName = u"Atlantis"_s; });
+    doc.Reinforcements[0]->ZoneName = u"Atlantis"_s;
     const TZoneSpriteSurface *surface = f.Frm().surface;
     const std::shared_ptr<const TCheckedMap> map = TCheckedMap::Of(surface, surface->MapSetFile());
     const std::shared_ptr<const TCheckedMap> noMap = TCheckedMap::Of(nullptr, surface->MapSetFile());
@@ -94,7 +94,7 @@ TEST(ProblemsChecker, ChecksEachRequestOnTheMapItIsHandedAndNothingLeftFromTheOn
     // On a map without zones a reinforcement's zone is not looked up; on the map it is, every time.
     const std::shared_ptr<const TCheckedMap> order[] = {map, noMap, map, map};
     for (const std::shared_ptr<const TCheckedMap> &each : order) {
-        checker.Check(doc.Current(), each, doc.ScenarioFileName());
+        checker.Check(doc.Capture(), each, doc.ScenarioFileName());
         ASSERT_TRUE(checker.WaitForIdle());
     }
     ASSERT_EQ(results.size(), 4);

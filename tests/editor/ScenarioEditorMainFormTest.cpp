@@ -529,7 +529,7 @@ TEST(MainWindow, RenamedNationKeepsItsPlaceInTheSortedLists)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     TNation *kestria = frm.brk->NationByName(u"Kestria"_s);
-    frm.Document().Edit(u"Rename"_s, [&] { kestria->SetName(u"Zorland"_s); });
+    frm.Document().ApplyNation(kestria, [&] { kestria->SetName(u"Zorland"_s); });
     EXPECT_EQ(Texts(frm.cmbOwner()), QStringList({u"Zorland"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
     EXPECT_EQ(Texts(frm.cmbOriginalOwner()), Texts(frm.cmbOwner()));
     EXPECT_EQ(Texts(frm.lbForcesNations), Texts(frm.cmbOwner()));
@@ -651,7 +651,7 @@ TEST(MainWindow, SaveKeepsThePreviousVersionBesideTheScenario)
     const QString backup = scenario + u".bak"_s;
     const QByteArray original = FileBytes(scenario);
     TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
-    frm.Document().Edit(u"Change zone Raath"_s, [&] { raath->SetValue(raath->Value() + 1); });
+    frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetValue(raath->Value() + 1); });
     frm.mniSave->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Aurelia1940.brkscen saved"_s});
     f.Prompts().Messages.clear();

@@ -95,7 +95,8 @@ const CommandCase Cases[] = {
      },
      [](TfrmMain &frm) {
          return NationListsShown(frm) << frm.pageNations->edtNationName->text()
-                                      << frm.pageNations->spinStability->text();
+                                      << frm.pageNations->spinStability->text()
+                                      << QString::number(frm.lbNations->currentRow());
      }},
     {"CreateNation", u"Create nation Mirelia"_s, Nothing,
      [](TEditorFixture &f) {
@@ -176,7 +177,17 @@ const CommandCase Cases[] = {
          f.Frm().pageEvents->memoEventDesc->setPlainText(u"Locusts"_s);
          f.Frm().pageEvents->Button2->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbRandomEvent) << frm.pageEvents->memoEventDesc->toPlainText(); }},
+     [](TfrmMain &frm) {
+         return Texts(frm.lbRandomEvent) << frm.pageEvents->memoEventDesc->toPlainText()
+                                         << QString::number(frm.lbRandomEvent->SelectedRow());
+     }},
+    {"RenameRandomEvent", u"Rename random event Event 1"_s,
+     [](TfrmMain &frm) { frm.lbRandomEvent->setCurrentRow(0); },
+     [](TEditorFixture &f) {
+         f.Prompts().InputAnswers.push_back(u"Famine"_s);
+         f.Frm().pageEvents->btnRenameEvent->click();
+     },
+     [](TfrmMain &frm) { return Texts(frm.lbRandomEvent) << QString::number(frm.lbRandomEvent->SelectedRow()); }},
     {"DeleteRandomEvent", u"Delete random event Event 1"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbRandomEvent->setCurrentRow(0);
@@ -200,7 +211,10 @@ const CommandCase Cases[] = {
          f.Frm().pageGeneral->groupVC->spinVCValue->setValue(77);
          f.Frm().pageGeneral->groupVC->btnApplyVC->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbVC()) << frm.pageGeneral->groupVC->spinVCValue->text(); }},
+     [](TfrmMain &frm) {
+         return Texts(frm.lbVC()) << frm.pageGeneral->groupVC->spinVCValue->text()
+                                  << QString::number(frm.lbVC()->SelectedRow());
+     }},
     {"DeleteVictoryCondition", QString(), Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbVC()->setCurrentRow(0);
@@ -223,7 +237,10 @@ const CommandCase Cases[] = {
          f.Frm().pageRein->spinReinImpulse->setValue(11);
          f.Frm().pageRein->btnApplyRein->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbRein()) << frm.pageRein->spinReinImpulse->text(); }},
+     [](TfrmMain &frm) {
+         return Texts(frm.lbRein()) << frm.pageRein->spinReinImpulse->text()
+                                    << QString::number(frm.lbRein()->SelectedRow());
+     }},
     {"DeleteReinforcement", u"Delete reinforcement To Valdoria at Raath on Impulse 4"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().lbRein()->setCurrentRow(0);
@@ -240,6 +257,16 @@ const CommandCase Cases[] = {
          f.Frm().pageGeneral->btnApplyChangesDesc->click();
      },
      [](TfrmMain &frm) { return QStringList{frm.pageGeneral->memoScenDesc->toPlainText()}; }},
+    // The boxes are applied with the scenario's save.
+    {"Wrapping", u"Set wrapping"_s, Nothing,
+     [](TEditorFixture &f) {
+         f.Frm().pageGeneral->cbWrapHorz->click();
+         f.Frm().pageGeneral->ApplyWrapping();
+     },
+     [](TfrmMain &frm) {
+         return QStringList{QString::number(frm.pageGeneral->cbWrapHorz->isChecked()),
+                            QString::number(frm.brk->WrapsHorizontally())};
+     }},
 };
 
 class UndoCommand : public testing::TestWithParam<CommandCase>

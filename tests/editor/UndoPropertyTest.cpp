@@ -1,6 +1,6 @@
 // Undo and redo over random sequences of edits of every kind: after each undo or redo the
-// scenario is exactly the one that stood at that point of the history, and undoing
-// everything gives back the file that was loaded, byte for byte.
+// scenario is exactly the one that stood at that point of the history, made of the same
+// objects, and undoing everything gives back the file that was loaded, byte for byte.
 
 #include "EditorTestSupport.h"
 
@@ -25,7 +25,7 @@ public:
     // Makes one random edit through the document's operations, as the pages do.
     void EditOnce()
     {
-        switch (Pick(13)) {
+        switch (Pick(16)) {
         case 0: return CreateNation();
         case 1: return ApplyNation();
         case 2: return DeleteNation();
@@ -41,6 +41,9 @@ public:
         case 9: return EditCondition();
         case 10: return EditReinforcement();
         case 11: return m_doc.SetResearchCell(Pick(ResearchGroupCount), Pick(4) == 0 ? u"x"_s : QString::number(Pick(500)));
+        case 12: return Paint();
+        case 13: return FloodFill();
+        case 14: return m_doc.SetWrapping(Pick(2) == 1, Pick(2) == 1);
         default: return ApplyGeneralInfo();
         }
     }
@@ -71,7 +74,7 @@ private:
         TNation *nation = AnyNation();
         if (!nation)
             return;
-        m_doc.Edit(u"Apply changes to "_s + nation->Name(), [&] {
+        m_doc.ApplyNation(nation, [&] {
             switch (Pick(6)) {
             case 0: nation->SetName(u"Renamed %1"_s.arg(++m_serial)); break;
             case 1:
@@ -100,7 +103,7 @@ private:
         TBraskZone *zone = AnyZone();
         if (!zone)
             return;
-        m_doc.Edit(u"Change owner of "_s + zone->Name(), [&] {
+        m_doc.ChangeZones(u"Change owner of "_s + zone->Name(), {zone}, [&] {
             TNation *owner = Pick(4) == 0 ? nullptr : AnyNation();
             zone->SetOwner(owner);
             zone->SetOriginalOwner(owner);
@@ -116,8 +119,7 @@ private:
         TNation *nation = AnyNation();
         if (!zone || !nation)
             return;
-        m_doc.Edit(u"Set forces of "_s + zone->Name(),
-                   [&] { zone->SetForceCount(nation->ForceSlot(), Pick(UnitTypeCount), quint16(Pick(50))); });
+        m_doc.SetForces(zone, [&] { zone->SetForceCount(nation->ForceSlot(), Pick(UnitTypeCount), quint16(Pick(50))); });
     }
 
     void SetBorders()
@@ -125,14 +127,13 @@ private:
         TBraskZone *zone = AnyZone();
         if (!zone || zone->NeighborCount() == 0)
             return;
-        m_doc.Edit(u"Set border defenses of "_s + zone->Name(),
-                   [&] { zone->SetBorderDefense(zone->BraskNeighbors(Pick(zone->NeighborCount())), Pick(10)); });
+        m_doc.SetBorderDefenses(zone, {{zone->BraskNeighbors(Pick(zone->NeighborCount())), Pick(10)}});
     }
 
     void EditEvent()
     {
         const int count = int(m_doc.RandomEvents.Count());
-        switch (count == 0 ? 0 : Pick(3)) {
+        switch (count == 0 ? 0 : Pick(4)) {
         case 0: {
             auto event = std::make_unique<TRandomEvent>(&m_engine);
             event->Title = u"Event %1"_s.arg(++m_serial);
@@ -140,9 +141,15 @@ private:
             m_doc.AddRandomEvent(std::move(event), count == 0 ? -1 : Pick(count + 1));
             return;
         }
+        case 3: {
+            const int row = Pick(count);
+            m_doc.AddRandomEvent(std::make_unique<TRandomEvent>(*m_doc.RandomEvents[row]), row + 1,
+                                 u"Duplicate random event"_s);
+            return;
+        }
         case 1: {
             TRandomEvent *event = m_doc.RandomEvents[Pick(count)];
-            m_doc.Edit(u"Apply changes to random event "_s + event->Title, [&] {
+            m_doc.ApplyRandomEvent(event, u"Apply changes to random event "_s + event->Title, [&] {
                 event->Description = u"Described %1"_s.arg(++m_serial);
                 event->Duration = Pick(9);
                 event->Value = Pick(100) - 50;
@@ -173,7 +180,7 @@ private:
         }
         case 1: {
             TVictoryCondition *condition = m_doc.VictoryConditions[Pick(count)];
-            m_doc.Edit(u"Apply changes to victory condition"_s, [&] { condition->Value = Pick(50); });
+            m_doc.ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->Value = Pick(50); });
             return;
         }
         default: return m_doc.DeleteVictoryCondition(Pick(count));
@@ -199,7 +206,7 @@ private:
         }
         case 1: {
             TReinforcement *reinforcement = m_doc.Reinforcements[Pick(count)];
-            m_doc.Edit(u"Apply changes to reinforcement"_s, [&] {
+            m_doc.ApplyReinforcement(reinforcement, u"Apply changes to reinforcement"_s, [&] {
                 reinforcement->Impulse = Pick(30);
                 reinforcement->SetForces(Pick(UnitTypeCount), quint16(Pick(9)));
             });
@@ -211,12 +218,33 @@ private:
 
     void ApplyGeneralInfo()
     {
-        m_doc.Edit(u"Apply General Info"_s, [&] {
+        m_doc.ApplyGeneralInfo([&] {
             m_engine.SetDescription(u"Scenario %1"_s.arg(++m_serial));
             m_engine.SetImpulseRate(float(Pick(8) + 1) / 4.0f);
             m_engine.SetOptions(TEngineOptions(Pick(256)));
-            m_engine.SetWrapsHorizontally(Pick(2) == 1);
         });
+    }
+
+    // A drag over a few zones: one command however many zones it paints.
+    void Paint()
+    {
+        TNation *owner = Pick(4) == 0 ? nullptr : AnyNation();
+        const bool setOriginal = Pick(2) == 1;
+        const int stroke = m_doc.NextPaintStroke();
+        for (int i = Pick(4); i >= 0; --i)
+            m_doc.PaintZone(AnyZone(), owner, setOriginal, stroke);
+    }
+
+    void FloodFill()
+    {
+        TBraskZone *zone = AnyZone();
+        if (!zone)
+            return;
+        QList<TBraskZone *> area{zone};
+        for (TZone *next : zone->NeighborList())
+            if (TBraskZone *land = next->AsBraskZone(); land && Pick(2) == 1)
+                area << land;
+        m_doc.FloodFill(area, Pick(4) == 0 ? nullptr : AnyNation(), Pick(2) == 1);
     }
 
     TScenarioDocument &m_doc;
@@ -224,6 +252,21 @@ private:
     std::mt19937 m_rng;
     int m_serial = 0;
 };
+
+// The objects of the scenario: nations, random events, victory conditions, reinforcements.
+struct TIdentities
+{
+    QList<TNation *> Nations;
+    QList<TRandomEvent *> Events;
+    QList<TVictoryCondition *> Conditions;
+    QList<TReinforcement *> Reinforcements;
+    bool operator==(const TIdentities &) const = default;
+};
+
+TIdentities IdentitiesOf(const TScenarioDocument &doc)
+{
+    return {doc.Nations(), RecordsOf(doc.RandomEvents), RecordsOf(doc.VictoryConditions), RecordsOf(doc.Reinforcements)};
+}
 
 // The first difference of two snapshots, for a failure message.
 std::string Difference(const TScenarioSnapshot &a, const TScenarioSnapshot &b)
@@ -254,6 +297,9 @@ TEST(UndoProperty, EveryUndoAndRedoGivesBackTheScenarioOfThatPointInTheHistory)
         std::mt19937 steps(seed * 7919u);
         // states[i] is the scenario after the first i commands of the history.
         std::vector<TScenarioSnapshot> states{doc.Capture()};
+        // The same objects stand at the same point of the history: undo and redo change them
+        // in place and put back the ones they took away.
+        std::vector<TIdentities> objects{IdentitiesOf(doc)};
         ASSERT_EQ(stack.index(), 0);
         for (int step = 0; step < 60; ++step) {
             const int what = std::uniform_int_distribution<int>(0, 9)(steps);
@@ -267,11 +313,14 @@ TEST(UndoProperty, EveryUndoAndRedoGivesBackTheScenarioOfThatPointInTheHistory)
                 edits.EditOnce();
                 states.resize(size_t(stack.count()) + 1);
                 states[size_t(stack.index())] = doc.Capture();
+                objects.resize(states.size());
+                objects[size_t(stack.index())] = IdentitiesOf(doc);
             }
             ASSERT_LT(size_t(stack.index()), states.size());
             const TScenarioSnapshot now = doc.Capture();
             ASSERT_TRUE(now == states[size_t(stack.index())])
                 << "step " << step << " (" << what << "): " << Difference(states[size_t(stack.index())], now);
+            ASSERT_TRUE(IdentitiesOf(doc) == objects[size_t(stack.index())]) << "step " << step << ": other objects";
         }
         // Redo to the end, then undo everything: back to the file as loaded.
         while (stack.canRedo()) {
@@ -279,10 +328,12 @@ TEST(UndoProperty, EveryUndoAndRedoGivesBackTheScenarioOfThatPointInTheHistory)
             const TScenarioSnapshot now = doc.Capture();
             ASSERT_TRUE(now == states[size_t(stack.index())])
                 << "redo to " << stack.index() << ": " << Difference(states[size_t(stack.index())], now);
+            ASSERT_TRUE(IdentitiesOf(doc) == objects[size_t(stack.index())]) << "redo to " << stack.index() << ": other objects";
         }
         while (stack.canUndo())
             stack.undo();
         ASSERT_EQ(ScenarioSaveLines(doc.Engine(), doc.SaveSet()), loaded);
+        EXPECT_TRUE(IdentitiesOf(doc) == objects.front());
         EXPECT_TRUE(doc.IsClean());
         stack.clear();
     }
