@@ -204,6 +204,10 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
     for (TMapSetLine &line : lines) {
         if (line.Kind != TMapSetLineKind::Zone)
             continue;
+        // The graph takes the field's indexes in order: one that names no zone before a text
+        // that is no number is the error it reports.
+        const QString notANumber = std::move(line.NeighborError);
+        line.NeighborError.clear();
         for (qint32 index : line.ReadNeighbors) {
             if (index < 0 || size_t(index) >= zones.size()) {
                 line.Zone.Neighbors.push_back(kNoZone);
@@ -213,6 +217,8 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
                 line.Zone.Neighbors.push_back(zones[size_t(index)]);
             }
         }
+        if (line.NeighborError.isEmpty())
+            line.NeighborError = notANumber;
     }
     return set;
 }
