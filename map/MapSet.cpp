@@ -405,12 +405,26 @@ namespace {
 
 void Encode(const TMapSet &set, QByteArray &bytes)
 {
-    for (int i = 0; i < set.LineCount(); ++i) {
-        const TMapSetLine &line = set.Line(i);
-        bytes += StringToAnsi(set.LineText(i));
-        // Only the last line may go without an end.
-        const TLineEnd end = line.End == TLineEnd::None && i + 1 < set.LineCount() ? set.LineEndStyle() : line.End;
-        bytes += EndBytes(end);
+    const int count = set.LineCount();
+    std::vector<QString> texts(static_cast<size_t>(count));
+    std::vector<TLineEnd> ends(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        texts[size_t(i)] = set.LineText(i);
+        // Only the last line may go without an end, and only when it holds text: an empty
+        // last line without an end would be no line at all.
+        TLineEnd end = set.Line(i).End;
+        if (end == TLineEnd::None && (i + 1 < count || texts[size_t(i)].isEmpty()))
+            end = set.LineEndStyle();
+        ends[size_t(i)] = end;
+    }
+    // A file as read never holds a CR end followed by an empty line ended by LF (that would be
+    // one CR LF); after an edit that brings them together, the CR end becomes CR LF.
+    for (int i = 0; i + 1 < count; ++i)
+        if (ends[size_t(i)] == TLineEnd::Cr && texts[size_t(i) + 1].isEmpty() && ends[size_t(i) + 1] == TLineEnd::Lf)
+            ends[size_t(i)] = TLineEnd::CrLf;
+    for (int i = 0; i < count; ++i) {
+        bytes += StringToAnsi(texts[size_t(i)]);
+        bytes += EndBytes(ends[size_t(i)]);
     }
 }
 
@@ -462,7 +476,7 @@ QByteArray MapSetBytes(const TMapSet &set)
     return bytes;
 }
 
-QString WriteMapSet(const TMapSet &set, const QString &fileName)
+QByteArray CheckedMapSetBytes(const TMapSet &set, const QString &fileName)
 {
     for (int i = 0; i < set.LineCount(); ++i) {
         const TMapSetLine &line = set.Line(i);
@@ -488,5 +502,10 @@ QString WriteMapSet(const TMapSet &set, const QString &fileName)
                              QStringLiteral("the line would not read back as it stands (a separator, a line break "
                                             "or a character outside Windows-1252 in a text); nothing was written"));
     }
-    return WriteFileBytesKeepingBackup(fileName, bytes, fileName + QStringLiteral(".bak"));
+    return bytes;
+}
+
+QString WriteMapSet(const TMapSet &set, const QString &fileName)
+{
+    return WriteFileBytesKeepingBackup(fileName, CheckedMapSetBytes(set, fileName), fileName + QStringLiteral(".bak"));
 }

@@ -122,6 +122,9 @@ void CheckMapSetReferences(const TMapSet &set, const QString &fileName);
 // The bytes of the map set: every line as read, or encoded afresh where an edit touched it
 // or where a zone it names has moved; each with its own line end.
 QByteArray MapSetBytes(const TMapSet &set);
+// The bytes of the map set once they are read back and found to say what the document holds,
+// line for line: raises EBraskError as WriteMapSet does otherwise.
+QByteArray CheckedMapSetBytes(const TMapSet &set, const QString &fileName);
 // Writes the map set through the safe write, keeping the file it replaces as fileName + ".bak".
 // The bytes are read back first: a field the format cannot hold (a name with ";" or a line
 // break, a character outside Windows-1252, a reference to a deleted zone) raises EBraskError

@@ -134,11 +134,26 @@ TEST_F(MapSetTest, TheReaderRefusesWhatTheGraphsLoadRefusesWithTheSameMessage)
     }
 }
 
-// Writing what was written changes nothing, after any edit.
+// What an edited map set writes reads back as the same zones and links, and writing that
+// again changes nothing.
 void ExpectFixedPoint(const TMapSet &set)
 {
-    const QByteArray once = MapSetBytes(set);
-    EXPECT_EQ(MapSetBytes(TMapSet::Parse(once)), once);
+    const QByteArray once = CheckedMapSetBytes(set, u"x"_s);
+    const TMapSet back = TMapSet::Parse(once);
+    EXPECT_EQ(MapSetBytes(back), once);
+    ASSERT_EQ(back.ZoneCount(), set.ZoneCount());
+    for (int i = 0; i < set.ZoneCount(); ++i) {
+        EXPECT_EQ(back.Zone(i).Points, set.Zone(i).Points);
+        EXPECT_EQ(back.Zone(i).Name, set.Zone(i).Name);
+        ASSERT_EQ(back.Zone(i).Neighbors.size(), set.Zone(i).Neighbors.size());
+        for (size_t n = 0; n < set.Zone(i).Neighbors.size(); ++n)
+            EXPECT_EQ(back.ZoneIndex(back.Zone(i).Neighbors[n]), set.ZoneIndex(set.Zone(i).Neighbors[n]));
+    }
+    for (int i = 0; i < set.LineCount(); ++i)
+        if (set.Line(i).Kind == TMapSetLineKind::Link) {
+            EXPECT_EQ(back.ZoneIndex(back.Line(i).A), set.ZoneIndex(set.Line(i).A));
+            EXPECT_EQ(back.ZoneIndex(back.Line(i).B), set.ZoneIndex(set.Line(i).B));
+        }
 }
 
 TEST_F(MapSetTest, EditsReEncodeOnlyTheLinesTheyTouch)
@@ -190,6 +205,23 @@ TEST_F(MapSetTest, DeletingAZoneRenumbersTheLinesThatNameLaterZones)
     EXPECT_EQ(MapSetBytes(set), QByteArray("Zone=0,0,1,0,1,1;First;0;\r\nZone=0,0,4,0,4,4;A;0;2#\r\n"
                                            "Zone=8,0,9,0,9,9;C;0;1#\r\nLink=1,2\r\n"));
     ExpectFixedPoint(set);
+}
+
+TEST_F(MapSetTest, LinesThatAnEditBringsTogetherStayApart)
+{
+    // Deleting the zone between a CR end and an empty LF line would make one CR LF of them;
+    // deleting the last line leaves an empty line last, which needs an end to be a line.
+    const struct { const char *name; QByteArray original; QByteArray written; } cases[] = {
+        {"CR then empty LF", "Zone=0,0,1,0,1,1;A;0;\rZone=0,0,2,0,2,2;B;0;\n\nNote", "Zone=0,0,1,0,1,1;A;0;\r\n\nNote"},
+        {"empty line last", "Zone=0,0,1,0,1,1;A;0;\r\n\r\nZone=0,0,2,0,2,2;B;0;", "Zone=0,0,1,0,1,1;A;0;\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMapSet set = TMapSet::Parse(c.original);
+        set.DeleteZone(set.Zone(1).Id);
+        EXPECT_EQ(CheckedMapSetBytes(set, u"x"_s), c.written);
+        EXPECT_EQ(TMapSet::Parse(c.written).LineCount(), set.LineCount());
+    }
 }
 
 TEST_F(MapSetTest, AFieldTheFormatCannotHoldIsRefusedAndNothingIsWritten)
