@@ -59,13 +59,17 @@ void ParseZone(QStringView value, TMapSetLine &line)
     TMapSetZone &zone = line.Zone;
     QStringView rest = value;
     QStringView outline = NextToken(rest, QLatin1Char(';'));
-    std::vector<int> coordinates;
-    while (!outline.isEmpty())
-        coordinates.push_back(NextTokenInt(outline, QLatin1Char(',')));
-    zone.Malformed = coordinates.size() % 2 != 0 || coordinates.size() < 6;
-    zone.Points.reserve(coordinates.size() / 2);
-    for (size_t i = 0; i + 1 < coordinates.size(); i += 2)
-        zone.Points.emplace_back(coordinates[i], coordinates[i + 1]);
+    zone.Points.reserve(size_t(outline.count(QLatin1Char(',')) + 1) / 2);
+    size_t coordinates = 0;
+    while (!outline.isEmpty()) {
+        const int x = NextTokenInt(outline, QLatin1Char(','));
+        ++coordinates;
+        if (outline.isEmpty())
+            break; // an unpaired last coordinate
+        zone.Points.emplace_back(x, NextTokenInt(outline, QLatin1Char(',')));
+        ++coordinates;
+    }
+    zone.Malformed = coordinates % 2 != 0 || coordinates < 6;
     zone.Name = NextToken(rest, QLatin1Char(';')).toString();
     zone.IsSea = quint8(NextTokenInt(rest, QLatin1Char(';')));
     QStringView neighbors = NextToken(rest, QLatin1Char(';'));
@@ -161,6 +165,7 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
     TMapSet set;
     const char *data = bytes.data();
     std::vector<TMapSetLine> &lines = set.m_lines;
+    lines.reserve(size_t(bytes.count('\n') + bytes.count('\r')) + 1);
     // Zones so far, by index: a link names zones of earlier lines.
     std::vector<TMapSetZoneId> zones;
     ForEachLine(bytes, [&](qsizetype start, qsizetype end, TLineEnd lineEnd) {
@@ -207,6 +212,7 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
         // The graph takes the field's indexes in order: one that names no zone before a text
         // that is no number is the error it reports.
         const QString notANumber = std::move(line.NeighborError);
+        line.Zone.Neighbors.reserve(line.ReadNeighbors.size());
         line.NeighborError.clear();
         for (qint32 index : line.ReadNeighbors) {
             if (index < 0 || size_t(index) >= zones.size()) {
@@ -232,10 +238,10 @@ const std::vector<int> &TMapSet::ZoneLines() const
 {
     if (!m_indexed) {
         m_zoneLines.clear();
-        m_zoneIndexes.clear();
+        m_zoneIndexes.assign(size_t(m_nextId), -1);
         for (size_t i = 0; i < m_lines.size(); ++i)
             if (m_lines[i].Kind == TMapSetLineKind::Zone) {
-                m_zoneIndexes.insert(m_lines[i].Zone.Id, int(m_zoneLines.size()));
+                m_zoneIndexes[size_t(m_lines[i].Zone.Id)] = int(m_zoneLines.size());
                 m_zoneLines.push_back(int(i));
             }
         m_indexed = true;
@@ -251,7 +257,7 @@ int TMapSet::ZoneCount() const
 int TMapSet::ZoneIndex(TMapSetZoneId id) const
 {
     ZoneLines();
-    return m_zoneIndexes.value(id, -1);
+    return id >= 0 && size_t(id) < m_zoneIndexes.size() ? m_zoneIndexes[size_t(id)] : -1;
 }
 
 void TMapSet::LinesMoved()

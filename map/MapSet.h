@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <vector>
@@ -86,7 +85,8 @@ public:
     QString LineText(int index) const;
 
     // Edits. Each marks the lines it changes, which are then written afresh.
-    // The fields of zone `id`, to change; the zone's line counts as edited.
+    // The fields of zone `id`, to change; the zone's line counts as edited. The reference holds
+    // until the next insert or delete.
     TMapSetZone &EditZone(TMapSetZoneId id);
     // Inserts a zone line before the line of zone `index` (after the last zone line, or at the
     // end of the file, when `index` is ZoneCount()); answers the new zone's identity.
@@ -107,7 +107,8 @@ private:
     std::vector<TMapSetLine> m_lines;
     TMapSetZoneId m_nextId = 0;
     mutable std::vector<int> m_zoneLines;
-    mutable QHash<TMapSetZoneId, int> m_zoneIndexes;
+    // Zone identities are handed out in sequence: the index of each, by identity (-1 when gone).
+    mutable std::vector<int> m_zoneIndexes;
     mutable bool m_indexed = false;
 };
 
