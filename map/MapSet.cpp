@@ -165,7 +165,7 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
     TMapSet set;
     const char *data = bytes.data();
     std::vector<TMapSetLine> &lines = set.m_lines;
-    lines.reserve(size_t(bytes.count('\n') + bytes.count('\r')) + 1);
+    lines.reserve(size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1);
     // Zones so far, by index: a link names zones of earlier lines.
     std::vector<TMapSetZoneId> zones;
     ForEachLine(bytes, [&](qsizetype start, qsizetype end, TLineEnd lineEnd) {
