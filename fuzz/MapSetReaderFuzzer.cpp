@@ -1,10 +1,16 @@
-// Feeds arbitrary bytes as a map set file to the graph reader, then searches a path.
+// Feeds arbitrary bytes as a map set file to the graph reader, then searches a path. The map
+// set document must give back every input's bytes, reach a fixed point after an edit, and
+// find the shared borders of whatever outlines it holds.
+#include "map/MapSet.h"
 #include "map/MapSetFile.h"
+#include "map/SharedBorders.h"
 #include "map/ZoneGraph.h"
 #include "model/text/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -15,6 +21,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!f.open(QIODevice::WriteOnly))
             return 0;
         f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TMapSet set = TMapSet::Parse(bytes);
+    if (MapSetBytes(set) != bytes)
+        std::abort();
+    TSharedBorders::OfMapSet(set);
+    if (set.ZoneCount() > 0) {
+        // Edits re-encode lines, and what they write must read back to the same fields.
+        set.EditZone(set.Zone(0).Id).Name = QStringLiteral("Edited");
+        if (set.ZoneCount() > 1)
+            set.DeleteZone(set.Zone(set.ZoneCount() - 1).Id);
+        bool writable = true;
+        for (int i = 0; i < set.LineCount() && writable; ++i) {
+            const TMapSetLine &line = set.Line(i);
+            const std::vector<TMapSetZoneId> &n = line.Zone.Neighbors;
+            writable = !line.Original.isNull() || std::find(n.begin(), n.end(), kNoZone) == n.end();
+        }
+        // An edited line that names no zone is refused; everything else must read back as it
+        // stands (a line that names no zone and no edit touched is kept as read).
+        if (writable) {
+            try {
+                CheckedMapSetBytes(set, file);
+            } catch (const EBraskError &) {
+                std::abort();
+            }
+        }
     }
     TZoneGraph graph;
     try {

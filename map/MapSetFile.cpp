@@ -1,5 +1,6 @@
 #include "map/MapSetFile.h"
 
+#include "map/MapSet.h"
 #include "map/ZoneGraph.h"
 #include "model/text/AnsiText.h"
 
@@ -20,12 +21,14 @@ TMapSetGraphBuilder::TMapSetGraphBuilder(TZoneGraph &graph, QString fileName, TM
 {
 }
 
-bool TMapSetGraphBuilder::HandleLine(QStringView keyword, const QString &value, int lineNumber)
+bool TMapSetGraphBuilder::HandleLine(const TMapSet &set, int index)
 {
-    if (keyword == QLatin1String("Zone")) {
+    const TMapSetLine &line = set.Line(index);
+    const int lineNumber = index + 1;
+    if (line.Kind == TMapSetLineKind::Zone) {
         TZone *zone;
         try {
-            zone = m_graph.AddZoneLine(value);
+            zone = m_graph.AddZoneLine(set.LineValue(index));
         } catch (const EBraskError &e) {
             throw ELoadError(m_fileName, lineNumber, QStringLiteral("Zone"), e.Message());
         }
@@ -36,9 +39,12 @@ bool TMapSetGraphBuilder::HandleLine(QStringView keyword, const QString &value, 
                        .arg(m_fileName).arg(lineNumber).arg(zone->Name()));
         return true;
     }
-    if (keyword == QLatin1String("Link")) {
+    if (line.Kind == TMapSetLineKind::Link) {
+        // A link to no zone names the index the file wrote, which the graph refuses.
+        const int a = line.A == kNoZone ? line.ReadA : set.ZoneIndex(line.A);
+        const int b = line.B == kNoZone ? line.ReadB : set.ZoneIndex(line.B);
         try {
-            m_graph.AddLinkLine(value);
+            m_graph.AddLink(a, b);
         } catch (const EBraskError &e) {
             throw ELoadError(m_fileName, lineNumber, QStringLiteral("Link"), e.Message());
         }
@@ -58,12 +64,17 @@ void TMapSetGraphBuilder::Finish()
     }
 }
 
-void LoadMapSetGraph(TZoneGraph &graph, const QString &fileName, const TMapSetWarning &warn)
+void LoadMapSetGraph(TZoneGraph &graph, const TMapSet &set, const QString &fileName, const TMapSetWarning &warn)
 {
     graph.ClearGraph();
     TMapSetGraphBuilder builder(graph, fileName, warn);
-    ReadMapSetLines(fileName, [&](QStringView keyword, const QString &value, int lineNumber) {
-        builder.HandleLine(keyword, value, lineNumber);
-    });
+    for (int i = 0; i < set.LineCount(); ++i)
+        builder.HandleLine(set, i);
     builder.Finish();
+}
+
+void LoadMapSetGraph(TZoneGraph &graph, const QString &fileName, const TMapSetWarning &warn)
+{
+    graph.ClearGraph();
+    LoadMapSetGraph(graph, TMapSet::Parse(ReadFileBytes(fileName)), fileName, warn);
 }

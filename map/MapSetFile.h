@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class TMapSet;
 class TZoneGraph;
 
 // A map set file is lines of keyword "=" value. Calls `line` for each line with its keyword
@@ -20,14 +21,16 @@ using TMapSetWarning = std::function<void(const QString &message)>;
 // lines. Clears the graph first. A line that fails raises ELoadError naming the file, the
 // line and the field; what was built before it stays.
 void LoadMapSetGraph(TZoneGraph &graph, const QString &fileName, const TMapSetWarning &warn = {});
+// The same from a map set read already, named `fileName` in the errors and warnings.
+void LoadMapSetGraph(TZoneGraph &graph, const TMapSet &set, const QString &fileName, const TMapSetWarning &warn = {});
 
-// The graph part of a load: call for every line in order, then FinishGraphLines.
-// Answers whether the keyword was a graph line.
+// The graph part of a load: call for every line of the map set in order, then Finish.
+// Answers whether the line was a graph line.
 class TMapSetGraphBuilder
 {
 public:
     TMapSetGraphBuilder(TZoneGraph &graph, QString fileName, TMapSetWarning warn);
-    bool HandleLine(QStringView keyword, const QString &value, int lineNumber);
+    bool HandleLine(const TMapSet &set, int index);
     void Finish();
 
 private:

@@ -32,6 +32,11 @@ void TZoneGraph::AddLinkLine(const QString &value)
     QStringView rest(value);
     const int a = NextTokenInt(rest, QLatin1Char(','));
     const int b = NextTokenInt(rest, QLatin1Char(','));
+    AddLink(a, b);
+}
+
+void TZoneGraph::AddLink(int a, int b)
+{
     TZone *za = Zones(a);
     TZone *zb = Zones(b);
     za->m_neighbors.push_back(zb);

@@ -57,6 +57,8 @@ public:
     // Graph building, in file order.
     TZone *AddZoneLine(const QString &value);
     void AddLinkLine(const QString &value);
+    // Joins zones a and b (indexes in Zones) as a link line does.
+    void AddLink(int a, int b);
     void ResolveNeighbors();
     void ClearGraph();
 

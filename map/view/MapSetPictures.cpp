@@ -1,7 +1,8 @@
 #include "map/view/MapSetPictures.h"
 
 #include "map/view/CompressedBitmapSprite.h"
-#include "map/MapSetFile.h"
+#include "map/MapSet.h"
+#include "model/text/AnsiText.h"
 #include "model/text/Errors.h"
 #include "model/text/StringUtils.h"
 
@@ -13,30 +14,33 @@ TMapSetPictureReader::TMapSetPictureReader(QString fileName, std::vector<std::un
 {
 }
 
-TMapSetPictureReader::TLine TMapSetPictureReader::HandleLine(QStringView keyword, const QString &value, int lineNumber,
-                                                             TMapSetElement &element)
+TMapSetPictureReader::TLine TMapSetPictureReader::HandleLine(const TMapSet &set, int index, TMapSetElement &element)
 {
+    const TMapSetLine &line = set.Line(index);
+    const int lineNumber = index + 1;
+    const QString text = set.LineText(index);
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    const QStringView keyword = eq < 0 ? QStringView(text) : QStringView(text).left(eq);
     try {
         // Map sets are read as Windows-1252: a UTF-8 mark makes the first keyword one that
         // nothing knows, and that line would be lost without a word.
         if (lineNumber == 1 && keyword.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
             throw EBraskError(QStringLiteral("the file starts with a UTF-8 byte-order mark; map set files are "
                                              "Windows-1252 text"));
-        if (keyword == QLatin1String("Bitmap")) {
+        if (line.Kind == TMapSetLineKind::Bitmap) {
             auto bitmap = std::make_unique<TMapSetBitmap>();
-            bitmap->FileName = value;
+            bitmap->FileName = line.Text;
             bitmap->SpriteFactory = std::make_unique<TCompressedBitmapSpriteFactory>();
             // One decoding gives the runs and the colours.
-            bitmap->SpriteFactory->LoadBitmapFile(value);
+            bitmap->SpriteFactory->LoadBitmapFile(line.Text);
             m_bitmaps.push_back(std::move(bitmap));
             return TLine::Bitmap;
         }
-        if (keyword != QLatin1String("Element"))
+        if (line.Kind != TMapSetLineKind::Element)
             return TLine::Other;
-        QStringView rest(value);
-        const QStringView key = NextToken(rest, QLatin1Char(':'));
-        const int x = NextTokenInt(rest, QLatin1Char(','));
-        const int y = NextTokenInt(rest, QLatin1Char(','));
+        const QString &key = line.Text;
+        const qint32 x = line.X;
+        const qint32 y = line.Y;
         TMapSetBitmap *found = nullptr;
         for (const std::unique_ptr<TMapSetBitmap> &b : m_bitmaps)
             if (key.compare(b->FileName, Qt::CaseInsensitive) == 0) {
@@ -60,10 +64,15 @@ TMapSetPictureReader::TLine TMapSetPictureReader::HandleLine(QStringView keyword
 
 void CheckMapSetPictures(const QString &fileName)
 {
+    CheckMapSetPictures(TMapSet::Parse(ReadFileBytes(fileName)), fileName);
+}
+
+void CheckMapSetPictures(const TMapSet &set, const QString &fileName)
+{
     std::vector<std::unique_ptr<TMapSetBitmap>> bitmaps;
     TMapSetPictureReader reader(fileName, bitmaps);
-    ReadMapSetLines(fileName, [&reader](QStringView keyword, const QString &value, int lineNumber) {
+    for (int i = 0; i < set.LineCount(); ++i) {
         TMapSetElement element;
-        reader.HandleLine(keyword, value, lineNumber, element);
-    });
+        reader.HandleLine(set, i, element);
+    }
 }

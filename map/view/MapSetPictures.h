@@ -6,6 +6,7 @@
 #include <vector>
 
 class TCompressedBitmapSpriteFactory;
+class TMapSet;
 
 // A "Bitmap" line's factory under the file name as written.
 struct TMapSetBitmap
@@ -41,11 +42,11 @@ public:
     // Bitmaps are appended to `bitmaps`, which the caller keeps.
     TMapSetPictureReader(QString fileName, std::vector<std::unique_ptr<TMapSetBitmap>> &bitmaps);
 
-    // Handles one line of the file in order. For an "Element" line `element` tells where it
-    // goes. Raises ELoadError naming the file, the line and the keyword when the line is
-    // refused (a bitmap that cannot be read or is not 8-bit, an element beyond the map or
-    // before its bitmap, a byte-order mark at the start of the file).
-    TLine HandleLine(QStringView keyword, const QString &value, int lineNumber, TMapSetElement &element);
+    // Handles line `index` (0-based) of the map set, lines taken in order. For an "Element"
+    // line `element` tells where it goes. Raises ELoadError naming the file, the line and the
+    // keyword when the line is refused (a bitmap that cannot be read or is not 8-bit, an
+    // element beyond the map or before its bitmap, a byte-order mark at the start of the file).
+    TLine HandleLine(const TMapSet &set, int index, TMapSetElement &element);
 
 private:
     QString m_fileName;
@@ -56,3 +57,5 @@ private:
 // Raises EFileError when the file cannot be read and ELoadError at the first line the load
 // would refuse.
 void CheckMapSetPictures(const QString &fileName);
+// The same for a map set read already, named `fileName` in the errors.
+void CheckMapSetPictures(const TMapSet &set, const QString &fileName);

@@ -2,7 +2,9 @@
 
 #include "map/view/CompressedBitmapSprite.h"
 #include "map/view/MapFonts.h"
+#include "map/MapSet.h"
 #include "map/MapSetFile.h"
+#include "model/text/AnsiText.h"
 #include "map/view/MapSetPictures.h"
 #include "model/text/StringUtils.h"
 #include "sprite/OffscreenCanvas.h"
@@ -219,13 +221,14 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
 
 void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
 {
+    const TMapSet set = TMapSet::Parse(ReadFileBytes(fileName));
     TMapSetGraphBuilder graph(*this, fileName, OnLoadWarning);
     TMapSetPictureReader pictures(fileName, m_factories);
-    ReadMapSetLines(fileName, [&](QStringView keyword, const QString &value, int lineNumber) {
-        if (graph.HandleLine(keyword, value, lineNumber))
-            return;
+    for (int i = 0; i < set.LineCount(); ++i) {
+        if (graph.HandleLine(set, i))
+            continue;
         TMapSetElement element;
-        switch (pictures.HandleLine(keyword, value, lineNumber, element)) {
+        switch (pictures.HandleLine(set, i, element)) {
         case TMapSetPictureReader::TLine::Bitmap:
             // The preview is drawn from the runs at the end of the load.
             if (ColorPalette())
@@ -243,7 +246,7 @@ void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
         case TMapSetPictureReader::TLine::Other:
             break;
         }
-    });
+    }
     graph.Finish();
 
     Render();

@@ -104,7 +104,6 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-namespace {
 QByteArray ReadFileBytes(const QString &fileName)
 {
     QFile file(fileName);
@@ -116,6 +115,7 @@ QByteArray ReadFileBytes(const QString &fileName)
     return bytes;
 }
 
+namespace {
 // Sets `line` to the 8-bit text `bytes`, in its own buffer when it has the room (assigning
 // Latin-1 text reuses a string's buffer that is not shared and large enough).
 void AssignAnsi(QString &line, QByteArrayView bytes)

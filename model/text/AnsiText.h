@@ -15,6 +15,8 @@ char *StringToAnsiAt(QStringView text, char *out);
 // Splits text into lines at CR LF, LF or CR; a line end at the very end adds no line.
 QStringList SplitLines(const QString &text);
 
+// Reads a whole file; raises EFileError naming the file when it cannot be read.
+QByteArray ReadFileBytes(const QString &fileName);
 // Reads a text file as lines; raises EFileError naming the file when it cannot be read.
 QStringList ReadTextLines(const QString &fileName);
 // The same into `lines`, whose strings are written over where they have the room and are

@@ -223,6 +223,63 @@ TEST_F(BraskScenTool, DumpAndSaveKeepTheScenario)
     EXPECT_EQ(flags.format(), QImage::Format_Indexed8);
 }
 
+TEST_F(BraskScenTool, MapSetsAreDumpedAndSavedAsTheirBytes)
+{
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    const auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString copy = dir.filePath(QStringLiteral("Copy.mapset"));
+    for (int run = 0; run < 2; ++run) { // the second save replaces the first and keeps it
+        const ToolRun save = BraskScen({QStringLiteral("save"), mapSet, copy});
+        ASSERT_EQ(save.Exit, 0) << save.Err.toStdString();
+        EXPECT_EQ(save.Err, QStringLiteral("Map set Copy.mapset saved\n"));
+        EXPECT_EQ(bytes(copy), bytes(mapSet));
+    }
+    EXPECT_EQ(bytes(copy + QStringLiteral(".bak")), bytes(mapSet));
+
+    // Told apart by content when the extension is neither a map set's nor a scenario's.
+    const QByteArray odd = "Zone=0,0,4,0,4,4;A;0;1#\nnote\nZone=4,0,8,0,8,4;B;1;\rLink=0,1";
+    const QString oddFile = dir.filePath(QStringLiteral("odd.txt"));
+    {
+        QFile f(oddFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(odd);
+    }
+    const QString oddCopy = dir.filePath(QStringLiteral("odd-copy.txt"));
+    ASSERT_EQ(BraskScen({QStringLiteral("save"), oddFile, oddCopy}).Exit, 0);
+    EXPECT_EQ(bytes(oddCopy), odd);
+    const ToolRun dump = BraskScen({QStringLiteral("dump"), oddFile});
+    ASSERT_EQ(dump.Exit, 0) << dump.Err.toStdString();
+    EXPECT_EQ(dump.Err, QString());
+    const QJsonObject json = QJsonDocument::fromJson(dump.Out.toUtf8()).object();
+    const QJsonArray zones = json[QStringLiteral("Zones")].toArray();
+    ASSERT_EQ(zones.size(), 2);
+    const QJsonObject b = zones[1].toObject();
+    EXPECT_EQ(b[QStringLiteral("Name")].toString(), QStringLiteral("B"));
+    EXPECT_TRUE(b[QStringLiteral("Sea")].toBool());
+    EXPECT_EQ(b[QStringLiteral("Line")].toInt(), 3);
+    EXPECT_EQ(b[QStringLiteral("Points")].toArray()[1].toArray(), (QJsonArray{8, 0}));
+    EXPECT_EQ(zones[0].toObject()[QStringLiteral("Neighbors")].toArray(), QJsonArray{1});
+    EXPECT_EQ(json[QStringLiteral("Links")].toArray()[0].toObject()[QStringLiteral("Zones")].toArray(), (QJsonArray{0, 1}));
+    EXPECT_EQ(json[QStringLiteral("Notes")].toArray()[0].toObject()[QStringLiteral("Text")].toString(), QStringLiteral("note"));
+    EXPECT_EQ(json[QStringLiteral("Bitmaps")].toArray().size(), 0);
+
+    // A map set the reader refuses is named with its line, and nothing is written.
+    const QString bad = dir.filePath(QStringLiteral("Bad.mapset"));
+    WriteTextLines(bad, {QStringLiteral("Zone=0,0,4,0,4,4;A;0;"), QStringLiteral("Link=0,9")});
+    const QString badCopy = dir.filePath(QStringLiteral("BadCopy.mapset"));
+    for (const QStringList &arguments : {QStringList{QStringLiteral("save"), bad, badCopy}, QStringList{QStringLiteral("dump"), bad}}) {
+        const ToolRun run = BraskScen(arguments);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_TRUE(run.Err.contains(bad + QStringLiteral(":2: field Link: "))) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QString());
+    }
+    EXPECT_FALSE(QFile::exists(badCopy));
+    EXPECT_TRUE(BraskScen({QStringLiteral("--help")}).Out.contains(QStringLiteral("save IN.mapset OUT.mapset")));
+}
+
 TEST_F(BraskScenTool, PathPrintsZonesAndCost)
 {
     const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));

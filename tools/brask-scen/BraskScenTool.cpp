@@ -1,11 +1,13 @@
 #include "tools/brask-scen/BraskScenTool.h"
 
 #include "map/view/BraskZoneSprite.h"
+#include "map/MapSet.h"
 #include "map/MapSetFile.h"
 #include "map/view/MapSetPictures.h"
 #include "map/view/ZoneIcons.h"
 #include "map/ZoneGraph.h"
 #include "model/ScenarioCheck.h"
+#include "model/text/AnsiText.h"
 #include "tools/generator/ScenarioJson.h"
 #include "tools/generator/ScenarioLoader.h"
 
@@ -42,10 +44,15 @@ const char kCommands[] =
     "  check [--json] FILE.brkscen   problems with file and line; exit 0 clean, 1 problems,\n"
     "                                2 load failed (--json: a JSON array on standard output)\n"
     "  dump FILE.brkscen             the loaded scenario as JSON\n"
+    "  dump MAP.mapset               the map set as JSON: bitmaps, elements, zones, links, notes\n"
     "  save [--force] IN.brkscen OUT.brkscen\n"
     "                                load and write back, with OUT's flags bitmap; the file\n"
     "                                OUT replaces is kept as OUT.bak. Refuses (exit 1) when the\n"
     "                                load changed or dropped data, unless --force is given\n"
+    "  save IN.mapset OUT.mapset     read the map set and write it back, its bytes as read;\n"
+    "                                the file OUT replaces is kept as OUT.bak\n"
+    "                                (a file named neither .brkscen nor .mapset is a map set\n"
+    "                                when all its key lines are Bitmap, Element, Zone or Link)\n"
     "  path MAP.mapset FROM TO       {\"Path\": [...], \"Cost\": n} with the default step costs\n"
     "  render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
     "                                the map as the editor draws it, every zone revealed\n"
@@ -59,7 +66,7 @@ struct TCommandLine
     QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Prints the version.")};
     QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("check: the problems as JSON on standard output.")};
     QCommandLineOption Force{QStringLiteral("force"),
-                             QStringLiteral("save: writes also when the load changed or dropped data.")};
+                             QStringLiteral("save: writes a scenario also when the load changed or dropped data.")};
     QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("render, preview: the PNG file to write."), QStringLiteral("OUT.png")};
     QCommandLineOption View{QStringLiteral("view"), QStringLiteral("render: the part of the map to draw, in map pixels."),
                             QStringLiteral("X,Y,W,H")};
@@ -67,8 +74,8 @@ struct TCommandLine
 
     TCommandLine()
     {
-        Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios of the Brask 4 Scenario "
-                                                        "Editor without a window, in the scenario's folder."));
+        Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios and map sets of the "
+                                                        "Brask 4 Scenario Editor without a window, in the scenario's folder."));
         Parser.addOptions({Help, Version, Json, Force, Out, View});
     }
     bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
@@ -258,8 +265,84 @@ QJsonObject TBraskScenTool::ProblemToJson(const TScenarioProblem &problem)
                        {QStringLiteral("severity"), problem.Severity}};
 }
 
+namespace {
+
+// Whether the file is a map set: by its extension, and when that is neither a scenario's nor
+// a map set's, by its lines, which are then all Bitmap, Element, Zone or Link lines.
+bool IsMapSetFile(const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    if (suffix.compare(QLatin1String("mapset"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (suffix.compare(QLatin1String("brkscen"), Qt::CaseInsensitive) == 0 || !QFileInfo(file).isFile())
+        return false;
+    const TMapSet set = TMapSet::Parse(ReadFileBytes(file));
+    int mapLines = 0;
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const TMapSetLine &line = set.Line(i);
+        if (line.Kind != TMapSetLineKind::Other)
+            ++mapLines;
+        else if (line.Text.contains(QLatin1Char('=')))
+            return false;
+    }
+    return mapLines > 0;
+}
+
+QJsonArray PointsToJson(const std::vector<QPoint> &points)
+{
+    QJsonArray array;
+    for (const QPoint &p : points)
+        array.append(QJsonArray{p.x(), p.y()});
+    return array;
+}
+
+QJsonObject MapSetToJson(const TMapSet &set)
+{
+    QJsonArray bitmaps, elements, zones, links, notes;
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const TMapSetLine &line = set.Line(i);
+        switch (line.Kind) {
+        case TMapSetLineKind::Bitmap:
+            bitmaps.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("File"), line.Text}});
+            break;
+        case TMapSetLineKind::Element:
+            elements.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Bitmap"), line.Text},
+                                        {QStringLiteral("X"), line.X}, {QStringLiteral("Y"), line.Y}});
+            break;
+        case TMapSetLineKind::Zone: {
+            QJsonArray neighbors;
+            for (TMapSetZoneId id : line.Zone.Neighbors)
+                neighbors.append(set.ZoneIndex(id));
+            zones.append(QJsonObject{{QStringLiteral("Line"), i + 1},
+                                     {QStringLiteral("Name"), line.Zone.Name},
+                                     {QStringLiteral("Sea"), line.Zone.IsSea != 0},
+                                     {QStringLiteral("Points"), PointsToJson(line.Zone.Points)},
+                                     {QStringLiteral("Neighbors"), neighbors}});
+            break;
+        }
+        case TMapSetLineKind::Link:
+            links.append(QJsonObject{{QStringLiteral("Line"), i + 1},
+                                     {QStringLiteral("Zones"), QJsonArray{set.ZoneIndex(line.A), set.ZoneIndex(line.B)}}});
+            break;
+        case TMapSetLineKind::Other:
+            notes.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Text"), line.Text}});
+            break;
+        }
+    }
+    return QJsonObject{{QStringLiteral("Bitmaps"), bitmaps}, {QStringLiteral("Elements"), elements},
+                       {QStringLiteral("Zones"), zones},     {QStringLiteral("Links"), links},
+                       {QStringLiteral("Notes"), notes}};
+}
+
+} // namespace
+
 int TBraskScenTool::Dump(const QString &file)
 {
+    if (IsMapSetFile(file)) {
+        m_out << QJsonDocument(MapSetToJson(ReadMapSet(file))).toJson(QJsonDocument::Indented);
+        m_out.flush();
+        return 0;
+    }
     FolderOf folder(file);
     TLoadedScenario scenario;
     scenario.Load(folder.Name());
@@ -271,8 +354,30 @@ int TBraskScenTool::Dump(const QString &file)
     return 0;
 }
 
+int TBraskScenTool::SaveMapSet(const QString &in, const QString &out)
+{
+    const TMapSet set = ReadMapSet(in);
+    try {
+        const QString warning = WriteMapSet(set, out);
+        if (!warning.isEmpty())
+            m_err << warning << '\n';
+    } catch (const EBraskError &e) {
+        // A refused or failed write changes no file.
+        m_err << e.Message();
+        if (!e.Message().contains(QLatin1String("nothing was written")))
+            m_err << (e.Message().endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". "))
+                  << QStringLiteral("Nothing was written.");
+        m_err << Qt::endl;
+        return 2;
+    }
+    m_err << QStringLiteral("Map set ") << QFileInfo(out).fileName() << QStringLiteral(" saved") << Qt::endl;
+    return 0;
+}
+
 int TBraskScenTool::Save(const QString &in, const QString &out, bool force)
 {
+    if (IsMapSetFile(in))
+        return SaveMapSet(in, out);
     const QString target = QFileInfo(out).absoluteFilePath();
     FolderOf folder(in);
     TLoadedScenario scenario;

@@ -7,9 +7,9 @@
 class TLoadedScenario;
 struct TScenarioProblem;
 
-// The command-line tool: checks, dumps and saves scenarios and searches paths on a map set,
-// without a window. People read its errors on standard error; programs read its JSON on
-// standard output.
+// The command-line tool: checks, dumps and saves scenarios, dumps and saves map sets and
+// searches paths on a map set, without a window. People read its errors on standard error;
+// programs read its JSON on standard output.
 class TBraskScenTool
 {
 public:
@@ -31,6 +31,7 @@ private:
     static QJsonObject ProblemToJson(const TScenarioProblem &problem);
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out, bool force);
+    int SaveMapSet(const QString &in, const QString &out);
     int Path(const QString &mapSet, const QString &from, const QString &to);
     int Render(const QString &file, const QString &out, const QString &view);
     int Preview(const QString &file, const QString &out);

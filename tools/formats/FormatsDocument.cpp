@@ -1,5 +1,6 @@
 #include "tools/formats/FormatsDocument.h"
 
+#include "map/MapSet.h"
 #include "map/MapSetFile.h"
 #include "model/text/AnsiText.h"
 #include "model/text/MyUtils.h"
@@ -100,6 +101,13 @@ void MapSetBlocks(TFormatsExample &example, QMap<QString, QString> &blocks)
     }
     graph.OnPathCost = scenarioRule;
     blocks[QStringLiteral("mapset-paths")] = paths.join(QLatin1Char('\n'));
+
+    // The writer on the example: a zone deleted and another renamed; only the lines these
+    // edits touch are written afresh.
+    TMapSet set = ReadMapSet(example.MapSetFile());
+    set.DeleteZone(set.Zone(3).Id);
+    set.EditZone(set.Zone(1).Id).Name = QStringLiteral("East March");
+    blocks[QStringLiteral("mapset-edit")] = CodeBlock(SplitLines(AnsiToString(MapSetBytes(set))));
 }
 
 void ScenarioBlocks(TFormatsExample &example, QMap<QString, QString> &blocks)

@@ -1,0 +1,517 @@
+#include "map/MapSet.h"
+
+#include "model/text/AnsiText.h"
+#include "model/text/Errors.h"
+#include "model/text/StringUtils.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Calls add(start, end, lineEnd) for each line of the bytes, as the text readers split them:
+// at CR LF, LF or CR; a line end at the very end adds no line.
+template <class Add>
+void ForEachLine(QByteArrayView bytes, Add &&add)
+{
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const void *cr = std::memchr(data + start, '\r', size_t(n - start));
+        const void *lf = std::memchr(data + start, '\n', size_t(n - start));
+        qsizetype end = n;
+        if (cr)
+            end = static_cast<const char *>(cr) - data;
+        if (lf)
+            end = std::min(end, qsizetype(static_cast<const char *>(lf) - data));
+        if (end == n) {
+            add(start, n, TLineEnd::None);
+            return;
+        }
+        if (data[end] == '\n') {
+            add(start, end, TLineEnd::Lf);
+            start = end + 1;
+        } else if (end + 1 < n && data[end + 1] == '\n') {
+            add(start, end, TLineEnd::CrLf);
+            start = end + 2;
+        } else {
+            add(start, end, TLineEnd::Cr);
+            start = end + 1;
+        }
+    }
+}
+
+const char *EndBytes(TLineEnd end)
+{
+    switch (end) {
+    case TLineEnd::CrLf: return "\r\n";
+    case TLineEnd::Lf: return "\n";
+    case TLineEnd::Cr: return "\r";
+    case TLineEnd::None: break;
+    }
+    return "";
+}
+
+// The zone line's fields, read as the zone graph reads them.
+void ParseZone(QStringView value, TMapSetLine &line)
+{
+    TMapSetZone &zone = line.Zone;
+    QStringView rest = value;
+    QStringView outline = NextToken(rest, QLatin1Char(';'));
+    zone.Points.reserve(size_t(outline.count(QLatin1Char(',')) + 1) / 2);
+    size_t coordinates = 0;
+    while (!outline.isEmpty()) {
+        const int x = NextTokenInt(outline, QLatin1Char(','));
+        ++coordinates;
+        if (outline.isEmpty())
+            break; // an unpaired last coordinate
+        zone.Points.emplace_back(x, NextTokenInt(outline, QLatin1Char(',')));
+        ++coordinates;
+    }
+    zone.Malformed = coordinates % 2 != 0 || coordinates < 6;
+    zone.Name = NextToken(rest, QLatin1Char(';')).toString();
+    zone.IsSea = quint8(NextTokenInt(rest, QLatin1Char(';')));
+    QStringView neighbors = NextToken(rest, QLatin1Char(';'));
+    zone.Rest = rest.toString();
+    while (!neighbors.isEmpty()) {
+        const QStringView field = NextToken(neighbors, QLatin1Char('#'));
+        qint32 index;
+        if (!TryStrToInt(field, index)) {
+            line.NeighborError = QStringLiteral("'%1' is not a valid integer value").arg(field);
+            return;
+        }
+        line.ReadNeighbors.push_back(index);
+    }
+}
+
+QString EncodeValue(const TMapSet &set, const TMapSetLine &line)
+{
+    QString out;
+    switch (line.Kind) {
+    case TMapSetLineKind::Bitmap:
+        return line.Text;
+    case TMapSetLineKind::Element:
+        out = line.Text + QLatin1Char(':');
+        AppendInt(out, line.X);
+        out += QLatin1Char(',');
+        AppendInt(out, line.Y);
+        return out;
+    case TMapSetLineKind::Link:
+        AppendInt(out, set.ZoneIndex(line.A));
+        out += QLatin1Char(',');
+        AppendInt(out, set.ZoneIndex(line.B));
+        return out;
+    case TMapSetLineKind::Zone: {
+        const TMapSetZone &zone = line.Zone;
+        for (size_t i = 0; i < zone.Points.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            AppendInt(out, zone.Points[i].x());
+            out += QLatin1Char(',');
+            AppendInt(out, zone.Points[i].y());
+        }
+        out += QLatin1Char(';') + zone.Name + QLatin1Char(';');
+        AppendInt(out, zone.IsSea);
+        out += QLatin1Char(';');
+        for (TMapSetZoneId id : zone.Neighbors) {
+            AppendInt(out, set.ZoneIndex(id));
+            out += QLatin1Char('#');
+        }
+        if (!zone.Rest.isEmpty())
+            out += QLatin1Char(';') + zone.Rest;
+        return out;
+    }
+    case TMapSetLineKind::Other:
+        break;
+    }
+    return line.Text;
+}
+
+const char *Keyword(TMapSetLineKind kind)
+{
+    switch (kind) {
+    case TMapSetLineKind::Bitmap: return "Bitmap";
+    case TMapSetLineKind::Element: return "Element";
+    case TMapSetLineKind::Zone: return "Zone";
+    case TMapSetLineKind::Link: return "Link";
+    case TMapSetLineKind::Other: break;
+    }
+    return "";
+}
+
+// Whether the line's text as read still says what the line holds: nothing edited it and the
+// zones it names by index are still at those indexes.
+bool KeepsOriginal(const TMapSet &set, const TMapSetLine &line)
+{
+    if (line.Original.isNull())
+        return false;
+    if (line.Kind == TMapSetLineKind::Link)
+        return line.A == kNoZone || line.B == kNoZone
+            || (set.ZoneIndex(line.A) == line.ReadA && set.ZoneIndex(line.B) == line.ReadB);
+    if (line.Kind == TMapSetLineKind::Zone && line.NeighborError.isEmpty()) {
+        const std::vector<TMapSetZoneId> &ids = line.Zone.Neighbors;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] != kNoZone && set.ZoneIndex(ids[i]) != line.ReadNeighbors[i])
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TMapSet TMapSet::Parse(QByteArrayView bytes)
+{
+    TMapSet set;
+    const char *data = bytes.data();
+    std::vector<TMapSetLine> &lines = set.m_lines;
+    lines.reserve(size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1);
+    // Zones so far, by index: a link names zones of earlier lines.
+    std::vector<TMapSetZoneId> zones;
+    ForEachLine(bytes, [&](qsizetype start, qsizetype end, TLineEnd lineEnd) {
+        TMapSetLine line;
+        line.End = lineEnd;
+        line.Original = AnsiToString(QByteArrayView(data + start, end - start));
+        const QStringView text(line.Original);
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        const QStringView keyword = eq < 0 ? text : text.left(eq);
+        const QStringView value = eq < 0 ? QStringView() : text.mid(eq + 1);
+        if (keyword == QLatin1String("Bitmap")) {
+            line.Kind = TMapSetLineKind::Bitmap;
+            line.Text = value.toString();
+        } else if (keyword == QLatin1String("Element")) {
+            line.Kind = TMapSetLineKind::Element;
+            QStringView rest = value;
+            line.Text = NextToken(rest, QLatin1Char(':')).toString();
+            line.X = NextTokenInt(rest, QLatin1Char(','));
+            line.Y = NextTokenInt(rest, QLatin1Char(','));
+        } else if (keyword == QLatin1String("Zone")) {
+            line.Kind = TMapSetLineKind::Zone;
+            ParseZone(value, line);
+            line.Zone.Id = set.m_nextId++;
+            zones.push_back(line.Zone.Id);
+        } else if (keyword == QLatin1String("Link")) {
+            line.Kind = TMapSetLineKind::Link;
+            QStringView rest = value;
+            line.ReadA = NextTokenInt(rest, QLatin1Char(','));
+            line.ReadB = NextTokenInt(rest, QLatin1Char(','));
+            const auto at = [&zones](qint32 index) {
+                return index >= 0 && size_t(index) < zones.size() ? zones[size_t(index)] : kNoZone;
+            };
+            line.A = at(line.ReadA);
+            line.B = at(line.ReadB);
+        } else {
+            line.Text = line.Original;
+        }
+        lines.push_back(std::move(line));
+    });
+    // Neighbour fields name any zone of the file.
+    for (TMapSetLine &line : lines) {
+        if (line.Kind != TMapSetLineKind::Zone)
+            continue;
+        // The graph takes the field's indexes in order: one that names no zone before a text
+        // that is no number is the error it reports.
+        const QString notANumber = std::move(line.NeighborError);
+        line.Zone.Neighbors.reserve(line.ReadNeighbors.size());
+        line.NeighborError.clear();
+        for (qint32 index : line.ReadNeighbors) {
+            if (index < 0 || size_t(index) >= zones.size()) {
+                line.Zone.Neighbors.push_back(kNoZone);
+                if (line.NeighborError.isEmpty())
+                    line.NeighborError = EListError(index).Message();
+            } else {
+                line.Zone.Neighbors.push_back(zones[size_t(index)]);
+            }
+        }
+        if (line.NeighborError.isEmpty())
+            line.NeighborError = notANumber;
+    }
+    return set;
+}
+
+TLineEnd TMapSet::LineEndStyle() const
+{
+    return m_lines.empty() || m_lines.front().End == TLineEnd::None ? TLineEnd::CrLf : m_lines.front().End;
+}
+
+const std::vector<int> &TMapSet::ZoneLines() const
+{
+    if (!m_indexed) {
+        m_zoneLines.clear();
+        m_zoneIndexes.assign(size_t(m_nextId), -1);
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].Kind == TMapSetLineKind::Zone) {
+                m_zoneIndexes[size_t(m_lines[i].Zone.Id)] = int(m_zoneLines.size());
+                m_zoneLines.push_back(int(i));
+            }
+        m_indexed = true;
+    }
+    return m_zoneLines;
+}
+
+int TMapSet::ZoneCount() const
+{
+    return int(ZoneLines().size());
+}
+
+int TMapSet::ZoneIndex(TMapSetZoneId id) const
+{
+    ZoneLines();
+    return id >= 0 && size_t(id) < m_zoneIndexes.size() ? m_zoneIndexes[size_t(id)] : -1;
+}
+
+void TMapSet::LinesMoved()
+{
+    m_indexed = false;
+}
+
+QString TMapSet::LineValue(int index) const
+{
+    const TMapSetLine &line = m_lines[size_t(index)];
+    if (KeepsOriginal(*this, line)) {
+        const qsizetype eq = line.Original.indexOf(QLatin1Char('='));
+        return eq < 0 ? QString() : line.Original.mid(eq + 1);
+    }
+    return EncodeValue(*this, line);
+}
+
+QString TMapSet::LineText(int index) const
+{
+    const TMapSetLine &line = m_lines[size_t(index)];
+    if (KeepsOriginal(*this, line))
+        return line.Original;
+    if (line.Kind == TMapSetLineKind::Other)
+        return line.Text;
+    return QLatin1String(Keyword(line.Kind)) + QLatin1Char('=') + EncodeValue(*this, line);
+}
+
+TMapSetZone &TMapSet::EditZone(TMapSetZoneId id)
+{
+    const int index = ZoneIndex(id);
+    if (index < 0)
+        throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
+    TMapSetLine &line = m_lines[size_t(ZoneLine(index))];
+    line.Original = QString();
+    line.NeighborError.clear();
+    return line.Zone;
+}
+
+void TMapSet::InsertLine(int index, TMapSetLine line)
+{
+    index = std::clamp(index, 0, LineCount());
+    line.End = LineEndStyle();
+    // A last line without an end gets one when a line follows it.
+    if (index == LineCount() && index > 0 && m_lines.back().End == TLineEnd::None) {
+        m_lines.back().End = line.End;
+        line.End = TLineEnd::None;
+    }
+    m_lines.insert(m_lines.begin() + index, std::move(line));
+    LinesMoved();
+}
+
+TMapSetZoneId TMapSet::InsertZone(int index, TMapSetZone zone)
+{
+    int at = LineCount();
+    if (index >= 0 && index < ZoneCount())
+        at = ZoneLine(index);
+    else if (ZoneCount() > 0)
+        at = ZoneLine(ZoneCount() - 1) + 1;
+    TMapSetLine line;
+    line.Kind = TMapSetLineKind::Zone;
+    line.Original = QString();
+    zone.Id = m_nextId++;
+    const TMapSetZoneId id = zone.Id;
+    line.Zone = std::move(zone);
+    InsertLine(at, std::move(line));
+    return id;
+}
+
+void TMapSet::DeleteZone(TMapSetZoneId id)
+{
+    if (ZoneIndex(id) < 0)
+        throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
+    const bool lastEnded = !m_lines.empty() && m_lines.back().End != TLineEnd::None;
+    std::vector<TMapSetLine> kept;
+    kept.reserve(m_lines.size());
+    for (TMapSetLine &line : m_lines) {
+        if (line.Kind == TMapSetLineKind::Zone && line.Zone.Id == id)
+            continue;
+        if (line.Kind == TMapSetLineKind::Link && (line.A == id || line.B == id))
+            continue;
+        if (line.Kind == TMapSetLineKind::Zone) {
+            std::vector<TMapSetZoneId> &n = line.Zone.Neighbors;
+            if (std::find(n.begin(), n.end(), id) != n.end()) {
+                n.erase(std::remove(n.begin(), n.end(), id), n.end());
+                line.Original = QString();
+                line.NeighborError.clear();
+            }
+        }
+        kept.push_back(std::move(line));
+    }
+    m_lines = std::move(kept);
+    // The file keeps its end: a deleted last line leaves its end style to the new last one.
+    if (!m_lines.empty() && !lastEnded)
+        m_lines.back().End = TLineEnd::None;
+    else if (!m_lines.empty() && m_lines.back().End == TLineEnd::None)
+        m_lines.back().End = LineEndStyle();
+    LinesMoved();
+}
+
+void TMapSet::AddLink(TMapSetZoneId a, TMapSetZoneId b)
+{
+    if (ZoneIndex(a) < 0 || ZoneIndex(b) < 0)
+        throw EBraskError(QStringLiteral("A link joins two zones of the map set"));
+    int at = LineCount();
+    for (int i = LineCount() - 1; i >= 0; --i)
+        if (m_lines[size_t(i)].Kind == TMapSetLineKind::Link) {
+            at = i + 1;
+            break;
+        }
+    // A link names zones of earlier lines.
+    at = std::max(at, std::max(ZoneLine(ZoneIndex(a)), ZoneLine(ZoneIndex(b))) + 1);
+    TMapSetLine line;
+    line.Kind = TMapSetLineKind::Link;
+    line.A = a;
+    line.B = b;
+    InsertLine(at, std::move(line));
+}
+
+void TMapSet::InsertOtherLine(int index, const QString &text)
+{
+    TMapSetLine line;
+    line.Text = text;
+    InsertLine(index, std::move(line));
+}
+
+void CheckMapSetReferences(const TMapSet &set, const QString &fileName)
+{
+    // A link is refused at its line as it is read; neighbour fields once every line is read.
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const TMapSetLine &line = set.Line(i);
+        if (line.Kind != TMapSetLineKind::Link || (line.A != kNoZone && line.B != kNoZone))
+            continue;
+        const qint32 bad = line.A == kNoZone ? line.ReadA : line.ReadB;
+        throw ELoadError(fileName, i + 1, QStringLiteral("Link"), EListError(bad).Message());
+    }
+    for (int z = 0; z < set.ZoneCount(); ++z) {
+        const TMapSetLine &line = set.Line(set.ZoneLine(z));
+        if (!line.NeighborError.isEmpty())
+            throw ELoadError(fileName, set.ZoneLine(z) + 1, QStringLiteral("neighbors"), line.NeighborError);
+    }
+}
+
+TMapSet ReadMapSet(const QString &fileName)
+{
+    TMapSet set = TMapSet::Parse(ReadFileBytes(fileName));
+    CheckMapSetReferences(set, fileName);
+    return set;
+}
+
+namespace {
+
+void Encode(const TMapSet &set, QByteArray &bytes)
+{
+    const int count = set.LineCount();
+    std::vector<QString> texts(static_cast<size_t>(count));
+    std::vector<TLineEnd> ends(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        texts[size_t(i)] = set.LineText(i);
+        // Only the last line may go without an end, and only when it holds text: an empty
+        // last line without an end would be no line at all.
+        TLineEnd end = set.Line(i).End;
+        if (end == TLineEnd::None && (i + 1 < count || texts[size_t(i)].isEmpty()))
+            end = set.LineEndStyle();
+        ends[size_t(i)] = end;
+    }
+    // A file as read never holds a CR end followed by an empty line ended by LF (that would be
+    // one CR LF); after an edit that brings them together, the CR end becomes CR LF.
+    for (int i = 0; i + 1 < count; ++i)
+        if (ends[size_t(i)] == TLineEnd::Cr && texts[size_t(i) + 1].isEmpty() && ends[size_t(i) + 1] == TLineEnd::Lf)
+            ends[size_t(i)] = TLineEnd::CrLf;
+    for (int i = 0; i < count; ++i) {
+        bytes += StringToAnsi(texts[size_t(i)]);
+        bytes += EndBytes(ends[size_t(i)]);
+    }
+}
+
+// Where a re-read line differs from what the document holds, the field that did not come back.
+QString DifferingField(const TMapSet &set, const TMapSetLine &line, const TMapSet &back, const TMapSetLine &read)
+{
+    if (line.Kind != read.Kind)
+        return QStringLiteral("keyword");
+    switch (line.Kind) {
+    case TMapSetLineKind::Bitmap:
+        return line.Text == read.Text ? QString() : QStringLiteral("Bitmap");
+    case TMapSetLineKind::Element:
+        if (line.Text != read.Text)
+            return QStringLiteral("key");
+        return line.X == read.X && line.Y == read.Y ? QString() : QStringLiteral("position");
+    case TMapSetLineKind::Link:
+        return set.ZoneIndex(line.A) == back.ZoneIndex(read.A) && set.ZoneIndex(line.B) == back.ZoneIndex(read.B)
+                   ? QString() : QStringLiteral("Link");
+    case TMapSetLineKind::Zone: {
+        const TMapSetZone &a = line.Zone;
+        const TMapSetZone &b = read.Zone;
+        if (a.Points != b.Points)
+            return QStringLiteral("outline");
+        if (a.Name != b.Name)
+            return QStringLiteral("name");
+        if (a.IsSea != b.IsSea)
+            return QStringLiteral("sea");
+        if (a.Rest != b.Rest)
+            return QStringLiteral("rest");
+        if (a.Neighbors.size() != b.Neighbors.size() || line.NeighborError != read.NeighborError)
+            return QStringLiteral("neighbors");
+        for (size_t i = 0; i < a.Neighbors.size(); ++i)
+            if (set.ZoneIndex(a.Neighbors[i]) != back.ZoneIndex(b.Neighbors[i]))
+                return QStringLiteral("neighbors");
+        return QString();
+    }
+    case TMapSetLineKind::Other:
+        break;
+    }
+    return line.Text == read.Text ? QString() : QStringLiteral("text");
+}
+
+} // namespace
+
+QByteArray MapSetBytes(const TMapSet &set)
+{
+    QByteArray bytes;
+    Encode(set, bytes);
+    return bytes;
+}
+
+QByteArray CheckedMapSetBytes(const TMapSet &set, const QString &fileName)
+{
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const TMapSetLine &line = set.Line(i);
+        const bool gone = (line.Kind == TMapSetLineKind::Link && (line.A == kNoZone || line.B == kNoZone))
+                       || (line.Kind == TMapSetLineKind::Zone
+                           && std::find(line.Zone.Neighbors.begin(), line.Zone.Neighbors.end(), kNoZone)
+                                  != line.Zone.Neighbors.end());
+        if (gone && line.Original.isNull())
+            throw ELoadError(fileName, i + 1, QString::fromLatin1(Keyword(line.Kind)),
+                             QStringLiteral("names a zone the map set does not have; nothing was written"));
+    }
+    const QByteArray bytes = MapSetBytes(set);
+    // The file is read back before it is written: every line must say what the document holds.
+    const TMapSet back = TMapSet::Parse(bytes);
+    if (back.LineCount() != set.LineCount())
+        throw ELoadError(fileName, 0, QString(),
+                         QStringLiteral("a text holds a line break, so the file would not read back as %1 lines; "
+                                        "nothing was written").arg(set.LineCount()));
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const QString field = DifferingField(set, set.Line(i), back, back.Line(i));
+        if (!field.isEmpty())
+            throw ELoadError(fileName, i + 1, field,
+                             QStringLiteral("the line would not read back as it stands (a separator, a line break "
+                                            "or a character outside Windows-1252 in a text); nothing was written"));
+    }
+    return bytes;
+}
+
+QString WriteMapSet(const TMapSet &set, const QString &fileName)
+{
+    return WriteFileBytesKeepingBackup(fileName, CheckedMapSetBytes(set, fileName), fileName + QStringLiteral(".bak"));
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+// A zone's identity in a map set: it stays with the zone while zones are inserted and
+// deleted around it, where its index (its position among the zone lines) changes.
+using TMapSetZoneId = qint32;
+constexpr TMapSetZoneId kNoZone = -1;
+
+// How a line of a map set file ends; the last line may have no end.
+enum class TLineEnd : quint8 { None, CrLf, Lf, Cr };
+
+enum class TMapSetLineKind : quint8 { Bitmap, Element, Zone, Link, Other };
+
+// The fields of a "Zone" line, as the zone graph reads them.
+struct TMapSetZone
+{
+    TMapSetZoneId Id = kNoZone;
+    std::vector<QPoint> Points; // an unpaired last coordinate is dropped
+    QString Name;
+    quint8 IsSea = 0; // the low byte of the sea field, as the graph keeps it
+    // The neighbour field, in field order; kNoZone where an index names no zone.
+    std::vector<TMapSetZoneId> Neighbors;
+    // Text after a fourth ";", which the graph ignores.
+    QString Rest;
+    // The outline had an odd number of coordinates or fewer than three points.
+    bool Malformed = false;
+};
+
+// One line of a map set, of one kind: a bitmap (file name in Text), an element (key in
+// Text, X, Y), a zone, a link (A, B) or any other line (Text as read).
+struct TMapSetLine
+{
+    TMapSetLineKind Kind = TMapSetLineKind::Other;
+    TLineEnd End = TLineEnd::CrLf;
+    // The line as read (without its end); null once an edit touched the line, which is then
+    // written afresh from its fields.
+    QString Original;
+    QString Text;
+    qint32 X = 0;
+    qint32 Y = 0;
+    TMapSetZoneId A = kNoZone;
+    TMapSetZoneId B = kNoZone;
+    TMapSetZone Zone;
+
+    // The indexes the file wrote, for the writer to see whether a zone's index changed:
+    // a link's two, and a zone's neighbour field (where it parsed).
+    qint32 ReadA = 0;
+    qint32 ReadB = 0;
+    std::vector<qint32> ReadNeighbors;
+    // What the neighbour field held that names no zone: the message of the graph's error.
+    QString NeighborError;
+};
+
+// A map set file as a document: its lines in file order, each with its own line end, and the
+// text of every line that no edit touched, so that a map set read and written unchanged gives
+// back its bytes. Links and neighbour fields refer to zones by identity; the writer renumbers
+// them by the zones' positions when it encodes.
+class TMapSet
+{
+public:
+    // Splits and decodes a whole file's bytes (Windows-1252). Never fails: a link or neighbour
+    // index that names no zone is kept as kNoZone, for the reader or the graph to report.
+    static TMapSet Parse(QByteArrayView bytes);
+
+    int LineCount() const { return int(m_lines.size()); }
+    const TMapSetLine &Line(int index) const { return m_lines[size_t(index)]; }
+    // The style of lines the document adds: the end of its first line (CR LF when none).
+    TLineEnd LineEndStyle() const;
+
+    int ZoneCount() const;
+    const TMapSetZone &Zone(int index) const { return m_lines[size_t(ZoneLines()[size_t(index)])].Zone; }
+    // The line (0-based) of zone `index`.
+    int ZoneLine(int index) const { return ZoneLines()[size_t(index)]; }
+    // The position of the zone among the zone lines, -1 when no zone has that identity.
+    int ZoneIndex(TMapSetZoneId id) const;
+
+    // The value of line `index` (after its keyword and "="), as read or as it will be written.
+    QString LineValue(int index) const;
+    // The text of line `index` without its end, as it will be written.
+    QString LineText(int index) const;
+
+    // Edits. Each marks the lines it changes, which are then written afresh.
+    // The fields of zone `id`, to change; the zone's line counts as edited. The reference holds
+    // until the next insert or delete.
+    TMapSetZone &EditZone(TMapSetZoneId id);
+    // Inserts a zone line before the line of zone `index` (after the last zone line, or at the
+    // end of the file, when `index` is ZoneCount()); answers the new zone's identity.
+    TMapSetZoneId InsertZone(int index, TMapSetZone zone);
+    // Deletes the zone's line, every link line that names it, and the zone from every
+    // neighbour field.
+    void DeleteZone(TMapSetZoneId id);
+    // Appends a link line after the last link line (at the end of the file when none).
+    void AddLink(TMapSetZoneId a, TMapSetZoneId b);
+    // Inserts a line of another kind (a note, a blank line) before line `index`.
+    void InsertOtherLine(int index, const QString &text);
+
+private:
+    const std::vector<int> &ZoneLines() const;
+    void LinesMoved();
+    void InsertLine(int index, TMapSetLine line);
+
+    std::vector<TMapSetLine> m_lines;
+    TMapSetZoneId m_nextId = 0;
+    mutable std::vector<int> m_zoneLines;
+    // Zone identities are handed out in sequence: the index of each, by identity (-1 when gone).
+    mutable std::vector<int> m_zoneIndexes;
+    mutable bool m_indexed = false;
+};
+
+// Reads a map set file as the zone graph's load reads it, and refuses what that load refuses:
+// raises EFileError when the file cannot be read, and ELoadError naming the file, the line
+// and the field for a link that names no zone ("Link") or a neighbour field that does not
+// read ("neighbors", at the zone's line).
+TMapSet ReadMapSet(const QString &fileName);
+// The first line that ReadMapSet would refuse in a parsed map set, as ReadMapSet raises it.
+void CheckMapSetReferences(const TMapSet &set, const QString &fileName);
+
+// The bytes of the map set: every line as read, or encoded afresh where an edit touched it
+// or where a zone it names has moved; each with its own line end.
+QByteArray MapSetBytes(const TMapSet &set);
+// The bytes of the map set once they are read back and found to say what the document holds,
+// line for line: raises EBraskError as WriteMapSet does otherwise.
+QByteArray CheckedMapSetBytes(const TMapSet &set, const QString &fileName);
+// Writes the map set through the safe write, keeping the file it replaces as fileName + ".bak".
+// The bytes are read back first: a field the format cannot hold (a name with ";" or a line
+// break, a character outside Windows-1252, a reference to a deleted zone) raises EBraskError
+// naming the file, the line and the field, and nothing is written. Answers a warning (empty
+// when none) when the file was written but its backup could not take its name.
+QString WriteMapSet(const TMapSet &set, const QString &fileName);
