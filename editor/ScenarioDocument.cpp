@@ -453,29 +453,14 @@ bool TScenarioDocument::ChangeZones(const QString &text, const QList<TBraskZone 
     return changed;
 }
 
-void TScenarioDocument::PaintZone(TBraskZone *zone, TNation *owner, bool setOriginal, int stroke)
-{
-    if (!zone || zone->IsSea() == 1)
-        return;
-    TZoneChange change;
-    const TZoneState before = TZoneState::Of(*zone);
-    TZoneState after = before;
-    after.Owner = owner;
-    if (setOriginal)
-        after.OriginalOwner = owner;
-    if (after == before)
-        return;
-    change.Zones << zone;
-    change.Before << before;
-    change.After << after;
-    m_undoStack->push(new TPaintCommand(*this, std::move(change), owner, stroke));
-}
+namespace {
 
-void TScenarioDocument::FloodFill(const QList<TBraskZone *> &zones, TNation *owner, bool setOriginal)
+// The land zones among `zones` whose owner (and original owner) painting would change.
+TZoneChange OwnerChange(const QList<TBraskZone *> &zones, TNation *owner, bool setOriginal)
 {
     TZoneChange change;
     for (TBraskZone *zone : zones) {
-        if (zone->IsSea() == 1)
+        if (!zone || zone->IsSea() == 1)
             continue;
         const TZoneState before = TZoneState::Of(*zone);
         TZoneState after = before;
@@ -488,6 +473,21 @@ void TScenarioDocument::FloodFill(const QList<TBraskZone *> &zones, TNation *own
         change.Before << before;
         change.After << after;
     }
+    return change;
+}
+
+} // namespace
+
+void TScenarioDocument::PaintZone(TBraskZone *zone, TNation *owner, bool setOriginal, int stroke)
+{
+    TZoneChange change = OwnerChange({zone}, owner, setOriginal);
+    if (!change.Zones.isEmpty())
+        m_undoStack->push(new TPaintCommand(*this, std::move(change), owner, stroke));
+}
+
+void TScenarioDocument::FloodFill(const QList<TBraskZone *> &zones, TNation *owner, bool setOriginal)
+{
+    TZoneChange change = OwnerChange(zones, owner, setOriginal);
     if (!change.Zones.isEmpty())
         m_undoStack->push(new TFloodFillCommand(*this, std::move(change), owner));
 }
