@@ -26,7 +26,25 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// The child of `parent` with the object name `name` and the type W; the run stops when it is
+// missing.
+template <class W>
+W *Child(const QObject &parent, const QString &name)
+{
+    for (QObject *object : parent.findChildren<QObject *>(name))
+        if (auto *child = dynamic_cast<W *>(object))
+            return child;
+    qFatal("no child %s", qPrintable(name));
+}
+template <class W>
+W *Child(const QObject *parent, const QString &name)
+{
+    return Child<W>(*parent, name);
+}
 
 constexpr double kIntervalMs = 100.0;
 
@@ -87,7 +105,8 @@ QList<QPoint> StrokePoints(TMapPage &page)
     });
     QList<QPoint> points;
     // Not under the scroller over the view's top left corner, which takes presses there.
-    const QRect scroller = page.SpriteSurfaceScroller1->geometry().adjusted(-4, -4, 4, 4);
+    const QRect scroller =
+        Child<TSpriteSurfaceScroller>(page, u"SpriteSurfaceScroller1"_s)->geometry().adjusted(-4, -4, 4, 4);
     for (const auto &[at, zone] : zones)
         if (page.ZoneAtWindow(at) == zone && !scroller.contains(at) && points.size() < 100)
             points << at;
@@ -103,14 +122,15 @@ void BM_PaintDragFrames(benchmark::State &state)
     page.SetZoom(100);
     page.SetPaintMode(true);
     const QList<QPoint> points = StrokePoints(page);
-    QWidget *view = page.surfaceView;
+    QWidget *view = &page.SurfaceView();
     double worstMs = 0, totalMs = 0, releaseMs = 0;
     qint64 frames = 0;
     int nation = 0;
     const int commandsBefore = map.document.UndoStack()->count();
     for (auto _ : state) {
         // A different nation each drag, so that every zone of it changes.
-        page.cmbPaintOwner->setCurrentIndex(nation++ % page.cmbPaintOwner->count());
+        Child<QComboBox>(page, u"cmbPaintOwner"_s)
+            ->setCurrentIndex(nation++ % Child<QComboBox>(page, u"cmbPaintOwner"_s)->count());
         QElapsedTimer timer;
         for (qsizetype i = 0; i < points.size(); ++i) {
             timer.start();

@@ -18,12 +18,6 @@ public:
     TfrmBorderDefenses(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
     ~TfrmBorderDefenses() override;
 
-    // One entry per neighbour (item data: the TBraskZone).
-    QListWidget *lbBorderDefense = nullptr;
-    QSpinBox *spinValue = nullptr;
-    // Line i is the value of entry i as a decimal integer.
-    TStringHolder *strValues = nullptr;
-
     // Opens the dialog on the main window's selected zone (nothing without one).
     void btnBordersClick();
     void lbBorderDefenseClick();
@@ -35,6 +29,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // One entry per neighbour (item data: the TBraskZone).
+    QListWidget *lbBorderDefense = nullptr;
+    QSpinBox *spinValue = nullptr;
+    // Line i is the value of entry i as a decimal integer.
+    TStringHolder *strValues = nullptr;
+
     int SelectedRow() const;
 
     TScenarioDocument &m_document;

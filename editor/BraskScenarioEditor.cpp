@@ -24,10 +24,10 @@ namespace {
 // quits without asking anything.
 void ReportFirstFrameAndQuit(TfrmMain &frmMain)
 {
-    frmMain.PageControl1->setCurrentWidget(frmMain.pageMap);
+    frmMain.ShowPage(frmMain.MapPage());
     auto *poll = new QTimer(&frmMain);
     QObject::connect(poll, &QTimer::timeout, &frmMain, [&frmMain, poll] {
-        if (frmMain.pageMap->surfaceView->FramesPainted() == 0)
+        if (frmMain.MapPage().SurfaceView().FramesPainted() == 0)
             return;
         poll->stop();
         const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -22,7 +22,6 @@ public:
     // Finds the text as if it had been chosen; false when it names nothing.
     bool Choose(const QString &text);
 
-    QLineEdit *edtFind = nullptr;
     QCompleter *Completer() const { return m_completer; }
     static QString NationEntry(const QString &name);
 
@@ -32,6 +31,8 @@ Q_SIGNALS:
     void NotFound(const QString &text);
 
 private:
+    QLineEdit *edtFind = nullptr;
+
     QCompleter *m_completer = nullptr;
     QStringListModel *m_model = nullptr;
     QStringList m_zones;

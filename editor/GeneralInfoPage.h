@@ -23,23 +23,10 @@ class TGeneralInfoPage : public QWidget
 public:
     TGeneralInfoPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
-    QPlainTextEdit *memoScenDesc = nullptr;
-    QDateEdit *dtStart = nullptr;
-    QLineEdit *edtRate = nullptr;
-    QCheckBox *cbWrapHorz = nullptr;
-    QCheckBox *cbWrapVert = nullptr;
-    QPushButton *btnApplyChangesDesc = nullptr;
-    QCheckBox *cbOptDiplomacy = nullptr;
-    QCheckBox *cbOptResearch = nullptr;
-    QCheckBox *cbOptNewscasts = nullptr;
-    QCheckBox *cbOptSnowstorms = nullptr;
-    QCheckBox *cbOptRainstorms = nullptr;
-    QCheckBox *cbOptAirfield = nullptr;
-    QCheckBox *cbOptPort = nullptr;
-    QCheckBox *cbOptBuild = nullptr;
     // The option boxes in the order they stand and are applied; each one's "Tag" is its bit.
     std::array<QCheckBox *, EngineOptionCount> OptionBoxes() const;
-    TVictoryConditionsGroup *groupVC = nullptr;
+    // The "Victory Conditions" group below the general values.
+    TVictoryConditionsGroup &VictoryConditions() const { return *groupVC; }
 
     // Writes description, date, rate and options into the engine, as one edit. Raises
     // EConvertError for a rate that is not a number (description and date are written by then).
@@ -56,6 +43,22 @@ public:
     void ShowGeneralValues();
 
 private:
+    QPlainTextEdit *memoScenDesc = nullptr;
+    QDateEdit *dtStart = nullptr;
+    QLineEdit *edtRate = nullptr;
+    QCheckBox *cbWrapHorz = nullptr;
+    QCheckBox *cbWrapVert = nullptr;
+    QPushButton *btnApplyChangesDesc = nullptr;
+    QCheckBox *cbOptDiplomacy = nullptr;
+    QCheckBox *cbOptResearch = nullptr;
+    QCheckBox *cbOptNewscasts = nullptr;
+    QCheckBox *cbOptSnowstorms = nullptr;
+    QCheckBox *cbOptRainstorms = nullptr;
+    QCheckBox *cbOptAirfield = nullptr;
+    QCheckBox *cbOptPort = nullptr;
+    QCheckBox *cbOptBuild = nullptr;
+    TVictoryConditionsGroup *groupVC = nullptr;
+
     QStringList CurrentFields() const;
     TScenarioDocument &m_document;
     TPromptService &m_prompts;

@@ -63,7 +63,7 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    surfaceView->setObjectName(u"surface"_s);
+    surfaceView->setObjectName(u"surfaceView"_s);
     surfaceView->setMinimumSize(200, 150);
     layout->addWidget(surfaceView, 1);
     SpriteSurfaceScroller1 = new TSpriteSurfaceScroller(surfaceView);

@@ -49,37 +49,8 @@ public:
     ~TMapPage() override;
 
     // The window that shows the surface; it owns the surface.
-    TSpriteSurfaceView *surfaceView = nullptr;
+    TSpriteSurfaceView &SurfaceView() const { return *surfaceView; }
     TZoneSpriteSurface *Surface() const { return m_surface; }
-    // The joystick over the surface's top left corner.
-    TSpriteSurfaceScroller *SpriteSurfaceScroller1 = nullptr;
-
-    QLineEdit *edtZoneName = nullptr;
-    QFrame *pnlLandOnly = nullptr;
-    QComboBox *cmbOwner = nullptr;
-    QComboBox *cmbOriginalOwner = nullptr;
-    QSpinBox *spinValue = nullptr;
-    QSpinBox *spinZoneResources = nullptr;
-    QSpinBox *spinFactories = nullptr;
-    QSpinBox *spinResource = nullptr;
-    QLabel *lblTerrain = nullptr;
-    QSpinBox *spinTerrain = nullptr;
-    QCheckBox *cbCapital = nullptr;
-    QCheckBox *cbPort = nullptr;
-    QCheckBox *cbAirfield = nullptr;
-    QCheckBox *cbRockets = nullptr;
-    QPushButton *btnApplyZoneChange = nullptr;
-    QPushButton *btnBorders = nullptr;
-    QCheckBox *cbArctic = nullptr;
-    QPushButton *btnForces = nullptr;
-    QFrame *pnlMove = nullptr;
-    QLabel *imPreview = nullptr;
-    // Paint mode: a click or drag gives zones to the nation of cmbPaintOwner (with
-    // cbPaintOriginal, as their original owner too). The brush has a chooser of its own, so
-    // that choosing its nation edits no zone shown in the panel.
-    QCheckBox *cbPaint = nullptr;
-    QCheckBox *cbPaintOriginal = nullptr;
-    QComboBox *cmbPaintOwner = nullptr;
 
     // The zones the panel edits, the first being the document's selected zone.
     const QList<TBraskZone *> &Selection() const { return m_selection; }
@@ -159,6 +130,37 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The window that shows the surface; it owns the surface.
+    TSpriteSurfaceView *surfaceView = nullptr;
+    // The joystick over the surface's top left corner.
+    TSpriteSurfaceScroller *SpriteSurfaceScroller1 = nullptr;
+    QLineEdit *edtZoneName = nullptr;
+    QFrame *pnlLandOnly = nullptr;
+    QComboBox *cmbOwner = nullptr;
+    QComboBox *cmbOriginalOwner = nullptr;
+    QSpinBox *spinValue = nullptr;
+    QSpinBox *spinZoneResources = nullptr;
+    QSpinBox *spinFactories = nullptr;
+    QSpinBox *spinResource = nullptr;
+    QLabel *lblTerrain = nullptr;
+    QSpinBox *spinTerrain = nullptr;
+    QCheckBox *cbCapital = nullptr;
+    QCheckBox *cbPort = nullptr;
+    QCheckBox *cbAirfield = nullptr;
+    QCheckBox *cbRockets = nullptr;
+    QPushButton *btnApplyZoneChange = nullptr;
+    QPushButton *btnBorders = nullptr;
+    QCheckBox *cbArctic = nullptr;
+    QPushButton *btnForces = nullptr;
+    QFrame *pnlMove = nullptr;
+    QLabel *imPreview = nullptr;
+    // Paint mode: a click or drag gives zones to the nation of cmbPaintOwner (with
+    // cbPaintOriginal, as their original owner too). The brush has a chooser of its own, so
+    // that choosing its nation edits no zone shown in the panel.
+    QCheckBox *cbPaint = nullptr;
+    QCheckBox *cbPaintOriginal = nullptr;
+    QComboBox *cmbPaintOwner = nullptr;
+
     QWidget *BuildSidePanel();
     void ShowZone(TBraskZone *zone);
     QStringList LandFields() const;

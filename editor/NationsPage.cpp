@@ -346,6 +346,23 @@ void TNationsPage::FormShow()
     cmbUnitTypes->setCurrentIndex(0);
 }
 
+void TNationsPage::SelectNation(TNation *nation)
+{
+    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+}
+
+void TNationsPage::SelectNationRow(int row)
+{
+    if (row >= 0 && row < lbNations->count())
+        lbNations->setCurrentRow(row);
+}
+
+void TNationsPage::SelectAllianceRow(int row)
+{
+    if (row >= 0 && row < lbAlliances->count())
+        lbAlliances->setCurrentRow(row);
+}
+
 TNation *TNationsPage::SelectedNation() const
 {
     const int row = lbNations->currentRow();

@@ -43,12 +43,38 @@ public:
     TNationsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
     ~TNationsPage() override;
 
+    TNation *SelectedNation() const;
+    // Selects the nation, or the entry at `row` of the nation or alliance list; nothing
+    // happens for a row the list lacks.
+    void SelectNation(TNation *nation);
+    void SelectNationRow(int row);
+    void SelectAllianceRow(int row);
+
+    // Handlers.
+    void lbNationsClick();
+    void cmbUnitTypesClick();
+    void btnApplyChangesClick();
+    void btnSaveAsNewClick();
+    void btnDeleteNationClick();
+    void btnNewAllianceClick();
+    void btnDeleteAllianceClick();
+    void edtFlagFileButtonClick();
+    void edtAIButtonClick();
+    // When the window is first shown: fills cmbUnitTypes and selects its first entry.
+    void FormShow();
+
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The nations were released (New, Load): none is shown any more.
+    void ForgetShown();
+
+private:
     TElasticPanel *ElasticPanel1 = nullptr;
     QListWidget *lbNations = nullptr;
     QListWidget *lbAlliances = nullptr;
     QComboBox *cmbAlliance = nullptr;
     QPlainTextEdit *memoNationStance = nullptr;
-
     QPushButton *btnDeleteNation = nullptr;
     QPushButton *btnDeleteAlliance = nullptr;
     QPushButton *btnNewAlliance = nullptr;
@@ -73,28 +99,6 @@ public:
     QLabel *imFlag = nullptr;
     QComboBox *cmbColorIndex = nullptr;
 
-    TNation *SelectedNation() const;
-
-    // Handlers.
-    void lbNationsClick();
-    void cmbUnitTypesClick();
-    void btnApplyChangesClick();
-    void btnSaveAsNewClick();
-    void btnDeleteNationClick();
-    void btnNewAllianceClick();
-    void btnDeleteAllianceClick();
-    void edtFlagFileButtonClick();
-    void edtAIButtonClick();
-    // When the window is first shown: fills cmbUnitTypes and selects its first entry.
-    void FormShow();
-
-    QString PendingRecord() const override;
-    bool ApplyPending() override;
-    void DiscardPending() override;
-    // The nations were released (New, Load): none is shown any more.
-    void ForgetShown();
-
-private:
     QWidget *BuildPropertiesPage();
     QWidget *BuildStancesPage();
     void ShowNation(TNation *nation);

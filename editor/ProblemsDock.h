@@ -25,11 +25,12 @@ public:
 
     void ShowEntries(const QList<TEntry> &entries);
     const QList<TEntry> &Entries() const { return m_entries; }
-    QListWidget *lbProblems = nullptr;
 
 Q_SIGNALS:
     void GoTo(const QString &recordKind, int recordIndex, const QString &recordName);
 
 private:
+    QListWidget *lbProblems = nullptr;
+
     QList<TEntry> m_entries;
 };

@@ -247,8 +247,11 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
                   edtTarget1, cmbEventLocation, edtTarget2, edtMinDur, edtValue},
                  Button2);
     pickTarget1 = new TNamePicker(m_document, edtTarget1, {});
+    pickTarget1->setObjectName(u"pickTarget1"_s);
     pickTarget2 = new TNamePicker(m_document, edtTarget2, {});
+    pickTarget2->setObjectName(u"pickTarget2"_s);
     pickTriggerName = new TNamePicker(m_document, edtTriggerZone, {});
+    pickTriggerName->setObjectName(u"pickTriggerName"_s);
     for (QComboBox *choice : {cmbEventAffects, cmbEventLocation, cmbEventTrigger})
         connect(choice, &QComboBox::currentIndexChanged, this, &TRandomEventsPage::UpdateNameKinds);
     UpdateNameKinds();
@@ -395,6 +398,12 @@ void TRandomEventsPage::btnAddEventClick()
         lbRandomEvent->setCurrentRow(lbRandomEvent->Count() - 1);
     }
     ShowEvent(added);
+}
+
+void TRandomEventsPage::SelectRow(int row)
+{
+    if (row >= 0 && row < lbRandomEvent->count())
+        lbRandomEvent->setCurrentRow(row);
 }
 
 void TRandomEventsPage::lbRandomEventClick()

@@ -29,6 +29,34 @@ public:
     TRandomEventsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
     ~TRandomEventsPage() override;
 
+    // The picture imEvent shows (null before the first one).
+    const QImage &EventPicture() const { return m_picture; }
+
+    // Handlers.
+    void btnAddEventClick();
+    void Button1Click();
+    void btnRenameEventClick();
+    void lbRandomEventClick();
+    // Selects the entry at `row` of the list; nothing happens for a row the list lacks.
+    void SelectRow(int row);
+    void Button2Click();
+    // Inserts a copy of the selected event after it and selects the copy.
+    void btnDuplicateEventClick();
+    void edtEventPictureButtonClick();
+    // When the window is first shown: the first entries of the effect lists are selected.
+    void FormShow();
+
+    // Pending edits of the event shown.
+    QString PendingRecord() const override;
+    bool ApplyPending() override;
+    void DiscardPending() override;
+    // The list's events were replaced: no event is shown any more.
+    void ForgetShown();
+    // The list as the document holds it: the selected record stays selected, or else the
+    // entry at `selectRow`.
+    void ShowList(int selectRow = -1);
+
+private:
     // The window's list, which owns the events it shows.
     TRecordListBox<TRandomEvent> *lbRandomEvent = nullptr;
     QPushButton *btnAddEvent = nullptr;
@@ -55,32 +83,6 @@ public:
     TNamePicker *pickTarget2 = nullptr;
     TNamePicker *pickTriggerName = nullptr;
 
-    // The picture imEvent shows (null before the first one).
-    const QImage &EventPicture() const { return m_picture; }
-
-    // Handlers.
-    void btnAddEventClick();
-    void Button1Click();
-    void btnRenameEventClick();
-    void lbRandomEventClick();
-    void Button2Click();
-    // Inserts a copy of the selected event after it and selects the copy.
-    void btnDuplicateEventClick();
-    void edtEventPictureButtonClick();
-    // When the window is first shown: the first entries of the effect lists are selected.
-    void FormShow();
-
-    // Pending edits of the event shown.
-    QString PendingRecord() const override;
-    bool ApplyPending() override;
-    void DiscardPending() override;
-    // The list's events were replaced: no event is shown any more.
-    void ForgetShown();
-    // The list as the document holds it: the selected record stays selected, or else the
-    // entry at `selectRow`.
-    void ShowList(int selectRow = -1);
-
-private:
     void ShowPicture(const QString &fileName);
     void ShowEvent(TRandomEvent *event);
     // Writes the fields into the event; false, with a message, when a text cannot be stored.

@@ -135,7 +135,9 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
             fields << field;
     ApplyOnEnter(fields, btnApplyRein);
     pickNation = new TNamePicker(m_document, edtReinNation, TNameKind::Nation);
+    pickNation->setObjectName(u"pickNation"_s);
     pickZone = new TNamePicker(m_document, edtReinZone, TNameKind::Zone);
+    pickZone->setObjectName(u"pickZone"_s);
     connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         ForgetShown();
         lbRein->Forget();
@@ -243,6 +245,12 @@ void TReinforcementsPage::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TReinforcementsPage::SelectRow(int row)
+{
+    if (row >= 0 && row < lbRein->count())
+        lbRein->setCurrentRow(row);
 }
 
 void TReinforcementsPage::lbReinClick()

@@ -23,23 +23,12 @@ class TReinforcementsPage : public QWidget, public TPendingEdits
 public:
     TReinforcementsPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
-    TRecordListBox<TReinforcement> *lbRein = nullptr;
-    QLineEdit *edtReinNation = nullptr;
-    QLineEdit *edtReinZone = nullptr;
-    QSpinBox *spinReinImpulse = nullptr;
-    QPushButton *btnApplyRein = nullptr;
-    QPushButton *btnSaveRein = nullptr;
-    QPushButton *btnDeleteRein = nullptr;
-    QPushButton *btnDuplicateRein = nullptr;
-    // The names the nation and zone fields offer.
-    TNamePicker *pickNation = nullptr;
-    TNamePicker *pickZone = nullptr;
-    // Holds the thirteen force fields; each field's "Tag" is 10 plus its unit type.
-    QGroupBox *groupForces = nullptr;
     // The force field of a unit type, or none (types 0, 8 and 15).
     QSpinBox *ForceField(int unitType) const;
 
     void lbReinClick();
+    // Selects the entry at `row` of the list; nothing happens for a row the list lacks.
+    void SelectRow(int row);
     void btnSaveReinClick();
     void btnApplyReinClick();
     void btnDeleteReinClick();
@@ -56,6 +45,20 @@ public:
     void ShowList(int selectRow = -1);
 
 private:
+    TRecordListBox<TReinforcement> *lbRein = nullptr;
+    QLineEdit *edtReinNation = nullptr;
+    QLineEdit *edtReinZone = nullptr;
+    QSpinBox *spinReinImpulse = nullptr;
+    QPushButton *btnApplyRein = nullptr;
+    QPushButton *btnSaveRein = nullptr;
+    QPushButton *btnDeleteRein = nullptr;
+    QPushButton *btnDuplicateRein = nullptr;
+    // The names the nation and zone fields offer.
+    TNamePicker *pickNation = nullptr;
+    TNamePicker *pickZone = nullptr;
+    // Holds the thirteen force fields; each field's "Tag" is 10 plus its unit type.
+    QGroupBox *groupForces = nullptr;
+
     bool TestFields();
     // Writes the fields into the reinforcement. With `onlyChanged`, a force field that still
     // shows what the reinforcement held when it was shown leaves that count alone, so counts

@@ -17,8 +17,6 @@ class TResearchPage : public QWidget
 public:
     TResearchPage(TScenarioDocument &document, TPromptService &prompts, QWidget *parent = nullptr);
 
-    QTableWidget *gridResearch = nullptr;
-
     // Writes the headings, the group names and the document's threshold cells.
     void FillGrid();
     // The text of grid cell (column, row).
@@ -32,6 +30,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QTableWidget *gridResearch = nullptr;
+
     void FitFirstColumn();
     TScenarioDocument &m_document;
     bool m_filling = false;

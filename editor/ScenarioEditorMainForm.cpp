@@ -118,7 +118,6 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
     // The dialogs, in the order the program creates them.
     frmSpecifyForces = new TfrmSpecifyForces(*m_document, *m_promptService, this);
-    lbForcesNations = frmSpecifyForces->lbForcesNations;
     frmSelectMapSet = new TfrmSelectMapSet(this);
     frmBorderDefenses = new TfrmBorderDefenses(*m_document, *m_promptService, this);
     connect(pageMap, &TMapPage::SpecifyForcesRequested, this, &TfrmMain::OpenSpecifyForces);
@@ -207,7 +206,6 @@ void TfrmMain::BuildUndoHistory()
     auto *history = new TUndoHistoryDock(m_document->UndoStack(), *m_promptService,
                                          [this] { return ResolveAllPendingEdits(); }, this);
     dockUndoHistory = history;
-    undoView = history->undoView;
     addDockWidget(Qt::RightDockWidgetArea, dockUndoHistory);
     dockUndoHistory->hide();
     connect(mniUndoHistory, &QAction::toggled, dockUndoHistory, &QDockWidget::setVisible);
@@ -331,24 +329,23 @@ void TfrmMain::ShowLoadProblems()
 
 void TfrmMain::GoToProblem(const QString &kind, int index, const QString &name)
 {
-    auto select = [&](QWidget *page, QListWidget *list) {
+    auto select = [&](QWidget *page, const std::function<void(int)> &selectRow) {
         PageControl1->setCurrentWidget(page);
-        if (index >= 0 && index < list->count())
-            list->setCurrentRow(index);
+        selectRow(index);
     };
     if (kind == u"Zone"_s) {
         if (TBraskZone *zone = brk->ZoneByName(name))
             ShowZone(zone);
     } else if (kind == u"Nation"_s) {
-        select(pageNations, lbNations);
+        select(pageNations, [this](int row) { pageNations->SelectNationRow(row); });
     } else if (kind == u"Alliance"_s) {
-        select(pageNations, lbAlliances);
+        select(pageNations, [this](int row) { pageNations->SelectAllianceRow(row); });
     } else if (kind == u"RandomEvent"_s) {
-        select(pageEvents, lbRandomEvent);
+        select(pageEvents, [this](int row) { pageEvents->SelectRow(row); });
     } else if (kind == u"VictoryCondition"_s) {
-        select(pageGeneral, lbVC());
+        select(pageGeneral, [this](int row) { pageGeneral->VictoryConditions().SelectRow(row); });
     } else if (kind == u"Reinforcement"_s) {
-        select(pageRein, lbRein());
+        select(pageRein, [this](int row) { pageRein->SelectRow(row); });
     } else if (kind == u"ResearchGroups"_s) {
         PageControl1->setCurrentWidget(pageResearch);
     } else {
@@ -397,10 +394,15 @@ void TfrmMain::ShowZone(TBraskZone *zone)
     surface->CenterOn(zone->Center().x(), zone->Center().y());
 }
 
+void TfrmMain::ShowPage(QWidget &page)
+{
+    PageControl1->setCurrentWidget(&page);
+}
+
 void TfrmMain::ShowNation(TNation *nation)
 {
     PageControl1->setCurrentWidget(pageNations);
-    lbNations->setCurrentRow(NationLists::IndexOf(lbNations, nation));
+    pageNations->SelectNation(nation);
 }
 
 void TfrmMain::BuildStatusBar()
@@ -446,11 +448,6 @@ void TfrmMain::BuildPages()
     PageControl1->addTab(pageResearch, u"Research Levels"_s);
     PageControl1->addTab(pageRein, u"Reinforcements"_s);
     PageControl1->setCurrentIndex(0);
-    lbNations = pageNations->lbNations;
-    lbAlliances = pageNations->lbAlliances;
-    cmbAlliance = pageNations->cmbAlliance;
-    memoNationStance = pageNations->memoNationStance;
-    lbRandomEvent = pageEvents->lbRandomEvent;
 }
 
 void TfrmMain::FormCreate()
@@ -467,7 +464,7 @@ void TfrmMain::FormShow()
     surface->SetActive(true);
     pageNations->FormShow();
     pageEvents->FormShow();
-    pageGeneral->groupVC->cmbVC->setCurrentIndex(0);
+    pageGeneral->VictoryConditions().FormShow();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -509,26 +506,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     // A clean exit leaves no copy to recover, whatever became of the changes.
     m_recovery->Discard();
     event->accept();
-}
-
-QComboBox *TfrmMain::cmbOwner() const
-{
-    return pageMap->cmbOwner;
-}
-
-QComboBox *TfrmMain::cmbOriginalOwner() const
-{
-    return pageMap->cmbOriginalOwner;
-}
-
-TRecordListBox<TVictoryCondition> *TfrmMain::lbVC() const
-{
-    return pageGeneral->groupVC->lbVC;
-}
-
-TRecordListBox<TReinforcement> *TfrmMain::lbRein() const
-{
-    return pageRein->lbRein;
 }
 
 // ---- state ----
@@ -933,7 +910,7 @@ void TfrmMain::UpdateModifiedMark()
 
 QList<TPendingEdits *> TfrmMain::PendingEditPages() const
 {
-    return {pageNations, pageMap, pageEvents, pageGeneral->groupVC, pageRein};
+    return {pageNations, pageMap, pageEvents, &pageGeneral->VictoryConditions(), pageRein};
 }
 
 bool TfrmMain::HasPendingEdits() const

@@ -61,59 +61,22 @@ public:
     TScenarioDocument &Document() const { return *m_document; }
     TPromptService &PromptService() const { return *m_promptService; }
 
-    // ---- the document's parts, for short ----
-    TBraskEngine *brk = nullptr;
-    TZoneSpriteSurface *surface = nullptr; // owned by the Map page's view
-    TColorPalette *palMain = nullptr;
-
-    // ---- menu, status bar, pages ----
-    QAction *mniNew = nullptr;
-    QAction *mniLoad = nullptr;
-    QAction *mniSave = nullptr;
-    QAction *mniSaveAs = nullptr;
-    TRecentScenariosMenu *mnuRecent = nullptr;
-    QAction *mniExit = nullptr;
-    QAction *mniUndo = nullptr;
-    QAction *mniRedo = nullptr;
-    QAction *mniUndoHistory = nullptr;
-    QAction *mniFind = nullptr;
-    QAction *mniProblems = nullptr;
-    QDockWidget *dockUndoHistory = nullptr;
-    QUndoView *undoView = nullptr;
-    // "Problems": what the scenario check finds, refreshed after every edit off the window
-    // thread; the status bar shows the count.
-    TProblemsDock *dockProblems = nullptr;
-    TProblemsChecker *problemsChecker = nullptr;
-    QLabel *statusProblems = nullptr;
-    // Shown while the working folder cannot be written.
-    QLabel *statusReadOnly = nullptr;
-    // The zone under the mouse on the map.
-    QLabel *statusHover = nullptr;
-    TFindBox *frmFind = nullptr;
-    // Status panels 0 to 3 (widths 100, 150, 150, 200).
-    QLabel *statusPanels[4] = {};
-    QTabWidget *PageControl1 = nullptr;
-    TGeneralInfoPage *pageGeneral = nullptr;
-    TNationsPage *pageNations = nullptr;
-    TMapPage *pageMap = nullptr;
-    TRandomEventsPage *pageEvents = nullptr;
-    TResearchPage *pageResearch = nullptr;
-    TReinforcementsPage *pageRein = nullptr;
-    TfrmSelectMapSet *frmSelectMapSet = nullptr;
-    TfrmSpecifyForces *frmSpecifyForces = nullptr;
-    TfrmBorderDefenses *frmBorderDefenses = nullptr;
-
-    // ---- the lists the pages show, for short ----
-    QListWidget *lbNations = nullptr;
-    QListWidget *lbAlliances = nullptr;
-    QComboBox *cmbAlliance = nullptr;
-    QPlainTextEdit *memoNationStance = nullptr;
-    QListWidget *lbForcesNations = nullptr;
-    TRecordListBox<TRandomEvent> *lbRandomEvent = nullptr;
-    QComboBox *cmbOwner() const;
-    QComboBox *cmbOriginalOwner() const;
-    TRecordListBox<TVictoryCondition> *lbVC() const;
-    TRecordListBox<TReinforcement> *lbRein() const;
+    // ---- the pages, dialogs and docks the window wires ----
+    TGeneralInfoPage &GeneralPage() const { return *pageGeneral; }
+    TNationsPage &NationsPage() const { return *pageNations; }
+    TMapPage &MapPage() const { return *pageMap; }
+    TRandomEventsPage &EventsPage() const { return *pageEvents; }
+    TResearchPage &ResearchPage() const { return *pageResearch; }
+    TReinforcementsPage &ReinforcementsPage() const { return *pageRein; }
+    TfrmSelectMapSet &SelectMapSetForm() const { return *frmSelectMapSet; }
+    TfrmSpecifyForces &SpecifyForcesForm() const { return *frmSpecifyForces; }
+    TfrmBorderDefenses &BorderDefensesForm() const { return *frmBorderDefenses; }
+    TProblemsDock &ProblemsDock() const { return *dockProblems; }
+    TProblemsChecker &ProblemsChecker() const { return *problemsChecker; }
+    TFindBox &FindBox() const { return *frmFind; }
+    TRecentScenariosMenu &RecentMenu() const { return *mnuRecent; }
+    // Brings one of the pages to the front.
+    void ShowPage(QWidget &page);
 
     // ---- state ----
     const QString &ScenarioFileName() const;
@@ -209,6 +172,47 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ---- the document's parts, for short ----
+    TBraskEngine *brk = nullptr;
+    TZoneSpriteSurface *surface = nullptr; // owned by the Map page's view
+    TColorPalette *palMain = nullptr;
+
+    // ---- menu, status bar, pages ----
+    QAction *mniNew = nullptr;
+    QAction *mniLoad = nullptr;
+    QAction *mniSave = nullptr;
+    QAction *mniSaveAs = nullptr;
+    TRecentScenariosMenu *mnuRecent = nullptr;
+    QAction *mniExit = nullptr;
+    QAction *mniUndo = nullptr;
+    QAction *mniRedo = nullptr;
+    QAction *mniUndoHistory = nullptr;
+    QAction *mniFind = nullptr;
+    QAction *mniProblems = nullptr;
+    QDockWidget *dockUndoHistory = nullptr;
+    // "Problems": what the scenario check finds, refreshed after every edit off the window
+    // thread; the status bar shows the count.
+    TProblemsDock *dockProblems = nullptr;
+    TProblemsChecker *problemsChecker = nullptr;
+    QLabel *statusProblems = nullptr;
+    // Shown while the working folder cannot be written.
+    QLabel *statusReadOnly = nullptr;
+    // The zone under the mouse on the map.
+    QLabel *statusHover = nullptr;
+    TFindBox *frmFind = nullptr;
+    // Status panels 0 to 3 (widths 100, 150, 150, 200).
+    QLabel *statusPanels[4] = {};
+    QTabWidget *PageControl1 = nullptr;
+    TGeneralInfoPage *pageGeneral = nullptr;
+    TNationsPage *pageNations = nullptr;
+    TMapPage *pageMap = nullptr;
+    TRandomEventsPage *pageEvents = nullptr;
+    TResearchPage *pageResearch = nullptr;
+    TReinforcementsPage *pageRein = nullptr;
+    TfrmSelectMapSet *frmSelectMapSet = nullptr;
+    TfrmSpecifyForces *frmSpecifyForces = nullptr;
+    TfrmBorderDefenses *frmBorderDefenses = nullptr;
+
     void BuildMenu();
     void BuildStatusBar();
     void BuildPages();

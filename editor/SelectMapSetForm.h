@@ -17,13 +17,13 @@ public:
     // The selected file name, or an empty text.
     QString SelectedFile() const;
 
-    QListWidget *lbMapSets = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QListWidget *lbMapSets = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
     void lbMapSetsDblClick();
 };

@@ -19,11 +19,7 @@ public:
     TfrmSpecifyForces(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
     ~TfrmSpecifyForces() override;
 
-    // The nations sorted by name, in the "Nations" group (lbForcesNations).
-    QListWidget *lbNations = nullptr;
-    QListWidget *lbForcesNations = nullptr;
     // SpinEdit1 .. SpinEdit13; each field's integer property "Tag" is its unit type.
-    std::array<QSpinBox *, 13> SpinEdits{};
     QSpinBox *SpinEdit(int number) const { return SpinEdits.at(size_t(number - 1)); }
 
     // Opens the dialog on the main window's selected zone (nothing without one).
@@ -41,7 +37,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The nations sorted by name, in the "Nations" group (lbForcesNations).
+    QListWidget *lbNations = nullptr;
+    QListWidget *lbForcesNations = nullptr;
+
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
+    std::array<QSpinBox *, 13> SpinEdits{};
     bool m_loading = false;
 };

@@ -21,9 +21,6 @@ public:
     TUndoHistoryDock(QUndoStack *stack, TPromptService &prompts, std::function<bool()> resolvePending,
                      QWidget *parent = nullptr);
 
-    QUndoView *undoView = nullptr;
-    QLabel *lblHowTo = nullptr;
-
     // Moves the history to the state after `index` edits, asking first when that undoes more
     // than one.
     void GoTo(int index);
@@ -32,6 +29,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QUndoView *undoView = nullptr;
+    QLabel *lblHowTo = nullptr;
+
     QUndoStack *m_stack;
     TPromptService &m_prompts;
     std::function<bool()> m_resolvePending;

@@ -122,7 +122,9 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     DeleteOnDeleteKey(lbVC, btnDeleteVC);
     ApplyOnEnter({rbVCNation, rbVCAlliance, edtVCAppliesTo, cmbVC, edtVCTarget, spinVCValue}, btnApplyVC);
     pickAppliesTo = new TNamePicker(m_document, edtVCAppliesTo, TNameKind::Nation);
+    pickAppliesTo->setObjectName(u"pickAppliesTo"_s);
     pickTarget = new TNamePicker(m_document, edtVCTarget, {});
+    pickTarget->setObjectName(u"pickTarget"_s);
     connect(rbVCNation, &QRadioButton::toggled, this, &TVictoryConditionsGroup::UpdateNameKinds);
     connect(cmbVC, &QComboBox::currentIndexChanged, this, &TVictoryConditionsGroup::UpdateNameKinds);
     UpdateNameKinds();
@@ -210,6 +212,17 @@ void TVictoryConditionsGroup::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TVictoryConditionsGroup::SelectRow(int row)
+{
+    if (row >= 0 && row < lbVC->count())
+        lbVC->setCurrentRow(row);
+}
+
+void TVictoryConditionsGroup::FormShow()
+{
+    cmbVC->setCurrentIndex(0);
 }
 
 void TVictoryConditionsGroup::lbVCClick()

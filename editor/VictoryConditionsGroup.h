@@ -23,22 +23,11 @@ class TVictoryConditionsGroup : public QGroupBox, public TPendingEdits
 public:
     TVictoryConditionsGroup(TScenarioDocument &document, TPromptService &prompts, QWidget *parent);
 
-    TRecordListBox<TVictoryCondition> *lbVC = nullptr;
-    QRadioButton *rbVCNation = nullptr;
-    QRadioButton *rbVCAlliance = nullptr;
-    QLineEdit *edtVCAppliesTo = nullptr;
-    QComboBox *cmbVC = nullptr;
-    QLineEdit *edtVCTarget = nullptr;
-    QSpinBox *spinVCValue = nullptr;
-    QPushButton *btnSaveVC = nullptr;
-    QPushButton *btnApplyVC = nullptr;
-    QPushButton *btnDeleteVC = nullptr;
-    QPushButton *btnDuplicateVC = nullptr;
-    // The names "applies to" and the target offer, by the radio buttons and the kind.
-    TNamePicker *pickAppliesTo = nullptr;
-    TNamePicker *pickTarget = nullptr;
-
     void lbVCClick();
+    // Selects the entry at `row` of the list; nothing happens for a row the list lacks.
+    void SelectRow(int row);
+    // When the window is first shown: the first kind of condition is chosen.
+    void FormShow();
     void btnSaveVCClick();
     void btnApplyVCClick();
     void btnDeleteVCClick();
@@ -55,6 +44,21 @@ public:
     void ShowList(int selectRow = -1);
 
 private:
+    TRecordListBox<TVictoryCondition> *lbVC = nullptr;
+    QRadioButton *rbVCNation = nullptr;
+    QRadioButton *rbVCAlliance = nullptr;
+    QLineEdit *edtVCAppliesTo = nullptr;
+    QComboBox *cmbVC = nullptr;
+    QLineEdit *edtVCTarget = nullptr;
+    QSpinBox *spinVCValue = nullptr;
+    QPushButton *btnSaveVC = nullptr;
+    QPushButton *btnApplyVC = nullptr;
+    QPushButton *btnDeleteVC = nullptr;
+    QPushButton *btnDuplicateVC = nullptr;
+    // The names "applies to" and the target offer, by the radio buttons and the kind.
+    TNamePicker *pickAppliesTo = nullptr;
+    TNamePicker *pickTarget = nullptr;
+
     // False, with a message, when a typed text cannot be stored in a condition.
     bool TestTexts();
     // False, with the message of the field, when "applies to" or the target names nothing

@@ -48,6 +48,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The child of `parent` with the object name `name` and the type W; the run stops when it is
+// missing.
+template <class W>
+W *Child(const QObject &parent, const QString &name)
+{
+    for (QObject *object : parent.findChildren<QObject *>(name))
+        if (auto *child = dynamic_cast<W *>(object))
+            return child;
+    qFatal("no child %s", qPrintable(name));
+}
+template <class W>
+W *Child(const QObject *parent, const QString &name)
+{
+    return Child<W>(*parent, name);
+}
+
 void Wait(int milliseconds)
 {
     QElapsedTimer timer;
@@ -123,24 +139,25 @@ bool SaveScreenPicture(TfrmMain &frm, const QString &file, QTextStream &out)
 
 bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
 {
-    TMapPage *page = frm.pageMap;
-    frm.PageControl1->setCurrentWidget(page);
+    TMapPage *page = &frm.MapPage();
+    Child<QTabWidget>(frm, u"PageControl1"_s)->setCurrentWidget(page);
     QList<TBraskZone *> land;
-    for (int i = 0; i < frm.brk->ZoneCount(); ++i)
-        if (TBraskZone *zone = frm.brk->Zones(i); zone->IsSea() != 1)
+    for (int i = 0; i < frm.Document().Engine().ZoneCount(); ++i)
+        if (TBraskZone *zone = frm.Document().Engine().Zones(i); zone->IsSea() != 1)
             land << zone;
     if (land.size() < 4)
         return true;
     page->SetPaintMode(true);
-    page->cmbPaintOwner->setCurrentIndex(1); // the first nation, after "no owner"
+    Child<QComboBox>(page, u"cmbPaintOwner"_s)->setCurrentIndex(1); // the first nation, after "no owner"
     page->PaintZones(TFloodFillTool::ConnectedArea(land[0]));
     page->SetPaintMode(false);
     page->SelectZones({land[1], land[2], land[3]});
     page->SetZoom(50);
-    const QPoint hover = page->surfaceView->ToWindow(land[0]->Center() - QPoint(frm.surface->OffsetX(), frm.surface->OffsetY()));
-    QMouseEvent move(QEvent::MouseMove, QPointF(hover), page->surfaceView->mapToGlobal(QPointF(hover)), Qt::NoButton,
+    const QPoint hover = page->SurfaceView().ToWindow(
+        land[0]->Center() - QPoint(frm.Document().Surface()->OffsetX(), frm.Document().Surface()->OffsetY()));
+    QMouseEvent move(QEvent::MouseMove, QPointF(hover), page->SurfaceView().mapToGlobal(QPointF(hover)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(page->surfaceView, &move);
+    QApplication::sendEvent(&page->SurfaceView(), &move);
     Wait(600);
     const QString file = output.filePath(u"map-tools.png"_s);
     if (!frm.grab().save(file))
@@ -177,14 +194,14 @@ int main(int argc, char **argv)
     auto prompts = std::make_unique<TConsolePrompts>();
     TConsolePrompts *console = prompts.get();
     frm.SetPrompts(std::move(prompts));
-    frm.PageControl1->setCurrentWidget(frm.pageMap);
+    frm.ShowPage(frm.MapPage());
     // Loaded before the window first appears, as the editor does with a scenario named on its
     // command line.
     frm.Run([&] { frm.LoadScenarioPath(scenario.absoluteFilePath()); });
     frm.show();
     if (console->Messages > 0)
         return 1;
-    TSpriteSurfaceView *view = frm.pageMap->surfaceView;
+    TSpriteSurfaceView *view = &frm.MapPage().SurfaceView();
     while (view->FramesPainted() == 0 && started.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     if (view->FramesPainted() == 0)
@@ -220,20 +237,20 @@ int main(int argc, char **argv)
     }
 
     // Something chosen on every page, so that the pictures show filled fields.
-    if (frm.lbNations->count() > 0)
-        frm.lbNations->setCurrentRow(0);
-    if (frm.lbRandomEvent->count() > 0)
-        frm.lbRandomEvent->setCurrentRow(0);
-    if (frm.lbVC()->count() > 0)
-        frm.lbVC()->setCurrentRow(0);
-    if (frm.lbRein()->count() > 0)
-        frm.lbRein()->setCurrentRow(0);
-    if (TBraskZone *zone = frm.brk->ZoneCount() > 10 ? frm.brk->Zones(10) : nullptr)
-        frm.pageMap->surfaceZoneClick(zone);
+    if (Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->count() > 0)
+        Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->setCurrentRow(0);
+    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->count() > 0)
+        Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0);
+    if (Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->count() > 0)
+        Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->setCurrentRow(0);
+    if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->count() > 0)
+        Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
+    if (TBraskZone *zone = frm.Document().Engine().ZoneCount() > 10 ? frm.Document().Engine().Zones(10) : nullptr)
+        frm.MapPage().surfaceZoneClick(zone);
 
     static const char *const names[] = {"general-info", "nations", "map", "random-events", "research", "reinforcements"};
-    for (int page = 0; page < frm.PageControl1->count() && page < 6; ++page) {
-        frm.PageControl1->setCurrentIndex(page);
+    for (int page = 0; page < Child<QTabWidget>(frm, u"PageControl1"_s)->count() && page < 6; ++page) {
+        Child<QTabWidget>(frm, u"PageControl1"_s)->setCurrentIndex(page);
         Wait(600);
         const QString file = output.filePath(u"page-%1-%2.png"_s.arg(page + 1).arg(QString::fromLatin1(names[page])));
         if (!frm.grab().save(file))
@@ -241,36 +258,40 @@ int main(int argc, char **argv)
         out << "Saved " << file << "\n";
     }
     // The two dialogs of the Map page, on the zone chosen above.
-    frm.PageControl1->setCurrentWidget(frm.pageMap);
+    frm.ShowPage(frm.MapPage());
     console->DialogPicture = output.filePath(u"dialog-specify-forces.png"_s);
     frm.OpenSpecifyForces();
     console->DialogPicture = output.filePath(u"dialog-border-defenses.png"_s);
     frm.OpenBorderDefenses();
     // The question about fields typed and not applied, asked when another event is chosen.
-    if (frm.lbRandomEvent->count() > 1) {
-        frm.PageControl1->setCurrentWidget(frm.pageEvents);
-        frm.pageEvents->edtMinDur->setText(frm.pageEvents->edtMinDur->text() + u'0');
+    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->count() > 1) {
+        frm.ShowPage(frm.EventsPage());
+        Child<QLineEdit>(frm.EventsPage(), u"edtMinDur"_s)
+            ->setText(Child<QLineEdit>(frm.EventsPage(), u"edtMinDur"_s)->text() + u'0');
         console->QuestionPicture = output.filePath(u"dialog-apply-changes.png"_s);
-        frm.lbRandomEvent->setCurrentRow(1);
+        Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(1);
     }
     // The Edit menu open over the Undo History after a few edits, one of them undone.
     {
         TScenarioDocument &document = frm.Document();
-        frm.PageControl1->setCurrentWidget(frm.pageNations);
+        frm.ShowPage(frm.NationsPage());
         document.AddAlliance(u"Entente"_s);
-        if (TNation *nation = frm.brk->NationCount() > 0 ? frm.brk->Nations(0) : nullptr) {
+        if (TNation *nation =
+                frm.Document().Engine().NationCount() > 0 ? frm.Document().Engine().Nations(0) : nullptr) {
             document.ApplyNation(nation, [&] { nation->SetStability(nation->Stability() / 2); });
-            for (int i = 0; i < frm.brk->ZoneCount(); ++i)
-                if (TBraskZone *zone = frm.brk->Zones(i); zone->Owner() && zone->Owner() != nation) {
+            for (int i = 0; i < frm.Document().Engine().ZoneCount(); ++i)
+                if (TBraskZone *zone = frm.Document().Engine().Zones(i); zone->Owner() && zone->Owner() != nation) {
                     document.ChangeZones(u"Change owner of "_s + zone->Name(), {zone}, [&] { zone->SetOwner(nation); });
                     break;
                 }
         }
         document.UndoStack()->undo();
         frm.resize(frm.width() + 240, frm.height());
-        frm.mniUndoHistory->setChecked(true);
+        Child<QAction>(frm, u"mniUndoHistory"_s)->setChecked(true);
         Wait(400);
-        QMenu *edit = frm.mniUndo->menu() ? frm.mniUndo->menu() : qobject_cast<QMenu *>(frm.mniUndo->parent());
+        QMenu *edit = Child<QAction>(frm, u"mniUndo"_s)->menu()
+                          ? Child<QAction>(frm, u"mniUndo"_s)->menu()
+                          : qobject_cast<QMenu *>(Child<QAction>(frm, u"mniUndo"_s)->parent());
         QAction *editAction = edit ? edit->menuAction() : nullptr;
         if (edit && editAction) {
             edit->popup(frm.menuBar()->mapToGlobal(frm.menuBar()->actionGeometry(editAction).bottomLeft()));
@@ -283,40 +304,40 @@ int main(int argc, char **argv)
     // The Problems panel with a victory condition naming nothing, and the find box completing.
     {
         TScenarioDocument &document = frm.Document();
-        frm.mniUndoHistory->setChecked(false);
-        frm.PageControl1->setCurrentWidget(frm.pageGeneral);
+        Child<QAction>(frm, u"mniUndoHistory"_s)->setChecked(false);
+        frm.ShowPage(frm.GeneralPage());
         if (document.VictoryConditions.Count() > 0) {
             TVictoryCondition *condition = document.VictoryConditions[0];
             document.ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s,
                                            [&] { condition->Target = u"Atlantis"_s; });
         }
         Wait(300);
-        frm.problemsChecker->WaitForIdle();
+        frm.ProblemsChecker().WaitForIdle();
         Wait(300);
         const QString problems = output.filePath(u"problems-panel.png"_s);
         if (!frm.grab().save(problems))
             return 1;
         out << "Saved " << problems << "\n";
-        frm.mniFind->trigger();
-        frm.frmFind->move(frm.geometry().topLeft() + QPoint(120, 80));
+        Child<QAction>(frm, u"mniFind"_s)->trigger();
+        frm.FindBox().move(frm.geometry().topLeft() + QPoint(120, 80));
         Wait(300);
-        QTest::keyClicks(frm.frmFind->edtFind, u"ra"_s);
+        QTest::keyClicks(Child<QLineEdit>(frm.FindBox(), u"edtFind"_s), u"ra"_s);
         Wait(500);
         if (!SaveScreenPicture(frm, output.filePath(u"find-box.png"_s), out))
             return 1;
-        frm.frmFind->hide();
+        frm.FindBox().hide();
     }
     // A record page's name field completing a zone name, beside its Duplicate button.
     {
-        frm.PageControl1->setCurrentWidget(frm.pageRein);
+        frm.ShowPage(frm.ReinforcementsPage());
         // The whole window on the screen, whatever the pictures before made of it.
         const QRect screen = frm.screen()->availableGeometry();
         frm.resize(std::min(frm.width(), screen.width() - 24), std::min(frm.height(), screen.height() - 64));
         frm.move(screen.topLeft());
-        if (frm.lbRein()->count() > 0)
-            frm.lbRein()->setCurrentRow(0);
+        if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->count() > 0)
+            Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
         Wait(300);
-        QLineEdit *zone = frm.pageRein->edtReinZone;
+        QLineEdit *zone = Child<QLineEdit>(frm.ReinforcementsPage(), u"edtReinZone"_s);
         zone->setFocus();
         zone->selectAll();
         QTest::keyClicks(zone, u"ra"_s);
@@ -324,7 +345,7 @@ int main(int argc, char **argv)
         if (!SaveScreenPicture(frm, output.filePath(u"record-pages.png"_s), out))
             return 1;
         QTest::keyClick(zone, Qt::Key_Escape);
-        frm.pageRein->DiscardPending();
+        frm.ReinforcementsPage().DiscardPending();
     }
     if (!SaveMapToolsPicture(frm, output, out))
         return 1;

@@ -26,7 +26,7 @@ void THoverTool::Show(TBraskZone *zone, QPoint at)
         return;
     m_hovered = zone;
     const QString text = HoverText(zone);
-    QWidget *view = Page().surfaceView;
+    QWidget *view = &Page().SurfaceView();
     view->setToolTip(text);
     if (QToolTip::isVisible())
         QToolTip::showText(view->mapToGlobal(at), text, view);

@@ -82,7 +82,7 @@ void TRubberBandTool::PaintOverlay(QPainter &painter) const
     if (!m_dragging)
         return;
     // Drawn as the style draws a rubber band widget.
-    QWidget *view = Page().surfaceView;
+    QWidget *view = &Page().SurfaceView();
     QStyleOptionRubberBand option;
     option.initFrom(view);
     option.rect = QRect(m_origin, m_corner).normalized();

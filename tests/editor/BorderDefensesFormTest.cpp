@@ -19,13 +19,13 @@ protected:
     void SetUp() override
     {
         fx.LoadSample();
-        valovia = frm().brk->ZoneByName(u"Valovia"_s);
+        valovia = frm().Document().Engine().ZoneByName(u"Valovia"_s);
         ASSERT_NE(valovia, nullptr);
     }
 
     TfrmMain &frm() { return fx.Frm(); }
-    TfrmBorderDefenses &dlg() { return *frm().frmBorderDefenses; }
-    TBraskZone *Zone(const QString &name) { return frm().brk->ZoneByName(name); }
+    TfrmBorderDefenses &dlg() { return frm().BorderDefensesForm(); }
+    TBraskZone *Zone(const QString &name) { return frm().Document().Engine().ZoneByName(name); }
 
     void Open(TBraskZone *zone, bool ok, const std::function<void()> &whileOpen)
     {
@@ -41,8 +41,8 @@ protected:
 
     int RowOf(const QString &name)
     {
-        const auto found = dlg().lbBorderDefense->findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? -1 : dlg().lbBorderDefense->row(found.constFirst());
+        const auto found = Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->row(found.constFirst());
     }
 
     TEditorFixture fx;
@@ -58,11 +58,11 @@ TEST_F(BorderDefensesTest, ListsNeighboursWithTheirValuesAndWritesChangesOnOk)
     TBraskZone *lunar = Zone(u"Lunar"_s);
     ASSERT_EQ(valovia->BorderDefense(pelmark), 7);
     Open(valovia, true, [&] {
-        ASSERT_EQ(dlg().lbBorderDefense->count(), valovia->NeighborCount());
+        ASSERT_EQ(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->count(), valovia->NeighborCount());
         for (int i = 0; i < valovia->NeighborCount(); ++i) {
-            EXPECT_EQ(dlg().lbBorderDefense->item(i)->text(), valovia->Neighbors(i)->Name());
+            EXPECT_EQ(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->item(i)->text(), valovia->Neighbors(i)->Name());
             EXPECT_EQ(dlg().NeighborAt(i), valovia->Neighbors(i));
-            EXPECT_EQ(dlg().strValues->Strings().at(i),
+            EXPECT_EQ(Child<TStringHolder>(dlg(), u"strValues"_s)->Strings().at(i),
                       QString::number(valovia->BorderDefense(valovia->BraskNeighbors(i))));
         }
         const int pelmarkRow = RowOf(u"Pelmark"_s);
@@ -70,18 +70,19 @@ TEST_F(BorderDefensesTest, ListsNeighboursWithTheirValuesAndWritesChangesOnOk)
         ASSERT_GE(pelmarkRow, 0);
         ASSERT_GE(lunarRow, 0);
 
-        dlg().lbBorderDefense->setCurrentRow(pelmarkRow);
-        EXPECT_EQ(dlg().spinValue->value(), 4) << "7 shows within 0 to 4";
-        EXPECT_EQ(dlg().strValues->Strings().at(pelmarkRow), u"7"_s) << "showing records nothing";
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setCurrentRow(pelmarkRow);
+        EXPECT_EQ(Child<QSpinBox>(dlg(), u"spinValue"_s)->value(), 4) << "7 shows within 0 to 4";
+        EXPECT_EQ(Child<TStringHolder>(dlg(), u"strValues"_s)->Strings().at(pelmarkRow), u"7"_s)
+            << "showing records nothing";
 
-        dlg().lbBorderDefense->setCurrentRow(lunarRow);
-        EXPECT_EQ(dlg().spinValue->value(), 4);
-        dlg().spinValue->setValue(2);
-        EXPECT_EQ(dlg().strValues->Strings().at(lunarRow), u"2"_s);
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setCurrentRow(lunarRow);
+        EXPECT_EQ(Child<QSpinBox>(dlg(), u"spinValue"_s)->value(), 4);
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(2);
+        EXPECT_EQ(Child<TStringHolder>(dlg(), u"strValues"_s)->Strings().at(lunarRow), u"2"_s);
 
         const int other = lunarRow == 0 ? 1 : 0;
-        dlg().lbBorderDefense->setCurrentRow(other);
-        dlg().spinValue->setValue(3);
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setCurrentRow(other);
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(3);
     });
     EXPECT_EQ(valovia->BorderDefense(pelmark), 7) << "written back unchanged";
     EXPECT_EQ(valovia->BorderDefense(lunar), 2);
@@ -92,14 +93,14 @@ TEST_F(BorderDefensesTest, CancelChangesNothingAndZeroDropsTheEntry)
 {
     TBraskZone *lunar = Zone(u"Lunar"_s);
     Open(valovia, false, [&] {
-        dlg().lbBorderDefense->setCurrentRow(RowOf(u"Lunar"_s));
-        dlg().spinValue->setValue(0);
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setCurrentRow(RowOf(u"Lunar"_s));
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(0);
     });
     EXPECT_EQ(valovia->BorderDefense(lunar), 5);
 
     Open(valovia, true, [&] {
-        dlg().lbBorderDefense->setCurrentRow(RowOf(u"Lunar"_s));
-        dlg().spinValue->setValue(0);
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setCurrentRow(RowOf(u"Lunar"_s));
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(0);
     });
     EXPECT_EQ(valovia->BorderDefense(lunar), 0);
     EXPECT_EQ(valovia->BorderCount(), 1);
@@ -108,9 +109,9 @@ TEST_F(BorderDefensesTest, CancelChangesNothingAndZeroDropsTheEntry)
 TEST_F(BorderDefensesTest, ValueChangedBeforeSelectingANeighbourRecordsNothing)
 {
     Open(valovia, true, [&] {
-        const QStringList before = dlg().strValues->Strings();
-        dlg().spinValue->setValue(dlg().spinValue->value() == 1 ? 2 : 1);
-        EXPECT_EQ(dlg().strValues->Strings(), before);
+        const QStringList before = Child<TStringHolder>(dlg(), u"strValues"_s)->Strings();
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(Child<QSpinBox>(dlg(), u"spinValue"_s)->value() == 1 ? 2 : 1);
+        EXPECT_EQ(Child<TStringHolder>(dlg(), u"strValues"_s)->Strings(), before);
     });
     EXPECT_EQ(valovia->BorderCount(), 2);
 }
@@ -120,9 +121,9 @@ TEST_F(BorderDefensesTest, ListIsRebuiltForEachZone)
     TBraskZone *raath = Zone(u"Raath"_s);
     Open(valovia, false, [] {});
     Open(raath, false, [&] {
-        EXPECT_EQ(dlg().lbBorderDefense->count(), raath->NeighborCount());
-        EXPECT_EQ(dlg().strValues->Strings().size(), raath->NeighborCount());
-        EXPECT_EQ(dlg().lbBorderDefense->currentRow(), -1);
+        EXPECT_EQ(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->count(), raath->NeighborCount());
+        EXPECT_EQ(Child<TStringHolder>(dlg(), u"strValues"_s)->Strings().size(), raath->NeighborCount());
+        EXPECT_EQ(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->currentRow(), -1);
     });
 }
 
@@ -135,12 +136,14 @@ TEST_F(BorderDefensesTest, ClickingTheFirstNeighbourAfterTheListTookTheFocusShow
     Open(valovia, true, [&] {
         dlg().show();
         QApplication::setActiveWindow(&dlg());
-        dlg().spinValue->setValue(3);
-        dlg().lbBorderDefense->setFocus(Qt::TabFocusReason);
-        const QRect firstRect = dlg().lbBorderDefense->visualItemRect(dlg().lbBorderDefense->item(0));
-        QTest::mouseClick(dlg().lbBorderDefense->viewport(), Qt::LeftButton, {}, firstRect.center());
-        EXPECT_EQ(dlg().spinValue->value(), 2);
-        dlg().spinValue->setValue(1);
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(3);
+        Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->setFocus(Qt::TabFocusReason);
+        const QRect firstRect = Child<QListWidget>(dlg(), u"lbBorderDefense"_s)
+                                    ->visualItemRect(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->item(0));
+        QTest::mouseClick(Child<QListWidget>(dlg(), u"lbBorderDefense"_s)->viewport(), Qt::LeftButton, {},
+                          firstRect.center());
+        EXPECT_EQ(Child<QSpinBox>(dlg(), u"spinValue"_s)->value(), 2);
+        Child<QSpinBox>(dlg(), u"spinValue"_s)->setValue(1);
         dlg().hide();
     });
     EXPECT_EQ(valovia->BorderDefense(first), 1);

@@ -55,13 +55,13 @@ TNationWorld WorldOf(TfrmMain &frm)
         world.Values << nation->Values();
     world.Sorted = doc.SortedNations();
     world.Alliances = doc.Alliances();
-    for (int i = 0; i < frm.brk->ZoneCount(); ++i)
-        world.Zones << TZoneState::Of(*frm.brk->Zones(i));
+    for (int i = 0; i < frm.Document().Engine().ZoneCount(); ++i)
+        world.Zones << TZoneState::Of(*frm.Document().Engine().Zones(i));
     for (qsizetype i = 0; i < doc.Reinforcements.Count(); ++i)
         world.ReinforcementNations << doc.Reinforcements[i]->Nation();
-    world.NationList = Texts(frm.lbNations);
-    world.ReinforcementList = Texts(frm.lbRein());
-    world.MajorPowers = frm.brk->MajorPowerCount();
+    world.NationList = Texts(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s));
+    world.ReinforcementList = Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s));
+    world.MajorPowers = frm.Document().Engine().MajorPowerCount();
     return world;
 }
 
@@ -72,8 +72,8 @@ TEST(NationDeletion, UndoPutsBackTheSameNationWithAllItsDeletionChanged)
     TfrmMain &frm = f.Frm();
     QUndoStack &stack = *frm.Document().UndoStack();
     // Major powers and minor nations, first and last: each deleted and undone in turn.
-    for (int position = 0; position < frm.brk->NationCount(); ++position) {
-        TNation *nation = frm.brk->Nations(position);
+    for (int position = 0; position < frm.Document().Engine().NationCount(); ++position) {
+        TNation *nation = frm.Document().Engine().Nations(position);
         SCOPED_TRACE(nation->Name().toStdString());
         const TNationWorld before = WorldOf(frm);
         const TScenarioSnapshot saved = frm.Document().Capture();
@@ -82,28 +82,31 @@ TEST(NationDeletion, UndoPutsBackTheSameNationWithAllItsDeletionChanged)
             owned += zone.Owner == nation ? 1 : 0;
         ASSERT_GT(owned, 0) << "the sample gives every nation zones";
 
-        frm.lbNations->setCurrentRow(NationLists::IndexOf(frm.lbNations, nation));
+        Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)
+            ->setCurrentRow(NationLists::IndexOf(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s), nation));
         f.Prompts().ConfirmAnswers.push_back(true);
-        frm.pageNations->btnDeleteNation->click();
+        Child<QPushButton>(frm.NationsPage(), u"btnDeleteNation"_s)->click();
         ASSERT_FALSE(frm.Document().Nations().contains(nation));
-        for (int i = 0; i < frm.brk->ZoneCount(); ++i) {
-            EXPECT_NE(frm.brk->Zones(i)->Owner(), nation);
-            EXPECT_NE(frm.brk->Zones(i)->OriginalOwner(), nation);
+        for (int i = 0; i < frm.Document().Engine().ZoneCount(); ++i) {
+            EXPECT_NE(frm.Document().Engine().Zones(i)->Owner(), nation);
+            EXPECT_NE(frm.Document().Engine().Zones(i)->OriginalOwner(), nation);
         }
         for (qsizetype i = 0; i < frm.Document().Reinforcements.Count(); ++i) {
-            const bool marked = Texts(frm.lbRein())[i].contains(u"<deleted nation>"_s);
+            const bool marked =
+                Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s))[i].contains(
+                    u"<deleted nation>"_s);
             EXPECT_EQ(marked, before.ReinforcementNations[i] == nation || !before.ReinforcementNations[i]) << i;
         }
         const TNationWorld deleted = WorldOf(frm);
 
-        frm.mniUndo->trigger();
+        Child<QAction>(frm, u"mniUndo"_s)->trigger();
         EXPECT_TRUE(WorldOf(frm) == before) << "the nation, its stances, zones, forces and reinforcements";
-        EXPECT_EQ(frm.brk->Nations(position), nation) << "the same object in the same place";
+        EXPECT_EQ(frm.Document().Engine().Nations(position), nation) << "the same object in the same place";
         EXPECT_TRUE(frm.Document().Capture() == saved);
 
-        frm.mniRedo->trigger();
+        Child<QAction>(frm, u"mniRedo"_s)->trigger();
         EXPECT_TRUE(WorldOf(frm) == deleted);
-        frm.mniUndo->trigger();
+        Child<QAction>(frm, u"mniUndo"_s)->trigger();
         EXPECT_TRUE(WorldOf(frm) == before);
         stack.clear();
     }
@@ -114,9 +117,12 @@ struct TListsShown
 {
     QList<std::pair<QString, QListWidget *>> Lists;
     explicit TListsShown(TfrmMain &frm)
-        : Lists{{u"nations"_s, frm.lbNations},         {u"alliances"_s, frm.lbAlliances},
-                {u"events"_s, frm.lbRandomEvent},      {u"conditions"_s, frm.lbVC()},
-                {u"reinforcements"_s, frm.lbRein()},   {u"forces"_s, frm.lbForcesNations}}
+        : Lists{{u"nations"_s, Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)},
+                {u"alliances"_s, Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s)},
+                {u"events"_s, Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)},
+                {u"conditions"_s, Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)},
+                {u"reinforcements"_s, Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)},
+                {u"forces"_s, Child<QListWidget>(frm.SpecifyForcesForm(), u"lbForcesNations"_s)}}
     {
     }
 };
@@ -137,38 +143,38 @@ void PrintTo(const UnrelatedCase &c, std::ostream *out)
 
 const UnrelatedCase UnrelatedCases[] = {
     {"ZoneValue", {}, [](TEditorFixture &f) {
-         TMapPage &map = *f.Frm().pageMap;
-         map.surfaceZoneClick(f.Frm().brk->ZoneByName(u"Raath"_s));
-         map.spinValue->setValue(map.spinValue->value() + 1);
-         map.btnApplyZoneChange->click();
+         TMapPage &map = f.Frm().MapPage();
+         map.surfaceZoneClick(f.Frm().Document().Engine().ZoneByName(u"Raath"_s));
+         Child<QSpinBox>(map, u"spinValue"_s)->setValue(Child<QSpinBox>(map, u"spinValue"_s)->value() + 1);
+         Child<QPushButton>(map, u"btnApplyZoneChange"_s)->click();
      }},
-    {"Research", {}, [](TEditorFixture &f) { f.Frm().pageResearch->SetCell(1, 1, u"99"_s); }},
+    {"Research", {}, [](TEditorFixture &f) { f.Frm().ResearchPage().SetCell(1, 1, u"99"_s); }},
     {"GeneralInfo", {}, [](TEditorFixture &f) {
-         f.Frm().pageGeneral->memoScenDesc->setPlainText(u"Winter war"_s);
-         f.Frm().pageGeneral->btnApplyChangesDesc->click();
+         Child<QPlainTextEdit>(f.Frm().GeneralPage(), u"memoScenDesc"_s)->setPlainText(u"Winter war"_s);
+         Child<QPushButton>(f.Frm().GeneralPage(), u"btnApplyChangesDesc"_s)->click();
      }},
     // A record's edit writes its own entry again in place.
     {"RandomEvent", {}, [](TEditorFixture &f) {
-         f.Frm().pageEvents->memoEventDesc->setPlainText(u"Locusts"_s);
-         f.Frm().pageEvents->Button2->click();
+         Child<QPlainTextEdit>(f.Frm().EventsPage(), u"memoEventDesc"_s)->setPlainText(u"Locusts"_s);
+         Child<QPushButton>(f.Frm().EventsPage(), u"Button2"_s)->click();
      }},
     {"VictoryCondition", {}, [](TEditorFixture &f) {
-         f.Frm().pageGeneral->groupVC->spinVCValue->setValue(77);
-         f.Frm().pageGeneral->groupVC->btnApplyVC->click();
+         Child<QSpinBox>(f.Frm().GeneralPage(), u"spinVCValue"_s)->setValue(77);
+         Child<QPushButton>(f.Frm().GeneralPage(), u"btnApplyVC"_s)->click();
      }},
     {"Reinforcement", {}, [](TEditorFixture &f) {
-         f.Frm().pageRein->spinReinImpulse->setValue(11);
-         f.Frm().pageRein->btnApplyRein->click();
+         Child<QSpinBox>(f.Frm().ReinforcementsPage(), u"spinReinImpulse"_s)->setValue(11);
+         Child<QPushButton>(f.Frm().ReinforcementsPage(), u"btnApplyRein"_s)->click();
      }},
     {"Alliance", {u"alliances"_s}, [](TEditorFixture &f) {
          f.Prompts().InputAnswers.push_back(u"Entente"_s);
-         f.Frm().pageNations->btnNewAlliance->click();
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnNewAlliance"_s)->click();
      }},
     // A nation's edit fills the nation lists anew and writes the texts of its reinforcements
     // in place.
     {"Nation", {u"nations"_s, u"forces"_s}, [](TEditorFixture &f) {
-         f.Frm().pageNations->spinStability->setValue(12);
-         f.Frm().pageNations->btnApplyChanges->click();
+         Child<QSpinBox>(f.Frm().NationsPage(), u"spinStability"_s)->setValue(12);
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnApplyChanges"_s)->click();
      }},
 };
 

@@ -166,7 +166,7 @@ TEditorFixture::~TEditorFixture()
 void TEditorFixture::LoadSample()
 {
     m_prompts->OpenAnswers.push_back(Path(QString::fromLatin1(SampleScenario)));
-    m_frm->mniLoad->trigger();
+    Child<QAction>(*m_frm, u"mniLoad"_s)->trigger();
     ASSERT_EQ(m_frm->ScenarioFileName(), QString::fromLatin1(SampleScenario));
     ASSERT_TRUE(m_prompts->Messages.isEmpty()) << m_prompts->Messages.join(u" | "_s).toStdString();
 }

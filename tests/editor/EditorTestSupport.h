@@ -1,9 +1,25 @@
 #pragma once
 
+#include "editor/BorderDefensesForm.h"
 #include "editor/EditorPrompts.h"
+#include "editor/FindBox.h"
+#include "editor/GeneralInfoPage.h"
+#include "editor/MapPage.h"
+#include "editor/NationsPage.h"
+#include "editor/ProblemsChecker.h"
+#include "editor/ProblemsDock.h"
+#include "editor/RandomEventsPage.h"
+#include "editor/ReinforcementsPage.h"
+#include "editor/ResearchPage.h"
+#include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
+#include "editor/SelectMapSetForm.h"
+#include "editor/SpecifyForcesForm.h"
+#include "editor/VictoryConditionsGroup.h"
+#include "model/BraskEngine.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -13,6 +29,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
 
 // Failed expectations show texts as text.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -25,6 +44,24 @@ inline QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The child of `parent` (at any depth) with the object name `name` and the type W. A child that
+// is missing fails the test with its name and ends the test.
+template <class W>
+W *Child(const QObject &parent, const QString &name)
+{
+    for (QObject *object : parent.findChildren<QObject *>(name))
+        if (auto *child = dynamic_cast<W *>(object))
+            return child;
+    const std::string text = "no child \"" + name.toStdString() + "\" in \"" + parent.objectName().toStdString() + '"';
+    ADD_FAILURE() << text;
+    throw std::runtime_error(text);
+}
+template <class W>
+W *Child(const QObject *parent, const QString &name)
+{
+    return Child<W>(*parent, name);
 }
 
 // The application object of the whole test run (offscreen platform from ctest).

@@ -40,13 +40,13 @@ protected:
     void SetUp() override
     {
         f.LoadSample();
-        page = f.Frm().pageMap;
-        raath = f.Frm().brk->ZoneByName(u"Raath"_s);
-        sea = f.Frm().brk->ZoneByName(u"Sea of Koria"_s);
+        page = &f.Frm().MapPage();
+        raath = f.Frm().Document().Engine().ZoneByName(u"Raath"_s);
+        sea = f.Frm().Document().Engine().ZoneByName(u"Sea of Koria"_s);
         ASSERT_NE(raath, nullptr);
         ASSERT_NE(sea, nullptr);
     }
-    TNation *Nation(const QString &name) { return f.Frm().brk->NationByName(name); }
+    TNation *Nation(const QString &name) { return f.Frm().Document().Engine().NationByName(name); }
 
     TEditorFixture f;
     TMapPage *page = nullptr;
@@ -57,7 +57,7 @@ protected:
 TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
 {
     TfrmMain &frm = f.Frm();
-    frm.brk->SetOptions(0); // the sample has "Every Zone has a Port"
+    frm.Document().Engine().SetOptions(0); // the sample has "Every Zone has a Port"
     raath->SetOwner(Nation(u"Valdoria"_s));
     raath->SetOriginalOwner(Nation(u"Ostmark"_s));
     raath->SetValue(12);
@@ -74,19 +74,19 @@ TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
     EXPECT_TRUE(frm.SelectedSprite()->Selected);
     EXPECT_EQ(frm.StatusText(0), u"Valdoria (%1)"_s.arg(Nation(u"Valdoria"_s)->NationTotalZoneValue()));
     EXPECT_EQ(frm.StatusText(2), u"Center = %1, %2"_s.arg(raath->Center().x()).arg(raath->Center().y()));
-    EXPECT_EQ(page->edtZoneName->text(), u"Raath"_s);
-    EXPECT_FALSE(page->pnlLandOnly->isHidden());
-    EXPECT_TRUE(page->cbArctic->isHidden());
-    EXPECT_EQ(page->cmbOwner->currentText(), u"Valdoria"_s);
-    EXPECT_EQ(page->cmbOriginalOwner->currentText(), u"Ostmark"_s);
-    EXPECT_EQ(page->spinValue->value(), 12);
-    EXPECT_EQ(page->spinFactories->value(), 3);
-    EXPECT_EQ(page->spinResource->value(), 2);
-    EXPECT_EQ(page->spinTerrain->value(), 40);
-    EXPECT_TRUE(page->cbCapital->isChecked());
-    EXPECT_TRUE(page->cbRockets->isChecked());
-    EXPECT_TRUE(page->cbPort->isChecked());
-    EXPECT_FALSE(page->cbAirfield->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(page, u"edtZoneName"_s)->text(), u"Raath"_s);
+    EXPECT_FALSE(Child<QFrame>(page, u"pnlLandOnly"_s)->isHidden());
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbArctic"_s)->isHidden());
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOwner"_s)->currentText(), u"Valdoria"_s);
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOriginalOwner"_s)->currentText(), u"Ostmark"_s);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinValue"_s)->value(), 12);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinFactories"_s)->value(), 3);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinResource"_s)->value(), 2);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinTerrain"_s)->value(), 40);
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbCapital"_s)->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbRockets"_s)->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbPort"_s)->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(page, u"cbAirfield"_s)->isChecked());
 
     // A sea zone hides the land fields and shows the arctic box; the previous sprite is
     // no longer highlighted.
@@ -96,12 +96,12 @@ TEST_F(MapPageTest, ClickingALandZoneShowsItsPropertiesAndSelectsItsSprite)
     page->surfaceZoneClick(sea);
     EXPECT_FALSE(landSprite->Selected);
     EXPECT_EQ(frm.StatusText(0), u"Unowned"_s);
-    EXPECT_TRUE(page->pnlLandOnly->isHidden());
-    EXPECT_TRUE(page->spinTerrain->isHidden());
-    EXPECT_FALSE(page->cbArctic->isHidden());
-    EXPECT_TRUE(page->cbArctic->isChecked());
-    EXPECT_EQ(page->cmbOwner->currentText(), u"Valdoria"_s);
-    page->cbArctic->click();
+    EXPECT_TRUE(Child<QFrame>(page, u"pnlLandOnly"_s)->isHidden());
+    EXPECT_TRUE(Child<QSpinBox>(page, u"spinTerrain"_s)->isHidden());
+    EXPECT_FALSE(Child<QCheckBox>(page, u"cbArctic"_s)->isHidden());
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbArctic"_s)->isChecked());
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOwner"_s)->currentText(), u"Valdoria"_s);
+    Child<QCheckBox>(page, u"cbArctic"_s)->click();
     EXPECT_FALSE(sea->IsArctic());
 }
 
@@ -110,15 +110,16 @@ TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresWhatWasChanged
     for (const auto &[stored, shown] : {std::pair{2.5f, 2}, {3.5f, 4}, {9.4f, 9}, {0.5f, 0}}) {
         raath->SetResources(stored);
         page->surfaceZoneClick(raath);
-        EXPECT_EQ(page->spinZoneResources->value(), shown) << stored;
+        EXPECT_EQ(Child<QSpinBox>(page, u"spinZoneResources"_s)->value(), shown) << stored;
     }
     raath->SetResources(2.5f);
     page->surfaceZoneClick(raath);
-    page->cmbOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(u"Pelagia"_s)));
-    page->cmbOriginalOwner->setCurrentIndex(-1);
-    page->spinValue->setValue(77);
-    page->cbCapital->setChecked(false);
-    page->btnApplyZoneChange->click();
+    Child<QComboBox>(page, u"cmbOwner"_s)
+        ->setCurrentIndex(NationLists::IndexOf(Child<QComboBox>(page, u"cmbOwner"_s), Nation(u"Pelagia"_s)));
+    Child<QComboBox>(page, u"cmbOriginalOwner"_s)->setCurrentIndex(-1);
+    Child<QSpinBox>(page, u"spinValue"_s)->setValue(77);
+    Child<QCheckBox>(page, u"cbCapital"_s)->setChecked(false);
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     // Resources the designer did not touch keep their fraction.
     EXPECT_EQ(raath->Resources(), 2.5f);
     EXPECT_EQ(raath->Owner(), Nation(u"Pelagia"_s));
@@ -127,8 +128,8 @@ TEST_F(MapPageTest, ResourcesRoundHalvesToEvenAndSaveChangesStoresWhatWasChanged
     EXPECT_FALSE(raath->Capital());
     EXPECT_EQ(raath->Name(), u"Raath"_s);
     EXPECT_TRUE(f.Frm().IsModified());
-    page->spinZoneResources->setValue(6);
-    page->btnApplyZoneChange->click();
+    Child<QSpinBox>(page, u"spinZoneResources"_s)->setValue(6);
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_EQ(raath->Resources(), 6.0f);
 }
 
@@ -141,14 +142,14 @@ TEST_F(MapPageTest, SaveChangesKeepsUntouchedValuesThroughASave)
     raath->SetValue(150);
     raath->SetFactories(33);
     page->surfaceZoneClick(raath);
-    EXPECT_EQ(page->spinValue->value(), 100);
-    page->spinTerrain->setValue(7);
-    page->btnApplyZoneChange->click();
-    frm.mniSave->trigger();
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinValue"_s)->value(), 100);
+    Child<QSpinBox>(page, u"spinTerrain"_s)->setValue(7);
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
+    Child<QAction>(frm, u"mniSave"_s)->trigger();
     ASSERT_EQ(f.Prompts().Messages, QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
     f.Prompts().Messages.clear();
     f.LoadSample();
-    TBraskZone *loaded = frm.brk->ZoneByName(u"Raath"_s);
+    TBraskZone *loaded = frm.Document().Engine().ZoneByName(u"Raath"_s);
     EXPECT_EQ(loaded->Resources(), 9.5f);
     EXPECT_EQ(loaded->Value(), 150);
     EXPECT_EQ(loaded->Factories(), 33);
@@ -160,26 +161,26 @@ TEST_F(MapPageTest, SaveChangesKeepsUntouchedValuesThroughASave)
 TEST_F(MapPageTest, ClickingAnotherZoneAsksAboutUnsavedFields)
 {
     TfrmMain &frm = f.Frm();
-    TBraskZone *bridor = frm.brk->ZoneByName(u"Bridor"_s);
+    TBraskZone *bridor = frm.Document().Engine().ZoneByName(u"Bridor"_s);
     page->surfaceZoneClick(raath);
     page->surfaceZoneClick(bridor); // nothing typed: no question
     page->surfaceZoneClick(raath);
-    page->spinFactories->setValue(13);
+    Child<QSpinBox>(page, u"spinFactories"_s)->setValue(13);
     ASSERT_TRUE(frm.IsModified());
     f.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel, TEditorPrompts::TApplyAnswer::Apply};
     page->surfaceZoneClick(bridor);
     EXPECT_EQ(frm.SelectedZone(), raath);
-    EXPECT_EQ(page->spinFactories->value(), 13);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinFactories"_s)->value(), 13);
     page->surfaceZoneClick(bridor);
     EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList(2, u"the zone \"Raath\""_s));
     EXPECT_EQ(raath->Factories(), 13);
     EXPECT_EQ(frm.SelectedZone(), bridor);
     const int factories = bridor->Factories();
-    page->spinFactories->setValue(factories + 1);
+    Child<QSpinBox>(page, u"spinFactories"_s)->setValue(factories + 1);
     f.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
     page->surfaceZoneClick(raath);
     EXPECT_EQ(bridor->Factories(), factories);
-    EXPECT_EQ(page->spinFactories->value(), 13);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinFactories"_s)->value(), 13);
 }
 
 // A press on the joystick is the joystick's: the zone under it is not clicked.
@@ -188,28 +189,29 @@ TEST_F(MapPageTest, APressOnTheScrollerDoesNotClickTheZoneBeneath)
     TfrmMain &frm = f.Frm();
     frm.resize(900, 700);
     frm.show();
-    frm.PageControl1->setCurrentWidget(page);
+    Child<QTabWidget>(frm, u"PageControl1"_s)->setCurrentWidget(page);
     QApplication::processEvents();
     page->surfaceZoneClick(raath);
-    page->spinFactories->setValue(14);
-    QWidget *scroller = page->SpriteSurfaceScroller1;
+    Child<QSpinBox>(page, u"spinFactories"_s)->setValue(14);
+    QWidget *scroller = Child<TSpriteSurfaceScroller>(page, u"SpriteSurfaceScroller1"_s);
     const QPoint centre = scroller->rect().center();
     QTest::mousePress(scroller, Qt::LeftButton, {}, centre);
     QTest::mouseRelease(scroller, Qt::LeftButton, {}, centre);
     EXPECT_EQ(frm.SelectedZone(), raath);
-    EXPECT_EQ(page->spinFactories->value(), 14);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinFactories"_s)->value(), 14);
     EXPECT_TRUE(f.Prompts().ApplyQuestions.isEmpty());
 }
 
 TEST_F(MapPageTest, ChoosingAnOwnerMovesTheOriginalOwnerAlong)
 {
     page->surfaceZoneClick(raath);
-    const int lunesse = NationLists::IndexOf(page->cmbOwner, Nation(u"Lunesse"_s));
-    page->cmbOwner->setCurrentIndex(lunesse);
-    Q_EMIT page->cmbOwner->activated(lunesse);
-    EXPECT_EQ(page->cmbOriginalOwner->currentText(), u"Lunesse"_s);
-    page->cmbOriginalOwner->setCurrentIndex(NationLists::IndexOf(page->cmbOwner, Nation(u"Kestria"_s)));
-    page->btnApplyZoneChange->click();
+    const int lunesse = NationLists::IndexOf(Child<QComboBox>(page, u"cmbOwner"_s), Nation(u"Lunesse"_s));
+    Child<QComboBox>(page, u"cmbOwner"_s)->setCurrentIndex(lunesse);
+    Q_EMIT Child<QComboBox>(page, u"cmbOwner"_s)->activated(lunesse);
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOriginalOwner"_s)->currentText(), u"Lunesse"_s);
+    Child<QComboBox>(page, u"cmbOriginalOwner"_s)
+        ->setCurrentIndex(NationLists::IndexOf(Child<QComboBox>(page, u"cmbOwner"_s), Nation(u"Kestria"_s)));
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_EQ(raath->Owner(), Nation(u"Lunesse"_s));
     EXPECT_EQ(raath->OriginalOwner(), Nation(u"Kestria"_s));
 }
@@ -217,18 +219,18 @@ TEST_F(MapPageTest, ChoosingAnOwnerMovesTheOriginalOwnerAlong)
 TEST_F(MapPageTest, EveryZoneHasAPortLeavesThePortBoxAndTheZonesOwnPortAsTheyWere)
 {
     TfrmMain &frm = f.Frm();
-    frm.brk->SetOptions(TEngineOptions(1u << eoAllPorts));
+    frm.Document().Engine().SetOptions(TEngineOptions(1u << eoAllPorts));
     raath->SetPort(false);
-    page->cbPort->setChecked(true);
+    Child<QCheckBox>(page, u"cbPort"_s)->setChecked(true);
     page->surfaceZoneClick(raath);
-    EXPECT_TRUE(page->cbPort->isChecked());
-    page->btnApplyZoneChange->click();
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbPort"_s)->isChecked());
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_FALSE(raath->Port());
     // A box the designer does change is stored.
     raath->SetPort(true);
     page->surfaceZoneClick(raath);
-    page->cbPort->setChecked(false);
-    page->btnApplyZoneChange->click();
+    Child<QCheckBox>(page, u"cbPort"_s)->setChecked(false);
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_FALSE(raath->Port());
 }
 
@@ -237,10 +239,10 @@ TEST_F(MapPageTest, ZoneCommandsWithoutASelectedZoneDoNothing)
     TfrmMain &frm = f.Frm();
     ASSERT_EQ(frm.SelectedZone(), nullptr);
     const QString before = raath->Encode();
-    page->btnApplyZoneChange->click();
-    page->btnForces->click();
-    page->btnBorders->click();
-    page->cbArctic->click();
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
+    Child<QPushButton>(page, u"btnForces"_s)->click();
+    Child<QPushButton>(page, u"btnBorders"_s)->click();
+    Child<QCheckBox>(page, u"cbArctic"_s)->click();
     EXPECT_EQ(raath->Encode(), before);
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"No zone is selected."_s}));
 }
@@ -254,21 +256,23 @@ TEST_F(MapPageTest, ANewMapSetMakesTheWindowForgetTheSelectedZone)
     f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard);
     f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
         auto *select = static_cast<TfrmSelectMapSet *>(dialog);
-        select->lbMapSets->setCurrentItem(select->lbMapSets->findItems(u"Copy.mapset"_s, Qt::MatchExactly).value(0));
+        Child<QListWidget>(select, u"lbMapSets"_s)
+            ->setCurrentItem(
+                Child<QListWidget>(select, u"lbMapSets"_s)->findItems(u"Copy.mapset"_s, Qt::MatchExactly).value(0));
         return true;
     });
     f.Prompts().ConfirmAnswers.push_back(false); // the records are not kept
-    frm.mniNew->trigger();
-    EXPECT_EQ(frm.surface->MapSetFile(), u"Copy.mapset"_s);
+    Child<QAction>(frm, u"mniNew"_s)->trigger();
+    EXPECT_EQ(frm.Document().Surface()->MapSetFile(), u"Copy.mapset"_s);
     EXPECT_EQ(frm.SelectedZone(), nullptr);
     EXPECT_EQ(frm.SelectedSprite(), nullptr);
-    page->btnApplyZoneChange->click();
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_EQ(f.Prompts().Messages, QStringList({u"No zone is selected."_s}));
 }
 
 TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)
 {
-    TZoneSpriteSurface &surface = *f.Frm().surface;
+    TZoneSpriteSurface &surface = *f.Frm().Document().Surface();
     surface.SetBounds(0, 0, 200, 160);
     const int vw = surface.VirtualWidth();
     const int vh = surface.VirtualHeight();
@@ -276,14 +280,14 @@ TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)
     ASSERT_GT(vh, 160);
 
     // Moves without a pressed button do nothing; the press itself does not move the view.
-    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(100, 60), Qt::NoButton);
+    SendMouse(Child<QFrame>(page, u"pnlMove"_s), QEvent::MouseMove, QPoint(100, 60), Qt::NoButton);
     EXPECT_EQ(surface.OffsetX(), 0);
-    SendMouse(page->imPreview, QEvent::MouseButtonPress, QPoint(171, 66), Qt::LeftButton);
+    SendMouse(Child<QLabel>(page, u"imPreview"_s), QEvent::MouseButtonPress, QPoint(171, 66), Qt::LeftButton);
     EXPECT_TRUE(page->Dragging());
     EXPECT_EQ(surface.OffsetX(), 0);
 
     // The right edge of the picture reaches the map's right end.
-    SendMouse(page->imPreview, QEvent::MouseMove, QPoint(171, 66), Qt::LeftButton);
+    SendMouse(Child<QLabel>(page, u"imPreview"_s), QEvent::MouseMove, QPoint(171, 66), Qt::LeftButton);
     EXPECT_EQ(surface.OffsetX(), vw - 200);
     int top = int(double(vh) * (66.0 / 134.0)) - 160 / 2;
     if (160 + top >= vh)
@@ -291,20 +295,20 @@ TEST_F(MapPageTest, DraggingOnThePreviewCentresTheView)
     EXPECT_EQ(surface.OffsetY(), std::max(0, top));
 
     // Near the top left corner the offsets are 0, 0.
-    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(2, 2), Qt::LeftButton);
+    SendMouse(Child<QFrame>(page, u"pnlMove"_s), QEvent::MouseMove, QPoint(2, 2), Qt::LeftButton);
     EXPECT_EQ(surface.OffsetX(), 0);
     EXPECT_EQ(surface.OffsetY(), 0);
-    SendMouse(page->pnlMove, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+    SendMouse(Child<QFrame>(page, u"pnlMove"_s), QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
     EXPECT_FALSE(page->Dragging());
     // The second press of a double click starts a drag as well.
-    SendMouse(page->imPreview, QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton);
+    SendMouse(Child<QLabel>(page, u"imPreview"_s), QEvent::MouseButtonDblClick, QPoint(2, 2), Qt::LeftButton);
     EXPECT_TRUE(page->Dragging());
-    SendMouse(page->imPreview, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+    SendMouse(Child<QLabel>(page, u"imPreview"_s), QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
 
     // A map smaller than the surface stays at 0, 0 wherever the drag goes.
     surface.SetBounds(0, 0, vw + 40, vh + 40);
-    SendMouse(page->pnlMove, QEvent::MouseButtonPress, QPoint(170, 130), Qt::LeftButton);
-    SendMouse(page->pnlMove, QEvent::MouseMove, QPoint(170, 130), Qt::LeftButton);
+    SendMouse(Child<QFrame>(page, u"pnlMove"_s), QEvent::MouseButtonPress, QPoint(170, 130), Qt::LeftButton);
+    SendMouse(Child<QFrame>(page, u"pnlMove"_s), QEvent::MouseMove, QPoint(170, 130), Qt::LeftButton);
     EXPECT_EQ(surface.OffsetX(), 0);
     EXPECT_EQ(surface.OffsetY(), 0);
 }

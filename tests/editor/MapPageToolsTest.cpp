@@ -38,15 +38,15 @@ protected:
         TfrmMain &frm = f.Frm();
         frm.resize(900, 700);
         frm.show();
-        frm.PageControl1->setCurrentWidget(frm.pageMap);
+        frm.ShowPage(frm.MapPage());
         QApplication::processEvents();
-        page = frm.pageMap;
-        view = page->surfaceView;
-        surface = frm.surface;
+        page = &frm.MapPage();
+        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
+        surface = frm.Document().Surface();
         stack = frm.Document().UndoStack();
     }
-    TBraskZone *Zone(const QString &name) { return f.Frm().brk->ZoneByName(name); }
-    TNation *Nation(const QString &name) { return f.Frm().brk->NationByName(name); }
+    TBraskZone *Zone(const QString &name) { return f.Frm().Document().Engine().ZoneByName(name); }
+    TNation *Nation(const QString &name) { return f.Frm().Document().Engine().NationByName(name); }
     // A window point inside the zone at the current zoom and scroll position.
     QPoint At(TBraskZone *zone)
     {
@@ -73,7 +73,8 @@ protected:
     // The brush's nation, in its own chooser.
     void ChooseOwner(const QString &name)
     {
-        page->cmbPaintOwner->setCurrentIndex(NationLists::IndexOf(page->cmbPaintOwner, Nation(name)));
+        Child<QComboBox>(page, u"cmbPaintOwner"_s)
+            ->setCurrentIndex(NationLists::IndexOf(Child<QComboBox>(page, u"cmbPaintOwner"_s), Nation(name)));
     }
 
     TEditorFixture f;
@@ -94,7 +95,7 @@ TEST_F(MapToolsTest, APaintDragShowsLiveAndIsOneCommandThatUndoesWhole)
     TNation *valdoria = Nation(u"Valdoria"_s);
     QTest::keyClick(view, Qt::Key_P);
     ASSERT_TRUE(page->PaintMode());
-    EXPECT_TRUE(page->cbPaint->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(page, u"cbPaint"_s)->isChecked());
     ChooseOwner(u"Valdoria"_s);
     const int commands = stack->count();
 
@@ -127,7 +128,7 @@ TEST_F(MapToolsTest, APaintDragShowsLiveAndIsOneCommandThatUndoesWhole)
     // Escape leaves paint mode; a click then selects again.
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(page->PaintMode());
-    EXPECT_FALSE(page->cbPaint->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(page, u"cbPaint"_s)->isChecked());
     Click(At(Zone(u"Pelmark"_s)));
     EXPECT_EQ(f.Frm().SelectedZone(), Zone(u"Pelmark"_s));
     EXPECT_EQ(Zone(u"Pelmark"_s)->Owner(), Nation(u"Kestria"_s));
@@ -142,16 +143,16 @@ TEST_F(MapToolsTest, ThePaintNationHasItsOwnChooserThatEditsNoZone)
     ASSERT_NE(raathOwner, Nation(u"Kestria"_s));
     Click(At(raath));
     ASSERT_EQ(f.Frm().SelectedZone(), raath);
-    const QString ownerShown = page->cmbOwner->currentText();
-    EXPECT_EQ(page->cmbPaintOwner->itemText(0), u"no owner"_s);
-    EXPECT_EQ(page->cmbPaintOwner->count(), f.Frm().brk->NationCount() + 1);
+    const QString ownerShown = Child<QComboBox>(page, u"cmbOwner"_s)->currentText();
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbPaintOwner"_s)->itemText(0), u"no owner"_s);
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbPaintOwner"_s)->count(), f.Frm().Document().Engine().NationCount() + 1);
 
     QTest::keyClick(view, Qt::Key_P);
     EXPECT_EQ(f.Frm().StatusText(1), u"Paint: no owner"_s);
     const int commands = stack->count();
     ChooseOwner(u"Kestria"_s);
     EXPECT_EQ(f.Frm().StatusText(1), u"Paint: Kestria"_s);
-    EXPECT_EQ(page->cmbOwner->currentText(), ownerShown);
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOwner"_s)->currentText(), ownerShown);
     EXPECT_EQ(page->PendingRecord(), QString());
     EXPECT_EQ(stack->count(), commands);
 
@@ -167,7 +168,7 @@ TEST_F(MapToolsTest, ThePaintNationHasItsOwnChooserThatEditsNoZone)
 
     // "no owner" paints zones unowned.
     page->SetPaintMode(true);
-    page->cmbPaintOwner->setCurrentIndex(0);
+    Child<QComboBox>(page, u"cmbPaintOwner"_s)->setCurrentIndex(0);
     EXPECT_EQ(f.Frm().StatusText(1), u"Paint: no owner"_s);
     Click(At(bridor));
     EXPECT_EQ(bridor->Owner(), nullptr);
@@ -253,7 +254,7 @@ TEST_F(MapToolsTest, ShiftClickPaintsTheConnectedAreaAsOneCommand)
 
     page->SetPaintMode(true);
     ChooseOwner(u"Ostmark"_s);
-    page->cbPaintOriginal->setChecked(true);
+    Child<QCheckBox>(page, u"cbPaintOriginal"_s)->setChecked(true);
     const int commands = stack->count();
     Click(At(raath), Qt::ShiftModifier);
     EXPECT_EQ(stack->count(), commands + 1);
@@ -298,21 +299,21 @@ TEST_F(MapToolsTest, CtrlClickSelectsManyAndThePanelEditsThemTogether)
     ASSERT_EQ(page->Selection(), (QList<TBraskZone *>{raath, korgard, sea}));
     for (TBraskZone *zone : {raath, korgard, sea})
         EXPECT_TRUE(zone->Sprite()->Selected) << zone->Name().toStdString();
-    EXPECT_EQ(page->edtZoneName->text(), u"3 zones"_s);
+    EXPECT_EQ(Child<QLineEdit>(page, u"edtZoneName"_s)->text(), u"3 zones"_s);
 
     // Shared values show; values that differ show blank until changed.
-    EXPECT_EQ(page->cmbOwner->currentText(), u"Valdoria"_s);
-    EXPECT_EQ(page->spinFactories->text(), u"3"_s);
-    EXPECT_EQ(page->spinValue->text().trimmed(), QString());
-    EXPECT_EQ(page->spinTerrain->text().trimmed(), QString());
-    EXPECT_EQ(page->cbCapital->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Child<QComboBox>(page, u"cmbOwner"_s)->currentText(), u"Valdoria"_s);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinFactories"_s)->text(), u"3"_s);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinValue"_s)->text().trimmed(), QString());
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinTerrain"_s)->text().trimmed(), QString());
+    EXPECT_EQ(Child<QCheckBox>(page, u"cbCapital"_s)->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(page->PendingRecord().isEmpty());
 
     // One changed field goes to every selected land zone; blank fields stay as they were.
     const int commands = stack->count();
-    page->spinFactories->setValue(7);
+    Child<QSpinBox>(page, u"spinFactories"_s)->setValue(7);
     EXPECT_EQ(page->PendingRecord(), u"the 3 selected zones"_s);
-    QTest::keyClick(page->spinFactories, Qt::Key_Return); // Enter applies the panel
+    QTest::keyClick(Child<QSpinBox>(page, u"spinFactories"_s), Qt::Key_Return); // Enter applies the panel
     EXPECT_EQ(stack->count(), commands + 1);
     EXPECT_EQ(stack->undoText(), u"Change 3 zones"_s);
     EXPECT_EQ(raath->Factories(), 7);
@@ -326,10 +327,10 @@ TEST_F(MapToolsTest, CtrlClickSelectsManyAndThePanelEditsThemTogether)
     EXPECT_EQ(sea->Factories(), 0);
 
     // A partly checked box, clicked, sets both; a blank spin given a value sets both.
-    page->cbCapital->click();
-    EXPECT_EQ(page->cbCapital->checkState(), Qt::Checked);
-    page->spinValue->setValue(50);
-    page->btnApplyZoneChange->click();
+    Child<QCheckBox>(page, u"cbCapital"_s)->click();
+    EXPECT_EQ(Child<QCheckBox>(page, u"cbCapital"_s)->checkState(), Qt::Checked);
+    Child<QSpinBox>(page, u"spinValue"_s)->setValue(50);
+    Child<QPushButton>(page, u"btnApplyZoneChange"_s)->click();
     EXPECT_TRUE(raath->Capital());
     EXPECT_TRUE(korgard->Capital());
     EXPECT_EQ(raath->Value(), 50);
@@ -352,9 +353,9 @@ TEST_F(MapToolsTest, CtrlClickSelectsManyAndThePanelEditsThemTogether)
     EXPECT_EQ(page->Selection(), QList<TBraskZone *>{korgard});
     EXPECT_FALSE(raath->Sprite()->Selected);
     EXPECT_FALSE(sea->Sprite()->Selected);
-    EXPECT_EQ(page->spinValue->minimum(), 0);
-    EXPECT_EQ(page->spinValue->value(), 34);
-    EXPECT_FALSE(page->cbCapital->isTristate());
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinValue"_s)->minimum(), 0);
+    EXPECT_EQ(Child<QSpinBox>(page, u"spinValue"_s)->value(), 34);
+    EXPECT_FALSE(Child<QCheckBox>(page, u"cbCapital"_s)->isTristate());
 }
 
 TEST_F(MapToolsTest, SeaZonesSelectedTogetherShareTheArcticBox)
@@ -363,11 +364,11 @@ TEST_F(MapToolsTest, SeaZonesSelectedTogetherShareTheArcticBox)
     koria->SetArctic(true);
     valdor->SetArctic(false);
     page->SelectZones({koria, valdor});
-    EXPECT_TRUE(page->pnlLandOnly->isHidden());
-    EXPECT_FALSE(page->cbArctic->isHidden());
-    EXPECT_EQ(page->cbArctic->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(Child<QFrame>(page, u"pnlLandOnly"_s)->isHidden());
+    EXPECT_FALSE(Child<QCheckBox>(page, u"cbArctic"_s)->isHidden());
+    EXPECT_EQ(Child<QCheckBox>(page, u"cbArctic"_s)->checkState(), Qt::PartiallyChecked);
     const int commands = stack->count();
-    page->cbArctic->click();
+    Child<QCheckBox>(page, u"cbArctic"_s)->click();
     EXPECT_TRUE(koria->IsArctic());
     EXPECT_TRUE(valdor->IsArctic());
     EXPECT_EQ(stack->count(), commands + 1);
@@ -414,7 +415,7 @@ TEST_F(MapToolsTest, TheZoneUnderTheMouseShowsInTheStatusBarAndTooltip)
     };
     for (const auto &c : cases) {
         Move(At(Zone(c.zone)), Qt::NoButton);
-        EXPECT_EQ(f.Frm().statusHover->text(), c.text);
+        EXPECT_EQ(Child<QLabel>(f.Frm(), u"statusHover"_s)->text(), c.text);
         EXPECT_EQ(view->toolTip(), c.text);
     }
     // Hovering selects nothing.

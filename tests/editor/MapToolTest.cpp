@@ -86,19 +86,19 @@ protected:
         TfrmMain &frm = f.Frm();
         frm.resize(900, 700);
         frm.show();
-        frm.PageControl1->setCurrentWidget(frm.pageMap);
+        frm.ShowPage(frm.MapPage());
         QApplication::processEvents();
-        page = frm.pageMap;
-        view = page->surfaceView;
-        surface = frm.surface;
+        page = &frm.MapPage();
+        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
+        surface = frm.Document().Surface();
         stack = frm.Document().UndoStack();
         overlay = view->findChild<QWidget *>(u"toolOverlay"_s);
         recorder = std::make_unique<TRecordingTool>(*page);
     }
     void TearDown() override { page->SetTool(nullptr); }
 
-    TBraskZone *Zone(const QString &name) { return f.Frm().brk->ZoneByName(name); }
-    TNation *Nation(const QString &name) { return f.Frm().brk->NationByName(name); }
+    TBraskZone *Zone(const QString &name) { return f.Frm().Document().Engine().ZoneByName(name); }
+    TNation *Nation(const QString &name) { return f.Frm().Document().Engine().NationByName(name); }
     QPoint At(TBraskZone *zone)
     {
         const QPoint p = page->MapToWindow(zone->Center());
@@ -138,7 +138,7 @@ protected:
                 drawn += qAlpha(picture.pixel(x, y)) != 0;
         return drawn;
     }
-    QString HoverShown() { return f.Frm().statusHover->text(); }
+    QString HoverShown() { return Child<QLabel>(f.Frm(), u"statusHover"_s)->text(); }
 
     TEditorFixture f;
     TMapPage *page = nullptr;
@@ -280,14 +280,15 @@ TEST_F(MapToolTest, SwitchingToolsInTheMiddleOfADragEndsItCleanly)
     EXPECT_EQ(bridor->Owner(), Nation(u"Ostmark"_s));
 
     // A stroke over Raath, ended by each way of leaving the brush.
-    page->cmbPaintOwner->setCurrentIndex(NationLists::IndexOf(page->cmbPaintOwner, Nation(u"Kestria"_s)));
+    Child<QComboBox>(page, u"cmbPaintOwner"_s)
+        ->setCurrentIndex(NationLists::IndexOf(Child<QComboBox>(page, u"cmbPaintOwner"_s), Nation(u"Kestria"_s)));
     const struct
     {
         const char *how;
         std::function<void()> leave;
     } ways[] = {
         {"Escape", [&] { QTest::keyClick(view, Qt::Key_Escape); }},
-        {"the Paint box", [&] { page->cbPaint->click(); }},
+        {"the Paint box", [&] { Child<QCheckBox>(page, u"cbPaint"_s)->click(); }},
         {"another tool", [&] { page->SetTool(recorder.get()); }},
     };
     for (const auto &way : ways) {
@@ -299,7 +300,7 @@ TEST_F(MapToolTest, SwitchingToolsInTheMiddleOfADragEndsItCleanly)
         EXPECT_EQ(raath->Owner(), Nation(u"Kestria"_s)); // shown at once
         way.leave();
         EXPECT_FALSE(page->PaintMode());
-        EXPECT_FALSE(page->cbPaint->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(page, u"cbPaint"_s)->isChecked());
         EXPECT_EQ(f.Frm().StatusText(1), QString());
         EXPECT_EQ(stack->count(), before + 1);
         EXPECT_EQ(stack->undoText(), u"Paint Raath with Kestria"_s);
@@ -341,7 +342,7 @@ TEST_F(MapToolTest, HoverReportsUnderEveryToolWithoutSelecting)
     EXPECT_EQ(raath->Owner(), Nation(u"Valdoria"_s));
 
     // A zoom forgets the zone: the next move over it reports it again.
-    f.Frm().statusHover->clear();
+    Child<QLabel>(f.Frm(), u"statusHover"_s)->clear();
     page->SetZoom(200);
     Move(At(raath), Qt::NoButton);
     EXPECT_EQ(HoverShown(), raathText);

@@ -34,16 +34,16 @@ protected:
     }
 
     TfrmMain &frm() { return fx.Frm(); }
-    TNationsPage &page() { return *static_cast<TNationsPage *>(frm().pageNations); }
-    TBraskEngine &brk() { return *frm().brk; }
+    TNationsPage &page() { return frm().NationsPage(); }
+    TBraskEngine &brk() { return frm().Document().Engine(); }
     TNation *Nation(const QString &name) { return brk().NationByName(name); }
     TBraskZone *Zone(const QString &name) { return brk().ZoneByName(name); }
     QStringList &Messages() { return fx.Prompts().Messages; }
     void Select(const QString &name)
     {
-        const int row = NationLists::IndexOf(page().lbNations, Nation(name));
+        const int row = NationLists::IndexOf(Child<QListWidget>(page(), u"lbNations"_s), Nation(name));
         ASSERT_GE(row, 0) << name.toStdString();
-        page().lbNations->setCurrentRow(row);
+        Child<QListWidget>(page(), u"lbNations"_s)->setCurrentRow(row);
     }
 
     TEditorFixture fx;
@@ -53,60 +53,60 @@ protected:
 
 TEST_F(NationsPageTest, LayoutOnTheElasticPanel)
 {
-    EXPECT_EQ(page().ElasticPanel1->DTWidth(), 624);
-    EXPECT_EQ(page().ElasticPanel1->DTHeight(), 387);
-    EXPECT_FALSE(page().ElasticPanel1->ResizeEditHeights());
-    EXPECT_TRUE(page().ElasticPanel1->IsLoaded());
-    EXPECT_EQ(page().PageControl2->tabText(0), u"Properties"_s);
-    EXPECT_EQ(page().PageControl2->tabText(1), u"Diplomatic Stances"_s);
-    EXPECT_EQ(page().PageControl2->currentIndex(), 0);
-    EXPECT_EQ(page().Label32->text(), u"Make sure that all Major Powers are created first!"_s);
-    EXPECT_EQ(Texts(page().cmbColorIndex),
+    EXPECT_EQ(Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->DTWidth(), 624);
+    EXPECT_EQ(Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->DTHeight(), 387);
+    EXPECT_FALSE(Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->ResizeEditHeights());
+    EXPECT_TRUE(Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->IsLoaded());
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl2"_s)->tabText(0), u"Properties"_s);
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl2"_s)->tabText(1), u"Diplomatic Stances"_s);
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl2"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<QLabel>(page(), u"Label32"_s)->text(), u"Make sure that all Major Powers are created first!"_s);
+    EXPECT_EQ(Texts(Child<QComboBox>(page(), u"cmbColorIndex"_s)),
               QStringList({u"Red"_s, u"Orange"_s, u"Pink"_s, u"Olive"_s, u"Cyan"_s, u"Green"_s, u"Blue"_s}));
-    EXPECT_EQ(page().cmbUnitTypes->count(), 16);
-    EXPECT_EQ(page().cmbUnitTypes->currentIndex(), 0);
-    EXPECT_EQ(page().edtTechLevel->text(), u"1"_s);
-    EXPECT_EQ(page().spinStability->minimum(), -100);
-    EXPECT_EQ(page().spinNeutrality->minimum(), 0);
-    EXPECT_EQ(page().gpnlTotalZones->BevelOuter(), TPanelBevel::bvLowered);
-    EXPECT_EQ(page().gpnlTotalForces->BevelInner(), TPanelBevel::bvNone);
-    EXPECT_EQ(page().imFlag->size(), QSize(32, 19));
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbUnitTypes"_s)->count(), 16);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbUnitTypes"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1"_s);
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinStability"_s)->minimum(), -100);
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinNeutrality"_s)->minimum(), 0);
+    EXPECT_EQ(Child<TGraphicPanel>(page(), u"gpnlTotalZones"_s)->BevelOuter(), TPanelBevel::bvLowered);
+    EXPECT_EQ(Child<TGraphicPanel>(page(), u"gpnlTotalForces"_s)->BevelInner(), TPanelBevel::bvNone);
+    EXPECT_EQ(Child<QLabel>(page(), u"imFlag"_s)->size(), QSize(32, 19));
 
     // The page's children scale with the window; PageControl2 was designed at 208 x 409.
-    page().ElasticPanel1->resize(936, 387);
-    page().ElasticPanel1->Rescale(); // the window is hidden: no resize event arrives
-    EXPECT_EQ(page().PageControl2->x(), 312);
-    EXPECT_EQ(page().PageControl2->width(), 614);
+    Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->resize(936, 387);
+    Child<TElasticPanel>(page(), u"ElasticPanel1"_s)->Rescale(); // the window is hidden: no resize event arrives
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl2"_s)->x(), 312);
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl2"_s)->width(), 614);
 }
 
 TEST_F(NationsPageTest, ShowsTheSelectedNation)
 {
     Select(u"Valdoria"_s);
-    EXPECT_EQ(page().edtNationName->text(), u"Valdoria"_s);
-    EXPECT_EQ(page().edtPossessiveName->text(), u"Valdorian"_s);
-    EXPECT_TRUE(page().cbMajorPower->isChecked());
-    EXPECT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
-    EXPECT_EQ(page().memoNationStance->toPlainText(),
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Valdoria"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtPossessiveName"_s)->text(), u"Valdorian"_s);
+    EXPECT_TRUE(Child<QCheckBox>(page(), u"cbMajorPower"_s)->isChecked());
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"Northern Pact"_s);
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText(),
               u"Valdoria=100\nKestria=-100\nOstmark=100\nPelagia=100"_s);
-    EXPECT_TRUE(page().cbImperial->isChecked());
-    EXPECT_FALSE(page().cbFanatical->isChecked());
-    EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
-    EXPECT_FALSE(page().imFlag->pixmap().isNull());
-    EXPECT_EQ(page().spinStability->value(), 60);
-    EXPECT_EQ(page().spinDiplomatic->value(), -100);
-    EXPECT_EQ(page().cmbColorIndex->currentIndex(), 0);
-    EXPECT_EQ(page().edtAI->text(), u"nation1.brkai"_s);
+    EXPECT_TRUE(Child<QCheckBox>(page(), u"cbImperial"_s)->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(page(), u"cbFanatical"_s)->isChecked());
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtFlagFile"_s)->text(), u"flag1.bmp"_s);
+    EXPECT_FALSE(Child<QLabel>(page(), u"imFlag"_s)->pixmap().isNull());
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinStability"_s)->value(), 60);
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinDiplomatic"_s)->value(), -100);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbColorIndex"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtAI"_s)->text(), u"nation1.brkai"_s);
 
-    page().cmbUnitTypes->setCurrentIndex(utArmor);
-    EXPECT_EQ(page().edtTechLevel->text(), u"1.25"_s);
-    page().edtTechLevel->setText(u"3"_s);
-    page().cmbUnitTypes->setCurrentIndex(utJetFighter);
-    EXPECT_EQ(page().edtTechLevel->text(), u"1.5"_s) << "the typed level is lost";
+    Child<QComboBox>(page(), u"cmbUnitTypes"_s)->setCurrentIndex(utArmor);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1.25"_s);
+    Child<QLineEdit>(page(), u"edtTechLevel"_s)->setText(u"3"_s);
+    Child<QComboBox>(page(), u"cmbUnitTypes"_s)->setCurrentIndex(utJetFighter);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1.5"_s) << "the typed level is lost";
     EXPECT_EQ(Nation(u"Valdoria"_s)->TechLevel(utArmor), 1.25f);
 
     Select(u"Lunesse"_s);
-    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "no alliance: no entry";
-    EXPECT_EQ(page().edtTechLevel->text(), u"1"_s);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1) << "no alliance: no entry";
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1"_s);
 }
 
 TEST_F(NationsPageTest, TotalsCountOwnSlotsEverywhereAndSharedSlotsOnlyOnOwnLand)
@@ -142,32 +142,32 @@ TEST_F(NationsPageTest, TotalsCountOwnSlotsEverywhereAndSharedSlotsOnlyOnOwnLand
             << name.toStdString();
     }
     Select(u"Valdoria"_s);
-    EXPECT_EQ(page().gpnlTotalZones->Caption(), u"15"_s);
-    EXPECT_EQ(page().gpnlTotalForces->Caption(), u"30, 30, 45"_s);
+    EXPECT_EQ(Child<TGraphicPanel>(page(), u"gpnlTotalZones"_s)->Caption(), u"15"_s);
+    EXPECT_EQ(Child<TGraphicPanel>(page(), u"gpnlTotalForces"_s)->Caption(), u"30, 30, 45"_s);
 }
 
 TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
 {
     Select(u"Kestria"_s);
     TNation *kestria = Nation(u"Kestria"_s);
-    const int ownerRow = NationLists::IndexOf(frm().cmbOwner(), kestria);
-    page().edtNationName->setText(u"Zorland"_s);
-    page().edtPossessiveName->setText(u"Zorlandic"_s);
-    page().cbMajorPower->setChecked(false);
-    page().cmbAlliance->setCurrentIndex(0);
-    page().memoNationStance->setPlainText(
+    const int ownerRow = NationLists::IndexOf(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s), kestria);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Zorland"_s);
+    Child<QLineEdit>(page(), u"edtPossessiveName"_s)->setText(u"Zorlandic"_s);
+    Child<QCheckBox>(page(), u"cbMajorPower"_s)->setChecked(false);
+    Child<QComboBox>(page(), u"cmbAlliance"_s)->setCurrentIndex(0);
+    Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(
         u"Valdoria=abc\nOstmark\nPelagia=-30"_s);
-    page().cbImperial->setChecked(true);
-    page().cbFanatical->setChecked(false);
-    page().edtFlagFile->setText(u"flag4.bmp"_s);
-    page().spinStability->setValue(-50);
-    page().spinDiplomatic->setValue(33);
-    page().spinNeutrality->setValue(12);
-    page().cmbUnitTypes->setCurrentIndex(utArmor);
-    page().edtTechLevel->setText(u"1.1"_s);
-    page().cmbColorIndex->setCurrentIndex(6);
-    page().edtAI->setText(u"scripts/zor.brkai"_s);
-    page().btnApplyChanges->click();
+    Child<QCheckBox>(page(), u"cbImperial"_s)->setChecked(true);
+    Child<QCheckBox>(page(), u"cbFanatical"_s)->setChecked(false);
+    Child<TButtonEdit>(page(), u"edtFlagFile"_s)->setText(u"flag4.bmp"_s);
+    Child<QSpinBox>(page(), u"spinStability"_s)->setValue(-50);
+    Child<QSpinBox>(page(), u"spinDiplomatic"_s)->setValue(33);
+    Child<QSpinBox>(page(), u"spinNeutrality"_s)->setValue(12);
+    Child<QComboBox>(page(), u"cmbUnitTypes"_s)->setCurrentIndex(utArmor);
+    Child<QLineEdit>(page(), u"edtTechLevel"_s)->setText(u"1.1"_s);
+    Child<QComboBox>(page(), u"cmbColorIndex"_s)->setCurrentIndex(6);
+    Child<TButtonEdit>(page(), u"edtAI"_s)->setText(u"scripts/zor.brkai"_s);
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
 
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(kestria->Name(), u"Zorland"_s);
@@ -191,18 +191,20 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
 
     // Renamed in place: the sorted lists keep the entry where it was. No longer a major power,
     // the nation follows the major powers in the nation list, as in the engine and the file.
-    EXPECT_EQ(Texts(page().lbNations),
+    EXPECT_EQ(Texts(Child<QListWidget>(page(), u"lbNations"_s)),
               QStringList({u"Valdoria"_s, u"Ostmark"_s, u"Zorland"_s, u"Lunesse"_s, u"Pelagia"_s}));
-    EXPECT_EQ(frm().cmbOwner()->itemText(ownerRow), u"Zorland"_s);
-    EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
-    EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
+    EXPECT_EQ(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)->itemText(ownerRow), u"Zorland"_s);
+    EXPECT_EQ(Texts(Child<QComboBox>(frm().MapPage(), u"cmbOriginalOwner"_s)),
+              Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)));
+    EXPECT_EQ(Texts(Child<QListWidget>(frm().SpecifyForcesForm(), u"lbForcesNations"_s)),
+              Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)));
 
     Select(u"Valdoria"_s);
     Select(u"Zorland"_s);
-    EXPECT_EQ(page().edtTechLevel->text(), u"1.10000002384186"_s);
-    page().edtTechLevel->setText(u"fast"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1.10000002384186"_s);
+    Child<QLineEdit>(page(), u"edtTechLevel"_s)->setText(u"fast"_s);
     page().btnApplyChangesClick();
-    EXPECT_EQ(page().edtTechLevel->text(), u"1.10000002384186"_s) << "set back, silently";
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1.10000002384186"_s) << "set back, silently";
     EXPECT_TRUE(Messages().isEmpty());
 
     // The change survives a save and a load.
@@ -210,7 +212,7 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
     frm().mniSaveAsClick();
     EXPECT_EQ(Messages(), QStringList{u"Scenario Renamed.brkscen saved"_s});
     fx.Prompts().OpenAnswers.push_back(fx.Path(u"Renamed.brkscen"_s));
-    frm().mniLoad->trigger();
+    Child<QAction>(frm(), u"mniLoad"_s)->trigger();
     TNation *loaded = Nation(u"Zorland"_s);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Stance(Nation(u"Pelagia"_s)), -30);
@@ -219,12 +221,12 @@ TEST_F(NationsPageTest, ApplyChangesWritesTheFieldsAndRenamesInPlace)
 
 TEST_F(NationsPageTest, ApplyWithoutASelectedNationDoesNothing)
 {
-    page().lbNations->setCurrentRow(-1);
-    page().lbNations->clearSelection();
-    page().edtNationName->setText(u"Nobody"_s);
-    page().btnApplyChanges->click();
+    Child<QListWidget>(page(), u"lbNations"_s)->setCurrentRow(-1);
+    Child<QListWidget>(page(), u"lbNations"_s)->clearSelection();
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Nobody"_s);
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_EQ(Nation(u"Nobody"_s), nullptr);
-    EXPECT_EQ(Texts(page().lbNations).size(), 5);
+    EXPECT_EQ(Texts(Child<QListWidget>(page(), u"lbNations"_s)).size(), 5);
     EXPECT_EQ(Messages(), QStringList{u"No nation is selected."_s});
 }
 
@@ -247,12 +249,12 @@ TEST_F(NationsPageTest, ApplyChangesSetsOnlyTheStancesThatChanged)
     ASSERT_GT(pelagian, 0);
     ASSERT_GT(lunessan, 0);
     Select(u"Valdoria"_s);
-    page().btnApplyChanges->click();
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_EQ(owned(pelagia), pelagian);
     EXPECT_EQ(valdoria->Stance(pelagia), 100);
 
-    page().memoNationStance->appendPlainText(u"Lunesse=100"_s);
-    page().btnApplyChanges->click();
+    Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->appendPlainText(u"Lunesse=100"_s);
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_EQ(owned(lunesse), 0);
     EXPECT_EQ(owned(pelagia), pelagian);
     EXPECT_TRUE(Messages().isEmpty());
@@ -270,43 +272,45 @@ TEST_F(NationsPageTest, TypedTextsAndStancesAreCheckedWhereTheyAreTyped)
         QString Message;
     };
     const Case cases[] = {
-        {page().edtNationName, u"Valdoria, Reich"_s, u"Name \"Valdoria, Reich\""_s},
-        {page().edtPossessiveName, u"Val\u2603"_s, u"Possessive \"Val\u2603\""_s},
-        {page().edtFlagFile, u"flag,1.bmp"_s, u"Flag Image \"flag,1.bmp\""_s},
-        {page().edtAI, u"ai,1.brkai"_s, u"Default AI \"ai,1.brkai\""_s},
+        {Child<QLineEdit>(page(), u"edtNationName"_s), u"Valdoria, Reich"_s, u"Name \"Valdoria, Reich\""_s},
+        {Child<QLineEdit>(page(), u"edtPossessiveName"_s), u"Val\u2603"_s, u"Possessive \"Val\u2603\""_s},
+        {Child<TButtonEdit>(page(), u"edtFlagFile"_s), u"flag,1.bmp"_s, u"Flag Image \"flag,1.bmp\""_s},
+        {Child<TButtonEdit>(page(), u"edtAI"_s), u"ai,1.brkai"_s, u"Default AI \"ai,1.brkai\""_s},
     };
     Select(u"Valdoria"_s);
     const QString before = Nation(u"Valdoria"_s)->Encode();
     for (const Case &c : cases) {
         const QString kept = c.Field->text();
         c.Field->setText(c.Text);
-        for (QPushButton *button : {page().btnApplyChanges, page().btnSaveAsNew}) {
+        for (QPushButton *button :
+             {Child<QPushButton>(page(), u"btnApplyChanges"_s), Child<QPushButton>(page(), u"btnSaveAsNew"_s)}) {
             Messages().clear();
-            page().edtNationName->setText(c.Field == page().edtNationName ? c.Text : u"Novaria"_s);
+            Child<QLineEdit>(page(), u"edtNationName"_s)
+                ->setText(c.Field == Child<QLineEdit>(page(), u"edtNationName"_s) ? c.Text : u"Novaria"_s);
             button->click();
             ASSERT_EQ(Messages().size(), 1) << c.Text.toStdString();
             EXPECT_TRUE(Messages()[0].startsWith(c.Message)) << Messages()[0].toStdString();
         }
         c.Field->setText(kept);
     }
-    page().edtNationName->setText(u"Valdoria"_s);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Valdoria"_s);
     EXPECT_EQ(Nation(u"Valdoria"_s)->Encode(), before);
     EXPECT_EQ(brk().NationCount(), 5);
 
     for (const QString &stance : {u"150"_s, u"-129"_s, u"99999999999"_s}) {
         Messages().clear();
-        page().memoNationStance->setPlainText(u"Kestria="_s + stance);
-        page().btnApplyChanges->click();
+        Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(u"Kestria="_s + stance);
+        Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
         EXPECT_EQ(Messages(), QStringList{u"Stance toward Kestria \""_s + stance + u"\" is outside -128 to 127"_s});
     }
     EXPECT_EQ(Nation(u"Valdoria"_s)->Encode(), before);
 
     Messages().clear();
     fx.Prompts().InputAnswers.push_back(u"Axis~, East"_s);
-    page().btnNewAlliance->click();
+    Child<QPushButton>(page(), u"btnNewAlliance"_s)->click();
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith(u"Alliance \"Axis~, East\""_s)) << Messages()[0].toStdString();
-    EXPECT_EQ(page().lbAlliances->count(), 2);
+    EXPECT_EQ(Child<QListWidget>(page(), u"lbAlliances"_s)->count(), 2);
 }
 
 // A stance line must name a nation exactly: one naming an alliance, a nation spelt in another
@@ -325,10 +329,12 @@ TEST_F(NationsPageTest, StanceLinesThatNameNoNationAreRefusedWithTheirLine)
     Select(u"Ostmark"_s);
     const QString before = Nation(u"Ostmark"_s)->Encode();
     for (const auto &c : cases)
-        for (QPushButton *button : {page().btnApplyChanges, page().btnSaveAsNew}) {
+        for (QPushButton *button :
+             {Child<QPushButton>(page(), u"btnApplyChanges"_s), Child<QPushButton>(page(), u"btnSaveAsNew"_s)}) {
             Messages().clear();
-            page().edtNationName->setText(button == page().btnSaveAsNew ? u"Novaria"_s : u"Ostmark"_s);
-            page().memoNationStance->setPlainText(c.Memo);
+            Child<QLineEdit>(page(), u"edtNationName"_s)
+                ->setText(button == Child<QPushButton>(page(), u"btnSaveAsNew"_s) ? u"Novaria"_s : u"Ostmark"_s);
+            Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(c.Memo);
             button->click();
             EXPECT_EQ(Messages(), QStringList{c.Message}) << button->text().toStdString();
         }
@@ -337,9 +343,9 @@ TEST_F(NationsPageTest, StanceLinesThatNameNoNationAreRefusedWithTheirLine)
 
     // Blank lines name nothing and are passed over.
     Messages().clear();
-    page().edtNationName->setText(u"Ostmark"_s);
-    page().memoNationStance->setPlainText(u"\nKestria=20\n  \n"_s);
-    page().btnApplyChanges->click();
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Ostmark"_s);
+    Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(u"\nKestria=20\n  \n"_s);
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
     EXPECT_EQ(Nation(u"Ostmark"_s)->Stance(Nation(u"Kestria"_s)), 20);
 }
@@ -349,25 +355,25 @@ TEST_F(NationsPageTest, StanceLinesThatNameNoNationAreRefusedWithTheirLine)
 TEST_F(NationsPageTest, SaveAsNewStartsWithTheStancesEnteredForItElseNone)
 {
     Select(u"Kestria"_s);
-    ASSERT_FALSE(page().memoNationStance->toPlainText().isEmpty());
-    page().edtNationName->setText(u"Dravia"_s);
-    page().btnSaveAsNew->click();
+    ASSERT_FALSE(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText().isEmpty());
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Dravia"_s);
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
     TNation *dravia = Nation(u"Dravia"_s);
     ASSERT_NE(dravia, nullptr);
     for (int i = 0; i < brk().NationCount(); ++i)
         EXPECT_EQ(dravia->Stance(brk().Nations(i)), 0) << brk().Nations(i)->Name().toStdString();
-    EXPECT_EQ(page().memoNationStance->toPlainText(), QString());
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText(), QString());
     EXPECT_EQ(page().PendingRecord(), QString()) << "the fields show the new nation as stored";
 
     Select(u"Kestria"_s);
-    page().edtNationName->setText(u"Mirelia"_s);
-    page().memoNationStance->setPlainText(u"Valdoria=-60"_s);
-    page().btnSaveAsNew->click();
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Mirelia"_s);
+    Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(u"Valdoria=-60"_s);
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
     TNation *mirelia = Nation(u"Mirelia"_s);
     ASSERT_NE(mirelia, nullptr);
     EXPECT_EQ(mirelia->Stance(Nation(u"Valdoria"_s)), -60);
     EXPECT_EQ(mirelia->Stance(Nation(u"Kestria"_s)), 0);
-    EXPECT_EQ(page().memoNationStance->toPlainText(), u"Valdoria=-60"_s);
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText(), u"Valdoria=-60"_s);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
@@ -376,34 +382,34 @@ TEST_F(NationsPageTest, SaveAsNewStartsWithTheStancesEnteredForItElseNone)
 TEST_F(NationsPageTest, LeavingANationWithUnappliedFieldsAsks)
 {
     Select(u"Valdoria"_s);
-    page().spinStability->setValue(12);
+    Child<QSpinBox>(page(), u"spinStability"_s)->setValue(12);
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel, TEditorPrompts::TApplyAnswer::Apply};
     Select(u"Kestria"_s);
-    EXPECT_EQ(page().edtNationName->text(), u"Valdoria"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Valdoria"_s);
     EXPECT_EQ(page().SelectedNation(), Nation(u"Valdoria"_s));
     Select(u"Kestria"_s);
     EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList(2, u"the nation \"Valdoria\""_s));
     EXPECT_EQ(Nation(u"Valdoria"_s)->Stability(), 12);
-    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Kestria"_s);
 
-    page().edtPossessiveName->setText(u"Kestrish"_s);
+    Child<QLineEdit>(page(), u"edtPossessiveName"_s)->setText(u"Kestrish"_s);
     EXPECT_TRUE(frm().IsModified());
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel};
-    frm().mniNew->trigger();
+    Child<QAction>(frm(), u"mniNew"_s)->trigger();
     EXPECT_EQ(brk().NationCount(), 5) << "New stopped";
-    EXPECT_EQ(page().edtPossessiveName->text(), u"Kestrish"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtPossessiveName"_s)->text(), u"Kestrish"_s);
 }
 
 TEST_F(NationsPageTest, SaveAsNewChecksNameAndMajorPowerLimit)
 {
-    page().edtNationName->setText(u"kestria"_s);
-    page().btnSaveAsNew->click();
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"kestria"_s);
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
     EXPECT_EQ(Messages(), QStringList{u"A Nation with this name already exists: \"kestria\"."_s});
-    page().edtNationName->setText(u"Mirelia"_s);
-    page().cbMajorPower->setChecked(true);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Mirelia"_s);
+    Child<QCheckBox>(page(), u"cbMajorPower"_s)->setChecked(true);
     brk().SetMajorPowerCount(7);
     Messages().clear();
-    page().btnSaveAsNew->click();
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
     EXPECT_EQ(Messages(), QStringList{u"Maximum of 7 Major Powers in this release."_s});
     EXPECT_EQ(brk().NationCount(), 5);
 }
@@ -412,10 +418,10 @@ TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
 {
     // No nation has been shown: the colour list has no selection and the nation keeps its
     // default, the first colour.
-    ASSERT_EQ(page().cmbColorIndex->currentIndex(), -1);
-    page().edtNationName->setText(u"Mirelia"_s);
-    page().memoNationStance->setPlainText(u"Kestria=55"_s);
-    page().btnSaveAsNew->click();
+    ASSERT_EQ(Child<QComboBox>(page(), u"cmbColorIndex"_s)->currentIndex(), -1);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Mirelia"_s);
+    Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->setPlainText(u"Kestria=55"_s);
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
     EXPECT_TRUE(Messages().isEmpty());
     ASSERT_EQ(brk().NationCount(), 6);
     TNation *mirelia = brk().Nations(5);
@@ -424,12 +430,12 @@ TEST_F(NationsPageTest, SaveAsNewAppendsAndSortsIntoTheOwnerLists)
     EXPECT_EQ(mirelia->ColorIndex(), 0);
     EXPECT_EQ(mirelia->Stance(Nation(u"Kestria"_s)), 55);
     EXPECT_EQ(Nation(u"Kestria"_s)->StanceCount(), 6);
-    EXPECT_EQ(page().lbNations->item(5)->text(), u"Mirelia"_s);
+    EXPECT_EQ(Child<QListWidget>(page(), u"lbNations"_s)->item(5)->text(), u"Mirelia"_s);
     EXPECT_EQ(page().SelectedNation(), mirelia) << "the new nation is the one Apply Changes edits next";
-    EXPECT_EQ(Texts(frm().cmbOwner()),
+    EXPECT_EQ(Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)),
               QStringList({u"Kestria"_s, u"Lunesse"_s, u"Mirelia"_s, u"Ostmark"_s, u"Pelagia"_s, u"Valdoria"_s}));
-    EXPECT_EQ(NationLists::NationAt(frm().cmbOriginalOwner(), 2), mirelia);
-    EXPECT_EQ(NationLists::NationAt(frm().lbForcesNations, 2), mirelia);
+    EXPECT_EQ(NationLists::NationAt(Child<QComboBox>(frm().MapPage(), u"cmbOriginalOwner"_s), 2), mirelia);
+    EXPECT_EQ(NationLists::NationAt(Child<QListWidget>(frm().SpecifyForcesForm(), u"lbForcesNations"_s), 2), mirelia);
 }
 
 TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarked)
@@ -439,23 +445,31 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     ASSERT_EQ(raath->Owner(), valdoria);
     Select(u"Valdoria"_s);
     fx.Prompts().ConfirmAnswers = {true};
-    page().btnDeleteNation->click();
+    Child<QPushButton>(page(), u"btnDeleteNation"_s)->click();
 
     EXPECT_EQ(brk().NationCount(), 4);
     EXPECT_EQ(Nation(u"Valdoria"_s), nullptr);
     EXPECT_EQ(raath->Owner(), nullptr);
-    EXPECT_EQ(Texts(page().lbNations), QStringList({u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
-    EXPECT_EQ(page().lbNations->currentRow(), 0);
-    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s) << "the first nation is shown";
-    EXPECT_EQ(page().memoNationStance->toPlainText(), u"Kestria=100\nOstmark=-100\nPelagia=-100"_s)
+    EXPECT_EQ(Texts(Child<QListWidget>(page(), u"lbNations"_s)),
+              QStringList({u"Kestria"_s, u"Ostmark"_s, u"Lunesse"_s, u"Pelagia"_s}));
+    EXPECT_EQ(Child<QListWidget>(page(), u"lbNations"_s)->currentRow(), 0);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Kestria"_s) << "the first nation is shown";
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText(),
+              u"Kestria=100\nOstmark=-100\nPelagia=-100"_s)
         << "no stance toward the deleted nation";
-    EXPECT_FALSE(Texts(frm().cmbOwner()).contains(u"Valdoria"_s));
-    EXPECT_EQ(Texts(frm().cmbOriginalOwner()), Texts(frm().cmbOwner()));
-    EXPECT_EQ(Texts(frm().lbForcesNations), Texts(frm().cmbOwner()));
+    EXPECT_FALSE(Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)).contains(u"Valdoria"_s));
+    EXPECT_EQ(Texts(Child<QComboBox>(frm().MapPage(), u"cmbOriginalOwner"_s)),
+              Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)));
+    EXPECT_EQ(Texts(Child<QListWidget>(frm().SpecifyForcesForm(), u"lbForcesNations"_s)),
+              Texts(Child<QComboBox>(frm().MapPage(), u"cmbOwner"_s)));
     // The first reinforcement was Valdoria's: kept, and marked.
-    EXPECT_EQ(frm().lbRein()->Count(), 4);
-    EXPECT_EQ(frm().lbRein()->Record(0)->Nation(), nullptr);
-    EXPECT_TRUE(frm().lbRein()->item(0)->text().contains(u"deleted"_s));
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)->Count(), 4);
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)->Record(0)->Nation(),
+              nullptr);
+    EXPECT_TRUE(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)
+                    ->item(0)
+                    ->text()
+                    .contains(u"deleted"_s));
     EXPECT_TRUE(Messages().isEmpty());
 
     // Deleting the rest leaves the fields showing the last deleted nation.
@@ -463,8 +477,8 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     for (int i = 0; i < 4; ++i)
         page().btnDeleteNationClick();
     EXPECT_EQ(brk().NationCount(), 0);
-    EXPECT_EQ(page().lbNations->count(), 0);
-    EXPECT_EQ(page().edtNationName->text(), u"Pelagia"_s);
+    EXPECT_EQ(Child<QListWidget>(page(), u"lbNations"_s)->count(), 0);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Pelagia"_s);
     page().btnDeleteNationClick(); // nothing selected: nothing happens
     EXPECT_TRUE(Messages().isEmpty());
 }
@@ -474,29 +488,32 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     fx.Prompts().InputAnswers = {std::nullopt, u""_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s};
     for (int i = 0; i < 4; ++i)
         page().btnNewAllianceClick();
-    EXPECT_EQ(Texts(page().lbAlliances),
+    EXPECT_EQ(Texts(Child<QListWidget>(page(), u"lbAlliances"_s)),
               QStringList({u"Northern Pact"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
-    EXPECT_EQ(Texts(page().cmbAlliance), QStringList({u"-None-"_s, u"Northern Pact"_s, u"Southern League"_s,
-                                                      u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    EXPECT_EQ(
+        Texts(Child<QComboBox>(page(), u"cmbAlliance"_s)),
+        QStringList({u"-None-"_s, u"Northern Pact"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
     EXPECT_EQ(brk().Alliances().size(), 2) << "the engine's alliances are not changed";
 
     Select(u"Ostmark"_s);
-    ASSERT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
-    page().lbAlliances->setCurrentRow(0);
+    ASSERT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"Northern Pact"_s);
+    Child<QListWidget>(page(), u"lbAlliances"_s)->setCurrentRow(0);
     fx.Prompts().ConfirmAnswers = {true};
-    page().btnDeleteAlliance->click();
-    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1) << "the shown alliance is gone, no other takes its place";
+    Child<QPushButton>(page(), u"btnDeleteAlliance"_s)->click();
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1)
+        << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});
-    EXPECT_EQ(Texts(page().cmbAlliance),
+    EXPECT_EQ(Texts(Child<QComboBox>(page(), u"cmbAlliance"_s)),
               QStringList({u"-None-"_s, u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
-    EXPECT_EQ(Texts(page().lbAlliances), QStringList({u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
+    EXPECT_EQ(Texts(Child<QListWidget>(page(), u"lbAlliances"_s)),
+              QStringList({u"Southern League"_s, u"Eastern Bloc"_s, u"Eastern Bloc"_s}));
     for (const char16_t *member : {u"Valdoria", u"Ostmark", u"Pelagia"})
         EXPECT_EQ(Nation(QString::fromUtf16(member))->Alliance(), QString());
     EXPECT_EQ(Nation(u"Kestria"_s)->Alliance(), u"Southern League"_s);
-    page().btnApplyChanges->click();
+    Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_EQ(Nation(u"Ostmark"_s)->Alliance(), QString());
     Select(u"Valdoria"_s);
-    EXPECT_EQ(page().cmbAlliance->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1);
 }
 
 TEST_F(NationsPageTest, FlagAndScriptChoices)
@@ -507,18 +524,18 @@ TEST_F(NationsPageTest, FlagAndScriptChoices)
                                 fx.Path(u"brain.brkai"_s)};
     page().edtFlagFileButtonClick();
     EXPECT_EQ(Messages(), QStringList{u"Flag Bitmap must reside in same folder as Scenario Editor."_s});
-    EXPECT_EQ(page().edtFlagFile->text(), u"flag1.bmp"_s);
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtFlagFile"_s)->text(), u"flag1.bmp"_s);
     Messages().clear();
-    page().edtFlagFile->Button()->Click();
-    EXPECT_EQ(page().edtFlagFile->text(), u"flag2.bmp"_s);
+    Child<TButtonEdit>(page(), u"edtFlagFile"_s)->Button()->Click();
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtFlagFile"_s)->text(), u"flag2.bmp"_s);
     EXPECT_TRUE(Messages().isEmpty());
     // A script outside the working folder could not be found by its bare name.
-    page().edtAI->Button()->Click();
+    Child<TButtonEdit>(page(), u"edtAI"_s)->Button()->Click();
     EXPECT_EQ(Messages(), QStringList{u"Default AI Script must reside in same folder as Scenario Editor."_s});
-    EXPECT_EQ(page().edtAI->text(), u"nation1.brkai"_s);
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtAI"_s)->text(), u"nation1.brkai"_s);
     Messages().clear();
-    page().edtAI->Button()->Click();
-    EXPECT_EQ(page().edtAI->text(), u"brain.brkai"_s);
+    Child<TButtonEdit>(page(), u"edtAI"_s)->Button()->Click();
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtAI"_s)->text(), u"brain.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Nation(u"Valdoria"_s)->FlagFile(), u"flag1.bmp"_s) << "changed only by Apply";
 }
@@ -527,8 +544,8 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneIsReported)
 {
     Nation(u"Kestria"_s)->SetFlagFile(u"../flag2.bmp"_s);
     Select(u"Kestria"_s);
-    EXPECT_TRUE(page().imFlag->pixmap().isNull()) << "a name with a folder part is never opened";
-    EXPECT_EQ(page().edtAI->text(), u"nation2.brkai"_s);
+    EXPECT_TRUE(Child<QLabel>(page(), u"imFlag"_s)->pixmap().isNull()) << "a name with a folder part is never opened";
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtAI"_s)->text(), u"nation2.brkai"_s);
     EXPECT_TRUE(Messages().isEmpty());
 
     // The message comes, and the fields after the flag still show Ostmark, not Kestria:
@@ -537,11 +554,11 @@ TEST_F(NationsPageTest, FlagFilesOpenOnlyAsBareNamesAndAMissingOneIsReported)
     Select(u"Ostmark"_s);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().constFirst().contains(u"gone.bmp"_s));
-    EXPECT_TRUE(page().imFlag->pixmap().isNull());
-    EXPECT_EQ(page().edtAI->text(), u"nation3.brkai"_s);
-    EXPECT_EQ(page().spinStability->value(), 62);
-    EXPECT_EQ(page().cmbColorIndex->currentIndex(), 2);
-    EXPECT_EQ(page().gpnlTotalZones->Caption(),
+    EXPECT_TRUE(Child<QLabel>(page(), u"imFlag"_s)->pixmap().isNull());
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtAI"_s)->text(), u"nation3.brkai"_s);
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinStability"_s)->value(), 62);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbColorIndex"_s)->currentIndex(), 2);
+    EXPECT_EQ(Child<TGraphicPanel>(page(), u"gpnlTotalZones"_s)->Caption(),
               QString::number(TNationsPage::NationTotals(brk(), *Nation(u"Ostmark"_s)).ZoneValue));
     page().btnApplyChangesClick();
     const TNation *ostmark = Nation(u"Ostmark"_s);
@@ -564,7 +581,7 @@ TEST_F(NationsPageTest, ColourWithoutAnEntryIsKeptByApplyUnlessOutOfRange)
         Nation(u"Lunesse"_s)->SetColorIndex(quint8(c.stored));
         Select(u"Valdoria"_s);
         Select(u"Lunesse"_s);
-        EXPECT_EQ(page().cmbColorIndex->currentIndex(), c.shown) << c.stored;
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbColorIndex"_s)->currentIndex(), c.shown) << c.stored;
         page().btnApplyChangesClick();
         EXPECT_EQ(Nation(u"Lunesse"_s)->ColorIndex(), c.applied) << c.stored;
     }
@@ -572,36 +589,38 @@ TEST_F(NationsPageTest, ColourWithoutAnEntryIsKeptByApplyUnlessOutOfRange)
 
 TEST_F(NationsPageTest, ClickingTheSelectedNationShowsItsStoredValuesAgain)
 {
-    frm().PageControl1->setCurrentWidget(&page());
+    frm().ShowPage(page());
     frm().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
-    QListWidget *list = page().lbNations;
+    QListWidget *list = Child<QListWidget>(page(), u"lbNations"_s);
     const QPoint kestria = list->visualItemRect(list->item(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
-    ASSERT_EQ(page().edtNationName->text(), u"Kestria"_s);
-    page().edtNationName->setText(u"Typed"_s);
-    page().spinStability->setValue(5);
+    ASSERT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Kestria"_s);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Typed"_s);
+    Child<QSpinBox>(page(), u"spinStability"_s)->setValue(5);
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, kestria);
     EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList{u"the nation \"Kestria\""_s});
-    EXPECT_EQ(page().edtNationName->text(), u"Kestria"_s);
-    EXPECT_EQ(page().spinStability->value(), Nation(u"Kestria"_s)->Stability());
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Kestria"_s);
+    EXPECT_EQ(Child<QSpinBox>(page(), u"spinStability"_s)->value(), Nation(u"Kestria"_s)->Stability());
     EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(NationsPageTest, FieldsAreWideEnoughForWhatTheyShow)
 {
-    frm().PageControl1->setCurrentWidget(&page());
+    frm().ShowPage(page());
     frm().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm()));
     Select(u"Valdoria"_s);
-    page().cmbUnitTypes->setCurrentIndex(utAtomicBomber);
-    EXPECT_EQ(page().cmbAlliance->currentText(), u"Northern Pact"_s);
-    for (const QWidget *w : std::initializer_list<const QWidget *>{page().cmbAlliance, page().cmbUnitTypes,
-                                                                   page().cmbColorIndex})
+    Child<QComboBox>(page(), u"cmbUnitTypes"_s)->setCurrentIndex(utAtomicBomber);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"Northern Pact"_s);
+    for (const QWidget *w : std::initializer_list<const QWidget *>{Child<QComboBox>(page(), u"cmbAlliance"_s),
+                                                                   Child<QComboBox>(page(), u"cmbUnitTypes"_s),
+                                                                   Child<QComboBox>(page(), u"cmbColorIndex"_s)})
         EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
     // File names show from their start, clear of the ellipsis button.
-    for (const TButtonEdit *edit : {page().edtAI, page().edtFlagFile}) {
+    for (const TButtonEdit *edit :
+         {Child<TButtonEdit>(page(), u"edtAI"_s), Child<TButtonEdit>(page(), u"edtFlagFile"_s)}) {
         EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->Button()->x() - 4)
             << edit->objectName().toStdString();

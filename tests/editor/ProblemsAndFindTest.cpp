@@ -51,11 +51,11 @@ protected:
     }
     TfrmMain &frm() { return f.Frm(); }
     TScenarioDocument &doc() { return f.Frm().Document(); }
-    void Settle() { ASSERT_TRUE(frm().problemsChecker->WaitForIdle()); }
+    void Settle() { ASSERT_TRUE(frm().ProblemsChecker().WaitForIdle()); }
     QStringList Entries()
     {
         QStringList texts;
-        for (const TProblemsDock::TEntry &entry : f.Frm().dockProblems->Entries())
+        for (const TProblemsDock::TEntry &entry : f.Frm().ProblemsDock().Entries())
             texts << entry.Text;
         return texts;
     }
@@ -82,11 +82,11 @@ protected:
 TEST_F(ProblemsTest, EachEditIsCheckedAndUndoTakesItsProblemAway)
 {
     EXPECT_TRUE(before.isEmpty()) << before.join(u'\n').toStdString();
-    EXPECT_EQ(frm().statusProblems->text(), u"No problems"_s);
+    EXPECT_EQ(Child<QLabel>(frm(), u"statusProblems"_s)->text(), u"No problems"_s);
 
     TVictoryCondition *condition = doc().VictoryConditions[0];
     doc().ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->AppliesTo = u"Nowhere"_s; });
-    TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
+    TBraskZone *raath = frm().Document().Engine().ZoneByName(u"Raath"_s);
     doc().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     Settle();
     const QStringList added = Added();
@@ -95,13 +95,13 @@ TEST_F(ProblemsTest, EachEditIsCheckedAndUndoTakesItsProblemAway)
     EXPECT_TRUE(added[0].contains(u"\"Nowhere\" names no nation"_s)) << added[0].toStdString();
     EXPECT_EQ(added[1], u"Zone Raath: Zone Raath, Capital: a zone without an owner cannot be a capital"
                         u" (a save would refuse this)"_s);
-    EXPECT_EQ(frm().statusProblems->text(), u"2 problem(s), 1 error(s)"_s);
+    EXPECT_EQ(Child<QLabel>(frm(), u"statusProblems"_s)->text(), u"2 problem(s), 1 error(s)"_s);
 
     doc().UndoStack()->undo();
     doc().UndoStack()->undo();
     Settle();
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(frm().statusProblems->text(), u"No problems"_s);
+    EXPECT_EQ(Child<QLabel>(frm(), u"statusProblems"_s)->text(), u"No problems"_s);
 }
 
 TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
@@ -111,22 +111,22 @@ TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
         event->Affects = 1;
         event->AffectsTarget = u"Atlantis"_s;
     });
-    TBraskZone *raath = frm().brk->ZoneByName(u"Raath"_s);
+    TBraskZone *raath = frm().Document().Engine().ZoneByName(u"Raath"_s);
     doc().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     Settle();
 
-    QListWidget *list = frm().dockProblems->lbProblems;
+    QListWidget *list = Child<QListWidget>(frm().ProblemsDock(), u"lbProblems"_s);
     const int eventRow = RowOf(u"Random event "_s + event->Title);
     ASSERT_GE(eventRow, 0) << Entries().join(u'\n').toStdString();
     Q_EMIT list->itemActivated(list->item(eventRow));
-    EXPECT_EQ(frm().PageControl1->currentWidget(), frm().pageEvents);
-    EXPECT_EQ(frm().lbRandomEvent->SelectedRow(), 2);
-    EXPECT_EQ(frm().pageEvents->edtTarget1->text(), u"Atlantis"_s) << "the event is shown";
+    EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().EventsPage());
+    EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm().EventsPage(), u"lbRandomEvent"_s)->SelectedRow(), 2);
+    EXPECT_EQ(Child<QLineEdit>(frm().EventsPage(), u"edtTarget1"_s)->text(), u"Atlantis"_s) << "the event is shown";
 
     const int zoneRow = RowOf(u"Zone Raath"_s);
     ASSERT_GE(zoneRow, 0);
     Q_EMIT list->itemActivated(list->item(zoneRow));
-    EXPECT_EQ(frm().PageControl1->currentWidget(), frm().pageMap);
+    EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().MapPage());
     EXPECT_EQ(frm().SelectedZone(), raath);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
 }
@@ -146,18 +146,18 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
         {"nation",
          [](TfrmMain &frm) {
              // A character that a Windows-1252 file cannot hold.
-             TNation *pelagia = frm.brk->NationByName(u"Pelagia"_s);
+             TNation *pelagia = frm.Document().Engine().NationByName(u"Pelagia"_s);
              frm.Document().ApplyNation(pelagia, [&] { pelagia->SetPossessive(u"Pelagi\u4E2Dn"_s); });
          },
-         u"Nation Pelagia: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
-         [](TfrmMain &frm) { return frm.lbNations->currentRow(); }, 4},
+         u"Nation Pelagia: "_s, [](TfrmMain &frm) -> QWidget * { return &frm.NationsPage(); },
+         [](TfrmMain &frm) { return Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->currentRow(); }, 4},
         {"zone",
          [](TfrmMain &frm) {
-             TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+             TBraskZone *raath = frm.Document().Engine().ZoneByName(u"Raath"_s);
              frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
          },
-         u"Zone Raath: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageMap; },
-         [](TfrmMain &frm) { return frm.SelectedZone() == frm.brk->ZoneByName(u"Raath"_s) ? 1 : 0; }, 1},
+         u"Zone Raath: "_s, [](TfrmMain &frm) -> QWidget * { return &frm.MapPage(); },
+         [](TfrmMain &frm) { return frm.SelectedZone() == frm.Document().Engine().ZoneByName(u"Raath"_s) ? 1 : 0; }, 1},
         {"random event",
          [](TfrmMain &frm) {
              TRandomEvent *event = frm.Document().RandomEvents[2];
@@ -166,39 +166,53 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
                  event->AffectsTarget = u"Atlantis"_s;
              });
          },
-         u"Random event Event 3: "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; },
-         [](TfrmMain &frm) { return frm.lbRandomEvent->SelectedRow(); }, 2},
+         u"Random event Event 3: "_s, [](TfrmMain &frm) -> QWidget * { return &frm.EventsPage(); },
+         [](TfrmMain &frm) {
+             return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->SelectedRow();
+         },
+         2},
         {"victory condition",
          [](TfrmMain &frm) {
              TVictoryCondition *condition = frm.Document().VictoryConditions[1];
              frm.Document().ApplyVictoryCondition(condition, u"Condition"_s, [&] { condition->Target = u"Nowhere"_s; });
          },
-         u"Victory condition "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; },
-         [](TfrmMain &frm) { return frm.lbVC()->SelectedRow(); }, 1},
+         u"Victory condition "_s, [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); },
+         [](TfrmMain &frm) {
+             return Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->SelectedRow();
+         },
+         1},
         {"reinforcement of a deleted nation",
-         [](TfrmMain &frm) { frm.Document().DeleteNation(frm.brk->NationByName(u"Valdoria"_s)); },
+         [](TfrmMain &frm) { frm.Document().DeleteNation(frm.Document().Engine().NationByName(u"Valdoria"_s)); },
          u"Reinforcement To <deleted nation> at Raath on Impulse 4: "_s,
-         [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
-         [](TfrmMain &frm) { return frm.lbRein()->SelectedRow(); }, 0},
+         [](TfrmMain &frm) -> QWidget * { return &frm.ReinforcementsPage(); },
+         [](TfrmMain &frm) {
+             return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->SelectedRow();
+         },
+         0},
         {"reinforcement in no zone",
          [](TfrmMain &frm) {
              TReinforcement *reinforcement = frm.Document().Reinforcements[2];
              frm.Document().ApplyReinforcement(reinforcement, u"Reinforcement"_s, [&] { reinforcement->ZoneName = u"Atlantis"_s; });
          },
-         u"Reinforcement To "_s, [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
-         [](TfrmMain &frm) { return frm.lbRein()->SelectedRow(); }, 2},
+         u"Reinforcement To "_s, [](TfrmMain &frm) -> QWidget * { return &frm.ReinforcementsPage(); },
+         [](TfrmMain &frm) {
+             return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->SelectedRow();
+         },
+         2},
         {"general",
-         [](TfrmMain &frm) { frm.Document().ApplyGeneralInfo([&] { frm.brk->SetDescription(u"two\nlines"_s); }); },
-         QString(), [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, [](TfrmMain &) { return 0; }, 0},
+         [](TfrmMain &frm) {
+             frm.Document().ApplyGeneralInfo([&] { frm.Document().Engine().SetDescription(u"two\nlines"_s); });
+         },
+         QString(), [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); }, [](TfrmMain &) { return 0; }, 0},
     };
     for (const auto &c : cases) {
         TEditorFixture fx;
         fx.LoadSample();
         TfrmMain &window = fx.Frm();
-        ASSERT_TRUE(window.problemsChecker->WaitForIdle());
+        ASSERT_TRUE(window.ProblemsChecker().WaitForIdle());
         c.Make(window);
-        ASSERT_TRUE(window.problemsChecker->WaitForIdle());
-        const QList<TProblemsDock::TEntry> &entries = window.dockProblems->Entries();
+        ASSERT_TRUE(window.ProblemsChecker().WaitForIdle());
+        const QList<TProblemsDock::TEntry> &entries = window.ProblemsDock().Entries();
         int row = -1;
         for (int i = 0; i < entries.size() && row < 0; ++i)
             if (c.Entry.isEmpty() ? entries[i].RecordKind != u"Zone"_s && entries[i].Text.contains(u"Description"_s)
@@ -211,10 +225,10 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
         if (row < 0)
             continue;
         // Start from a page that is none of theirs.
-        window.PageControl1->setCurrentWidget(window.pageResearch);
-        QListWidget *list = window.dockProblems->lbProblems;
+        window.ShowPage(window.ResearchPage());
+        QListWidget *list = Child<QListWidget>(window.ProblemsDock(), u"lbProblems"_s);
         Q_EMIT list->itemActivated(list->item(row));
-        EXPECT_EQ(window.PageControl1->currentWidget(), c.Page(window)) << c.Kind;
+        EXPECT_EQ(Child<QTabWidget>(window, u"PageControl1"_s)->currentWidget(), c.Page(window)) << c.Kind;
         EXPECT_EQ(c.Row(window), c.ExpectedRow) << c.Kind;
         EXPECT_TRUE(fx.Prompts().Messages.isEmpty()) << c.Kind;
     }
@@ -237,40 +251,40 @@ TEST(ProblemsOfTheLoad, AreShownOnceAfterTheLoadAndListedUntilTheSave)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines.join(u"\r\n"_s).toLatin1());
     }
-    frm.dockProblems->hide();
+    frm.ProblemsDock().hide();
     ASSERT_TRUE(frm.LoadScenarioPath(f.Path(u"Early.brkscen"_s)));
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
-    EXPECT_FALSE(frm.dockProblems->isHidden());
+    EXPECT_FALSE(frm.ProblemsDock().isHidden());
     const QString loaded = u"Nation lines stand before the NationCount line"_s;
     const auto listed = [&] {
         int n = 0;
-        for (const TProblemsDock::TEntry &entry : frm.dockProblems->Entries())
+        for (const TProblemsDock::TEntry &entry : frm.ProblemsDock().Entries())
             n += entry.Text.contains(loaded) && entry.Text.endsWith(u" (as loaded)"_s) ? 1 : 0;
         return n;
     };
     EXPECT_EQ(listed(), 1);
     EXPECT_TRUE(frm.statusBar()->currentMessage().startsWith(u"Loading Early.brkscen found "_s))
         << frm.statusBar()->currentMessage().toStdString();
-    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
     EXPECT_EQ(listed(), 1) << "the check of the scenario as it stands keeps it";
 
     // An edit is checked; the dock is not opened again.
-    frm.dockProblems->hide();
-    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    frm.ProblemsDock().hide();
+    TBraskZone *raath = frm.Document().Engine().ZoneByName(u"Raath"_s);
     frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetValue(raath->Value() + 1); });
-    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
-    EXPECT_TRUE(frm.dockProblems->isHidden());
+    ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
+    EXPECT_TRUE(frm.ProblemsDock().isHidden());
     EXPECT_EQ(listed(), 1);
 
-    frm.mniSave->trigger();
+    Child<QAction>(frm, u"mniSave"_s)->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Early.brkscen saved"_s});
-    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
+    ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
     EXPECT_EQ(listed(), 0);
-    EXPECT_TRUE(frm.dockProblems->isHidden());
+    EXPECT_TRUE(frm.ProblemsDock().isHidden());
 
     // The sample loads without problems and opens nothing.
     ASSERT_TRUE(frm.LoadScenarioPath(f.Path(QString::fromLatin1(SampleScenario))));
-    EXPECT_TRUE(frm.dockProblems->isHidden());
+    EXPECT_TRUE(frm.ProblemsDock().isHidden());
 }
 
 // The dock runs the check `brask-scen check` runs: a saved file checked without the editor
@@ -284,7 +298,7 @@ TEST_F(ProblemsTest, ReportsWhatTheCheckOfTheSavedFileReports)
     ASSERT_EQ(added.size(), 1);
 
     f.Prompts().SaveAsAnswers.push_back(f.Path(u"Checked.brkscen"_s));
-    frm().mniSaveAs->trigger();
+    Child<QAction>(frm(), u"mniSaveAs"_s)->trigger();
     f.Prompts().Messages.clear();
     TLoadedScenario loaded;
     loaded.Load(u"Checked.brkscen"_s);
@@ -300,14 +314,16 @@ TEST_F(ProblemsTest, ReportsWhatTheCheckOfTheSavedFileReports)
 TEST_F(ProblemsTest, ChecksAndSavesLeaveTheWindowsDateFormatAlone)
 {
     const QString survive = u"Pelagia:Survive until 09/27/1940"_s;
-    ASSERT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
-    frm().mniSave->trigger();
+    ASSERT_TRUE(Texts(Child<TRecordListBox<TVictoryCondition>>(frm().GeneralPage(), u"lbVC"_s)).contains(survive))
+        << Texts(Child<TRecordListBox<TVictoryCondition>>(frm().GeneralPage(), u"lbVC"_s)).join(u", "_s).toStdString();
+    Child<QAction>(frm(), u"mniSave"_s)->trigger();
     f.Prompts().Messages.clear();
     TVictoryCondition *condition = doc().VictoryConditions[0];
     doc().ApplyVictoryCondition(condition, u"Apply changes to victory condition"_s, [&] { condition->Value = 11; });
     Settle();
     EXPECT_EQ(ProgramFormats().ShortDateFormat, u"mm/dd/yyyy"_s);
-    EXPECT_TRUE(Texts(frm().lbVC()).contains(survive)) << Texts(frm().lbVC()).join(u", "_s).toStdString();
+    EXPECT_TRUE(Texts(Child<TRecordListBox<TVictoryCondition>>(frm().GeneralPage(), u"lbVC"_s)).contains(survive))
+        << Texts(Child<TRecordListBox<TVictoryCondition>>(frm().GeneralPage(), u"lbVC"_s)).join(u", "_s).toStdString();
 }
 
 // A shown window checks once it has been painted, and from then on after every edit as before.
@@ -317,18 +333,18 @@ TEST(ProblemsOfAShownWindow, AreCheckedAfterItsFirstPaintAndAfterEachEdit)
     TfrmMain &frm = f.Frm();
     frm.show();
     f.LoadSample();
-    TBraskZone *raath = frm.brk->ZoneByName(u"Raath"_s);
+    TBraskZone *raath = frm.Document().Engine().ZoneByName(u"Raath"_s);
     frm.Document().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     auto listed = [&frm] {
-        frm.problemsChecker->WaitForIdle();
-        return frm.statusProblems->text() == u"1 problem(s), 1 error(s)"_s;
+        frm.ProblemsChecker().WaitForIdle();
+        return Child<QLabel>(frm, u"statusProblems"_s)->text() == u"1 problem(s), 1 error(s)"_s;
     };
-    EXPECT_TRUE(QTest::qWaitFor(listed, 5000)) << frm.statusProblems->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(listed, 5000)) << Child<QLabel>(frm, u"statusProblems"_s)->text().toStdString();
 
     frm.Document().UndoStack()->undo();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frm.problemsChecker->WaitForIdle());
-    EXPECT_EQ(frm.statusProblems->text(), u"No problems"_s);
+    ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
+    EXPECT_EQ(Child<QLabel>(frm, u"statusProblems"_s)->text(), u"No problems"_s);
     frm.close();
 }
 
@@ -338,9 +354,9 @@ TEST(FindBox, CompletesZoneAndNationNamesAndShowsTheOneChosen)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     frm.show();
-    frm.mniFind->trigger();
-    ASSERT_TRUE(frm.frmFind->isVisible());
-    QCompleter *completer = frm.frmFind->Completer();
+    Child<QAction>(frm, u"mniFind"_s)->trigger();
+    ASSERT_TRUE(frm.FindBox().isVisible());
+    QCompleter *completer = frm.FindBox().Completer();
     completer->setCompletionPrefix(u"VAL"_s);
     QStringList offered;
     for (int i = 0; completer->setCurrentRow(i); ++i)
@@ -349,21 +365,21 @@ TEST(FindBox, CompletesZoneAndNationNamesAndShowsTheOneChosen)
     EXPECT_TRUE(offered.contains(u"Valovia"_s)) << offered.join(u", "_s).toStdString();
 
     // A zone: the Map page with the zone selected.
-    frm.frmFind->edtFind->setText(u"raath"_s);
-    Q_EMIT frm.frmFind->edtFind->returnPressed();
-    EXPECT_EQ(frm.PageControl1->currentWidget(), frm.pageMap);
-    EXPECT_EQ(frm.SelectedZone(), frm.brk->ZoneByName(u"Raath"_s));
-    EXPECT_EQ(frm.pageMap->edtZoneName->text(), u"Raath"_s);
+    Child<QLineEdit>(frm.FindBox(), u"edtFind"_s)->setText(u"raath"_s);
+    Q_EMIT Child<QLineEdit>(frm.FindBox(), u"edtFind"_s)->returnPressed();
+    EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.MapPage());
+    EXPECT_EQ(frm.SelectedZone(), frm.Document().Engine().ZoneByName(u"Raath"_s));
+    EXPECT_EQ(Child<QLineEdit>(frm.MapPage(), u"edtZoneName"_s)->text(), u"Raath"_s);
 
     // A nation: the Nations page with the nation shown.
-    EXPECT_TRUE(frm.frmFind->Choose(u"Valdoria (nation)"_s));
-    EXPECT_EQ(frm.PageControl1->currentWidget(), frm.pageNations);
-    EXPECT_EQ(frm.Document().SelectedNation(), frm.brk->NationByName(u"Valdoria"_s));
+    EXPECT_TRUE(frm.FindBox().Choose(u"Valdoria (nation)"_s));
+    EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.NationsPage());
+    EXPECT_EQ(frm.Document().SelectedNation(), frm.Document().Engine().NationByName(u"Valdoria"_s));
 
     // A name that names nothing says so.
-    frm.mniFind->trigger();
-    frm.frmFind->edtFind->setText(u"Atlantis"_s);
-    Q_EMIT frm.frmFind->edtFind->returnPressed();
+    Child<QAction>(frm, u"mniFind"_s)->trigger();
+    Child<QLineEdit>(frm.FindBox(), u"edtFind"_s)->setText(u"Atlantis"_s);
+    Q_EMIT Child<QLineEdit>(frm.FindBox(), u"edtFind"_s)->returnPressed();
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"No zone or nation is named \"Atlantis\"."_s});
     f.Prompts().Messages.clear();
     EXPECT_EQ(frm.Document().UndoStack()->count(), 0) << "finding is no edit";

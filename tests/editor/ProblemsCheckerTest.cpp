@@ -40,7 +40,7 @@ TEST(CheckedMap, GivesTheCheckTheZonesNamesSeaFlagsNeighboursAndLinks)
 {
     TEditorFixture f;
     f.LoadSample();
-    const TZoneSpriteSurface &surface = *f.Frm().surface;
+    const TZoneSpriteSurface &surface = *f.Frm().Document().Surface();
     ASSERT_GT(surface.ZoneCount(), 10);
     ASSERT_GT(surface.LinkCount(), 0);
     const std::shared_ptr<const TCheckedMap> map = TCheckedMap::Of(&surface, surface.MapSetFile());
@@ -83,7 +83,7 @@ TEST(ProblemsChecker, ChecksEachRequestOnTheMapItIsHandedAndNothingLeftFromTheOn
     TScenarioDocument &doc = f.Frm().Document();
     ASSERT_GT(doc.Reinforcements.Count(), 0);
     doc.Reinforcements[0]->ZoneName = u"Atlantis"_s;
-    const TZoneSpriteSurface *surface = f.Frm().surface;
+    const TZoneSpriteSurface *surface = f.Frm().Document().Surface();
     const std::shared_ptr<const TCheckedMap> map = TCheckedMap::Of(surface, surface->MapSetFile());
     const std::shared_ptr<const TCheckedMap> noMap = TCheckedMap::Of(nullptr, surface->MapSetFile());
 

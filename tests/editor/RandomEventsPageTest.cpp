@@ -30,8 +30,11 @@ protected:
     }
 
     TfrmMain &frm() { return fx.Frm(); }
-    TRandomEventsPage &page() { return *static_cast<TRandomEventsPage *>(frm().pageEvents); }
-    TRecordListBox<TRandomEvent> &list() { return *frm().lbRandomEvent; }
+    TRandomEventsPage &page() { return frm().EventsPage(); }
+    TRecordListBox<TRandomEvent> &list()
+    {
+        return *Child<TRecordListBox<TRandomEvent>>(frm().EventsPage(), u"lbRandomEvent"_s);
+    }
     void Select(int row) { list().setCurrentRow(row); }
     TRandomEvent *Event(int row) { return list().Record(row); }
     QStringList &Messages() { return fx.Prompts().Messages; }
@@ -44,18 +47,21 @@ protected:
 TEST_F(RandomEventsPageTest, LayoutCaptionsAndFirstPage)
 {
     // The captions with their mnemonics.
-    EXPECT_EQ(page().btnAddEvent->text(), u"Add a &Random Event"_s);
-    EXPECT_EQ(page().Button1->text(), u"&Delete Selected Random Event"_s);
-    EXPECT_EQ(page().btnRenameEvent->text(), u"Re&name Event"_s);
-    EXPECT_EQ(page().Button2->text(), u"&Apply Changes to Random Event"_s);
-    EXPECT_EQ(page().PageControl3->tabText(page().PageControl3->currentIndex()), u"Effects"_s);
-    EXPECT_EQ(page().cmbEventType->count(), 7);
-    EXPECT_EQ(page().cmbEventTrigger->count(), 4);
-    EXPECT_EQ(page().cmbEventLocation->itemText(5), u"in all Zones within rectangular region"_s);
-    EXPECT_EQ(page().cmbEventAffects->currentIndex(), 0);
-    EXPECT_EQ(page().cmbEventClasses->currentIndex(), 0);
-    EXPECT_EQ(page().cmbEventLocation->currentIndex(), 0);
-    EXPECT_EQ(page().imEvent->size(), QSize(300, 206));
+    EXPECT_EQ(Child<QPushButton>(page(), u"btnAddEvent"_s)->text(), u"Add a &Random Event"_s);
+    EXPECT_EQ(Child<QPushButton>(page(), u"Button1"_s)->text(), u"&Delete Selected Random Event"_s);
+    EXPECT_EQ(Child<QPushButton>(page(), u"btnRenameEvent"_s)->text(), u"Re&name Event"_s);
+    EXPECT_EQ(Child<QPushButton>(page(), u"Button2"_s)->text(), u"&Apply Changes to Random Event"_s);
+    EXPECT_EQ(Child<QTabWidget>(page(), u"PageControl3"_s)
+                  ->tabText(Child<QTabWidget>(page(), u"PageControl3"_s)->currentIndex()),
+              u"Effects"_s);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventType"_s)->count(), 7);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventTrigger"_s)->count(), 4);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventLocation"_s)->itemText(5),
+              u"in all Zones within rectangular region"_s);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventAffects"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventClasses"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventLocation"_s)->currentIndex(), 0);
+    EXPECT_EQ(Child<QLabel>(page(), u"imEvent"_s)->size(), QSize(300, 206));
     EXPECT_EQ(list().parentWidget(), &page());
 }
 
@@ -67,25 +73,25 @@ TEST_F(RandomEventsPageTest, SelectShowsEveryFieldAndClassesByTheirEntry)
         SCOPED_TRACE(row);
         Select(row);
         const TRandomEvent *e = Event(row);
-        EXPECT_EQ(page().cmbEventType->currentIndex(), e->EventType);
-        EXPECT_EQ(page().edtEventPicture->text(), e->PictureFile);
-        EXPECT_EQ(page().memoEventDesc->toPlainText(), e->Description);
-        EXPECT_EQ(page().edtMinDur->text(), QString::number(e->Duration));
-        EXPECT_EQ(page().edtValue->text(), QString::number(e->Value));
-        EXPECT_EQ(page().cmbEventClasses->currentIndex(), classEntries[row]);
-        EXPECT_EQ(page().cmbEventAffects->currentIndex(), e->Affects);
-        EXPECT_EQ(page().cmbEventLocation->currentIndex(), e->Location);
-        EXPECT_EQ(page().edtTarget1->text(), e->AffectsTarget);
-        EXPECT_EQ(page().edtTarget2->text(), e->LocationTarget);
-        EXPECT_EQ(page().edtTriggerZone->text(), e->TriggerName);
-        EXPECT_EQ(page().cmbEventTrigger->currentIndex(), e->Trigger);
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventType"_s)->currentIndex(), e->EventType);
+        EXPECT_EQ(Child<TButtonEdit>(page(), u"edtEventPicture"_s)->text(), e->PictureFile);
+        EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->toPlainText(), e->Description);
+        EXPECT_EQ(Child<QLineEdit>(page(), u"edtMinDur"_s)->text(), QString::number(e->Duration));
+        EXPECT_EQ(Child<QLineEdit>(page(), u"edtValue"_s)->text(), QString::number(e->Value));
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventClasses"_s)->currentIndex(), classEntries[row]);
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventAffects"_s)->currentIndex(), e->Affects);
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventLocation"_s)->currentIndex(), e->Location);
+        EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), e->AffectsTarget);
+        EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget2"_s)->text(), e->LocationTarget);
+        EXPECT_EQ(Child<QLineEdit>(page(), u"edtTriggerZone"_s)->text(), e->TriggerName);
+        EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventTrigger"_s)->currentIndex(), e->Trigger);
     }
 }
 
 TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelectedAlready)
 {
     frm().show();
-    frm().PageControl1->setCurrentWidget(&page());
+    frm().ShowPage(page());
     QApplication::setActiveWindow(&frm());
     const QPoint first = list().visualItemRect(list().item(0)).center();
     // Taking the keyboard focus makes the first entry current without selecting it.
@@ -93,16 +99,16 @@ TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelecte
     ASSERT_EQ(list().SelectedRow(), -1);
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
     EXPECT_EQ(list().SelectedRow(), 0);
-    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
-    EXPECT_EQ(page().edtValue->text(), QString::number(Event(0)->Value));
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), Event(0)->AffectsTarget);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtValue"_s)->text(), QString::number(Event(0)->Value));
 
     // A click on the selected entry shows it again: edits not applied are undone, once the
     // designer says so.
-    page().edtTarget1->setText(u"Edited"_s);
+    Child<QLineEdit>(page(), u"edtTarget1"_s)->setText(u"Edited"_s);
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Discard};
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, first);
     EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList{u"the random event \"Event 1\""_s});
-    EXPECT_EQ(page().edtTarget1->text(), Event(0)->AffectsTarget);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), Event(0)->AffectsTarget);
 }
 
 TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
@@ -118,29 +124,29 @@ TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
     EXPECT_EQ(list().SelectedRow(), 4);
     EXPECT_EQ(list().item(4)->text(), u"Monsoon"_s);
     EXPECT_EQ(Event(4)->Title, u"Monsoon"_s);
-    EXPECT_EQ(Event(4)->Engine, frm().brk);
-    EXPECT_EQ(page().cmbEventType->currentText(), u"Destroy % of Forces"_s);
-    EXPECT_EQ(page().cmbEventClasses->currentText(), u"All Classes"_s);
-    EXPECT_EQ(page().edtMinDur->text(), u"0"_s);
-    EXPECT_EQ(page().edtValue->text(), u"0"_s);
-    EXPECT_EQ(frm().brk->RandomEvents.Count(), 0) << "the page does not add to the engine";
+    EXPECT_EQ(Event(4)->Engine, &frm().Document().Engine());
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventType"_s)->currentText(), u"Destroy % of Forces"_s);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventClasses"_s)->currentText(), u"All Classes"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtMinDur"_s)->text(), u"0"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtValue"_s)->text(), u"0"_s);
+    EXPECT_EQ(frm().Document().Engine().RandomEvents.Count(), 0) << "the page does not add to the engine";
 }
 
 TEST_F(RandomEventsPageTest, ApplyWritesEveryFieldInTheMapping)
 {
     Select(0);
-    page().cmbEventType->setCurrentIndex(5);
-    page().edtEventPicture->setText(u"event2.bmp"_s);
-    page().memoEventDesc->setPlainText(u"Rain\nfalls\non the plain"_s);
-    page().edtMinDur->setText(u"3"_s);
-    page().edtValue->setText(u"-40"_s);
-    page().cmbEventAffects->setCurrentIndex(2);
-    page().cmbEventClasses->setCurrentIndex(0);
-    page().cmbEventLocation->setCurrentIndex(4);
-    page().edtTarget1->setText(u"Southern League"_s);
-    page().edtTarget2->setText(u"Northern Pact"_s);
-    page().edtTriggerZone->setText(u"Raath"_s);
-    page().cmbEventTrigger->setCurrentIndex(3);
+    Child<QComboBox>(page(), u"cmbEventType"_s)->setCurrentIndex(5);
+    Child<TButtonEdit>(page(), u"edtEventPicture"_s)->setText(u"event2.bmp"_s);
+    Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->setPlainText(u"Rain\nfalls\non the plain"_s);
+    Child<QLineEdit>(page(), u"edtMinDur"_s)->setText(u"3"_s);
+    Child<QLineEdit>(page(), u"edtValue"_s)->setText(u"-40"_s);
+    Child<QComboBox>(page(), u"cmbEventAffects"_s)->setCurrentIndex(2);
+    Child<QComboBox>(page(), u"cmbEventClasses"_s)->setCurrentIndex(0);
+    Child<QComboBox>(page(), u"cmbEventLocation"_s)->setCurrentIndex(4);
+    Child<QLineEdit>(page(), u"edtTarget1"_s)->setText(u"Southern League"_s);
+    Child<QLineEdit>(page(), u"edtTarget2"_s)->setText(u"Northern Pact"_s);
+    Child<QLineEdit>(page(), u"edtTriggerZone"_s)->setText(u"Raath"_s);
+    Child<QComboBox>(page(), u"cmbEventTrigger"_s)->setCurrentIndex(3);
     page().Button2Click();
 
     const TRandomEvent *e = Event(0);
@@ -160,18 +166,19 @@ TEST_F(RandomEventsPageTest, ApplyWritesEveryFieldInTheMapping)
 
     Select(1);
     Select(0);
-    EXPECT_EQ(page().memoEventDesc->toPlainText(), u"Rainfallson the plain"_s) << "shown as one line";
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->toPlainText(), u"Rainfallson the plain"_s)
+        << "shown as one line";
 
     const struct {
         int entry;
         TUnitClasses stored;
     } classes[] = {{1, 1}, {2, 2}, {3, 4}, {-1, 4}}; // no selection leaves the set unchanged
     for (const auto &c : classes) {
-        page().cmbEventClasses->setCurrentIndex(c.entry);
+        Child<QComboBox>(page(), u"cmbEventClasses"_s)->setCurrentIndex(c.entry);
         page().Button2Click();
         EXPECT_EQ(Event(0)->Classes, c.stored) << c.entry;
     }
-    page().cmbEventType->setCurrentIndex(-1);
+    Child<QComboBox>(page(), u"cmbEventType"_s)->setCurrentIndex(-1);
     page().Button2Click();
     EXPECT_EQ(Event(0)->EventType, 255) << "a drop-down list without selection stores 255";
 }
@@ -187,13 +194,13 @@ TEST_F(RandomEventsPageTest, ApplyStopsAtANumberThatIsNotOne)
         Select(2);
         const TRandomEvent before = *Event(2);
         Messages().clear();
-        page().cmbEventType->setCurrentIndex(6);
-        page().memoEventDesc->setPlainText(u"New text"_s);
-        page().edtMinDur->setText(QString::fromUtf16(c.duration));
-        page().edtValue->setText(QString::fromUtf16(c.value));
+        Child<QComboBox>(page(), u"cmbEventType"_s)->setCurrentIndex(6);
+        Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->setPlainText(u"New text"_s);
+        Child<QLineEdit>(page(), u"edtMinDur"_s)->setText(QString::fromUtf16(c.duration));
+        Child<QLineEdit>(page(), u"edtValue"_s)->setText(QString::fromUtf16(c.value));
         // Another alliance: a name that names nothing would be refused before anything is written.
-        page().edtTarget1->setText(u"Southern League"_s);
-        page().Button2->click();
+        Child<QLineEdit>(page(), u"edtTarget1"_s)->setText(u"Southern League"_s);
+        Child<QPushButton>(page(), u"Button2"_s)->click();
         EXPECT_EQ(Messages().size(), 1) << "the conversion error is shown";
         const TRandomEvent *e = Event(2);
         EXPECT_EQ(e->EventType, 6);
@@ -208,10 +215,10 @@ TEST_F(RandomEventsPageTest, CommandsWithoutASelectionDoNothing)
 {
     list().setCurrentRow(-1);
     list().clearSelection();
-    page().edtMinDur->setText(u"not checked"_s);
-    page().Button2->click();
-    page().Button1->click();
-    page().btnRenameEvent->click(); // no question is scripted
+    Child<QLineEdit>(page(), u"edtMinDur"_s)->setText(u"not checked"_s);
+    Child<QPushButton>(page(), u"Button2"_s)->click();
+    Child<QPushButton>(page(), u"Button1"_s)->click();
+    Child<QPushButton>(page(), u"btnRenameEvent"_s)->click(); // no question is scripted
     EXPECT_EQ(list().Count(), 4);
     EXPECT_EQ(Messages(), QStringList{u"No random event is selected."_s});
 }
@@ -234,14 +241,14 @@ TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)
     page().Button1Click();
     EXPECT_EQ(list().Count(), 3);
     EXPECT_EQ(list().SelectedRow(), -1);
-    EXPECT_EQ(page().edtTarget1->text(), u"Kestria"_s) << "the fields keep the deleted event";
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), u"Kestria"_s) << "the fields keep the deleted event";
     Select(0);
     page().Button1Click(); // twice, so an event released twice would show under the sanitizer
 
     fx.Prompts().SaveAsAnswers.push_back(fx.Path(u"Events.brkscen"_s));
     frm().mniSaveAsClick();
     fx.Prompts().OpenAnswers.push_back(fx.Path(u"Events.brkscen"_s));
-    frm().mniLoad->trigger();
+    Child<QAction>(frm(), u"mniLoad"_s)->trigger();
     ASSERT_EQ(list().Count(), 2);
     EXPECT_EQ(Event(0)->Title, u"Event 3"_s);
     EXPECT_EQ(Event(1)->Title, u"Event 4"_s);
@@ -260,7 +267,7 @@ TEST_F(RandomEventsPageTest, PicturesOpenOnlyAsBareNamesInTheCurrentFolder)
     for (const QString &name : {u"missing.bmp"_s, u"sub/event2.bmp"_s, u"../event2.bmp"_s, fx.Path(u"event2.bmp"_s)}) {
         Event(1)->PictureFile = name;
         Select(1);
-        EXPECT_EQ(page().edtEventPicture->text(), name);
+        EXPECT_EQ(Child<TButtonEdit>(page(), u"edtEventPicture"_s)->text(), name);
         EXPECT_EQ(page().EventPicture(), first) << name.toStdString();
         Select(0);
     }
@@ -280,10 +287,11 @@ TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStillShowsTheEventsFields
     const QString before = Event(1)->Encode();
     Select(1);
     EXPECT_TRUE(Messages().isEmpty());
-    EXPECT_TRUE(page().imEvent->text().startsWith(u"broken.jpg"_s)) << page().imEvent->text().toStdString();
-    EXPECT_EQ(page().memoEventDesc->toPlainText(), Event(1)->Description);
-    EXPECT_EQ(page().edtTarget1->text(), Event(1)->AffectsTarget);
-    page().Button2->click();
+    EXPECT_TRUE(Child<QLabel>(page(), u"imEvent"_s)->text().startsWith(u"broken.jpg"_s))
+        << Child<QLabel>(page(), u"imEvent"_s)->text().toStdString();
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->toPlainText(), Event(1)->Description);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), Event(1)->AffectsTarget);
+    Child<QPushButton>(page(), u"Button2"_s)->click();
     EXPECT_EQ(Event(1)->Encode(), before);
 }
 
@@ -291,10 +299,10 @@ TEST_F(RandomEventsPageTest, PictureThatCannotBeDecodedStillShowsTheEventsFields
 TEST_F(RandomEventsPageTest, ANewEventIsSavedWithTheClassesItShows)
 {
     fx.Prompts().InputAnswers = {u"Monsoon"_s};
-    page().btnAddEvent->click();
-    EXPECT_EQ(page().cmbEventClasses->currentText(), u"All Classes"_s);
+    Child<QPushButton>(page(), u"btnAddEvent"_s)->click();
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventClasses"_s)->currentText(), u"All Classes"_s);
     EXPECT_EQ(Event(4)->Classes, 7);
-    frm().mniSave->trigger();
+    Child<QAction>(frm(), u"mniSave"_s)->trigger();
     EXPECT_EQ(Messages(), QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
     Messages().clear();
     fx.LoadSample();
@@ -309,31 +317,31 @@ TEST_F(RandomEventsPageTest, TypedTextsAreCheckedWhereTheyAreTyped)
     Select(0);
     const QString before = Event(0)->Encode();
     const std::pair<QLineEdit *, QString> fields[] = {
-        {page().edtTarget1, u"Target \"Kes~tria\""_s},
-        {page().edtTarget2, u"Location target \"Kes~tria\""_s},
-        {page().edtTriggerZone, u"Trigger Name \"Kes~tria\""_s},
-        {page().edtEventPicture, u"Picture \"Kes~tria\""_s},
+        {Child<QLineEdit>(page(), u"edtTarget1"_s), u"Target \"Kes~tria\""_s},
+        {Child<QLineEdit>(page(), u"edtTarget2"_s), u"Location target \"Kes~tria\""_s},
+        {Child<QLineEdit>(page(), u"edtTriggerZone"_s), u"Trigger Name \"Kes~tria\""_s},
+        {Child<TButtonEdit>(page(), u"edtEventPicture"_s), u"Picture \"Kes~tria\""_s},
     };
     for (const auto &[field, message] : fields) {
         const QString kept = field->text();
         field->setText(u"Kes~tria"_s);
         Messages().clear();
-        page().Button2->click();
+        Child<QPushButton>(page(), u"Button2"_s)->click();
         ASSERT_EQ(Messages().size(), 1);
         EXPECT_TRUE(Messages()[0].startsWith(message)) << Messages()[0].toStdString();
         field->setText(kept);
     }
-    page().memoEventDesc->setPlainText(u"Rain \u2603"_s);
+    Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->setPlainText(u"Rain \u2603"_s);
     Messages().clear();
-    page().Button2->click();
+    Child<QPushButton>(page(), u"Button2"_s)->click();
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith(u"Description \"Rain \u2603\""_s)) << Messages()[0].toStdString();
     EXPECT_EQ(Event(0)->Encode(), before);
 
     fx.Prompts().InputAnswers = {u"Storm~1"_s, u"Storm~2"_s};
     Messages().clear();
-    page().btnAddEvent->click();
-    page().btnRenameEvent->click();
+    Child<QPushButton>(page(), u"btnAddEvent"_s)->click();
+    Child<QPushButton>(page(), u"btnRenameEvent"_s)->click();
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_EQ(list().Count(), 4);
     EXPECT_EQ(Event(0)->Title, u"Event 1"_s);
@@ -345,14 +353,14 @@ TEST_F(RandomEventsPageTest, ExitAsksAboutADurationNotApplied)
 {
     frm().show();
     Select(1);
-    page().edtMinDur->setText(u"9"_s);
+    Child<QLineEdit>(page(), u"edtMinDur"_s)->setText(u"9"_s);
     ASSERT_TRUE(frm().IsModified());
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Cancel};
-    frm().mniExit->trigger();
+    Child<QAction>(frm(), u"mniExit"_s)->trigger();
     EXPECT_TRUE(frm().isVisible());
     fx.Prompts().ApplyAnswers = {TEditorPrompts::TApplyAnswer::Apply};
     fx.Prompts().SaveAnswers = {TEditorPrompts::TSaveAnswer::Save};
-    frm().mniExit->trigger();
+    Child<QAction>(frm(), u"mniExit"_s)->trigger();
     EXPECT_FALSE(frm().isVisible());
     EXPECT_EQ(fx.Prompts().ApplyQuestions, QStringList(2, u"the random event \"Event 2\""_s));
     EXPECT_EQ(Messages(), QStringList({u"Scenario Aurelia1940.brkscen saved"_s}));
@@ -369,14 +377,14 @@ TEST_F(RandomEventsPageTest, ChoosingAPictureAppliesTheFolderRule)
                                 fx.Path(u"event4.bmp"_s)};
     page().edtEventPictureButtonClick(); // cancelled
     page().edtEventPictureButtonClick(); // a subfolder
-    EXPECT_EQ(page().edtEventPicture->text(), u"event1.bmp"_s);
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtEventPicture"_s)->text(), u"event1.bmp"_s);
     EXPECT_EQ(Messages(), QStringList{u"Event Picture Files must be in the same path as the Scenario Editor!"_s});
 
     Messages().clear();
     page().edtEventPictureButtonClick(); // the editor's folder in capitals passes
-    EXPECT_EQ(page().edtEventPicture->text(), u"event3.bmp"_s);
-    page().edtEventPicture->Button()->Click();
-    EXPECT_EQ(page().edtEventPicture->text(), u"event4.bmp"_s);
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtEventPicture"_s)->text(), u"event3.bmp"_s);
+    Child<TButtonEdit>(page(), u"edtEventPicture"_s)->Button()->Click();
+    EXPECT_EQ(Child<TButtonEdit>(page(), u"edtEventPicture"_s)->text(), u"event4.bmp"_s);
     EXPECT_FALSE(page().EventPicture().isNull());
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Event(0)->PictureFile, u"event1.bmp"_s) << "the event changes only on Apply";

@@ -34,15 +34,15 @@ QString CopySampleTo(TEditorFixture &f, const QString &folder)
 
 QList<QAction *> Entries(TfrmMain &frm)
 {
-    frm.mnuRecent->Refresh();
-    return frm.mnuRecent->actions();
+    frm.RecentMenu().Refresh();
+    return frm.RecentMenu().actions();
 }
 
 // Makes one edit through the General Info page: the description.
 void EditDescription(TfrmMain &frm, const QString &text)
 {
-    frm.pageGeneral->memoScenDesc->setPlainText(text);
-    frm.pageGeneral->btnApplyChangesDesc->click();
+    Child<QPlainTextEdit>(frm.GeneralPage(), u"memoScenDesc"_s)->setPlainText(text);
+    Child<QPushButton>(frm.GeneralPage(), u"btnApplyChangesDesc"_s)->click();
 }
 
 TEST(RecentScenarios, KeepsTheLastEightNewestFirstWithoutRepeats)
@@ -93,7 +93,7 @@ TEST(RecentScenarios, LoadAndSaveListTheScenarioInTheMenuWithItsFolder)
     const QString other = CopySampleTo(f, u"R&D"_s);
     frm.OpenScenario(other);
     f.Prompts().SaveAsAnswers.push_back(f.Path(u"R&D/Copy.brkscen"_s));
-    frm.mniSaveAs->trigger();
+    Child<QAction>(frm, u"mniSaveAs"_s)->trigger();
     const QString copy = QDir::cleanPath(f.Path(u"R&D/Copy.brkscen"_s));
     EXPECT_EQ(RecentScenarios::Paths(), QStringList({copy, QDir::cleanPath(other), sample}));
     const QList<QAction *> entries = Entries(frm);
@@ -120,7 +120,7 @@ TEST(RecentScenarios, AnEntryOpensInItsOwnFolderAfterTheUnsavedChangesQuestion)
     Entries(frm)[1]->trigger();
     EXPECT_EQ(f.Prompts().SaveQuestions, 1);
     EXPECT_EQ(WorkingFolder(), f.Folder() + u'/');
-    EXPECT_EQ(frm.brk->Description(), u"Changed here"_s);
+    EXPECT_EQ(frm.Document().Engine().Description(), u"Changed here"_s);
 
     // Discard opens the other one, whose folder becomes the working folder: Save writes there.
     f.Prompts().SaveAnswers.push_back(TSaveAnswer::Discard);
@@ -129,7 +129,7 @@ TEST(RecentScenarios, AnEntryOpensInItsOwnFolderAfterTheUnsavedChangesQuestion)
     EXPECT_EQ(frm.ScenarioFileName(), QString::fromLatin1(SampleScenario));
     EXPECT_FALSE(frm.IsModified());
     EditDescription(frm, u"Saved in the other folder"_s);
-    frm.mniSave->trigger();
+    Child<QAction>(frm, u"mniSave"_s)->trigger();
     QFile saved(other);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("Description=Saved in the other folder"));

@@ -51,28 +51,52 @@ QStringList Encoded(const TObjectList<T> &list)
 }
 
 const DuplicateCase Cases[] = {
-    {"RandomEvent", [](TfrmMain &frm) -> QListWidget * { return frm.lbRandomEvent; },
-     [](TfrmMain &frm) { return frm.pageEvents->btnDuplicateEvent; },
+    {"RandomEvent",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s);
+     },
+     [](TfrmMain &frm) { return Child<QPushButton>(frm.EventsPage(), u"btnDuplicateEvent"_s); },
      [](TfrmMain &frm) { return Encoded(frm.Document().RandomEvents); },
-     [](TfrmMain &frm, int row) { return u"Duplicate random event "_s + frm.lbRandomEvent->Record(row)->Title; },
-     [](TfrmMain &frm) { frm.pageEvents->edtValue->setText(u"93"_s); },
-     [](TfrmMain &frm) { return frm.pageEvents->edtValue->text() + u'|' + frm.pageEvents->edtTarget2->text(); }},
-    {"VictoryCondition", [](TfrmMain &frm) -> QListWidget * { return frm.lbVC(); },
-     [](TfrmMain &frm) { return frm.pageGeneral->groupVC->btnDuplicateVC; },
-     [](TfrmMain &frm) { return Encoded(frm.Document().VictoryConditions); },
-     [](TfrmMain &frm, int row) { return u"Duplicate victory condition "_s + frm.lbVC()->Record(row)->Describe(); },
-     [](TfrmMain &frm) { frm.pageGeneral->groupVC->spinVCValue->setValue(93); },
+     [](TfrmMain &frm, int row) {
+         return u"Duplicate random event "_s +
+                Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Record(row)->Title;
+     },
+     [](TfrmMain &frm) { Child<QLineEdit>(frm.EventsPage(), u"edtValue"_s)->setText(u"93"_s); },
      [](TfrmMain &frm) {
-         return frm.pageGeneral->groupVC->spinVCValue->text() + u'|' + frm.pageGeneral->groupVC->edtVCTarget->text();
+         return Child<QLineEdit>(frm.EventsPage(), u"edtValue"_s)->text() + u'|' +
+                Child<QLineEdit>(frm.EventsPage(), u"edtTarget2"_s)->text();
      }},
-    {"Reinforcement", [](TfrmMain &frm) -> QListWidget * { return frm.lbRein(); },
-     [](TfrmMain &frm) { return frm.pageRein->btnDuplicateRein; },
+    {"VictoryCondition",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s);
+     },
+     [](TfrmMain &frm) { return Child<QPushButton>(frm.GeneralPage(), u"btnDuplicateVC"_s); },
+     [](TfrmMain &frm) { return Encoded(frm.Document().VictoryConditions); },
+     [](TfrmMain &frm, int row) {
+         return u"Duplicate victory condition "_s +
+                Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Record(row)->Describe();
+     },
+     [](TfrmMain &frm) { Child<QSpinBox>(frm.GeneralPage(), u"spinVCValue"_s)->setValue(93); },
+     [](TfrmMain &frm) {
+         return Child<QSpinBox>(frm.GeneralPage(), u"spinVCValue"_s)->text() + u'|' +
+                Child<QLineEdit>(frm.GeneralPage(), u"edtVCTarget"_s)->text();
+     }},
+    {"Reinforcement",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s);
+     },
+     [](TfrmMain &frm) { return Child<QPushButton>(frm.ReinforcementsPage(), u"btnDuplicateRein"_s); },
      [](TfrmMain &frm) { return Encoded(frm.Document().Reinforcements); },
      [](TfrmMain &frm, int row) {
-         return u"Duplicate reinforcement "_s + TScenarioDocument::ReinforcementText(frm.lbRein()->Record(row));
+         return u"Duplicate reinforcement "_s +
+                TScenarioDocument::ReinforcementText(
+                    Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Record(row));
      },
-     [](TfrmMain &frm) { frm.pageRein->spinReinImpulse->setValue(93); },
-     [](TfrmMain &frm) { return frm.pageRein->spinReinImpulse->text() + u'|' + frm.pageRein->edtReinZone->text(); }},
+     [](TfrmMain &frm) { Child<QSpinBox>(frm.ReinforcementsPage(), u"spinReinImpulse"_s)->setValue(93); },
+     [](TfrmMain &frm) {
+         return Child<QSpinBox>(frm.ReinforcementsPage(), u"spinReinImpulse"_s)->text() + u'|' +
+                Child<QLineEdit>(frm.ReinforcementsPage(), u"edtReinZone"_s)->text();
+     }},
 };
 
 class DuplicateRecord : public testing::TestWithParam<DuplicateCase>

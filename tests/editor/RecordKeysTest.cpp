@@ -40,7 +40,7 @@ namespace {
 void ShowPage(TEditorFixture &f, QWidget *page)
 {
     f.Frm().show();
-    f.Frm().PageControl1->setCurrentWidget(page);
+    Child<QTabWidget>(f.Frm(), u"PageControl1"_s)->setCurrentWidget(page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frm()));
 }
 
@@ -65,16 +65,25 @@ void PrintTo(const DeleteCase &c, std::ostream *out)
 }
 
 const DeleteCase DeleteCases[] = {
-    {"RandomEvents", [](TfrmMain &frm) -> QListWidget * { return frm.lbRandomEvent; },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; }, u"random event"},
-    {"VictoryConditions", [](TfrmMain &frm) -> QListWidget * { return frm.lbVC(); },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; }, u"victory condition"},
-    {"Reinforcements", [](TfrmMain &frm) -> QListWidget * { return frm.lbRein(); },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageRein; }, u"reinforcement"},
-    {"Nations", [](TfrmMain &frm) { return frm.lbNations; }, [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
-     u"nation"},
-    {"Alliances", [](TfrmMain &frm) { return frm.lbAlliances; },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageNations; }, u"alliance"},
+    {"RandomEvents",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s);
+     },
+     [](TfrmMain &frm) -> QWidget * { return &frm.EventsPage(); }, u"random event"},
+    {"VictoryConditions",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s);
+     },
+     [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); }, u"victory condition"},
+    {"Reinforcements",
+     [](TfrmMain &frm) -> QListWidget * {
+         return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s);
+     },
+     [](TfrmMain &frm) -> QWidget * { return &frm.ReinforcementsPage(); }, u"reinforcement"},
+    {"Nations", [](TfrmMain &frm) { return Child<QListWidget>(frm.NationsPage(), u"lbNations"_s); },
+     [](TfrmMain &frm) -> QWidget * { return &frm.NationsPage(); }, u"nation"},
+    {"Alliances", [](TfrmMain &frm) { return Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s); },
+     [](TfrmMain &frm) -> QWidget * { return &frm.NationsPage(); }, u"alliance"},
 };
 
 class DeleteKey : public testing::TestWithParam<DeleteCase>
@@ -171,49 +180,70 @@ void PrintTo(const EnterCase &c, std::ostream *out)
 
 TNation *Kestria(TfrmMain &frm)
 {
-    return frm.brk->NationByName(u"Kestria"_s);
+    return frm.Document().Engine().NationByName(u"Kestria"_s);
 }
 
 const EnterCase EnterCases[] = {
-    {"NationName", [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
+    {"NationName", [](TfrmMain &frm) -> QWidget * { return &frm.NationsPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbNations->setCurrentRow(NationLists::IndexOf(frm.lbNations, Kestria(frm)));
-         return frm.pageNations->edtPossessiveName;
+         Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)
+             ->setCurrentRow(NationLists::IndexOf(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s), Kestria(frm)));
+         return Child<QLineEdit>(frm.NationsPage(), u"edtPossessiveName"_s);
      },
      u"Kestrine", [](TfrmMain &frm) { return Kestria(frm)->Possessive(); }, u"Kestrine"},
-    {"NationStability", [](TfrmMain &frm) -> QWidget * { return frm.pageNations; },
+    {"NationStability", [](TfrmMain &frm) -> QWidget * { return &frm.NationsPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbNations->setCurrentRow(NationLists::IndexOf(frm.lbNations, Kestria(frm)));
-         return frm.pageNations->spinStability;
+         Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)
+             ->setCurrentRow(NationLists::IndexOf(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s), Kestria(frm)));
+         return Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s);
      },
      u"42", [](TfrmMain &frm) { return QString::number(Kestria(frm)->Stability()); }, u"42"},
-    {"EventValue", [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; },
+    {"EventValue", [](TfrmMain &frm) -> QWidget * { return &frm.EventsPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbRandomEvent->setCurrentRow(1);
-         return frm.pageEvents->edtValue;
+         Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(1);
+         return Child<QLineEdit>(frm.EventsPage(), u"edtValue"_s);
      },
-     u"37", [](TfrmMain &frm) { return QString::number(frm.lbRandomEvent->Record(1)->Value); }, u"37"},
-    {"EventTarget", [](TfrmMain &frm) -> QWidget * { return frm.pageEvents; },
+     u"37",
+     [](TfrmMain &frm) {
+         return QString::number(
+             Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Record(1)->Value);
+     },
+     u"37"},
+    {"EventTarget", [](TfrmMain &frm) -> QWidget * { return &frm.EventsPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbRandomEvent->setCurrentRow(1);
-         return frm.pageEvents->edtTarget1;
+         Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(1);
+         return Child<QLineEdit>(frm.EventsPage(), u"edtTarget1"_s);
      },
-     u"ostmark", [](TfrmMain &frm) { return frm.lbRandomEvent->Record(1)->AffectsTarget; }, u"Ostmark"},
-    {"ConditionValue", [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; },
+     u"ostmark",
+     [](TfrmMain &frm) {
+         return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Record(1)->AffectsTarget;
+     },
+     u"Ostmark"},
+    {"ConditionValue", [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbVC()->setCurrentRow(2);
-         return frm.pageGeneral->groupVC->spinVCValue;
+         Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->setCurrentRow(2);
+         return Child<QSpinBox>(frm.GeneralPage(), u"spinVCValue"_s);
      },
-     u"77", [](TfrmMain &frm) { return QString::number(frm.lbVC()->Record(2)->Value); }, u"77"},
-    {"ReinforcementForces", [](TfrmMain &frm) -> QWidget * { return frm.pageRein; },
+     u"77",
+     [](TfrmMain &frm) {
+         return QString::number(
+             Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Record(2)->Value);
+     },
+     u"77"},
+    {"ReinforcementForces", [](TfrmMain &frm) -> QWidget * { return &frm.ReinforcementsPage(); },
      [](TfrmMain &frm) -> QWidget * {
-         frm.lbRein()->setCurrentRow(0);
-         return frm.pageRein->ForceField(3);
+         Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
+         return frm.ReinforcementsPage().ForceField(3);
      },
-     u"12", [](TfrmMain &frm) { return QString::number(frm.lbRein()->Record(0)->Forces(3)); }, u"12"},
-    {"ImpulseRate", [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral; },
-     [](TfrmMain &frm) -> QWidget * { return frm.pageGeneral->edtRate; }, u"3.5",
-     [](TfrmMain &frm) { return FloatToStr(double(frm.brk->ImpulseRate())); }, u"3.5"},
+     u"12",
+     [](TfrmMain &frm) {
+         return QString::number(
+             Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Record(0)->Forces(3));
+     },
+     u"12"},
+    {"ImpulseRate", [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); },
+     [](TfrmMain &frm) -> QWidget * { return Child<QLineEdit>(frm.GeneralPage(), u"edtRate"_s); }, u"3.5",
+     [](TfrmMain &frm) { return FloatToStr(double(frm.Document().Engine().ImpulseRate())); }, u"3.5"},
 };
 
 class EnterKey : public testing::TestWithParam<EnterCase>
@@ -250,9 +280,9 @@ TEST(EnterKey, StartsANewLineInTheTextsAndAppliesNothingOnAButton)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    ShowPage(f, frm.pageEvents);
-    frm.lbRandomEvent->setCurrentRow(1);
-    QPlainTextEdit *memo = frm.pageEvents->memoEventDesc;
+    ShowPage(f, &frm.EventsPage());
+    Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(1);
+    QPlainTextEdit *memo = Child<QPlainTextEdit>(frm.EventsPage(), u"memoEventDesc"_s);
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_Return);
@@ -261,8 +291,8 @@ TEST(EnterKey, StartsANewLineInTheTextsAndAppliesNothingOnAButton)
     EXPECT_EQ(frm.Document().UndoStack()->count(), 0);
 
     // A button with the focus is no field of the event: Enter does not apply the page.
-    frm.pageEvents->btnRenameEvent->setFocus();
-    QTest::keyClick(frm.pageEvents->btnRenameEvent, Qt::Key_Return);
+    Child<QPushButton>(frm.EventsPage(), u"btnRenameEvent"_s)->setFocus();
+    QTest::keyClick(Child<QPushButton>(frm.EventsPage(), u"btnRenameEvent"_s), Qt::Key_Return);
     EXPECT_EQ(frm.Document().UndoStack()->count(), 0);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u'\n').toStdString();
     CloseDiscarding(f);
@@ -273,9 +303,9 @@ TEST(EnterKey, ARefusedNameKeepsTheFieldsAndTheFocus)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    ShowPage(f, frm.pageRein);
-    frm.lbRein()->setCurrentRow(0);
-    QLineEdit *zone = frm.pageRein->edtReinZone;
+    ShowPage(f, &frm.ReinforcementsPage());
+    Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
+    QLineEdit *zone = Child<QLineEdit>(frm.ReinforcementsPage(), u"edtReinZone"_s);
     zone->setFocus();
     zone->setText(u"Atlantis"_s);
     QTest::keyClick(zone, Qt::Key_Return);
@@ -302,29 +332,30 @@ TEST(Mnemonics, EveryButtonOfTheRecordPagesHasOneOfItsOwnAndKeepsItsCaption)
         QWidget *Page;
         QList<std::pair<QPushButton *, QString>> Buttons;
     } pages[] = {
-        {frm.pageGeneral,
-         {{frm.pageGeneral->btnApplyChangesDesc, u"Apply Changes"_s},
-          {frm.pageGeneral->groupVC->btnSaveVC, u"Save as New Victory Condition"_s},
-          {frm.pageGeneral->groupVC->btnApplyVC, u"Apply Changes"_s},
-          {frm.pageGeneral->groupVC->btnDeleteVC, u"Delete Selected Victory Condition"_s},
-          {frm.pageGeneral->groupVC->btnDuplicateVC, u"Duplicate Selected Victory Condition"_s}}},
-        {frm.pageNations,
-         {{frm.pageNations->btnDeleteNation, u"Delete Selected Nation"_s},
-          {frm.pageNations->btnDeleteAlliance, u"Delete"_s},
-          {frm.pageNations->btnNewAlliance, u"Create New ..."_s},
-          {frm.pageNations->btnApplyChanges, u"Apply Changes"_s},
-          {frm.pageNations->btnSaveAsNew, u"Save as New"_s}}},
-        {frm.pageEvents,
-         {{frm.pageEvents->btnAddEvent, u"Add a Random Event"_s},
-          {frm.pageEvents->Button1, u"Delete Selected Random Event"_s},
-          {frm.pageEvents->btnRenameEvent, u"Rename Event"_s},
-          {frm.pageEvents->Button2, u"Apply Changes to Random Event"_s},
-          {frm.pageEvents->btnDuplicateEvent, u"Duplicate Selected Random Event"_s}}},
-        {frm.pageRein,
-         {{frm.pageRein->btnApplyRein, u"Apply Changes"_s},
-          {frm.pageRein->btnSaveRein, u"Save as New Reinforcement"_s},
-          {frm.pageRein->btnDeleteRein, u"Delete Selected Reinforcement"_s},
-          {frm.pageRein->btnDuplicateRein, u"Duplicate Selected Reinforcement"_s}}},
+        {&frm.GeneralPage(),
+         {{Child<QPushButton>(frm.GeneralPage(), u"btnApplyChangesDesc"_s), u"Apply Changes"_s},
+          {Child<QPushButton>(frm.GeneralPage(), u"btnSaveVC"_s), u"Save as New Victory Condition"_s},
+          {Child<QPushButton>(frm.GeneralPage(), u"btnApplyVC"_s), u"Apply Changes"_s},
+          {Child<QPushButton>(frm.GeneralPage(), u"btnDeleteVC"_s), u"Delete Selected Victory Condition"_s},
+          {Child<QPushButton>(frm.GeneralPage(), u"btnDuplicateVC"_s), u"Duplicate Selected Victory Condition"_s}}},
+        {&frm.NationsPage(),
+         {{Child<QPushButton>(frm.NationsPage(), u"btnDeleteNation"_s), u"Delete Selected Nation"_s},
+          {Child<QPushButton>(frm.NationsPage(), u"btnDeleteAlliance"_s), u"Delete"_s},
+          {Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s), u"Create New ..."_s},
+          {Child<QPushButton>(frm.NationsPage(), u"btnApplyChanges"_s), u"Apply Changes"_s},
+          {Child<QPushButton>(frm.NationsPage(), u"btnSaveAsNew"_s), u"Save as New"_s}}},
+        {&frm.EventsPage(),
+         {{Child<QPushButton>(frm.EventsPage(), u"btnAddEvent"_s), u"Add a Random Event"_s},
+          {Child<QPushButton>(frm.EventsPage(), u"Button1"_s), u"Delete Selected Random Event"_s},
+          {Child<QPushButton>(frm.EventsPage(), u"btnRenameEvent"_s), u"Rename Event"_s},
+          {Child<QPushButton>(frm.EventsPage(), u"Button2"_s), u"Apply Changes to Random Event"_s},
+          {Child<QPushButton>(frm.EventsPage(), u"btnDuplicateEvent"_s), u"Duplicate Selected Random Event"_s}}},
+        {&frm.ReinforcementsPage(),
+         {{Child<QPushButton>(frm.ReinforcementsPage(), u"btnApplyRein"_s), u"Apply Changes"_s},
+          {Child<QPushButton>(frm.ReinforcementsPage(), u"btnSaveRein"_s), u"Save as New Reinforcement"_s},
+          {Child<QPushButton>(frm.ReinforcementsPage(), u"btnDeleteRein"_s), u"Delete Selected Reinforcement"_s},
+          {Child<QPushButton>(frm.ReinforcementsPage(), u"btnDuplicateRein"_s),
+           u"Duplicate Selected Reinforcement"_s}}},
     };
     // The menu bar's titles take Alt and their letter whatever page is shown.
     QList<QKeySequence> taken;
@@ -350,9 +381,9 @@ TEST(Mnemonics, AltAndTheLetterPressTheButtonOfThePageInFront)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    ShowPage(f, frm.pageEvents);
-    frm.lbRandomEvent->setCurrentRow(0);
-    frm.lbRandomEvent->setFocus();
+    ShowPage(f, &frm.EventsPage());
+    Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0);
+    Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setFocus();
     // Alt+U duplicates the event; the Reinforcements page's Alt+U is hidden and does nothing.
     // A button pressed by its mnemonic shows itself pressed a moment before it clicks.
     QTest::keyClick(&frm, Qt::Key_U, Qt::AltModifier);
@@ -407,8 +438,8 @@ TEST_P(DateDigits, TypedIntoTheStartingDateGiveTheDateTheyRead)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    ShowPage(f, frm.pageGeneral);
-    QDateEdit *date = frm.pageGeneral->dtStart;
+    ShowPage(f, &frm.GeneralPage());
+    QDateEdit *date = Child<QDateEdit>(frm.GeneralPage(), u"dtStart"_s);
     date->setDate(QDate(1950, 5, 10));
     date->setFocus(c.Reason);
     ASSERT_EQ(QApplication::focusWidget(), date);
@@ -417,7 +448,7 @@ TEST_P(DateDigits, TypedIntoTheStartingDateGiveTheDateTheyRead)
     QTest::keyClicks(date, QString::fromUtf16(c.Typed));
     EXPECT_EQ(date->date(), c.Expected) << date->text().toStdString();
     QTest::keyClick(date, Qt::Key_Return);
-    EXPECT_EQ(DateOf(frm.brk->StartDate()), c.Expected) << "Enter applies the page";
+    EXPECT_EQ(DateOf(frm.Document().Engine().StartDate()), c.Expected) << "Enter applies the page";
     CloseDiscarding(f);
 }
 

@@ -38,8 +38,8 @@ const QStringList SampleAlliances = {u"Northern Pact"_s, u"Southern League"_s};
 QStringList ZoneNames(const TfrmMain &frm)
 {
     QStringList names;
-    for (int i = 0; i < frm.brk->ZoneCount(); ++i)
-        names << frm.brk->Zones(i)->Name();
+    for (int i = 0; i < frm.Document().Engine().ZoneCount(); ++i)
+        names << frm.Document().Engine().Zones(i)->Name();
     return names;
 }
 
@@ -67,59 +67,62 @@ void PrintTo(const OfferCase &c, std::ostream *out)
 
 TRandomEventsPage &Events(TfrmMain &frm)
 {
-    return *frm.pageEvents;
+    return frm.EventsPage();
 }
 
 TVictoryConditionsGroup &Conditions(TfrmMain &frm)
 {
-    return *frm.pageGeneral->groupVC;
+    return frm.GeneralPage().VictoryConditions();
 }
 
-std::function<TNamePicker *(TfrmMain &)> EventChoice(QComboBox *TRandomEventsPage::*combo, int entry,
-                                                     TNamePicker *TRandomEventsPage::*picker)
+std::function<TNamePicker *(TfrmMain &)> EventChoice(const QString &combo, int entry, const QString &picker)
 {
     return [=](TfrmMain &frm) {
-        (Events(frm).*combo)->setCurrentIndex(entry);
-        return Events(frm).*picker;
+        Child<QComboBox>(Events(frm), combo)->setCurrentIndex(entry);
+        return Child<TNamePicker>(Events(frm), picker);
     };
 }
 
-std::function<TNamePicker *(TfrmMain &)> ConditionChoice(bool nation, int kind, TNamePicker *TVictoryConditionsGroup::*picker)
+std::function<TNamePicker *(TfrmMain &)> ConditionChoice(bool nation, int kind, const QString &picker)
 {
     return [=](TfrmMain &frm) {
-        (nation ? Conditions(frm).rbVCNation : Conditions(frm).rbVCAlliance)->setChecked(true);
-        Conditions(frm).cmbVC->setCurrentIndex(kind);
-        return Conditions(frm).*picker;
+        (nation ? Child<QRadioButton>(Conditions(frm), u"rbVCNation"_s)
+                : Child<QRadioButton>(Conditions(frm), u"rbVCAlliance"_s))
+            ->setChecked(true);
+        Child<QComboBox>(Conditions(frm), u"cmbVC"_s)->setCurrentIndex(kind);
+        return Child<TNamePicker>(Conditions(frm), picker);
     };
 }
 
 const OfferCase OfferCases[] = {
-    {"AffectsAllUnits", EventChoice(&TRandomEventsPage::cmbEventAffects, 0, &TRandomEventsPage::pickTarget1), Offered::Nothing},
-    {"AffectsNation", EventChoice(&TRandomEventsPage::cmbEventAffects, 1, &TRandomEventsPage::pickTarget1), Offered::Nations},
-    {"AffectsAlliance", EventChoice(&TRandomEventsPage::cmbEventAffects, 2, &TRandomEventsPage::pickTarget1), Offered::Alliances},
-    {"Everywhere", EventChoice(&TRandomEventsPage::cmbEventLocation, 0, &TRandomEventsPage::pickTarget2), Offered::Nothing},
-    {"InZone", EventChoice(&TRandomEventsPage::cmbEventLocation, 1, &TRandomEventsPage::pickTarget2), Offered::Zones},
-    {"InZonesOwned", EventChoice(&TRandomEventsPage::cmbEventLocation, 2, &TRandomEventsPage::pickTarget2), Offered::Nations},
-    {"InZonesOriginallyOwned", EventChoice(&TRandomEventsPage::cmbEventLocation, 3, &TRandomEventsPage::pickTarget2),
+    {"AffectsAllUnits", EventChoice(u"cmbEventAffects"_s, 0, u"pickTarget1"_s), Offered::Nothing},
+    {"AffectsNation", EventChoice(u"cmbEventAffects"_s, 1, u"pickTarget1"_s), Offered::Nations},
+    {"AffectsAlliance", EventChoice(u"cmbEventAffects"_s, 2, u"pickTarget1"_s), Offered::Alliances},
+    {"Everywhere", EventChoice(u"cmbEventLocation"_s, 0, u"pickTarget2"_s), Offered::Nothing},
+    {"InZone", EventChoice(u"cmbEventLocation"_s, 1, u"pickTarget2"_s), Offered::Zones},
+    {"InZonesOwned", EventChoice(u"cmbEventLocation"_s, 2, u"pickTarget2"_s), Offered::Nations},
+    {"InZonesOriginallyOwned", EventChoice(u"cmbEventLocation"_s, 3, u"pickTarget2"_s),
      Offered::Nations},
-    {"InZonesOfAlliance", EventChoice(&TRandomEventsPage::cmbEventLocation, 4, &TRandomEventsPage::pickTarget2),
+    {"InZonesOfAlliance", EventChoice(u"cmbEventLocation"_s, 4, u"pickTarget2"_s),
      Offered::Alliances},
-    {"InRegion", EventChoice(&TRandomEventsPage::cmbEventLocation, 5, &TRandomEventsPage::pickTarget2), Offered::Nothing},
-    {"RandomTrigger", EventChoice(&TRandomEventsPage::cmbEventTrigger, 0, &TRandomEventsPage::pickTriggerName),
+    {"InRegion", EventChoice(u"cmbEventLocation"_s, 5, u"pickTarget2"_s), Offered::Nothing},
+    {"RandomTrigger", EventChoice(u"cmbEventTrigger"_s, 0, u"pickTriggerName"_s),
      Offered::Nothing},
-    {"CoupTrigger", EventChoice(&TRandomEventsPage::cmbEventTrigger, 1, &TRandomEventsPage::pickTriggerName),
+    {"CoupTrigger", EventChoice(u"cmbEventTrigger"_s, 1, u"pickTriggerName"_s),
      Offered::Everything},
-    {"ConquestTrigger", EventChoice(&TRandomEventsPage::cmbEventTrigger, 2, &TRandomEventsPage::pickTriggerName),
+    {"ConquestTrigger", EventChoice(u"cmbEventTrigger"_s, 2, u"pickTriggerName"_s),
      Offered::Everything},
-    {"AppliesToNation", ConditionChoice(true, 0, &TVictoryConditionsGroup::pickAppliesTo), Offered::Nations},
-    {"AppliesToAlliance", ConditionChoice(false, 0, &TVictoryConditionsGroup::pickAppliesTo), Offered::Alliances},
-    {"TargetNationAchieves", ConditionChoice(false, 0, &TVictoryConditionsGroup::pickTarget), Offered::Nations},
-    {"TargetAllianceAchieves", ConditionChoice(true, 1, &TVictoryConditionsGroup::pickTarget), Offered::Alliances},
-    {"TargetAllianceReduced", ConditionChoice(true, 3, &TVictoryConditionsGroup::pickTarget), Offered::Alliances},
-    {"TargetNationSurvives", ConditionChoice(true, 4, &TVictoryConditionsGroup::pickTarget), Offered::Nations},
-    {"NoKind", ConditionChoice(true, -1, &TVictoryConditionsGroup::pickTarget), Offered::Nothing},
-    {"ReinforcementNation", [](TfrmMain &frm) { return frm.pageRein->pickNation; }, Offered::Nations},
-    {"ReinforcementZone", [](TfrmMain &frm) { return frm.pageRein->pickZone; }, Offered::Zones},
+    {"AppliesToNation", ConditionChoice(true, 0, u"pickAppliesTo"_s), Offered::Nations},
+    {"AppliesToAlliance", ConditionChoice(false, 0, u"pickAppliesTo"_s), Offered::Alliances},
+    {"TargetNationAchieves", ConditionChoice(false, 0, u"pickTarget"_s), Offered::Nations},
+    {"TargetAllianceAchieves", ConditionChoice(true, 1, u"pickTarget"_s), Offered::Alliances},
+    {"TargetAllianceReduced", ConditionChoice(true, 3, u"pickTarget"_s), Offered::Alliances},
+    {"TargetNationSurvives", ConditionChoice(true, 4, u"pickTarget"_s), Offered::Nations},
+    {"NoKind", ConditionChoice(true, -1, u"pickTarget"_s), Offered::Nothing},
+    {"ReinforcementNation", [](TfrmMain &frm) { return Child<TNamePicker>(frm.ReinforcementsPage(), u"pickNation"_s); },
+     Offered::Nations},
+    {"ReinforcementZone", [](TfrmMain &frm) { return Child<TNamePicker>(frm.ReinforcementsPage(), u"pickZone"_s); },
+     Offered::Zones},
 };
 
 class NameFieldOffers : public testing::TestWithParam<OfferCase>
@@ -133,10 +136,10 @@ TEST_P(NameFieldOffers, TheNamesItsChoicesCallFor)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     // From a choice that names something else, so that the change of choice is what counts.
-    Events(frm).cmbEventAffects->setCurrentIndex(2);
-    Events(frm).cmbEventLocation->setCurrentIndex(1);
-    Events(frm).cmbEventTrigger->setCurrentIndex(3);
-    Conditions(frm).cmbVC->setCurrentIndex(2);
+    Child<QComboBox>(Events(frm), u"cmbEventAffects"_s)->setCurrentIndex(2);
+    Child<QComboBox>(Events(frm), u"cmbEventLocation"_s)->setCurrentIndex(1);
+    Child<QComboBox>(Events(frm), u"cmbEventTrigger"_s)->setCurrentIndex(3);
+    Child<QComboBox>(Conditions(frm), u"cmbVC"_s)->setCurrentIndex(2);
     const TNamePicker *picker = c.Choose(frm);
     QStringList expected;
     switch (c.Expected) {
@@ -177,9 +180,9 @@ TEST(NameFields, CompleteTypedTextAnywhereInANameIgnoringCaseAndOpenTheWholeList
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TReinforcementsPage &page = *frm.pageRein;
+    TReinforcementsPage &page = frm.ReinforcementsPage();
     frm.show();
-    frm.PageControl1->setCurrentWidget(&page);
+    frm.ShowPage(page);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
 
     const struct
@@ -188,10 +191,10 @@ TEST(NameFields, CompleteTypedTextAnywhereInANameIgnoringCaseAndOpenTheWholeList
         const char16_t *Typed;
         QStringList Shown;
     } cases[] = {
-        {page.edtReinNation, u"KES", {u"Kestria"_s}},
-        {page.edtReinNation, u"ia", {u"Kestria"_s, u"Pelagia"_s, u"Valdoria"_s}},
-        {page.edtReinZone, u"raat", {u"Raath"_s}},
-        {page.edtReinZone, u"xyzzy", {}},
+        {Child<QLineEdit>(page, u"edtReinNation"_s), u"KES", {u"Kestria"_s}},
+        {Child<QLineEdit>(page, u"edtReinNation"_s), u"ia", {u"Kestria"_s, u"Pelagia"_s, u"Valdoria"_s}},
+        {Child<QLineEdit>(page, u"edtReinZone"_s), u"raat", {u"Raath"_s}},
+        {Child<QLineEdit>(page, u"edtReinZone"_s), u"xyzzy", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.Typed).toStdString());
@@ -207,31 +210,32 @@ TEST(NameFields, CompleteTypedTextAnywhereInANameIgnoringCaseAndOpenTheWholeList
 
     // Picking a name with the keyboard puts it into the field and applies nothing.
     const int commands = frm.Document().UndoStack()->count();
-    page.edtReinNation->clear();
-    page.edtReinNation->setFocus();
-    QTest::keyClicks(page.edtReinNation, u"ostm"_s);
-    QAbstractItemView *popup = page.edtReinNation->completer()->popup();
+    Child<QLineEdit>(page, u"edtReinNation"_s)->clear();
+    Child<QLineEdit>(page, u"edtReinNation"_s)->setFocus();
+    QTest::keyClicks(Child<QLineEdit>(page, u"edtReinNation"_s), u"ostm"_s);
+    QAbstractItemView *popup = Child<QLineEdit>(page, u"edtReinNation"_s)->completer()->popup();
     ASSERT_TRUE(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
 
-    EXPECT_EQ(page.edtReinNation->text(), u"Ostmark"_s);
+    EXPECT_EQ(Child<QLineEdit>(page, u"edtReinNation"_s)->text(), u"Ostmark"_s);
     EXPECT_EQ(frm.Document().UndoStack()->count(), commands);
 
     // The Down key, and the field's arrow, open every name when the field is empty; a text
     // that no name contains is replaced from the whole list.
     for (const QString &text : {QString(), u"zzz"_s}) {
-        page.edtReinNation->setText(text);
-        page.edtReinNation->setFocus();
-        QTest::keyClick(page.edtReinNation, Qt::Key_Down);
+        Child<QLineEdit>(page, u"edtReinNation"_s)->setText(text);
+        Child<QLineEdit>(page, u"edtReinNation"_s)->setFocus();
+        QTest::keyClick(Child<QLineEdit>(page, u"edtReinNation"_s), Qt::Key_Down);
         EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(Completions(page.edtReinNation->completer()), SampleNations);
+        EXPECT_EQ(Completions(Child<QLineEdit>(page, u"edtReinNation"_s)->completer()), SampleNations);
         QTest::keyClick(popup, Qt::Key_Escape);
     }
-    page.pickZone->ListAction()->trigger();
-    EXPECT_TRUE(page.edtReinZone->completer()->popup()->isVisible());
-    EXPECT_EQ(Completions(page.edtReinZone->completer()).size(), frm.brk->ZoneCount());
-    QTest::keyClick(page.edtReinZone->completer()->popup(), Qt::Key_Escape);
+    Child<TNamePicker>(page, u"pickZone"_s)->ListAction()->trigger();
+    EXPECT_TRUE(Child<QLineEdit>(page, u"edtReinZone"_s)->completer()->popup()->isVisible());
+    EXPECT_EQ(Completions(Child<QLineEdit>(page, u"edtReinZone"_s)->completer()).size(),
+              frm.Document().Engine().ZoneCount());
+    QTest::keyClick(Child<QLineEdit>(page, u"edtReinZone"_s)->completer()->popup(), Qt::Key_Escape);
     EXPECT_EQ(frm.Document().UndoStack()->count(), commands);
     f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard);
     frm.close();
@@ -242,22 +246,22 @@ TEST(NameFields, FollowTheScenarioThroughEditsUndoAndLoad)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TNamePicker &alliances = *Conditions(frm).pickAppliesTo;
-    Conditions(frm).rbVCAlliance->setChecked(true);
-    TNamePicker &nations = *frm.pageRein->pickNation;
+    TNamePicker &alliances = *Child<TNamePicker>(Conditions(frm), u"pickAppliesTo"_s);
+    Child<QRadioButton>(Conditions(frm), u"rbVCAlliance"_s)->setChecked(true);
+    TNamePicker &nations = *Child<TNamePicker>(frm.ReinforcementsPage(), u"pickNation"_s);
 
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
-    frm.pageNations->btnNewAlliance->click();
+    Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s)->click();
     EXPECT_EQ(alliances.Names(), QStringList({u"Entente"_s, u"Northern Pact"_s, u"Southern League"_s}));
-    frm.mniUndo->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_EQ(alliances.Names(), SampleAlliances);
-    frm.mniRedo->trigger();
+    Child<QAction>(frm, u"mniRedo"_s)->trigger();
     EXPECT_TRUE(alliances.Names().contains(u"Entente"_s));
 
-    frm.lbNations->setCurrentRow(0);
-    const QString deleted = frm.lbNations->item(0)->text();
+    Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->setCurrentRow(0);
+    const QString deleted = Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->item(0)->text();
     f.Prompts().ConfirmAnswers.push_back(true);
-    frm.pageNations->btnDeleteNation->click();
+    Child<QPushButton>(frm.NationsPage(), u"btnDeleteNation"_s)->click();
     EXPECT_FALSE(nations.Names().contains(deleted));
     EXPECT_EQ(nations.Names().size(), SampleNations.size() - 1);
 
@@ -283,77 +287,75 @@ void PrintTo(const RefusalCase &c, std::ostream *out)
 }
 
 // Event 2 of the sample (affects a nation, in a zone, triggered by a coup) with one field changed.
-std::function<void(TfrmMain &)> ApplyEvent(QComboBox *TRandomEventsPage::*combo, int entry,
-                                           QLineEdit *TRandomEventsPage::*field, const QString &text)
+std::function<void(TfrmMain &)> ApplyEvent(const QString &combo, int entry, const QString &field,
+                                           const QString &text)
 {
     return [=](TfrmMain &frm) {
-        frm.PageControl1->setCurrentWidget(frm.pageEvents);
-        frm.lbRandomEvent->setCurrentRow(1);
-        (Events(frm).*combo)->setCurrentIndex(entry);
-        (Events(frm).*field)->setText(text);
-        Events(frm).Button2->click();
+        frm.ShowPage(frm.EventsPage());
+        Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(1);
+        Child<QComboBox>(Events(frm), combo)->setCurrentIndex(entry);
+        Child<QLineEdit>(Events(frm), field)->setText(text);
+        Child<QPushButton>(Events(frm), u"Button2"_s)->click();
     };
 }
 
-std::function<QWidget *(TfrmMain &)> EventField(QLineEdit *TRandomEventsPage::*field)
+std::function<QWidget *(TfrmMain &)> EventField(const QString &field)
 {
-    return [=](TfrmMain &frm) { return Events(frm).*field; };
+    return [=](TfrmMain &frm) { return Child<QLineEdit>(Events(frm), field); };
 }
 
 // Condition 1 of the sample (Valdoria achieves) with its names and kind changed.
-std::function<void(TfrmMain &)> ApplyCondition(QPushButton *TVictoryConditionsGroup::*button, bool nation,
+std::function<void(TfrmMain &)> ApplyCondition(const QString &button, bool nation,
                                                const QString &appliesTo, int kind, const QString &target)
 {
     return [=](TfrmMain &frm) {
         TVictoryConditionsGroup &group = Conditions(frm);
-        frm.PageControl1->setCurrentWidget(frm.pageGeneral);
-        frm.lbVC()->setCurrentRow(0);
-        (nation ? group.rbVCNation : group.rbVCAlliance)->setChecked(true);
-        group.edtVCAppliesTo->setText(appliesTo);
-        group.cmbVC->setCurrentIndex(kind);
-        group.edtVCTarget->setText(target);
-        (group.*button)->click();
+        frm.ShowPage(frm.GeneralPage());
+        Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->setCurrentRow(0);
+        (nation ? Child<QRadioButton>(group, u"rbVCNation"_s) : Child<QRadioButton>(group, u"rbVCAlliance"_s))
+            ->setChecked(true);
+        Child<QLineEdit>(group, u"edtVCAppliesTo"_s)->setText(appliesTo);
+        Child<QComboBox>(group, u"cmbVC"_s)->setCurrentIndex(kind);
+        Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(target);
+        Child<QPushButton>(group, button)->click();
     };
 }
 
-std::function<QWidget *(TfrmMain &)> ConditionField(QLineEdit *TVictoryConditionsGroup::*field)
+std::function<QWidget *(TfrmMain &)> ConditionField(const QString &field)
 {
-    return [=](TfrmMain &frm) { return Conditions(frm).*field; };
+    return [=](TfrmMain &frm) { return Child<QLineEdit>(Conditions(frm), field); };
 }
 
-using E = TRandomEventsPage;
-using V = TVictoryConditionsGroup;
-
 const RefusalCase RefusalCases[] = {
-    {"EventNationTarget", ApplyEvent(&E::cmbEventAffects, 1, &E::edtTarget1, u"Atlantis"_s),
-     u"Target \"Atlantis\" names no nation"_s, EventField(&E::edtTarget1)},
-    {"EventAllianceTarget", ApplyEvent(&E::cmbEventAffects, 2, &E::edtTarget1, u"Kestria"_s),
-     u"Target \"Kestria\" names no alliance"_s, EventField(&E::edtTarget1)},
-    {"EventEmptyTarget", ApplyEvent(&E::cmbEventAffects, 1, &E::edtTarget1, QString()),
-     u"Target \"\" names no nation"_s, EventField(&E::edtTarget1)},
-    {"EventZone", ApplyEvent(&E::cmbEventLocation, 1, &E::edtTarget2, u"Kestria"_s),
-     u"Location target \"Kestria\" names no zone"_s, EventField(&E::edtTarget2)},
-    {"EventZonesOfAlliance", ApplyEvent(&E::cmbEventLocation, 4, &E::edtTarget2, u"Raath"_s),
-     u"Location target \"Raath\" names no alliance"_s, EventField(&E::edtTarget2)},
-    {"EventTrigger", ApplyEvent(&E::cmbEventTrigger, 2, &E::edtTriggerZone, u"Nowhere"_s),
-     u"Trigger Name \"Nowhere\" names no nation, alliance or zone"_s, EventField(&E::edtTriggerZone)},
-    {"EventRegionIsFreeText", ApplyEvent(&E::cmbEventLocation, 5, &E::edtTarget2, u"10 10 200 120"_s), QString(), nullptr},
-    {"EventRandomTriggerTakesAnyName", ApplyEvent(&E::cmbEventTrigger, 0, &E::edtTriggerZone, u"Nowhere"_s), QString(),
+    {"EventNationTarget", ApplyEvent(u"cmbEventAffects"_s, 1, u"edtTarget1"_s, u"Atlantis"_s),
+     u"Target \"Atlantis\" names no nation"_s, EventField(u"edtTarget1"_s)},
+    {"EventAllianceTarget", ApplyEvent(u"cmbEventAffects"_s, 2, u"edtTarget1"_s, u"Kestria"_s),
+     u"Target \"Kestria\" names no alliance"_s, EventField(u"edtTarget1"_s)},
+    {"EventEmptyTarget", ApplyEvent(u"cmbEventAffects"_s, 1, u"edtTarget1"_s, QString()),
+     u"Target \"\" names no nation"_s, EventField(u"edtTarget1"_s)},
+    {"EventZone", ApplyEvent(u"cmbEventLocation"_s, 1, u"edtTarget2"_s, u"Kestria"_s),
+     u"Location target \"Kestria\" names no zone"_s, EventField(u"edtTarget2"_s)},
+    {"EventZonesOfAlliance", ApplyEvent(u"cmbEventLocation"_s, 4, u"edtTarget2"_s, u"Raath"_s),
+     u"Location target \"Raath\" names no alliance"_s, EventField(u"edtTarget2"_s)},
+    {"EventTrigger", ApplyEvent(u"cmbEventTrigger"_s, 2, u"edtTriggerZone"_s, u"Nowhere"_s),
+     u"Trigger Name \"Nowhere\" names no nation, alliance or zone"_s, EventField(u"edtTriggerZone"_s)},
+    {"EventRegionIsFreeText", ApplyEvent(u"cmbEventLocation"_s, 5, u"edtTarget2"_s, u"10 10 200 120"_s), QString(),
      nullptr},
-    {"EventAllUnitsTakesAnyTarget", ApplyEvent(&E::cmbEventAffects, 0, &E::edtTarget1, u"Atlantis"_s), QString(),
+    {"EventAllUnitsTakesAnyTarget", ApplyEvent(u"cmbEventAffects"_s, 0, u"edtTarget1"_s, u"Atlantis"_s), QString(),
      nullptr},
-    {"EventTriggerZone", ApplyEvent(&E::cmbEventTrigger, 3, &E::edtTriggerZone, u"Raath"_s), QString(), nullptr},
-    {"ApplyConditionNation", ApplyCondition(&V::btnApplyVC, true, u"Atlantis"_s, 0, u"Kestria"_s),
-     u"Nation not found: \"Atlantis\""_s, ConditionField(&V::edtVCAppliesTo)},
-    {"ApplyConditionAlliance", ApplyCondition(&V::btnApplyVC, false, u"Kestria"_s, 1, u"Northern Pact"_s),
-     u"Alliance not found: \"Kestria\""_s, ConditionField(&V::edtVCAppliesTo)},
-    {"ApplyConditionTargetAlliance", ApplyCondition(&V::btnApplyVC, true, u"Valdoria"_s, 3, u"Kestria"_s),
-     u"Target Alliance not found: \"Kestria\""_s, ConditionField(&V::edtVCTarget)},
-    {"ApplyConditionSurvivor", ApplyCondition(&V::btnApplyVC, true, u"Valdoria"_s, 4, u"Nobody"_s),
-     u"Target Nation not found: \"Nobody\""_s, ConditionField(&V::edtVCTarget)},
-    {"SaveConditionSurvivor", ApplyCondition(&V::btnSaveVC, true, u"Valdoria"_s, 4, u"Nobody"_s),
-     u"Target Nation not found: \"Nobody\""_s, ConditionField(&V::edtVCTarget)},
-    {"ApplyConditionWithoutKind", ApplyCondition(&V::btnApplyVC, true, u"Valdoria"_s, -1, u"Nobody"_s), QString(), nullptr},
+    {"EventTriggerZone", ApplyEvent(u"cmbEventTrigger"_s, 3, u"edtTriggerZone"_s, u"Raath"_s), QString(), nullptr},
+    {"ApplyConditionNation", ApplyCondition(u"btnApplyVC"_s, true, u"Atlantis"_s, 0, u"Kestria"_s),
+     u"Nation not found: \"Atlantis\""_s, ConditionField(u"edtVCAppliesTo"_s)},
+    {"ApplyConditionAlliance", ApplyCondition(u"btnApplyVC"_s, false, u"Kestria"_s, 1, u"Northern Pact"_s),
+     u"Alliance not found: \"Kestria\""_s, ConditionField(u"edtVCAppliesTo"_s)},
+    {"ApplyConditionTargetAlliance", ApplyCondition(u"btnApplyVC"_s, true, u"Valdoria"_s, 3, u"Kestria"_s),
+     u"Target Alliance not found: \"Kestria\""_s, ConditionField(u"edtVCTarget"_s)},
+    {"ApplyConditionSurvivor", ApplyCondition(u"btnApplyVC"_s, true, u"Valdoria"_s, 4, u"Nobody"_s),
+     u"Target Nation not found: \"Nobody\""_s, ConditionField(u"edtVCTarget"_s)},
+    {"SaveConditionSurvivor", ApplyCondition(u"btnSaveVC"_s, true, u"Valdoria"_s, 4, u"Nobody"_s),
+     u"Target Nation not found: \"Nobody\""_s, ConditionField(u"edtVCTarget"_s)},
+    {"ApplyConditionWithoutKind", ApplyCondition(u"btnApplyVC"_s, true, u"Valdoria"_s, -1, u"Nobody"_s), QString(),
+     nullptr},
 };
 
 class NameFieldRefuses : public testing::TestWithParam<RefusalCase>
@@ -394,24 +396,27 @@ TEST(NameFields, ANameTypedInAnotherLetterCaseIsStoredAsTheScenarioSpellsIt)
     TfrmMain &frm = f.Frm();
 
     // Event 3: affects an alliance, in zones owned by a nation, triggered by a conquest.
-    frm.lbRandomEvent->setCurrentRow(2);
-    Events(frm).edtTarget1->setText(u"southern league"_s);
-    Events(frm).edtTarget2->setText(u"KESTRIA"_s);
-    Events(frm).edtTriggerZone->setText(u"raath"_s);
-    Events(frm).Button2->click();
-    const TRandomEvent *event = frm.lbRandomEvent->Record(2);
+    Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(2);
+    Child<QLineEdit>(Events(frm), u"edtTarget1"_s)->setText(u"southern league"_s);
+    Child<QLineEdit>(Events(frm), u"edtTarget2"_s)->setText(u"KESTRIA"_s);
+    Child<QLineEdit>(Events(frm), u"edtTriggerZone"_s)->setText(u"raath"_s);
+    Child<QPushButton>(Events(frm), u"Button2"_s)->click();
+    const TRandomEvent *event = Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Record(2);
     EXPECT_EQ(event->AffectsTarget, u"Southern League"_s);
     EXPECT_EQ(event->LocationTarget, u"Kestria"_s);
     EXPECT_EQ(event->TriggerName, u"Raath"_s);
-    EXPECT_EQ(Events(frm).edtTarget2->text(), u"Kestria"_s) << "the field shows what was stored";
+    EXPECT_EQ(Child<QLineEdit>(Events(frm), u"edtTarget2"_s)->text(), u"Kestria"_s)
+        << "the field shows what was stored";
 
     TVictoryConditionsGroup &group = Conditions(frm);
-    group.rbVCNation->setChecked(true);
-    group.edtVCAppliesTo->setText(u"valdoria"_s);
-    group.cmbVC->setCurrentIndex(1);
-    group.edtVCTarget->setText(u"NORTHERN PACT"_s);
-    group.btnSaveVC->click();
-    const TVictoryCondition *added = frm.lbVC()->Record(frm.lbVC()->Count() - 1);
+    Child<QRadioButton>(group, u"rbVCNation"_s)->setChecked(true);
+    Child<QLineEdit>(group, u"edtVCAppliesTo"_s)->setText(u"valdoria"_s);
+    Child<QComboBox>(group, u"cmbVC"_s)->setCurrentIndex(1);
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"NORTHERN PACT"_s);
+    Child<QPushButton>(group, u"btnSaveVC"_s)->click();
+    const TVictoryCondition *added =
+        Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)
+            ->Record(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Count() - 1);
     EXPECT_EQ(added->AppliesTo, u"Valdoria"_s);
     EXPECT_EQ(added->Target, u"Northern Pact"_s);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u'\n').toStdString();

@@ -43,8 +43,8 @@ QStringList FilesIn(const QString &folder)
 
 void EditDescription(TfrmMain &frm, const QString &text)
 {
-    frm.pageGeneral->memoScenDesc->setPlainText(text);
-    frm.pageGeneral->btnApplyChangesDesc->click();
+    Child<QPlainTextEdit>(frm.GeneralPage(), u"memoScenDesc"_s)->setPlainText(text);
+    Child<QPushButton>(frm.GeneralPage(), u"btnApplyChangesDesc"_s)->click();
 }
 
 // A recovery folder of the test's own, emptied of copies before.
@@ -101,7 +101,7 @@ TEST(RecoveryCopy, KeepsACopyOfUnsavedChangesBesideANoteAndNeverInTheScenariosFo
     EXPECT_TRUE(FindOrphanedCopies(folder).isEmpty());
 
     // A save removes it; what the save wrote is what the copy held.
-    frm.mniSave->trigger();
+    Child<QAction>(frm, u"mniSave"_s)->trigger();
     EXPECT_EQ(FileBytes(f.Path(QString::fromLatin1(SampleScenario))), copy);
     EXPECT_FALSE(QFileInfo::exists(recovery.CopyPath()));
     EXPECT_FALSE(QFileInfo::exists(recovery.NotePath()));
@@ -116,7 +116,7 @@ TEST(RecoveryCopy, GoesWhenNothingIsLeftToRecover)
         std::function<void(TEditorFixture &)> Action;
     } cases[] = {
         {"undo back to the file", [](TEditorFixture &f) {
-             f.Frm().mniUndo->trigger();
+             Child<QAction>(f.Frm(), u"mniUndo"_s)->trigger();
              f.Frm().Recovery().WriteNow();
          }},
         {"another scenario loaded", [](TEditorFixture &f) {
@@ -178,14 +178,14 @@ TEST(RecoveryCopy, RecoveringOpensTheCopyAsTheOriginalWithUnsavedChanges)
               QStringList{u"Recover unsaved changes to Aurelia1940.brkscen from 2026-12-14 16:45?"_s});
     EXPECT_EQ(again.ScenarioFileName(), QString::fromLatin1(SampleScenario));
     EXPECT_EQ(WorkingFolder(), f.Folder() + u'/');
-    EXPECT_EQ(again.brk->Description(), u"Lost in a crash"_s);
+    EXPECT_EQ(again.Document().Engine().Description(), u"Lost in a crash"_s);
     EXPECT_TRUE(again.IsModified());
     EXPECT_TRUE(again.isWindowModified());
     // The copy left behind is gone; the recovered scenario has a copy of its own at once.
     EXPECT_EQ(FilesIn(folder).filter(u"editor-1-1"_s), QStringList());
     EXPECT_TRUE(QFileInfo::exists(again.Recovery().CopyPath()));
     // Save writes the original.
-    again.mniSave->trigger();
+    Child<QAction>(again, u"mniSave"_s)->trigger();
     EXPECT_TRUE(FileBytes(f.Path(QString::fromLatin1(SampleScenario))).contains("Description=Lost in a crash"));
     EXPECT_FALSE(again.IsModified());
     EXPECT_TRUE(FilesIn(folder).isEmpty());
@@ -236,10 +236,10 @@ TEST(RecoveryCopy, CopiesAreOfferedNewestFirstDiscardedOrKeptUntilTheirScenarioI
 
     // Saving another scenario leaves the copy; saving its own scenario removes it.
     again.Document().SetScenarioFileName(u"Other.brkscen"_s);
-    again.mniSave->trigger();
+    Child<QAction>(again, u"mniSave"_s)->trigger();
     EXPECT_EQ(copies(), all.mid(0, 2));
     ASSERT_TRUE(again.LoadScenarioPath(f.Path(QString::fromLatin1(SampleScenario))));
-    again.mniSave->trigger();
+    Child<QAction>(again, u"mniSave"_s)->trigger();
     EXPECT_EQ(next.Prompts().Messages.value(1), u"Scenario Aurelia1940.brkscen saved"_s)
         << next.Prompts().Messages.join(u" | "_s).toStdString();
     EXPECT_TRUE(copies().isEmpty()) << copies().join(u", "_s).toStdString();
@@ -377,7 +377,7 @@ TEST(RecoveryCopy, SurvivesTheEditorBeingKilled)
         ASSERT_EQ(f.Prompts().RecoverQuestions.size(), 1) << c.What;
         EXPECT_TRUE(f.Prompts().RecoverQuestions[0].startsWith(u"Recover unsaved changes to Aurelia1940.brkscen from "_s))
             << f.Prompts().RecoverQuestions[0].toStdString();
-        EXPECT_EQ(f.Frm().brk->Description(), u"Edited before the end"_s) << c.What;
+        EXPECT_EQ(f.Frm().Document().Engine().Description(), u"Edited before the end"_s) << c.What;
         EXPECT_EQ(f.Frm().ScenarioFileName(), QString::fromLatin1(SampleScenario)) << c.What;
         EXPECT_TRUE(f.Frm().IsModified()) << c.What;
         EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();

@@ -83,9 +83,9 @@ TEST(ScenarioDrop, AScenarioDroppedOnTheWindowOrATextFieldOpensAfterTheUnsavedCh
     frm.show();
     f.LoadSample();
     const QString other = CopySampleTo(f, u"other"_s);
-    QPlainTextEdit *memo = frm.pageGeneral->memoScenDesc;
+    QPlainTextEdit *memo = Child<QPlainTextEdit>(frm.GeneralPage(), u"memoScenDesc"_s);
     memo->setPlainText(u"Changed here"_s);
-    frm.pageGeneral->btnApplyChangesDesc->click();
+    Child<QPushButton>(frm.GeneralPage(), u"btnApplyChangesDesc"_s)->click();
     const auto data = FilesData({QUrl::fromLocalFile(other)});
 
     // Cancel: the drop is taken, nothing opens, and the text field did not take the address.
@@ -97,11 +97,11 @@ TEST(ScenarioDrop, AScenarioDroppedOnTheWindowOrATextFieldOpensAfterTheUnsavedCh
 
     // Discard: the dropped scenario opens in its own folder.
     f.Prompts().SaveAnswers.push_back(TSaveAnswer::Discard);
-    EXPECT_TRUE(DragAndDrop(frm.PageControl1, data.get()));
+    EXPECT_TRUE(DragAndDrop(Child<QTabWidget>(frm, u"PageControl1"_s), data.get()));
     EXPECT_EQ(f.Prompts().SaveQuestions, 2);
     EXPECT_EQ(WorkingFolder(), f.Path(u"other/"_s));
     EXPECT_EQ(frm.ScenarioFileName(), QString::fromLatin1(SampleScenario));
-    EXPECT_EQ(frm.brk->Description(), u"The continent of Aurelia on the eve of war, generated."_s);
+    EXPECT_EQ(frm.Document().Engine().Description(), u"The continent of Aurelia on the eve of war, generated."_s);
     EXPECT_FALSE(frm.IsModified());
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
 }
@@ -113,11 +113,11 @@ TEST(ScenarioDrop, OtherDragsAreLeftToTheControls)
     frm.show();
     f.LoadSample();
     const auto mapSet = FilesData({QUrl::fromLocalFile(f.Path(u"Aurelia.mapset"_s))});
-    EXPECT_FALSE(DragAndDrop(frm.PageControl1, mapSet.get()));
+    EXPECT_FALSE(DragAndDrop(Child<QTabWidget>(frm, u"PageControl1"_s), mapSet.get()));
     // Text dropped on a text field still lands there.
     QMimeData text;
     text.setText(u" and more"_s);
-    QPlainTextEdit *memo = frm.pageGeneral->memoScenDesc;
+    QPlainTextEdit *memo = Child<QPlainTextEdit>(frm.GeneralPage(), u"memoScenDesc"_s);
     memo->setPlainText(u"Plain"_s);
     memo->moveCursor(QTextCursor::End);
     DragAndDrop(memo->viewport(), &text);

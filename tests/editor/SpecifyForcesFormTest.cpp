@@ -17,10 +17,10 @@ class SpecifyForcesTest : public ::testing::Test
 protected:
     void SetUp() override { fx.LoadSample(); }
 
-    TBraskZone *Zone(const QString &name) { return frm().brk->ZoneByName(name); }
-    TNation *Nation(const QString &name) { return frm().brk->NationByName(name); }
+    TBraskZone *Zone(const QString &name) { return frm().Document().Engine().ZoneByName(name); }
+    TNation *Nation(const QString &name) { return frm().Document().Engine().NationByName(name); }
     TfrmMain &frm() { return fx.Frm(); }
-    TfrmSpecifyForces &dlg() { return *frm().frmSpecifyForces; }
+    TfrmSpecifyForces &dlg() { return frm().SpecifyForcesForm(); }
 
     // Opens the dialog on `zone` through the Map page's command; `whileOpen` runs while it
     // is shown.
@@ -40,9 +40,9 @@ protected:
 
     void SelectNation(const QString &name)
     {
-        const int row = NationLists::IndexOf(dlg().lbNations, Nation(name));
+        const int row = NationLists::IndexOf(Child<QListWidget>(dlg(), u"lbForcesNations"_s), Nation(name));
         ASSERT_GE(row, 0);
-        dlg().lbNations->setCurrentRow(row);
+        Child<QListWidget>(dlg(), u"lbForcesNations"_s)->setCurrentRow(row);
     }
 
     TEditorFixture fx;
@@ -82,7 +82,7 @@ TEST_F(SpecifyForcesTest, UnownedZoneSelectsTheFirstNationAndShowsItsUnits)
 {
     TBraskZone *lunar = Zone(u"Lunar"_s);
     ASSERT_EQ(lunar->Owner(), nullptr);
-    TNation *first = NationLists::NationAt(dlg().lbNations, 0);
+    TNation *first = NationLists::NationAt(Child<QListWidget>(dlg(), u"lbForcesNations"_s), 0);
     lunar->SetForceCount(first->ForceSlot(), utInfantry, 9);
     Open(lunar, [&] {
         EXPECT_EQ(dlg().SelectedNation(), first);

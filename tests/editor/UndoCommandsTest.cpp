@@ -59,28 +59,32 @@ void PrintTo(const CommandCase &c, std::ostream *out)
 
 TNation *Nation(TfrmMain &frm, const QString &name)
 {
-    return frm.brk->NationByName(name);
+    return frm.Document().Engine().NationByName(name);
 }
 
 TBraskZone *Zone(TfrmMain &frm, const QString &name)
 {
-    return frm.brk->ZoneByName(name);
+    return frm.Document().Engine().ZoneByName(name);
 }
 
 void SelectNation(TfrmMain &frm, const QString &name)
 {
-    frm.lbNations->setCurrentRow(NationLists::IndexOf(frm.lbNations, Nation(frm, name)));
+    Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)
+        ->setCurrentRow(NationLists::IndexOf(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s), Nation(frm, name)));
 }
 
 QStringList NationListsShown(TfrmMain &frm)
 {
-    return Texts(frm.lbNations) + Texts(frm.cmbOwner()) + Texts(frm.lbForcesNations) + Texts(frm.lbRein());
+    return Texts(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)) +
+           Texts(Child<QComboBox>(frm.MapPage(), u"cmbOwner"_s)) +
+           Texts(Child<QListWidget>(frm.SpecifyForcesForm(), u"lbForcesNations"_s)) +
+           Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s));
 }
 
 QStringList ZoneForces(TfrmMain &frm)
 {
     const TBraskZone *raath = Zone(frm, u"Raath"_s);
-    const int unitType = frm.frmSpecifyForces->SpinEdit(1)->property("Tag").toInt();
+    const int unitType = frm.SpecifyForcesForm().SpinEdit(1)->property("Tag").toInt();
     return {QString::number(raath->ForceCount(Nation(frm, u"Valdoria"_s)->ForceSlot(), unitType))};
 }
 
@@ -89,61 +93,74 @@ void Nothing(TfrmMain &) {}
 const CommandCase Cases[] = {
     {"ApplyNation", u"Apply changes to Valdoria"_s, [](TfrmMain &frm) { SelectNation(frm, u"Valdoria"_s); },
      [](TEditorFixture &f) {
-         f.Frm().pageNations->edtNationName->setText(u"Valmark"_s);
-         f.Frm().pageNations->spinStability->setValue(12);
-         f.Frm().pageNations->btnApplyChanges->click();
+         Child<QLineEdit>(f.Frm().NationsPage(), u"edtNationName"_s)->setText(u"Valmark"_s);
+         Child<QSpinBox>(f.Frm().NationsPage(), u"spinStability"_s)->setValue(12);
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnApplyChanges"_s)->click();
      },
      [](TfrmMain &frm) {
-         return NationListsShown(frm) << frm.pageNations->edtNationName->text()
-                                      << frm.pageNations->spinStability->text()
-                                      << QString::number(frm.lbNations->currentRow());
+         return NationListsShown(frm) << Child<QLineEdit>(frm.NationsPage(), u"edtNationName"_s)->text()
+                                      << Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s)->text()
+                                      << QString::number(
+                                             Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->currentRow());
      }},
     {"CreateNation", u"Create nation Mirelia"_s, Nothing,
      [](TEditorFixture &f) {
          SelectNation(f.Frm(), u"Kestria"_s);
-         f.Frm().pageNations->edtNationName->setText(u"Mirelia"_s);
-         f.Frm().pageNations->cbMajorPower->setChecked(false);
-         f.Frm().pageNations->btnSaveAsNew->click();
+         Child<QLineEdit>(f.Frm().NationsPage(), u"edtNationName"_s)->setText(u"Mirelia"_s);
+         Child<QCheckBox>(f.Frm().NationsPage(), u"cbMajorPower"_s)->setChecked(false);
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnSaveAsNew"_s)->click();
      },
      NationListsShown},
     {"DeleteNation", u"Delete nation Valdoria"_s, Nothing,
      [](TEditorFixture &f) {
          SelectNation(f.Frm(), u"Valdoria"_s);
          f.Prompts().ConfirmAnswers.push_back(true);
-         f.Frm().pageNations->btnDeleteNation->click();
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnDeleteNation"_s)->click();
      },
      NationListsShown},
     {"CreateAlliance", u"Create alliance Entente"_s, Nothing,
      [](TEditorFixture &f) {
          f.Prompts().InputAnswers.push_back(u"Entente"_s);
-         f.Frm().pageNations->btnNewAlliance->click();
-     },
-     [](TfrmMain &frm) { return Texts(frm.lbAlliances) + Texts(frm.cmbAlliance); }},
-    {"DeleteAlliance", u"Delete alliance Northern Pact"_s, Nothing,
-     [](TEditorFixture &f) {
-         f.Frm().lbAlliances->setCurrentRow(f.Frm().Document().Alliances().indexOf(u"Northern Pact"_s));
-         f.Prompts().ConfirmAnswers.push_back(true);
-         f.Frm().pageNations->btnDeleteAlliance->click();
-     },
-     [](TfrmMain &frm) { return Texts(frm.lbAlliances) + Texts(frm.cmbAlliance); }},
-    {"ZoneSaveChanges", u"Change owner of Raath"_s,
-     [](TfrmMain &frm) { frm.pageMap->surfaceZoneClick(Zone(frm, u"Raath"_s)); },
-     [](TEditorFixture &f) {
-         TMapPage &map = *f.Frm().pageMap;
-         map.cmbOwner->setCurrentIndex(NationLists::IndexOf(map.cmbOwner, Nation(f.Frm(), u"Ostmark"_s)));
-         map.spinValue->setValue(21);
-         map.btnApplyZoneChange->click();
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnNewAlliance"_s)->click();
      },
      [](TfrmMain &frm) {
-         return QStringList{frm.pageMap->cmbOwner->currentText(), frm.pageMap->spinValue->text(),
+         return Texts(Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s)) +
+                Texts(Child<QComboBox>(frm.NationsPage(), u"cmbAlliance"_s));
+     }},
+    {"DeleteAlliance", u"Delete alliance Northern Pact"_s, Nothing,
+     [](TEditorFixture &f) {
+         Child<QListWidget>(f.Frm().NationsPage(), u"lbAlliances"_s)
+             ->setCurrentRow(f.Frm().Document().Alliances().indexOf(u"Northern Pact"_s));
+         f.Prompts().ConfirmAnswers.push_back(true);
+         Child<QPushButton>(f.Frm().NationsPage(), u"btnDeleteAlliance"_s)->click();
+     },
+     [](TfrmMain &frm) {
+         return Texts(Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s)) +
+                Texts(Child<QComboBox>(frm.NationsPage(), u"cmbAlliance"_s));
+     }},
+    {"ZoneSaveChanges", u"Change owner of Raath"_s,
+     [](TfrmMain &frm) { frm.MapPage().surfaceZoneClick(Zone(frm, u"Raath"_s)); },
+     [](TEditorFixture &f) {
+         TMapPage &map = f.Frm().MapPage();
+         Child<QComboBox>(map, u"cmbOwner"_s)
+             ->setCurrentIndex(
+                 NationLists::IndexOf(Child<QComboBox>(map, u"cmbOwner"_s), Nation(f.Frm(), u"Ostmark"_s)));
+         Child<QSpinBox>(map, u"spinValue"_s)->setValue(21);
+         Child<QPushButton>(map, u"btnApplyZoneChange"_s)->click();
+     },
+     [](TfrmMain &frm) {
+         return QStringList{Child<QComboBox>(frm.MapPage(), u"cmbOwner"_s)->currentText(),
+                            Child<QSpinBox>(frm.MapPage(), u"spinValue"_s)->text(),
                             Zone(frm, u"Raath"_s)->Owner()->Name()};
      }},
     {"SpecifyForces", u"Set forces of Raath"_s, Nothing,
      [](TEditorFixture &f) {
          f.Frm().SetSelectedZone(Zone(f.Frm(), u"Raath"_s), nullptr);
          f.Prompts().DialogAnswers.push_back([&f](QDialog *) {
-             TfrmSpecifyForces &dialog = *f.Frm().frmSpecifyForces;
-             dialog.lbNations->setCurrentRow(NationLists::IndexOf(dialog.lbNations, Nation(f.Frm(), u"Valdoria"_s)));
+             TfrmSpecifyForces &dialog = f.Frm().SpecifyForcesForm();
+             Child<QListWidget>(dialog, u"lbForcesNations"_s)
+                 ->setCurrentRow(NationLists::IndexOf(Child<QListWidget>(dialog, u"lbForcesNations"_s),
+                                                      Nation(f.Frm(), u"Valdoria"_s)));
              dialog.SpinEdit(1)->setValue(37);
              return true;
          });
@@ -154,9 +171,9 @@ const CommandCase Cases[] = {
      [](TEditorFixture &f) {
          f.Frm().SetSelectedZone(Zone(f.Frm(), u"Raath"_s), nullptr);
          f.Prompts().DialogAnswers.push_back([&f](QDialog *) {
-             TfrmBorderDefenses &dialog = *f.Frm().frmBorderDefenses;
-             dialog.lbBorderDefense->setCurrentRow(0);
-             dialog.spinValue->setValue(9);
+             TfrmBorderDefenses &dialog = f.Frm().BorderDefensesForm();
+             Child<QListWidget>(dialog, u"lbBorderDefense"_s)->setCurrentRow(0);
+             Child<QSpinBox>(dialog, u"spinValue"_s)->setValue(9);
              return true;
          });
          f.Frm().OpenBorderDefenses();
@@ -168,104 +185,118 @@ const CommandCase Cases[] = {
     {"AddRandomEvent", u"Add random event Coup"_s, Nothing,
      [](TEditorFixture &f) {
          f.Prompts().InputAnswers.push_back(u"Coup"_s);
-         f.Frm().pageEvents->btnAddEvent->click();
+         Child<QPushButton>(f.Frm().EventsPage(), u"btnAddEvent"_s)->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbRandomEvent); }},
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)); }},
     {"ApplyRandomEvent", u"Apply changes to random event Event 1"_s,
-     [](TfrmMain &frm) { frm.lbRandomEvent->setCurrentRow(0); },
+     [](TfrmMain &frm) { Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0); },
      [](TEditorFixture &f) {
-         f.Frm().pageEvents->memoEventDesc->setPlainText(u"Locusts"_s);
-         f.Frm().pageEvents->Button2->click();
+         Child<QPlainTextEdit>(f.Frm().EventsPage(), u"memoEventDesc"_s)->setPlainText(u"Locusts"_s);
+         Child<QPushButton>(f.Frm().EventsPage(), u"Button2"_s)->click();
      },
      [](TfrmMain &frm) {
-         return Texts(frm.lbRandomEvent) << frm.pageEvents->memoEventDesc->toPlainText()
-                                         << QString::number(frm.lbRandomEvent->SelectedRow());
+         return Texts(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s))
+                << Child<QPlainTextEdit>(frm.EventsPage(), u"memoEventDesc"_s)->toPlainText()
+                << QString::number(
+                       Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->SelectedRow());
      }},
     {"RenameRandomEvent", u"Rename random event Event 1"_s,
-     [](TfrmMain &frm) { frm.lbRandomEvent->setCurrentRow(0); },
+     [](TfrmMain &frm) { Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0); },
      [](TEditorFixture &f) {
          f.Prompts().InputAnswers.push_back(u"Famine"_s);
-         f.Frm().pageEvents->btnRenameEvent->click();
-     },
-     [](TfrmMain &frm) { return Texts(frm.lbRandomEvent) << QString::number(frm.lbRandomEvent->SelectedRow()); }},
-    {"DeleteRandomEvent", u"Delete random event Event 1"_s, Nothing,
-     [](TEditorFixture &f) {
-         f.Frm().lbRandomEvent->setCurrentRow(0);
-         f.Prompts().ConfirmAnswers.push_back(true);
-         f.Frm().pageEvents->Button1->click();
-     },
-     [](TfrmMain &frm) { return Texts(frm.lbRandomEvent); }},
-    {"AddVictoryCondition", QString(), Nothing,
-     [](TEditorFixture &f) {
-         TVictoryConditionsGroup &group = *f.Frm().pageGeneral->groupVC;
-         group.rbVCNation->setChecked(true);
-         group.edtVCAppliesTo->setText(u"Valdoria"_s);
-         group.cmbVC->setCurrentIndex(0);
-         group.edtVCTarget->setText(u"Kestria"_s);
-         group.spinVCValue->setValue(3);
-         group.btnSaveVC->click();
-     },
-     [](TfrmMain &frm) { return Texts(frm.lbVC()); }},
-    {"ApplyVictoryCondition", QString(), [](TfrmMain &frm) { frm.lbVC()->setCurrentRow(0); },
-     [](TEditorFixture &f) {
-         f.Frm().pageGeneral->groupVC->spinVCValue->setValue(77);
-         f.Frm().pageGeneral->groupVC->btnApplyVC->click();
+         Child<QPushButton>(f.Frm().EventsPage(), u"btnRenameEvent"_s)->click();
      },
      [](TfrmMain &frm) {
-         return Texts(frm.lbVC()) << frm.pageGeneral->groupVC->spinVCValue->text()
-                                  << QString::number(frm.lbVC()->SelectedRow());
+         return Texts(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)) << QString::number(
+                    Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->SelectedRow());
+     }},
+    {"DeleteRandomEvent", u"Delete random event Event 1"_s, Nothing,
+     [](TEditorFixture &f) {
+         Child<TRecordListBox<TRandomEvent>>(f.Frm().EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0);
+         f.Prompts().ConfirmAnswers.push_back(true);
+         Child<QPushButton>(f.Frm().EventsPage(), u"Button1"_s)->click();
+     },
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)); }},
+    {"AddVictoryCondition", QString(), Nothing,
+     [](TEditorFixture &f) {
+         TVictoryConditionsGroup &group = f.Frm().GeneralPage().VictoryConditions();
+         Child<QRadioButton>(group, u"rbVCNation"_s)->setChecked(true);
+         Child<QLineEdit>(group, u"edtVCAppliesTo"_s)->setText(u"Valdoria"_s);
+         Child<QComboBox>(group, u"cmbVC"_s)->setCurrentIndex(0);
+         Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"Kestria"_s);
+         Child<QSpinBox>(group, u"spinVCValue"_s)->setValue(3);
+         Child<QPushButton>(group, u"btnSaveVC"_s)->click();
+     },
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)); }},
+    {"ApplyVictoryCondition", QString(),
+     [](TfrmMain &frm) { Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->setCurrentRow(0); },
+     [](TEditorFixture &f) {
+         Child<QSpinBox>(f.Frm().GeneralPage(), u"spinVCValue"_s)->setValue(77);
+         Child<QPushButton>(f.Frm().GeneralPage(), u"btnApplyVC"_s)->click();
+     },
+     [](TfrmMain &frm) {
+         return Texts(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s))
+                << Child<QSpinBox>(frm.GeneralPage(), u"spinVCValue"_s)->text()
+                << QString::number(
+                       Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->SelectedRow());
      }},
     {"DeleteVictoryCondition", QString(), Nothing,
      [](TEditorFixture &f) {
-         f.Frm().lbVC()->setCurrentRow(0);
+         Child<TRecordListBox<TVictoryCondition>>(f.Frm().GeneralPage(), u"lbVC"_s)->setCurrentRow(0);
          f.Prompts().ConfirmAnswers.push_back(true);
-         f.Frm().pageGeneral->groupVC->btnDeleteVC->click();
+         Child<QPushButton>(f.Frm().GeneralPage(), u"btnDeleteVC"_s)->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbVC()); }},
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)); }},
     {"AddReinforcement", u"Add reinforcement To Kestria at Raath on Impulse 9"_s, Nothing,
      [](TEditorFixture &f) {
-         TReinforcementsPage &page = *f.Frm().pageRein;
-         page.edtReinNation->setText(u"Kestria"_s);
-         page.edtReinZone->setText(u"Raath"_s);
-         page.spinReinImpulse->setValue(9);
-         page.btnSaveRein->click();
+         TReinforcementsPage &page = f.Frm().ReinforcementsPage();
+         Child<QLineEdit>(page, u"edtReinNation"_s)->setText(u"Kestria"_s);
+         Child<QLineEdit>(page, u"edtReinZone"_s)->setText(u"Raath"_s);
+         Child<QSpinBox>(page, u"spinReinImpulse"_s)->setValue(9);
+         Child<QPushButton>(page, u"btnSaveRein"_s)->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbRein()); }},
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)); }},
     {"ApplyReinforcement", u"Apply changes to reinforcement To Valdoria at Raath on Impulse 4"_s,
-     [](TfrmMain &frm) { frm.lbRein()->setCurrentRow(0); },
+     [](TfrmMain &frm) {
+         Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
+     },
      [](TEditorFixture &f) {
-         f.Frm().pageRein->spinReinImpulse->setValue(11);
-         f.Frm().pageRein->btnApplyRein->click();
+         Child<QSpinBox>(f.Frm().ReinforcementsPage(), u"spinReinImpulse"_s)->setValue(11);
+         Child<QPushButton>(f.Frm().ReinforcementsPage(), u"btnApplyRein"_s)->click();
      },
      [](TfrmMain &frm) {
-         return Texts(frm.lbRein()) << frm.pageRein->spinReinImpulse->text()
-                                    << QString::number(frm.lbRein()->SelectedRow());
+         return Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s))
+                << Child<QSpinBox>(frm.ReinforcementsPage(), u"spinReinImpulse"_s)->text()
+                << QString::number(
+                       Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->SelectedRow());
      }},
     {"DeleteReinforcement", u"Delete reinforcement To Valdoria at Raath on Impulse 4"_s, Nothing,
      [](TEditorFixture &f) {
-         f.Frm().lbRein()->setCurrentRow(0);
+         Child<TRecordListBox<TReinforcement>>(f.Frm().ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
          f.Prompts().ConfirmAnswers.push_back(true);
-         f.Frm().pageRein->btnDeleteRein->click();
+         Child<QPushButton>(f.Frm().ReinforcementsPage(), u"btnDeleteRein"_s)->click();
      },
-     [](TfrmMain &frm) { return Texts(frm.lbRein()); }},
+     [](TfrmMain &frm) { return Texts(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)); }},
     {"ResearchThreshold", u"Set research threshold of "_s + ResearchGroupNames()[0], Nothing,
-     [](TEditorFixture &f) { f.Frm().pageResearch->SetCell(1, 1, u"99"_s); },
-     [](TfrmMain &frm) { return QStringList{frm.pageResearch->Cell(1, 1)}; }},
+     [](TEditorFixture &f) { f.Frm().ResearchPage().SetCell(1, 1, u"99"_s); },
+     [](TfrmMain &frm) { return QStringList{frm.ResearchPage().Cell(1, 1)}; }},
     {"GeneralInfo", u"Apply General Info"_s, Nothing,
      [](TEditorFixture &f) {
-         f.Frm().pageGeneral->memoScenDesc->setPlainText(u"Winter war"_s);
-         f.Frm().pageGeneral->btnApplyChangesDesc->click();
+         Child<QPlainTextEdit>(f.Frm().GeneralPage(), u"memoScenDesc"_s)->setPlainText(u"Winter war"_s);
+         Child<QPushButton>(f.Frm().GeneralPage(), u"btnApplyChangesDesc"_s)->click();
      },
-     [](TfrmMain &frm) { return QStringList{frm.pageGeneral->memoScenDesc->toPlainText()}; }},
+     [](TfrmMain &frm) {
+         return QStringList{Child<QPlainTextEdit>(frm.GeneralPage(), u"memoScenDesc"_s)->toPlainText()};
+     }},
     // The boxes are applied with the scenario's save.
     {"Wrapping", u"Set wrapping"_s, Nothing,
      [](TEditorFixture &f) {
-         f.Frm().pageGeneral->cbWrapHorz->click();
-         f.Frm().pageGeneral->ApplyWrapping();
+         Child<QCheckBox>(f.Frm().GeneralPage(), u"cbWrapHorz"_s)->click();
+         f.Frm().GeneralPage().ApplyWrapping();
      },
      [](TfrmMain &frm) {
-         return QStringList{QString::number(frm.pageGeneral->cbWrapHorz->isChecked()),
-                            QString::number(frm.brk->WrapsHorizontally())};
+         return QStringList{QString::number(Child<QCheckBox>(frm.GeneralPage(), u"cbWrapHorz"_s)->isChecked()),
+                            QString::number(frm.Document().Engine().WrapsHorizontally())};
      }},
 };
 
@@ -283,7 +314,7 @@ TEST_P(UndoCommand, UndoAndRedoMoveTheScenarioAndThePagesBackAndForth)
     QUndoStack &stack = *frm.Document().UndoStack();
     const TScenarioSnapshot before = frm.Document().Capture();
     const QStringList shownBefore = c.Shown(frm);
-    EXPECT_FALSE(frm.mniUndo->isEnabled());
+    EXPECT_FALSE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled());
     EXPECT_EQ(stack.count(), 0) << "selecting is no edit";
 
     c.Act(f);
@@ -292,8 +323,8 @@ TEST_P(UndoCommand, UndoAndRedoMoveTheScenarioAndThePagesBackAndForth)
     if (!c.Text.isEmpty()) {
         EXPECT_EQ(stack.undoText(), c.Text);
     }
-    EXPECT_EQ(frm.mniUndo->text(), u"Undo "_s + stack.undoText());
-    EXPECT_TRUE(frm.mniUndo->isEnabled());
+    EXPECT_EQ(Child<QAction>(frm, u"mniUndo"_s)->text(), u"Undo "_s + stack.undoText());
+    EXPECT_TRUE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled());
     EXPECT_TRUE(frm.IsModified());
     EXPECT_TRUE(frm.isWindowModified());
     const TScenarioSnapshot after = frm.Document().Capture();
@@ -301,14 +332,14 @@ TEST_P(UndoCommand, UndoAndRedoMoveTheScenarioAndThePagesBackAndForth)
     ASSERT_FALSE(after == before);
     ASSERT_NE(shownAfter, shownBefore);
 
-    frm.mniUndo->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_TRUE(frm.Document().Capture() == before);
     EXPECT_EQ(c.Shown(frm), shownBefore);
-    EXPECT_EQ(frm.mniRedo->text(), u"Redo "_s + stack.redoText());
-    EXPECT_FALSE(frm.mniUndo->isEnabled());
+    EXPECT_EQ(Child<QAction>(frm, u"mniRedo"_s)->text(), u"Redo "_s + stack.redoText());
+    EXPECT_FALSE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled());
     EXPECT_FALSE(frm.IsModified()) << "back at the state loaded: nothing to save";
 
-    frm.mniRedo->trigger();
+    Child<QAction>(frm, u"mniRedo"_s)->trigger();
     EXPECT_TRUE(frm.Document().Capture() == after);
     EXPECT_EQ(c.Shown(frm), shownAfter);
     EXPECT_TRUE(frm.IsModified());
@@ -323,49 +354,51 @@ TEST(UndoHistory, EditMenuShortcutsHistoryViewAndCleanState)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    EXPECT_EQ(frm.mniUndo->shortcut(), QKeySequence(QKeySequence::Undo));
-    EXPECT_EQ(frm.mniRedo->shortcuts(), QList<QKeySequence>({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
-    EXPECT_EQ(frm.mniUndo->text(), u"Undo"_s);
-    EXPECT_FALSE(frm.mniUndo->isEnabled());
-    EXPECT_FALSE(frm.mniRedo->isEnabled());
+    EXPECT_EQ(Child<QAction>(frm, u"mniUndo"_s)->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(Child<QAction>(frm, u"mniRedo"_s)->shortcuts(),
+              QList<QKeySequence>({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
+    EXPECT_EQ(Child<QAction>(frm, u"mniUndo"_s)->text(), u"Undo"_s);
+    EXPECT_FALSE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled());
+    EXPECT_FALSE(Child<QAction>(frm, u"mniRedo"_s)->isEnabled());
 
     // The history view lists the commands and shows on demand.
-    EXPECT_FALSE(frm.dockUndoHistory->isVisible());
+    EXPECT_FALSE(Child<QDockWidget>(frm, u"dockUndoHistory"_s)->isVisible());
     frm.show();
-    frm.mniUndoHistory->trigger();
-    EXPECT_TRUE(frm.dockUndoHistory->isVisible());
+    Child<QAction>(frm, u"mniUndoHistory"_s)->trigger();
+    EXPECT_TRUE(Child<QDockWidget>(frm, u"dockUndoHistory"_s)->isVisible());
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
-    frm.pageNations->btnNewAlliance->click();
+    Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s)->click();
     SelectNation(frm, u"Valdoria"_s);
     f.Prompts().ConfirmAnswers.push_back(true);
-    frm.pageNations->btnDeleteNation->click();
-    EXPECT_EQ(frm.undoView->model()->rowCount(), 3); // the opened scenario and two commands
-    EXPECT_EQ(frm.undoView->model()->index(2, 0).data().toString(), u"Delete nation Valdoria"_s);
-    EXPECT_EQ(frm.mniUndo->text(), u"Undo Delete nation Valdoria"_s);
+    Child<QPushButton>(frm.NationsPage(), u"btnDeleteNation"_s)->click();
+    EXPECT_EQ(Child<QUndoView>(frm, u"undoView"_s)->model()->rowCount(), 3); // the opened scenario and two commands
+    EXPECT_EQ(Child<QUndoView>(frm, u"undoView"_s)->model()->index(2, 0).data().toString(),
+              u"Delete nation Valdoria"_s);
+    EXPECT_EQ(Child<QAction>(frm, u"mniUndo"_s)->text(), u"Undo Delete nation Valdoria"_s);
 
     // Undoing back to the saved state leaves nothing to save: closing asks nothing.
-    frm.mniUndo->trigger();
-    frm.mniUndo->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_FALSE(frm.IsModified());
     EXPECT_FALSE(frm.isWindowModified());
-    frm.mniRedo->trigger();
+    Child<QAction>(frm, u"mniRedo"_s)->trigger();
     EXPECT_TRUE(frm.isWindowModified());
 
     // Save marks the history clean; undoing past it is a change again.
-    frm.mniSave->trigger();
+    Child<QAction>(frm, u"mniSave"_s)->trigger();
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"Scenario Aurelia1940.brkscen saved"_s});
     f.Prompts().Messages.clear();
     EXPECT_FALSE(frm.IsModified());
-    EXPECT_TRUE(frm.mniUndo->isEnabled()) << "the history survives a save";
-    frm.mniUndo->trigger();
+    EXPECT_TRUE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled()) << "the history survives a save";
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_TRUE(frm.IsModified());
 
     // Load starts a fresh history.
     f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Discard);
     f.LoadSample();
     EXPECT_EQ(frm.Document().UndoStack()->count(), 0);
-    EXPECT_FALSE(frm.mniUndo->isEnabled());
-    EXPECT_FALSE(frm.mniRedo->isEnabled());
+    EXPECT_FALSE(Child<QAction>(frm, u"mniUndo"_s)->isEnabled());
+    EXPECT_FALSE(Child<QAction>(frm, u"mniRedo"_s)->isEnabled());
     frm.close();
 }
 
@@ -377,21 +410,24 @@ TEST(UndoHistory, AClickThatGoesBackMoreThanOneEditAsksFirst)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     frm.show();
-    frm.mniUndoHistory->trigger();
+    Child<QAction>(frm, u"mniUndoHistory"_s)->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
     for (const QString &name : {u"Entente"_s, u"Axis"_s, u"Comintern"_s, u"Pact"_s}) {
         f.Prompts().InputAnswers.push_back(name);
-        frm.pageNations->btnNewAlliance->click();
+        Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s)->click();
     }
     QUndoStack *stack = frm.Document().UndoStack();
     ASSERT_EQ(stack->index(), 4);
-    const auto *howTo = frm.dockUndoHistory->findChild<QLabel *>(u"lblHowTo"_s);
+    const auto *howTo = Child<QDockWidget>(frm, u"dockUndoHistory"_s)->findChild<QLabel *>(u"lblHowTo"_s);
     ASSERT_NE(howTo, nullptr);
     EXPECT_TRUE(howTo->text().contains(u"asks first"_s)) << howTo->text().toStdString();
 
-    QWidget *viewport = frm.undoView->viewport();
+    QWidget *viewport = Child<QUndoView>(frm, u"undoView"_s)->viewport();
     auto click = [&](int row) {
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, frm.undoView->visualRect(frm.undoView->model()->index(row, 0)).center());
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          Child<QUndoView>(frm, u"undoView"_s)
+                              ->visualRect(Child<QUndoView>(frm, u"undoView"_s)->model()->index(row, 0))
+                              .center());
     };
     QStringList &asked = f.Prompts().Confirmations;
     f.Prompts().ConfirmAnswers = {false};
@@ -415,20 +451,20 @@ TEST(UndoHistory, AClickThatGoesBackMoreThanOneEditAsksFirst)
     EXPECT_EQ(stack->index(), 4);
 
     // The keys: Home asks as a click does; Up is one edit back.
-    frm.undoView->setFocus();
+    Child<QUndoView>(frm, u"undoView"_s)->setFocus();
     asked.clear();
     f.Prompts().ConfirmAnswers = {false};
-    QTest::keyClick(frm.undoView, Qt::Key_Home);
+    QTest::keyClick(Child<QUndoView>(frm, u"undoView"_s), Qt::Key_Home);
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(stack->index(), 4);
-    QTest::keyClick(frm.undoView, Qt::Key_Up);
+    QTest::keyClick(Child<QUndoView>(frm, u"undoView"_s), Qt::Key_Up);
     EXPECT_EQ(stack->index(), 3);
-    QTest::keyClick(frm.undoView, Qt::Key_C); // no jump to an entry by its letter
+    QTest::keyClick(Child<QUndoView>(frm, u"undoView"_s), Qt::Key_C); // no jump to an entry by its letter
     EXPECT_EQ(stack->index(), 3);
 
     // Fields typed and not applied are settled before the history moves.
     SelectNation(frm, u"Kestria"_s);
-    frm.pageNations->spinStability->setValue(3);
+    Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s)->setValue(3);
     f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Discard);
     click(2);
     EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList{u"the nation \"Kestria\""_s});
@@ -444,24 +480,24 @@ TEST(UndoHistory, UndoAsksAboutFieldsTypedAndNotApplied)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
-    frm.pageNations->btnNewAlliance->click();
+    Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s)->click();
     SelectNation(frm, u"Kestria"_s);
-    frm.pageNations->spinStability->setValue(3);
+    Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s)->setValue(3);
 
     // Applying them is the edit: nothing is undone this time.
     f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Apply);
-    frm.mniUndo->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList{u"the nation \"Kestria\""_s});
     EXPECT_EQ(frm.Document().UndoStack()->count(), 2);
     EXPECT_EQ(Nation(frm, u"Kestria"_s)->Stability(), 3);
 
     // Discarded, the fields show the nation again and the last command is undone.
-    frm.pageNations->spinStability->setValue(4);
+    Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s)->setValue(4);
     f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Discard);
-    frm.mniUndo->trigger();
+    Child<QAction>(frm, u"mniUndo"_s)->trigger();
     EXPECT_EQ(frm.Document().UndoStack()->index(), 1);
     EXPECT_NE(Nation(frm, u"Kestria"_s)->Stability(), 3);
-    EXPECT_EQ(frm.pageNations->spinStability->value(), Nation(frm, u"Kestria"_s)->Stability());
+    EXPECT_EQ(Child<QSpinBox>(frm.NationsPage(), u"spinStability"_s)->value(), Nation(frm, u"Kestria"_s)->Stability());
 }
 
 TEST(UndoHistory, TextFieldsKeepTheirOwnUndoWhileTheyHaveTheFocus)
@@ -470,11 +506,11 @@ TEST(UndoHistory, TextFieldsKeepTheirOwnUndoWhileTheyHaveTheFocus)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     f.Prompts().InputAnswers.push_back(u"Entente"_s);
-    frm.pageNations->btnNewAlliance->click();
+    Child<QPushButton>(frm.NationsPage(), u"btnNewAlliance"_s)->click();
     frm.show();
-    frm.PageControl1->setCurrentWidget(frm.pageNations);
+    frm.ShowPage(frm.NationsPage());
     SelectNation(frm, u"Kestria"_s);
-    QLineEdit *name = frm.pageNations->edtNationName;
+    QLineEdit *name = Child<QLineEdit>(frm.NationsPage(), u"edtNationName"_s);
     name->setFocus();
     QTest::keyClicks(name, u"ia"_s);
     ASSERT_TRUE(name->text().endsWith(u"ia"_s));
@@ -490,15 +526,15 @@ TEST(UndoHistory, RepeatedTypingIntoOneResearchCellIsOneCommand)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    const QString before = frm.pageResearch->Cell(1, 2);
+    const QString before = frm.ResearchPage().Cell(1, 2);
     for (const QString &text : {u"1"_s, u"12"_s, u"123"_s})
-        frm.pageResearch->SetCell(1, 2, text);
+        frm.ResearchPage().SetCell(1, 2, text);
     QUndoStack &stack = *frm.Document().UndoStack();
     EXPECT_EQ(stack.count(), 1);
     stack.undo();
-    EXPECT_EQ(frm.pageResearch->Cell(1, 2), before);
-    frm.pageResearch->SetCell(1, 3, u"5"_s);
-    frm.pageResearch->SetCell(1, 2, u"6"_s);
+    EXPECT_EQ(frm.ResearchPage().Cell(1, 2), before);
+    frm.ResearchPage().SetCell(1, 3, u"5"_s);
+    frm.ResearchPage().SetCell(1, 2, u"6"_s);
     EXPECT_EQ(stack.count(), 2) << "another cell between is another command";
 }
 

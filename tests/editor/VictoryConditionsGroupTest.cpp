@@ -34,27 +34,28 @@ TEST_P(SaveAsNewVictoryCondition, TestsNamesInThePageListsIgnoringCase)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
-    (c.Nation ? group.rbVCNation : group.rbVCAlliance)->setChecked(true);
-    group.edtVCAppliesTo->setText(QString::fromUtf16(c.AppliesTo));
-    group.cmbVC->setCurrentIndex(c.Kind);
-    group.edtVCTarget->setText(QString::fromUtf16(c.Target));
-    group.spinVCValue->setValue(40);
-    group.btnSaveVC->click();
+    TVictoryConditionsGroup &group = frm.GeneralPage().VictoryConditions();
+    (c.Nation ? Child<QRadioButton>(group, u"rbVCNation"_s) : Child<QRadioButton>(group, u"rbVCAlliance"_s))
+        ->setChecked(true);
+    Child<QLineEdit>(group, u"edtVCAppliesTo"_s)->setText(QString::fromUtf16(c.AppliesTo));
+    Child<QComboBox>(group, u"cmbVC"_s)->setCurrentIndex(c.Kind);
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(QString::fromUtf16(c.Target));
+    Child<QSpinBox>(group, u"spinVCValue"_s)->setValue(40);
+    Child<QPushButton>(group, u"btnSaveVC"_s)->click();
     const QString message = QString::fromUtf16(c.Message);
     if (message.isEmpty()) {
         EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u", "_s).toStdString();
-        ASSERT_EQ(group.lbVC->Count(), 6);
-        const TVictoryCondition *added = group.lbVC->Record(5);
+        ASSERT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 6);
+        const TVictoryCondition *added = Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(5);
         EXPECT_EQ(added->AppliesToNation, c.Nation);
         EXPECT_EQ(added->Kind, quint8(c.Kind)); // no selection stores 255
         EXPECT_EQ(added->Value, 40);
-        EXPECT_EQ(group.lbVC->item(5)->text(), added->Describe());
+        EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(5)->text(), added->Describe());
         // Only the engine's loaded list would hold it; the page's list does.
-        EXPECT_TRUE(frm.brk->VictoryConditions.IsEmpty());
+        EXPECT_TRUE(frm.Document().Engine().VictoryConditions.IsEmpty());
     } else {
         EXPECT_EQ(f.Prompts().Messages, QStringList({message}));
-        EXPECT_EQ(group.lbVC->Count(), 5);
+        EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 5);
     }
 }
 
@@ -78,60 +79,63 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
+    TVictoryConditionsGroup &group = frm.GeneralPage().VictoryConditions();
 
     // An alliance condition clears the Nation button without checking Alliance.
-    group.lbVC->setCurrentRow(1);
-    EXPECT_FALSE(group.rbVCNation->isChecked());
-    EXPECT_FALSE(group.rbVCAlliance->isChecked());
-    EXPECT_EQ(group.edtVCAppliesTo->text(), u"Southern League"_s);
-    EXPECT_EQ(group.cmbVC->currentIndex(), 1);
-    EXPECT_EQ(group.spinVCValue->value(), 17);
+    Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->setCurrentRow(1);
+    EXPECT_FALSE(Child<QRadioButton>(group, u"rbVCNation"_s)->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>(group, u"rbVCAlliance"_s)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(group, u"edtVCAppliesTo"_s)->text(), u"Southern League"_s);
+    EXPECT_EQ(Child<QComboBox>(group, u"cmbVC"_s)->currentIndex(), 1);
+    EXPECT_EQ(Child<QSpinBox>(group, u"spinVCValue"_s)->value(), 17);
 
     // Apply refuses a name that names nothing, as Save as New does, and keeps it an alliance
     // condition.
-    group.edtVCTarget->setText(u"Nobody"_s);
-    group.btnApplyVC->click();
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"Nobody"_s);
+    Child<QPushButton>(group, u"btnApplyVC"_s)->click();
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"Target Alliance not found: \"Nobody\""_s});
     f.Prompts().Messages.clear();
-    const TVictoryCondition *condition = group.lbVC->Record(1);
+    const TVictoryCondition *condition = Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(1);
     EXPECT_EQ(condition->Target, u"Southern League"_s);
-    group.edtVCTarget->setText(u"Northern Pact"_s);
-    group.btnApplyVC->click();
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"Northern Pact"_s);
+    Child<QPushButton>(group, u"btnApplyVC"_s)->click();
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
     EXPECT_FALSE(condition->AppliesToNation);
     EXPECT_EQ(condition->Target, u"Northern Pact"_s);
-    EXPECT_EQ(group.lbVC->item(1)->text(), u"Southern League:Northern Pact must Achieve 17% World Domination"_s);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(1)->text(),
+              u"Southern League:Northern Pact must Achieve 17% World Domination"_s);
 
     // A nation condition checks the Nation button again.
-    group.lbVC->setCurrentRow(2);
-    EXPECT_TRUE(group.rbVCNation->isChecked());
+    Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->setCurrentRow(2);
+    EXPECT_TRUE(Child<QRadioButton>(group, u"rbVCNation"_s)->isChecked());
 
     // Deleting a loaded condition and a new one takes both out of what Save writes.
-    group.cmbVC->setCurrentIndex(4);
-    group.btnSaveVC->click();
-    ASSERT_EQ(group.lbVC->Count(), 6);
-    TVictoryCondition *created = group.lbVC->Record(5);
-    EXPECT_EQ(group.lbVC->SelectedRow(), 5) << "Save as New selects the new condition";
+    Child<QComboBox>(group, u"cmbVC"_s)->setCurrentIndex(4);
+    Child<QPushButton>(group, u"btnSaveVC"_s)->click();
+    ASSERT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 6);
+    TVictoryCondition *created = Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(5);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->SelectedRow(), 5)
+        << "Save as New selects the new condition";
     f.Prompts().ConfirmAnswers = {false, true, true};
-    group.btnDeleteVC->click();
-    EXPECT_EQ(group.lbVC->Count(), 6) << "No keeps it";
+    Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 6) << "No keeps it";
     EXPECT_EQ(f.Prompts().Confirmations,
-              QStringList{u"Delete the victory condition \""_s + group.lbVC->item(5)->text() + u"\"?"_s});
-    group.btnDeleteVC->click();
-    group.lbVC->setCurrentRow(0);
-    group.btnDeleteVC->click();
-    EXPECT_EQ(group.lbVC->Count(), 4);
-    EXPECT_EQ(group.lbVC->SelectedRow(), -1);
+              QStringList{u"Delete the victory condition \""_s +
+                          Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(5)->text() + u"\"?"_s});
+    Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
+    Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->setCurrentRow(0);
+    Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 4);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->SelectedRow(), -1);
     const TScenarioSaveSet set = frm.SaveSet();
     EXPECT_FALSE(set.VictoryConditions.contains(created));
     EXPECT_EQ(set.VictoryConditions.size(), 4);
     EXPECT_EQ(set.VictoryConditions[0], condition);
 
     // Without a selection the buttons change nothing; Apply says so.
-    group.btnApplyVC->click();
-    group.btnDeleteVC->click();
-    EXPECT_EQ(group.lbVC->Count(), 4);
+    Child<QPushButton>(group, u"btnApplyVC"_s)->click();
+    Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 4);
     EXPECT_EQ(f.Prompts().Messages, QStringList{u"No victory condition is selected."_s});
 }
 
@@ -143,26 +147,26 @@ TEST(VictoryConditions, TextsAreCheckedAndApplyAfterSaveAsNewEditsTheNewConditio
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    TVictoryConditionsGroup &group = *frm.pageGeneral->groupVC;
-    group.lbVC->setCurrentRow(0);
-    const QString first = group.lbVC->Record(0)->Encode();
-    group.edtVCTarget->setText(u"Kestria~"_s);
-    group.btnApplyVC->click();
-    group.btnSaveVC->click();
+    TVictoryConditionsGroup &group = frm.GeneralPage().VictoryConditions();
+    Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->setCurrentRow(0);
+    const QString first = Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(0)->Encode();
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"Kestria~"_s);
+    Child<QPushButton>(group, u"btnApplyVC"_s)->click();
+    Child<QPushButton>(group, u"btnSaveVC"_s)->click();
     ASSERT_EQ(f.Prompts().Messages.size(), 2);
     for (const QString &message : f.Prompts().Messages)
         EXPECT_TRUE(message.startsWith(u"Target \"Kestria~\""_s)) << message.toStdString();
-    EXPECT_EQ(group.lbVC->Record(0)->Encode(), first);
-    EXPECT_EQ(group.lbVC->Count(), 5);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(0)->Encode(), first);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 5);
 
-    group.edtVCTarget->setText(u"Kestria"_s);
-    group.spinVCValue->setValue(61);
-    group.btnSaveVC->click();
-    ASSERT_EQ(group.lbVC->Count(), 6);
-    group.spinVCValue->setValue(62);
-    group.btnApplyVC->click();
-    EXPECT_EQ(group.lbVC->Record(5)->Value, 62);
-    EXPECT_EQ(group.lbVC->Record(0)->Encode(), first);
+    Child<QLineEdit>(group, u"edtVCTarget"_s)->setText(u"Kestria"_s);
+    Child<QSpinBox>(group, u"spinVCValue"_s)->setValue(61);
+    Child<QPushButton>(group, u"btnSaveVC"_s)->click();
+    ASSERT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 6);
+    Child<QSpinBox>(group, u"spinVCValue"_s)->setValue(62);
+    Child<QPushButton>(group, u"btnApplyVC"_s)->click();
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(5)->Value, 62);
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Record(0)->Encode(), first);
 }
 
 } // namespace
