@@ -69,6 +69,8 @@ public:
     void SetPaintMode(bool on);
     // One edit that gives the zones to the brush's nation.
     void PaintZones(const QList<TBraskZone *> &zones);
+    // Ends the active tool's gesture under way, recording its edit (a paint drag's).
+    void FinishTools();
     // Gives the zones to the brush's nation as one flood fill command.
     void FloodFill(const QList<TBraskZone *> &zones);
     // The brush: its nation (none for "no owner") and whether it sets the original owner too.

@@ -224,6 +224,12 @@ void TMapPage::CancelTools()
     UpdateToolOverlay();
 }
 
+void TMapPage::FinishTools()
+{
+    m_tool->Finish();
+    UpdateToolOverlay();
+}
+
 void TMapPage::UpdateToolOverlay()
 {
     m_toolOverlay->update();

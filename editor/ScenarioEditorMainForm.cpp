@@ -923,6 +923,8 @@ bool TfrmMain::HasPendingEdits() const
 
 bool TfrmMain::ResolveAllPendingEdits()
 {
+    // A paint drag under way is an edit too: it is recorded before the history moves.
+    pageMap->FinishTools();
     for (TPendingEdits *page : PendingEditPages())
         if (!ResolvePendingEdits(*m_promptService, *page))
             return false;

@@ -42,6 +42,9 @@ public:
     // Drops a gesture under way without an edit: the zones it holds are about to be freed
     // or replaced.
     virtual void Cancel() {}
+    // Ends a gesture under way as its release would, recording its edit, before the history
+    // moves or the scenario is saved; the tool stays the active one.
+    virtual void Finish() {}
 
     virtual bool Press(const TMapToolEvent & /*event*/) { return false; }
     // The second press of a double click: a press, unless the tool tells the two apart.

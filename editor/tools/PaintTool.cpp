@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-void TPaintTool::Deactivate()
+void TPaintTool::Finish()
 {
     if (m_painting)
         FinishStroke();

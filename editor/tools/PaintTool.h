@@ -20,8 +20,9 @@ public:
     explicit TPaintTool(TMapPage &page) : TMapTool(page), m_fill(page) {}
 
     // Switching tools ends a drag as its release would: one edit.
-    void Deactivate() override;
+    void Deactivate() override { Finish(); }
     void Cancel() override;
+    void Finish() override;
     bool Press(const TMapToolEvent &event) override;
     bool Move(const TMapToolEvent &event) override;
     bool Release(const TMapToolEvent &event) override;

@@ -51,11 +51,11 @@ bool TRubberBandTool::Release(const TMapToolEvent &event)
         return false;
     m_dragging = false;
     UpdateOverlay();
-    Finish(event);
+    FinishBand(event);
     return true;
 }
 
-void TRubberBandTool::Finish(const TMapToolEvent &event)
+void TRubberBandTool::FinishBand(const TMapToolEvent &event)
 {
     TMapPage &page = Page();
     const QRect band = QRect(m_origin, event.window).normalized();

@@ -21,7 +21,7 @@ public:
     bool Dragging() const { return m_dragging; }
 
 private:
-    void Finish(const TMapToolEvent &event);
+    void FinishBand(const TMapToolEvent &event);
 
     bool m_dragging = false;
     // The band's corners in the window's pixels.

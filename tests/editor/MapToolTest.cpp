@@ -10,6 +10,7 @@
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,6 +314,42 @@ TEST_F(MapToolTest, SwitchingToolsInTheMiddleOfADragEndsItCleanly)
     }
     EXPECT_EQ(recorder->activated, 1);
     EXPECT_EQ(recorder->deactivated, 1);
+}
+
+// Undo in the middle of a paint drag first records the drag, as it settles typed fields: the
+// zones painted so far are one edit, which the next undo takes back; nothing stays painted
+// outside the history.
+TEST_F(MapToolTest, UndoInTheMiddleOfAPaintDragRecordsTheDragFirst)
+{
+    TBraskZone *raath = Zone(u"Raath"_s), *bridor = Zone(u"Bridor"_s), *pelmark = Zone(u"Pelmark"_s);
+    for (TBraskZone *zone : {raath, bridor, pelmark})
+        zone->SetOwner(Nation(u"Ostmark"_s));
+    QComboBox *brush = Child<QComboBox>(page, u"cmbPaintOwner"_s);
+    brush->setCurrentIndex(NationLists::IndexOf(brush, Nation(u"Kestria"_s)));
+    page->SetPaintMode(true);
+    // An edit before, so that there is something to undo.
+    Press(At(pelmark));
+    Release(At(pelmark));
+    const int before = stack->count();
+    ASSERT_GT(before, 0);
+    Press(At(raath));
+    Move(At(bridor));
+    QAction *undo = f.Frm().findChild<QAction *>(u"mniUndo"_s);
+    ASSERT_TRUE(undo);
+    undo->trigger();
+    EXPECT_EQ(stack->count(), before + 1);
+    EXPECT_EQ(stack->index(), before + 1);
+    EXPECT_EQ(raath->Owner(), Nation(u"Kestria"_s));
+    EXPECT_EQ(bridor->Owner(), Nation(u"Kestria"_s));
+    // The drag goes on and ends: nothing more is painted or recorded.
+    Release(At(bridor));
+    EXPECT_EQ(stack->count(), before + 1);
+    undo->trigger();
+    EXPECT_EQ(stack->index(), before);
+    EXPECT_EQ(raath->Owner(), Nation(u"Ostmark"_s));
+    EXPECT_EQ(bridor->Owner(), Nation(u"Ostmark"_s));
+    EXPECT_EQ(pelmark->Owner(), Nation(u"Kestria"_s));
+    page->SetPaintMode(false);
 }
 
 // The hover tool reports the zone under the mouse whatever tool is active, and selects and
