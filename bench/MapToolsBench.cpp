@@ -2,6 +2,7 @@
 // editor's own page: the frames of a paint drag across 100 zones, the release that records
 // the drag as one edit, and a frame at 50% zoom, still and scrolling. Each is reported as a share of the 100 ms
 // animation interval in which the editor draws a frame.
+#include "editor/ChildNamed.h"
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/PromptService.h"
@@ -35,10 +36,10 @@ namespace {
 template <class W>
 W *Child(const QObject &parent, const QString &name)
 {
-    for (QObject *object : parent.findChildren<QObject *>(name))
-        if (auto *child = dynamic_cast<W *>(object))
-            return child;
-    qFatal("no child %s", qPrintable(name));
+    W *child = ChildNamed<W>(parent, name);
+    if (!child)
+        qFatal("no child %s", qPrintable(name));
+    return child;
 }
 template <class W>
 W *Child(const QObject *parent, const QString &name)

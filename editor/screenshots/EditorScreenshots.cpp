@@ -6,6 +6,7 @@
 // frame, for timing the start from outside the process. With "stay" for the folder (and an
 // optional map view size WIDTHxHEIGHT) it shows the map page and keeps running untouched,
 // for measuring what an idle editor costs.
+#include "editor/ChildNamed.h"
 #include "editor/EditorFolder.h"
 #include "editor/FindBox.h"
 #include "editor/GeneralInfoPage.h"
@@ -53,10 +54,10 @@ namespace {
 template <class W>
 W *Child(const QObject &parent, const QString &name)
 {
-    for (QObject *object : parent.findChildren<QObject *>(name))
-        if (auto *child = dynamic_cast<W *>(object))
-            return child;
-    qFatal("no child %s", qPrintable(name));
+    W *child = ChildNamed<W>(parent, name);
+    if (!child)
+        qFatal("no child %s", qPrintable(name));
+    return child;
 }
 template <class W>
 W *Child(const QObject *parent, const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/BorderDefensesForm.h"
+#include "editor/ChildNamed.h"
 #include "editor/EditorPrompts.h"
 #include "editor/FindBox.h"
 #include "editor/GeneralInfoPage.h"
@@ -51,9 +52,8 @@ inline QByteArray FileBytes(const QString &path)
 template <class W>
 W *Child(const QObject &parent, const QString &name)
 {
-    for (QObject *object : parent.findChildren<QObject *>(name))
-        if (auto *child = dynamic_cast<W *>(object))
-            return child;
+    if (W *child = ChildNamed<W>(parent, name))
+        return child;
     const std::string text = "no child \"" + name.toStdString() + "\" in \"" + parent.objectName().toStdString() + '"';
     ADD_FAILURE() << text;
     throw std::runtime_error(text);
