@@ -151,6 +151,11 @@ TReducedBackground ReduceBackground(const QImage &picture, const QString &baseNa
         throw EBraskError(QStringLiteral("The tile size must be at least 1 pixel, not %1").arg(tileSize));
     if (baseName.isEmpty())
         throw EBraskError(QStringLiteral("The background tiles need the map set's name"));
+    // An "Element" line ends its key at the first ":".
+    for (const QChar c : baseName)
+        if (c == u':' || c == u'\r' || c == u'\n')
+            throw EBraskError(QStringLiteral("The background tiles cannot be named after \"%1\": a bitmap's name holds no \":\" or line break")
+                                  .arg(baseName));
     const int width = picture.width(), height = picture.height();
     if (width > kMaxMapExtent || height > kMaxMapExtent)
         throw EBraskError(QStringLiteral("The background picture of %1 x %2 pixels is larger than the largest map")

@@ -293,6 +293,8 @@ TEST(ReduceBackground, RefusesBadInputWithAClearMessage)
         {picture, u"Europe"_s, 0, u"The tile size must be at least 1 pixel, not 0"_s},
         {picture, u"Europe"_s, -5, u"The tile size must be at least 1 pixel, not -5"_s},
         {picture, QString(), 1024, u"The background tiles need the map set's name"_s},
+        {picture, u"C:Europe"_s, 1024,
+         u"The background tiles cannot be named after \"C:Europe\": a bitmap's name holds no \":\" or line break"_s},
     };
     for (const auto &c : cases) {
         try {
