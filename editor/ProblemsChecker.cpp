@@ -53,11 +53,11 @@ class TProblemsWorker : public QObject
 {
     Q_OBJECT
 public:
-    void Request(const TScenarioSnapshot &snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile)
+    void Request(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile)
     {
         {
             const QMutexLocker lock(&m_mutex);
-            m_next = TJob{snapshot, std::move(map), scenarioFile};
+            m_next = TJob{std::move(snapshot), std::move(map), scenarioFile};
         }
         QMetaObject::invokeMethod(this, &TProblemsWorker::RunLatest, Qt::QueuedConnection);
     }
@@ -94,7 +94,7 @@ private:
         Q_EMIT Done(problems, true);
     }
 
-    QList<TScenarioProblem> CheckJob(const TJob &job)
+    QList<TScenarioProblem> CheckJob(TJob &job)
     {
         // The graph outlives the engine, whose zones it holds.
         TZoneGraph graph;
@@ -106,14 +106,17 @@ private:
         job.Map->BuildGraph(graph);
         const QString &mapSetFile = job.Map->MapSetFile;
         // The research thresholds are the program's; the check does not look at them, and the
-        // window thread owns them.
-        QStringList lines = job.Snapshot.Lines;
+        // window thread owns them. The job's lines are taken rather than copied, so that the
+        // list of them is held once.
+        QStringList lines = std::move(job.Snapshot.Lines);
         lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
         engine.ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile, lines);
         engine.ApplyZoneRecords();
 
-        const TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
+        TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
         ApplySnapshotExtras(extras, engine, engine.Reinforcements);
+        // The engine holds the reinforcements now.
+        extras.Reinforcements = {};
 
         TScenarioSaveSet set;
         set.ScenarioFile = engine.ScenarioFile();
@@ -177,11 +180,11 @@ TProblemsChecker::~TProblemsChecker()
     m_thread.wait();
 }
 
-void TProblemsChecker::Check(const TScenarioSnapshot &snapshot, std::shared_ptr<const TCheckedMap> map,
+void TProblemsChecker::Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map,
                              const QString &scenarioFile)
 {
     ++m_pending;
-    m_worker->Request(snapshot, std::move(map), scenarioFile);
+    m_worker->Request(std::move(snapshot), std::move(map), scenarioFile);
 }
 
 bool TProblemsChecker::WaitForIdle(int milliseconds)

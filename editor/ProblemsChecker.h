@@ -48,8 +48,9 @@ public:
     explicit TProblemsChecker(QObject *parent = nullptr);
     ~TProblemsChecker() override;
 
-    // `scenarioFile` as the document names it (the working folder is the current folder).
-    void Check(const TScenarioSnapshot &snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile);
+    // `scenarioFile` as the document names it (the working folder is the current folder). The
+    // snapshot is handed over: the check reads its lines without copying them.
+    void Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile);
     // Lets requests waiting in the event loop go out, then waits until the last one has been
     // checked and its result delivered (for tests).
     bool WaitForIdle(int milliseconds = 30000);

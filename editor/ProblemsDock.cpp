@@ -1,5 +1,7 @@
 #include "editor/ProblemsDock.h"
 
+#include "editor/TextTipItem.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QStyle>
@@ -26,8 +28,6 @@ void TProblemsDock::ShowEntries(const QList<TEntry> &entries)
     lbProblems->clear();
     const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (const TEntry &entry : entries) {
-        auto *item = new QListWidgetItem(entry.Error ? error : warning, entry.Text, lbProblems);
-        item->setToolTip(entry.Text);
-    }
+    for (const TEntry &entry : entries)
+        new TTextTipItem(entry.Error ? error : warning, entry.Text, lbProblems);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/TextTipItem.h"
+
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <functional>
@@ -45,12 +47,8 @@ public:
     }
     QList<T *> Records() const { return QList<T *>(m_records.begin(), m_records.end()); }
 
-    // An entry's tooltip repeats its text, which a narrow list may cut.
-    void SetText(int row, const QString &text)
-    {
-        item(row)->setText(text);
-        item(row)->setToolTip(text);
-    }
+    // An entry's tooltip repeats its text (TTextTipItem).
+    void SetText(int row, const QString &text) { item(row)->setText(text); }
     // Shows the records with their texts. The record selected stays selected while it is
     // shown; otherwise the entry at `selectRow` is selected, if there is one, or none.
     void ShowRecords(const QList<T *> &records, const std::function<QString(const T *)> &text, int selectRow = -1)
@@ -61,11 +59,8 @@ public:
         const int keptRow = kept ? int(records.indexOf(const_cast<T *>(kept))) : -1;
         QListWidget::clear();
         m_records.assign(records.begin(), records.end());
-        for (T *record : records) {
-            const QString entry = text(record);
-            addItem(entry);
-            item(count() - 1)->setToolTip(entry);
-        }
+        for (T *record : records)
+            addItem(new TTextTipItem(text(record)));
         const int row = keptRow >= 0 ? keptRow : selectRow;
         if (row >= 0 && row < count()) {
             setCurrentRow(row);
@@ -83,19 +78,15 @@ public:
             if (!which(m_records[size_t(row)]))
                 continue;
             const QString entry = text(m_records[size_t(row)]);
-            if (item(row)->text() != entry) {
+            if (item(row)->text() != entry)
                 item(row)->setText(entry);
-                item(row)->setToolTip(entry);
-            }
         }
     }
     // One record added at `row`; the entry selected stays selected.
     void InsertRecord(int row, T *record, const QString &text)
     {
         const QSignalBlocker quiet(this);
-        auto *entry = new QListWidgetItem(text);
-        entry->setToolTip(text);
-        insertItem(row, entry);
+        insertItem(row, new TTextTipItem(text));
         m_records.insert(m_records.begin() + row, record);
     }
     // The record at `row` removed; none is selected when it was.

@@ -35,8 +35,10 @@ public:
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
             m_lineOf[eq < 0 ? lines[i] : lines[i].left(eq)].append(int(i + 1));
             // The zone holds the last record of its name.
-            if (eq == 4 && lines[i].startsWith(QLatin1String("Zone")))
-                m_zoneLineOf.insert(lines[i].mid(5).section(QLatin1Char(';'), 0, 0), int(i + 1));
+            if (eq == 4 && lines[i].startsWith(QLatin1String("Zone"))) {
+                const QStringView record = QStringView(lines[i]).mid(5);
+                m_zoneLineOf.insert(record.left(record.indexOf(QLatin1Char(';'))), int(i + 1));
+            }
         }
     }
 
@@ -195,7 +197,12 @@ private:
             Add(0, QString(), e.Message(), "error");
             return;
         }
-        // The n-th record of a key in the written lines is the n-th of that key here.
+        const auto saveProblems = FindSaveProblems(m_engine, m_set, lines);
+        if (saveProblems.isEmpty())
+            return;
+        // The n-th record of a key in the written lines is the n-th of that key here. Made
+        // once the read-back is over, and only when it found something, so that the two do
+        // not take their room at the same time.
         QHash<QString, int> seen;
         std::vector<QPair<QString, int>> recordAt(size_t(lines.Count()) + 1);
         for (qsizetype i = 0; i < lines.Count(); ++i) {
@@ -208,7 +215,7 @@ private:
                 it = seen.insert(key, 0);
             recordAt[size_t(i + 1)] = {it.key(), it.value()++};
         }
-        for (const TSaveProblem &p : FindSaveProblems(m_engine, m_set, lines)) {
+        for (const TSaveProblem &p : saveProblems) {
             int line = 0;
             QString kind;
             int occurrence = -1;
@@ -237,7 +244,7 @@ private:
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
     QHash<QString, QList<int>> m_lineOf;
-    QHash<QString, int> m_zoneLineOf;
+    QHash<QStringView, int> m_zoneLineOf; // names seen in the engine's lines, which outlive the check
     QList<TScenarioProblem> m_problems;
 };
 
