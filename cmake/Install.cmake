@@ -52,7 +52,8 @@ add_custom_target(brask_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package (scripts/package.sh). Its dependencies come from the libraries the
-# programs link (Qt 6, libjpeg62-turbo); the Qt platform plugins come with libqt6gui6.
+# programs link (Qt 6, libjpeg62-turbo, libpolyclipping22); the Qt platform plugins come with
+# libqt6gui6.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BRASK_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
