@@ -69,10 +69,73 @@ bool EdgesCross(QPoint a, QPoint b, QPoint c, QPoint d)
         || (o3 == 0 && InsideSegment(a, c, d)) || (o4 == 0 && InsideSegment(b, c, d));
 }
 
+// Directions from a vertex, compared by their angle: the upper half-plane first, then by turn.
+bool AngleBefore(QPoint a, QPoint b)
+{
+    const auto upper = [](QPoint d) { return d.y() > 0 || (d.y() == 0 && d.x() > 0); };
+    if (upper(a) != upper(b))
+        return upper(a);
+    return Turn(QPoint(0, 0), a, b) > 0;
+}
+
+// Whether the outline passes through a vertex it visits more than once, crossing itself
+// there: two visits cross when their four directions alternate around the vertex. Visits
+// that share a direction (the cut to a hole leaves and comes back along one line) or merely
+// touch do not cross.
+bool CrossesAtAVertex(const std::vector<QPoint> &points)
+{
+    const size_t n = points.size();
+    QHash<QPoint, std::vector<size_t>> visits;
+    for (size_t i = 0; i < n; ++i)
+        visits[points[i]].push_back(i);
+    for (auto it = visits.cbegin(); it != visits.cend(); ++it) {
+        const std::vector<size_t> &at = it.value();
+        if (at.size() < 2)
+            continue;
+        const QPoint v = it.key();
+        // The directions in and out of each visit, skipping points repeated in a row.
+        std::vector<std::pair<QPoint, QPoint>> ways;
+        for (size_t i : at) {
+            size_t before = (i + n - 1) % n, after = (i + 1) % n;
+            while (points[before] == v && before != i)
+                before = (before + n - 1) % n;
+            while (points[after] == v && after != i)
+                after = (after + 1) % n;
+            if (points[before] != v && points[after] != v)
+                ways.emplace_back(points[before] - v, points[after] - v);
+        }
+        for (size_t a = 0; a < ways.size(); ++a)
+            for (size_t b = a + 1; b < ways.size(); ++b) {
+                struct TRay
+                {
+                    QPoint Direction;
+                    int Visit;
+                };
+                TRay rays[4] = {{ways[a].first, 0}, {ways[a].second, 0}, {ways[b].first, 1}, {ways[b].second, 1}};
+                bool distinct = true;
+                for (int i = 0; i < 4 && distinct; ++i)
+                    for (int j = i + 1; j < 4 && distinct; ++j)
+                        distinct = Turn(QPoint(0, 0), rays[i].Direction, rays[j].Direction) != 0
+                                || qint64(rays[i].Direction.x()) * rays[j].Direction.x()
+                                           + qint64(rays[i].Direction.y()) * rays[j].Direction.y() < 0;
+                if (!distinct)
+                    continue;
+                std::sort(std::begin(rays), std::end(rays),
+                          [](const TRay &l, const TRay &r) { return AngleBefore(l.Direction, r.Direction); });
+                if (rays[0].Visit != rays[1].Visit && rays[1].Visit != rays[2].Visit && rays[2].Visit != rays[3].Visit)
+                    return true;
+            }
+    }
+    return false;
+}
+
 // Whether any two edges of the outline cross: the edges are swept from left to right, each
-// tested against those whose x range it meets.
+// tested against those whose x range it meets; where the outline comes back to a vertex, the
+// visits are compared there.
 bool CrossesItself(const std::vector<QPoint> &points)
 {
+    if (CrossesAtAVertex(points))
+        return true;
     struct TEdge
     {
         QPoint A, B;

@@ -130,6 +130,8 @@ TEST_F(MapSetCheck, EachPlantedFaultIsReportedWithItsZonesLineAndSeverity)
         {"zero area", 6, 1, u"Zone=20,20,40,20,30,20;Delta;0;1#2#"_s, {{K::Outline, 6, "error", {u"Delta"_s}}}},
         {"crossing itself", 6, 1, u"Zone=20,20,40,40,40,20,20,40;Delta;0;1#2#"_s,
          {{K::Outline, 6, "error", {u"Delta"_s}}}},
+        {"crossing itself at a vertex it passes twice", 6, 1, u"Zone=20,20,30,30,40,40,40,20,30,30,20,40;Delta;0;1#2#"_s,
+         {{K::Outline, 6, "error", {u"Delta"_s}}}},
         {"overlap", 6, 1, u"Zone=18,20,40,20,40,40,18,40;Delta;0;1#2#"_s,
          {{K::Overlap, 6, "error", {u"Gamma"_s, u"Delta"_s}}}},
         {"two zones of one name", 6, 1, u"Zone=20,20,40,20,40,40,20,40;Alpha;0;1#2#"_s,
@@ -189,6 +191,16 @@ TEST_F(MapSetCheck, EachPlantedFaultIsReportedWithItsZonesLineAndSeverity)
                 EXPECT_TRUE(p.Message.contains(zone)) << p.Message.toStdString();
         }
     }
+}
+
+TEST_F(MapSetCheck, AnOutlineTouchingItselfAtAVertexDoesNotCrossItself)
+{
+    // Delta as two triangles that meet at 30,30, the outline passing through it twice.
+    QStringList lines = kClean;
+    lines[5] = u"Zone=20,20,30,30,40,20,40,40,30,30,20,40;Delta;0;1#2#"_s;
+    const std::vector<TMapSetProblem> problems = Check(lines);
+    for (const TMapSetProblem &p : problems)
+        EXPECT_NE(p.Kind, K::Outline) << Dump(problems).toStdString();
 }
 
 TEST_F(MapSetCheck, AZoneFillingAnotherZonesHoleLeavesNoGapAndNoCrossing)
