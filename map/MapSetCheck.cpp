@@ -673,14 +673,26 @@ private:
         QStringList sizeTexts, starts;
         // At the first zone of the smallest group, which is most likely the one cut off.
         TMapSetProblem problem{TMapSetProblemKind::Groups, ZoneLine(firsts[size_t(order.back())]), QString(), QString(), QStringLiteral("info"), {}};
-        for (int g : order) {
-            sizeTexts << QString::number(sizes[size_t(g)]);
-            starts << Name(firsts[size_t(g)]);
+        // The message names the largest groups; a map of many islands lists the rest by count.
+        constexpr size_t kNamed = 10;
+        int restZones = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int g = order[i];
             problem.Zones << Name(firsts[size_t(g)]);
+            if (i < kNamed) {
+                sizeTexts << QString::number(sizes[size_t(g)]);
+                starts << Name(firsts[size_t(g)]);
+            } else {
+                restZones += sizes[size_t(g)];
+            }
         }
-        problem.Message = QStringLiteral("the zones fall into %1 groups that no path joins, of %2 zones; the groups "
-                                         "hold zones %3 and those joined to them")
-                              .arg(sizes.size()).arg(sizeTexts.join(QStringLiteral(", ")), starts.join(QStringLiteral(", ")));
+        const QString rest = order.size() > kNamed
+                                 ? QStringLiteral(", and %1 more groups of %2 zones in all").arg(order.size() - kNamed).arg(restZones)
+                                 : QString();
+        problem.Message = QStringLiteral("the zones fall into %1 groups that no path joins, of %2 zones%3; the groups "
+                                         "hold zones %4 and those joined to them")
+                              .arg(sizes.size())
+                              .arg(sizeTexts.join(QStringLiteral(", ")), rest, starts.join(QStringLiteral(", ")));
         m_problems.push_back(std::move(problem));
     }
 
