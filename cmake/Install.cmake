@@ -52,8 +52,8 @@ add_custom_target(brask_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package (scripts/package.sh). Its dependencies come from the libraries the
-# programs link (Qt 6, libjpeg62-turbo, Leptonica's liblept5); the Qt platform plugins come
-# with libqt6gui6. Leptonica is named as well, since a program may leave its code out.
+# programs link (Qt 6, libjpeg62-turbo, Leptonica's liblept5, libpolyclipping22); the Qt platform
+# plugins come with libqt6gui6. Leptonica is named as well, since a program may leave its code out.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BRASK_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

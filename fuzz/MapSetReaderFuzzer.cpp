@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as a map set file to the graph reader, then searches a path. The map
 // set document must give back every input's bytes, reach a fixed point after an edit, and
-// find the shared borders of whatever outlines it holds.
+// find the shared borders of whatever outlines it holds, and check them.
 #include "map/MapSet.h"
+#include "map/MapSetCheck.h"
 #include "map/MapSetFile.h"
 #include "map/SharedBorders.h"
 #include "map/ZoneGraph.h"
@@ -27,6 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (MapSetBytes(set) != bytes)
         std::abort();
     TSharedBorders::OfMapSet(set);
+    // The check reads the bitmaps it names: only those in the fuzzer's own folder.
+    bool ownBitmaps = true;
+    for (int i = 0; i < set.LineCount(); ++i) {
+        const TMapSetLine &line = set.Line(i);
+        if (line.Kind == TMapSetLineKind::Bitmap
+            && (line.Text.startsWith(QLatin1Char('/')) || line.Text.contains(QLatin1String(".."))))
+            ownBitmaps = false;
+    }
+    if (ownBitmaps)
+        CheckMapSet(set, dir.path());
     if (set.ZoneCount() > 0) {
         // Edits re-encode lines, and what they write must read back to the same fields.
         set.EditZone(set.Zone(0).Id).Name = QStringLiteral("Edited");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "map/MapSetCheck.h"
+
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -35,7 +37,7 @@ class TMapSetPictureReader
 public:
     // The largest map: element positions and sizes stay within this many pixels of the
     // origin, where their float positions are exact.
-    static constexpr qint32 kMaxMapExtent = 1 << 24;
+    static constexpr qint32 kMaxMapExtent = kMaxMapSetExtent;
 
     enum class TLine { Other, Bitmap, Element };
 

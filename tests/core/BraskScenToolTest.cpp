@@ -551,3 +551,66 @@ TEST_F(BraskScenTool, SaveShowsWhatTheLoadChangedAndWritesItOnlyWhenForced)
     EXPECT_EQ(clean.Exit, 0);
     EXPECT_EQ(clean.Err, QStringLiteral("Scenario %1 saved\n").arg(out));
 }
+
+TEST_F(BraskScenTool, CheckOfAMapSetReportsItsProblemsWithTheExitCodesOfAScenarios)
+{
+    const QString mapSet = dir.filePath(QStringLiteral("Aurelia.mapset"));
+    const ToolRun clean = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), mapSet});
+    EXPECT_EQ(clean.Exit, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(clean.Out.toUtf8()).array(), QJsonArray()) << clean.Out.toStdString();
+    EXPECT_EQ(BraskScen({QStringLiteral("check"), mapSet}).Err, QString());
+
+    // Raath lists Pelmark, which does not list it back and lies beyond Bridor.
+    const QStringList good = ReadTextLines(mapSet);
+    QStringList lines = good;
+    lines.replaceInStrings(QStringLiteral(";Raath;0;2#18#"), QStringLiteral(";Raath;0;2#18#12#"));
+    WriteTextLines(mapSet, lines);
+    const ToolRun faulty = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), mapSet});
+    EXPECT_EQ(faulty.Exit, 1);
+    const QJsonArray problems = QJsonDocument::fromJson(faulty.Out.toUtf8()).array();
+    ASSERT_EQ(problems.size(), 2) << faulty.Out.toStdString();
+    for (const QJsonValue &value : problems) {
+        const QJsonObject problem = value.toObject();
+        EXPECT_EQ(problem[QStringLiteral("file")].toString(), QStringLiteral("Aurelia.mapset"));
+        EXPECT_EQ(problem[QStringLiteral("line")].toInt(), 19);
+        EXPECT_EQ(problem[QStringLiteral("field")].toString(), QStringLiteral("neighbors"));
+        EXPECT_EQ(problem[QStringLiteral("severity")].toString(), QStringLiteral("warning"));
+        EXPECT_TRUE(problem[QStringLiteral("message")].toString().contains(QStringLiteral("Raath"))) << faulty.Out.toStdString();
+        EXPECT_TRUE(problem[QStringLiteral("message")].toString().contains(QStringLiteral("Pelmark"))) << faulty.Out.toStdString();
+    }
+    // The scenario's check runs it on the scenario's map set, under the map set's name.
+    const ToolRun viaScenario = BraskScen({QStringLiteral("check"), scenario});
+    EXPECT_EQ(viaScenario.Exit, 1);
+    EXPECT_TRUE(viaScenario.Err.contains(QStringLiteral("Aurelia.mapset:19: neighbors: zone Raath lists Pelmark as a neighbour, "
+                                                        "but Pelmark does not list Raath")))
+        << viaScenario.Err.toStdString();
+
+    // Zones of one name are reported once, by the scenario's check, which says where records go.
+    lines = good;
+    lines.replaceInStrings(QStringLiteral(";Moraska;"), QStringLiteral(";Raath;"));
+    WriteTextLines(mapSet, lines);
+    EXPECT_EQ(BraskScen({QStringLiteral("check"), scenario}).Err.count(QStringLiteral("is used on line 19 already")), 1);
+    EXPECT_EQ(BraskScen({QStringLiteral("check"), mapSet}).Err.count(QStringLiteral("is used on line 19 already")), 1);
+
+    // Info alone leaves a map set clean: two land zones and a sea zone crossed to by hand.
+    const QString small = dir.filePath(QStringLiteral("Small.mapset"));
+    WriteTextLines(small, {QStringLiteral("Zone=0,0,20,0,20,20,0,20;Left;0;1#2#"),
+                           QStringLiteral("Zone=20,0,40,0,40,20,20,20;Right;0;0#"),
+                           QStringLiteral("Zone=100,0,120,0,120,20,100,20;Far Sea;1;0#")});
+    const ToolRun info = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), small});
+    EXPECT_EQ(info.Exit, 0);
+    const QJsonArray infos = QJsonDocument::fromJson(info.Out.toUtf8()).array();
+    ASSERT_EQ(infos.size(), 1) << info.Out.toStdString();
+    EXPECT_EQ(infos[0].toObject()[QStringLiteral("severity")].toString(), QStringLiteral("info"));
+    EXPECT_EQ(infos[0].toObject()[QStringLiteral("line")].toInt(), 1);
+
+    // A map set that cannot be read: exit 2, and for scripts an array of that one problem.
+    const QString missing = dir.filePath(QStringLiteral("Missing.mapset"));
+    EXPECT_EQ(BraskScen({QStringLiteral("check"), missing}).Exit, 2);
+    const ToolRun unread = BraskScen({QStringLiteral("check"), QStringLiteral("--json"), missing});
+    EXPECT_EQ(unread.Exit, 2);
+    const QJsonArray failed = QJsonDocument::fromJson(unread.Out.toUtf8()).array();
+    ASSERT_EQ(failed.size(), 1) << unread.Out.toStdString();
+    EXPECT_EQ(failed[0].toObject()[QStringLiteral("file")].toString(), QStringLiteral("Missing.mapset"));
+    EXPECT_EQ(failed[0].toObject()[QStringLiteral("severity")].toString(), QStringLiteral("error"));
+}

@@ -1,5 +1,7 @@
 // The picture lines of a map set: what the zone surface's load refuses, a check refuses too.
 #include "GuiApplication.h"
+#include "map/MapSet.h"
+#include "map/MapSetCheck.h"
 #include "map/view/MapSetPictures.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/text/AnsiText.h"
@@ -99,6 +101,14 @@ TEST(MapSetPictures, ACheckRefusesWhatTheSurfacesLoadRefusesAtTheSameLine)
             EXPECT_TRUE(e.Reason().contains(c.reason)) << e.Reason().toStdString();
             checked = e.Message();
         }
+        // The map set check reports it as its first error, at the same line and field.
+        const std::vector<TMapSetProblem> problems = CheckMapSet(TMapSet::Parse(ReadFileBytes(mapSet)), dir.path());
+        const auto error = std::find_if(problems.begin(), problems.end(),
+                                        [](const TMapSetProblem &p) { return p.Severity == u"error"_s; });
+        ASSERT_NE(error, problems.end());
+        EXPECT_EQ(error->Line, c.line);
+        EXPECT_EQ(error->Field, c.field);
+        EXPECT_TRUE(error->Message.contains(c.reason)) << error->Message.toStdString();
         TColorPalette palette;
         TZoneSpriteSurface surface;
         surface.SetColorPalette(&palette);

@@ -3,7 +3,7 @@
 # a scratch root, and checked there. The installed brask-scen checks and draws the installed
 # sample from another folder and prints nothing else; the installed editor starts on it; the
 # desktop entry, the file types and the manual pages are valid and name what the package
-# holds; the dependencies name the Qt 6 and libjpeg runtime; only the three programs are
+# holds; the dependencies name the Qt 6, libjpeg and Clipper runtime; only the three programs are
 # installed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -25,7 +25,7 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo liblept5; do
+for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo liblept5 libpolyclipping22; do
   [[ $depends == *"$dependency "* || $depends == *"$dependency,"* || $depends == *"$dependency" ]] ||
     fail "Depends lacks $dependency: $depends"
 done

@@ -2,8 +2,8 @@
 
 #include "map/view/BraskZoneSprite.h"
 #include "map/MapSet.h"
+#include "map/MapSetCheck.h"
 #include "map/MapSetFile.h"
-#include "map/view/MapSetPictures.h"
 #include "map/view/ZoneIcons.h"
 #include "map/ZoneGraph.h"
 #include "model/ScenarioCheck.h"
@@ -41,8 +41,13 @@ private:
 };
 
 const char kCommands[] =
-    "  check [--json] FILE.brkscen   problems with file and line; exit 0 clean, 1 problems,\n"
-    "                                2 load failed (--json: a JSON array on standard output)\n"
+    "  check [--json] FILE.brkscen   problems with file and line, the scenario's map set's\n"
+    "                                among them; exit 0 clean (or only info), 1 errors or\n"
+    "                                warnings, 2 load failed (--json: a JSON array on\n"
+    "                                standard output)\n"
+    "  check [--json] MAP.mapset     the map set alone: what the editor's load refuses,\n"
+    "                                outlines, overlaps, gaps, links and neighbour fields\n"
+    "                                against the borders, bitmaps; the same exit codes\n"
     "  dump FILE.brkscen             the loaded scenario as JSON\n"
     "  dump MAP.mapset               the map set as JSON: bitmaps, elements, zones, links, notes\n"
     "  save [--force] IN.brkscen OUT.brkscen\n"
@@ -206,10 +211,10 @@ QList<TScenarioProblem> TBraskScenTool::Problems(TLoadedScenario &scenario, cons
     const QString mapSet = scenario.Engine.MapSetName();
     if (pictures && !mapSet.isEmpty()) {
         try {
-            CheckMapSetPictures(mapSet);
-        } catch (const ELoadError &e) {
-            problems.append({e.File(), e.Line(), e.Field(), e.Reason() + QStringLiteral(" (the editor cannot load this map)"),
-                             QStringLiteral("error")});
+            // The scenario's own check reports zones of one name, with what it means for records.
+            for (TScenarioProblem &problem : MapSetProblems(TMapSet::Parse(ReadFileBytes(mapSet)), mapSet, QString()))
+                if (problem.RecordKind != QLatin1String("DuplicateName"))
+                    problems << problem;
         } catch (const EBraskError &e) {
             problems.append({mapSet, 0, QString(), e.Message(), QStringLiteral("error")});
         }
@@ -220,8 +225,50 @@ QList<TScenarioProblem> TBraskScenTool::Problems(TLoadedScenario &scenario, cons
     return problems;
 }
 
+namespace {
+bool IsMapSetFile(const QString &file);
+} // namespace
+
+QList<TScenarioProblem> TBraskScenTool::MapSetProblems(const TMapSet &set, const QString &fileName, const QString &folder)
+{
+    QList<TScenarioProblem> problems;
+    for (const TMapSetProblem &p : CheckMapSet(set, folder)) {
+        const bool refused = p.Kind == TMapSetProblemKind::Refused || p.Kind == TMapSetProblemKind::NoSuchZone
+                          || p.Kind == TMapSetProblemKind::Bitmap || p.Kind == TMapSetProblemKind::Element;
+        TScenarioProblem problem{fileName, p.Line, p.Field,
+                                 p.Message + (refused ? QStringLiteral(" (the editor cannot load this map)") : QString()),
+                                 p.Severity};
+        if (p.Kind == TMapSetProblemKind::DuplicateName)
+            problem.RecordKind = QStringLiteral("DuplicateName");
+        problems << problem;
+    }
+    return problems;
+}
+
+int TBraskScenTool::Report(const QList<TScenarioProblem> &problems, bool json)
+{
+    if (json) {
+        QJsonArray array;
+        for (const TScenarioProblem &problem : problems)
+            array.append(ProblemToJson(problem));
+        m_out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        m_out.flush();
+    } else {
+        for (const TScenarioProblem &problem : problems)
+            m_err << problem.Text() << '\n';
+        m_err.flush();
+    }
+    // Info alone leaves the file clean: it says what is so, not what to mend.
+    const bool mend = std::any_of(problems.begin(), problems.end(), [](const TScenarioProblem &problem) {
+        return problem.Severity != QLatin1String("info");
+    });
+    return mend ? 1 : 0;
+}
+
 int TBraskScenTool::Check(const QString &file, bool json)
 {
+    if (IsMapSetFile(file))
+        return CheckMapSetFile(file, json);
     FolderOf folder(file);
     TLoadedScenario scenario;
     // Scripts get an array whatever happened: a failed load is its one entry.
@@ -241,19 +288,25 @@ int TBraskScenTool::Check(const QString &file, bool json)
             throw;
         return failed({folder.Name(), 0, QString(), e.Message(), QStringLiteral("error")});
     }
-    const QList<TScenarioProblem> problems = Problems(scenario, folder.Name(), true);
-    if (json) {
-        QJsonArray array;
-        for (const TScenarioProblem &problem : problems)
-            array.append(ProblemToJson(problem));
-        m_out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    return Report(Problems(scenario, folder.Name(), true), json);
+}
+
+int TBraskScenTool::CheckMapSetFile(const QString &file, bool json)
+{
+    // Bitmaps are read in the map set's folder, as the editor reads them in its own.
+    FolderOf folder(file);
+    TMapSet set;
+    try {
+        set = TMapSet::Parse(ReadFileBytes(folder.Name()));
+    } catch (const EBraskError &e) {
+        if (!json)
+            throw;
+        m_out << QJsonDocument(QJsonArray{ProblemToJson({folder.Name(), 0, QString(), e.Message(), QStringLiteral("error")})})
+                     .toJson(QJsonDocument::Indented);
         m_out.flush();
-    } else {
-        for (const TScenarioProblem &problem : problems)
-            m_err << problem.Text() << '\n';
-        m_err.flush();
+        return 2;
     }
-    return problems.isEmpty() ? 0 : 1;
+    return Report(MapSetProblems(set, folder.Name(), QString()), json);
 }
 
 QJsonObject TBraskScenTool::ProblemToJson(const TScenarioProblem &problem)

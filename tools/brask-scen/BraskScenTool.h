@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 class TLoadedScenario;
+class TMapSet;
 struct TScenarioProblem;
 
 // The command-line tool: checks, dumps and saves scenarios, dumps and saves map sets and
@@ -28,6 +29,11 @@ private:
     int Check(const QString &file, bool json);
     // What check reports of a loaded scenario; the map's pictures are read only with `pictures`.
     static QList<TScenarioProblem> Problems(TLoadedScenario &scenario, const QString &fileName, bool pictures);
+    // What the map set check reports of a map set, as problems of the file `fileName`.
+    static QList<TScenarioProblem> MapSetProblems(const TMapSet &set, const QString &fileName, const QString &folder);
+    int CheckMapSetFile(const QString &file, bool json);
+    // Prints the problems; answers 1 when one is an error or a warning, else 0.
+    int Report(const QList<TScenarioProblem> &problems, bool json);
     static QJsonObject ProblemToJson(const TScenarioProblem &problem);
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out, bool force);
