@@ -406,8 +406,10 @@ void TStanceGrid::ShowFilters()
         cmbStanceFilter->addItem(group, group);
     cmbStanceFilter->addItem(u"-None-"_s, QString(u""_s));
     int at = 0;
-    if (filter)
-        at = filter->isEmpty() ? cmbStanceFilter->count() - 1 : int(groups.indexOf(*filter)) + 1;
+    if (filter && filter->isEmpty())
+        at = cmbStanceFilter->count() - 1;
+    else if (filter)
+        at = groups.contains(*filter) ? int(groups.indexOf(*filter)) + 1 : -1;
     if (at < 0) {
         // The alliance shown is gone: all nations are shown again.
         at = 0;
