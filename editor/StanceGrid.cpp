@@ -188,15 +188,21 @@ QVariant TStanceGridModel::HeaderOf(const QList<TNation *> &nations, int section
         return {};
     const TNation *nation = nations[section];
     const QString group = GroupOf(nation);
+    const QColor mark = group.isEmpty() ? NoAllianceColor : QColor(GroupColors[size_t(GroupIndex(nation)) % GroupColors.size()]);
     switch (role) {
     case Qt::DisplayRole:
         return nation->Name();
     case Qt::DecorationRole: {
-        const int at = GroupIndex(nation);
-        QPixmap mark(8, 8);
-        mark.fill(group.isEmpty() ? NoAllianceColor : QColor(GroupColors[size_t(at) % GroupColors.size()]));
-        return mark;
+        // A square of the group's colour before the row's name; the columns are too narrow
+        // for one and show the colour as their background.
+        if (&nations != &m_rows)
+            return {};
+        QPixmap square(8, 8);
+        square.fill(mark);
+        return square;
     }
+    case Qt::BackgroundRole:
+        return Mix(QColor(Qt::white), mark, 0.35);
     case Qt::ToolTipRole:
         return nation->Name() + u" ("_s + (group.isEmpty() ? u"no alliance"_s : group) + u')'
              + (nation->Alive() ? QString() : u", out of play"_s);
@@ -345,7 +351,9 @@ TStanceGrid::TStanceGrid(TScenarioDocument &document, QWidget *parent) : QWidget
     // Fixed sections: nothing is measured per cell, however many nations there are.
     QHeaderView *columns = gridStances->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setDefaultSectionSize(gridStances->fontMetrics().horizontalAdvance(u"Wwwwww"_s) + 12);
+    // Narrow columns, so that many nations show at once; a name too long is cut short in its
+    // header and stands in full in the header's tip and above the grid.
+    columns->setDefaultSectionSize(gridStances->fontMetrics().horizontalAdvance(u"-128"_s) + 30);
     columns->setTextElideMode(Qt::ElideRight);
     QHeaderView *rows = gridStances->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
