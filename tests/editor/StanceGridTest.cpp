@@ -228,6 +228,40 @@ TEST_F(StanceGridTest, AStanceOf100HandsTheMinorOverAndUndoPutsBackExactlyWhatIt
     EXPECT_EQ(valdoria->Stance(lunesse), 100);
 }
 
+TEST_F(StanceGridTest, APastedBlockThatHandsOverTwoMinorsIsUndoneWhole)
+{
+    // Kestria's row from Pelagia on: Pelagia, Kestria itself and Lunesse, all to 100. Both
+    // minors go to Kestria; Kestria toward itself was 100 already.
+    TNation *kestria = Nation(u"Kestria"_s);
+    QList<TBraskZone *> zones;
+    QList<TNation *> owners;
+    for (int i = 0; i < brk().ZoneCount(); ++i)
+        if (TNation *owner = brk().Zones(i)->Owner()) {
+            zones << brk().Zones(i);
+            owners << owner;
+        }
+    std::vector<TNation::TValues> values;
+    for (const TNation *nation : frm().Document().Nations())
+        values.push_back(nation->Values());
+
+    MakeCurrent(u"Kestria"_s, u"Pelagia"_s);
+    ASSERT_TRUE(grid().PasteText(u"100\t100\t100\n"_s));
+    EXPECT_FALSE(Nation(u"Pelagia"_s)->Alive());
+    EXPECT_FALSE(Nation(u"Lunesse"_s)->Alive());
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        if (owners[i] == Nation(u"Pelagia"_s) || owners[i] == Nation(u"Lunesse"_s)) {
+            EXPECT_EQ(zones[i]->Owner(), kestria) << zones[i]->Name().toStdString();
+        }
+    }
+
+    stack().undo();
+    for (qsizetype i = 0; i < zones.size(); ++i)
+        EXPECT_EQ(zones[i]->Owner(), owners[i]) << zones[i]->Name().toStdString();
+    const QList<TNation *> nations = frm().Document().Nations();
+    for (qsizetype i = 0; i < nations.size(); ++i)
+        EXPECT_EQ(nations[i]->Values(), values[size_t(i)]) << nations[i]->Name().toStdString();
+}
+
 TEST_F(StanceGridTest, TheMemoAppliesThroughTheSameCommandAndTheGridFollows)
 {
     ShowInList(u"Ostmark"_s);
