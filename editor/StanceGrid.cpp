@@ -113,8 +113,6 @@ void TStanceGridModel::StancesChanged()
 {
     if (!m_rows.isEmpty() && !m_columns.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, 0, int(m_rows.size()) - 1);
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
 TNation *TStanceGridModel::RowNation(int row) const
