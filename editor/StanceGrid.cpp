@@ -324,10 +324,13 @@ TStanceGrid::TStanceGrid(TScenarioDocument &document, QWidget *parent) : QWidget
     auto *show = new QLabel(u"Show:"_s, this);
     cmbStanceFilter = new QComboBox(this);
     cmbStanceFilter->setObjectName(u"cmbStanceFilter"_s);
-    cmbStanceFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Neither a long alliance name nor a long pair of nations widens the page.
+    cmbStanceFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbStanceFilter->setMinimumContentsLength(16);
     show->setBuddy(cmbStanceFilter);
     lblStancePair = new QLabel(this);
     lblStancePair->setObjectName(u"lblStancePair"_s);
+    lblStancePair->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(show);
     top->addWidget(cmbStanceFilter);
     top->addSpacing(12);

@@ -283,6 +283,31 @@ TEST_F(StanceGridTest, TheMemoAppliesThroughTheSameCommandAndTheGridFollows)
     EXPECT_TRUE(memo().toPlainText().contains(u"Kestria=-100"_s));
 }
 
+TEST_F(StanceGridTest, ANewNationsStancesAreSetThroughTheSameCommandInTheStepThatCreatesIt)
+{
+    ShowInList(u"Lunesse"_s);
+    Child<QLineEdit>(page(), u"edtNationName"_s)->setText(u"Novaria"_s);
+    memo().setPlainText(u"Kestria=-60\nValdoria=30"_s);
+    const auto before = Stances();
+    const int steps = stack().count();
+    Child<QPushButton>(page(), u"btnSaveAsNew"_s)->click();
+    ASSERT_NE(Nation(u"Novaria"_s), nullptr);
+    EXPECT_EQ(Cell(u"Novaria"_s, u"Kestria"_s).data().toString(), u"-60"_s);
+    EXPECT_EQ(Cell(u"Valdoria"_s, u"Novaria"_s).data().toString(), u"30"_s);
+    EXPECT_EQ(Header(Qt::Vertical).last(), u"Novaria"_s) << "no alliance: with Lunesse, last";
+    ASSERT_EQ(stack().count(), steps + 1);
+    EXPECT_EQ(stack().text(steps), u"Create nation Novaria"_s);
+    bool viaStanceCommand = false;
+    for (int i = 0; i < stack().command(steps)->childCount(); ++i)
+        viaStanceCommand = viaStanceCommand || dynamic_cast<const TSetStancesCommand *>(stack().command(steps)->child(i));
+    EXPECT_TRUE(viaStanceCommand);
+
+    stack().undo();
+    EXPECT_EQ(Nation(u"Novaria"_s), nullptr);
+    EXPECT_EQ(model().rowCount(), 5);
+    EXPECT_EQ(Stances(), before);
+}
+
 TEST_F(StanceGridTest, APastedBlockIsOneCommandAndIsSelected)
 {
     const auto before = Stances();
