@@ -388,9 +388,13 @@ bool TScenarioDocument::SetStances(const QString &text, const QList<TStanceChang
             if (each.get() == nation)
                 touched.push_back(each);
     };
+    auto listed = [&all](const TNation *nation) {
+        return nation && std::any_of(all.begin(), all.end(), [nation](const auto &each) { return each.get() == nation; });
+    };
+    // Only nations of the scenario: one deleted lives on in the history, out of the lists.
     QList<TStanceChange> known;
     for (const TStanceChange &change : changes) {
-        if (!change.Nation || !change.Other)
+        if (!listed(change.Nation) || !listed(change.Other))
             continue;
         touch(change.Nation);
         touch(change.Other);
