@@ -7,6 +7,9 @@
 #include "editor/PromptService.h"
 #include "editor/RecordKeys.h"
 #include "editor/ScenarioDocument.h"
+#include "editor/StanceGrid.h"
+#include "editor/StanceText.h"
+#include "editor/commands/StanceCommands.h"
 #include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
 #include "model/text/Errors.h"
@@ -148,6 +151,7 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     PageControl2->setGeometry(PropertiesDesignRect);
     PageControl2->addTab(BuildPropertiesPage(), u"Properties"_s);
     PageControl2->addTab(BuildStancesPage(), u"Diplomatic Stances"_s);
+    PageControl2->addTab(BuildStanceGridPage(), u"Stance Grid"_s);
     PageControl2->setCurrentIndex(0);
     btnApplyChanges = Button(ElasticPanel1, u"btnApplyChanges"_s, u"&Apply Changes"_s, QRect(208, 356, 130, 25));
     btnSaveAsNew = Button(ElasticPanel1, u"btnSaveAsNew"_s, u"&Save as New"_s, QRect(346, 356, 130, 25));
@@ -200,6 +204,11 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     });
     connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
         m_shownChanged = m_shownChanged || nation == m_shown;
+    });
+    // A stance edit (the grid's, or its undo or redo) shows in the memo of the nation shown.
+    connect(&m_document, &TScenarioDocument::StancesChanged, this, [this](const QList<TNation *> &changed) {
+        if (!m_applying && m_shown && changed.contains(m_shown))
+            ShowStancesOf(m_shown);
     });
     connect(&m_document, &TScenarioDocument::AllianceAdded, this, &TNationsPage::ShowAllianceLists);
     connect(&m_document, &TScenarioDocument::AllianceRemoved, this, &TNationsPage::ShowAllianceLists);
@@ -337,6 +346,24 @@ QWidget *TNationsPage::BuildStancesPage()
     return page;
 }
 
+QWidget *TNationsPage::BuildStanceGridPage()
+{
+    m_stanceGrid = new TStanceGrid(m_document);
+    m_stanceGrid->ShowMessage = [this](const QString &text) { m_prompts.ShowMessage(text); };
+    // The grid's edits reach the nations at once: what the fields hold and was not applied is
+    // settled first, as for any edit from elsewhere.
+    m_stanceGrid->BeforeEdit = [this] { return ResolvePendingEdits(m_prompts, *this); };
+    // The current cell's row is the nation shown; the column's is named above the grid.
+    m_stanceGrid->OnRowNation = [this](TNation *nation) {
+        if (nation == SelectedNation())
+            return;
+        SelectNation(nation);
+        if (SelectedNation() != nation && m_shown)
+            m_stanceGrid->ShowRowOf(m_shown);
+    };
+    return m_stanceGrid;
+}
+
 void TNationsPage::FormShow()
 {
     const QSignalBlocker quiet(cmbUnitTypes);
@@ -459,15 +486,7 @@ void TNationsPage::ShowNation(TNation *nation)
     cbMajorPower->setChecked(nation->MajorPower());
     cmbAlliance->setCurrentIndex(NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
 
-    QStringList stances;
-    const TBraskEngine *engine = &m_document.Engine();
-    for (int i = 0; i < engine->NationCount(); ++i) {
-        const TNation *other = engine->Nations(i);
-        const int stance = nation->Stance(other);
-        if (stance != 0)
-            stances << other->Name() + u'=' + QString::number(stance);
-    }
-    memoNationStance->setPlainText(stances.join(u'\n'));
+    memoNationStance->setPlainText(StancesText(*nation));
 
     cbImperial->setChecked(nation->Imperial());
     cbFanatical->setChecked(nation->Fanatical());
@@ -492,16 +511,45 @@ void TNationsPage::ShowNation(TNation *nation)
     spinNeutrality->setValue(nation->Neutrality());
     cmbColorIndex->setCurrentIndex(nation->ColorIndex() < cmbColorIndex->count() ? nation->ColorIndex() : -1);
 
-    const TTotals totals = NationTotals(*engine, *nation);
-    gpnlTotalZones->SetCaption(QString::number(totals.ZoneValue));
-    gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
-                                + QString::number(totals.Sea));
+    ShowTotals(*nation);
     ShowText(edtAI, BareFileName(nation->AIScript()));
     m_shown = nation;
     m_shownFields = CurrentFields();
     m_document.SetSelectedNation(nation);
+    m_stanceGrid->ShowRowOf(nation);
     if (!flagError.isEmpty())
         m_prompts.ShowMessage(flagError);
+}
+
+QString TNationsPage::StancesText(const TNation &nation) const
+{
+    QStringList stances;
+    const TBraskEngine &engine = m_document.Engine();
+    for (int i = 0; i < engine.NationCount(); ++i) {
+        const TNation *other = engine.Nations(i);
+        const int stance = nation.Stance(other);
+        if (stance != 0)
+            stances << other->Name() + u'=' + QString::number(stance);
+    }
+    return stances.join(u'\n');
+}
+
+void TNationsPage::ShowStancesOf(TNation *nation)
+{
+    // Only the memo and the totals (a hand-over moves zones): other fields typed stay.
+    constexpr qsizetype stanceField = 4;
+    memoNationStance->setPlainText(StancesText(*nation));
+    if (m_shownFields.size() > stanceField)
+        m_shownFields[stanceField] = memoNationStance->toPlainText();
+    ShowTotals(*nation);
+}
+
+void TNationsPage::ShowTotals(const TNation &nation)
+{
+    const TTotals totals = NationTotals(m_document.Engine(), nation);
+    gpnlTotalZones->SetCaption(QString::number(totals.ZoneValue));
+    gpnlTotalForces->SetCaption(QString::number(totals.Land) + u", "_s + QString::number(totals.Air) + u", "_s
+                                + QString::number(totals.Sea));
 }
 
 void TNationsPage::cmbUnitTypesClick()
@@ -529,28 +577,32 @@ QStringList TNationsPage::NewNationStanceLines() const
     return StanceLines();
 }
 
-void TNationsPage::WriteFields(TNation *nation, const QStringList &lines)
+QList<TStanceChange> TNationsPage::StanceChanges(TNation *nation, const QStringList &lines) const
 {
-    TBraskEngine *engine = &m_document.Engine();
-    nation->SetName(edtNationName->text());
-    nation->SetPossessive(edtPossessiveName->text());
-    nation->SetMajorPower(cbMajorPower->isChecked());
-    nation->SetAlliance(cmbAlliance->currentIndex() <= 0 ? QString() : cmbAlliance->currentText());
-
     // The stances the memo lists, 0 toward every nation it does not name. Only a stance that
     // differs from the one held is set: setting one anew carries its consequences anew (a
     // stance of 100 annexes), which an unchanged line must not do.
-    std::vector<int> wanted(size_t(engine->NationCount()), 0);
+    const TBraskEngine &engine = m_document.Engine();
+    std::vector<int> wanted(size_t(engine.NationCount()), 0);
     for (const QString &line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         const QString name = equals < 0 ? line : line.left(equals);
         const QString value = equals < 0 ? QString() : line.mid(equals + 1);
-        if (TNation *other = engine->NationByName(name))
-            wanted[size_t(engine->IndexOfNation(other))] = StrToIntDef(value, 0);
+        if (TNation *other = engine.NationByName(name))
+            wanted[size_t(engine.IndexOfNation(other))] = StrToIntDef(value, 0);
     }
-    for (int i = 0; i < engine->NationCount(); ++i)
-        if (nation->Stance(engine->Nations(i)) != wanted[size_t(i)])
-            nation->SetStance(engine->Nations(i), wanted[size_t(i)]);
+    QList<TStanceChange> changes;
+    for (int i = 0; i < engine.NationCount(); ++i)
+        changes << TStanceChange{nation, engine.Nations(i), wanted[size_t(i)]};
+    return TScenarioDocument::EffectiveStanceChanges(changes);
+}
+
+void TNationsPage::WriteFields(TNation *nation)
+{
+    nation->SetName(edtNationName->text());
+    nation->SetPossessive(edtPossessiveName->text());
+    nation->SetMajorPower(cbMajorPower->isChecked());
+    nation->SetAlliance(cmbAlliance->currentIndex() <= 0 ? QString() : cmbAlliance->currentText());
 
     nation->SetImperial(cbImperial->isChecked());
     nation->SetFanatical(cbFanatical->isChecked());
@@ -604,20 +656,11 @@ bool TNationsPage::TestFields(const QStringList &stanceLines)
         }
         if (equals < 0)
             continue;
-        const QString value = line.mid(equals + 1);
-        qint32 stance = 0;
-        const bool number = TryStrToInt(value, stance);
         // A text that is no number at all is read as 0, as it always was; one that is a
         // number too large for a stance must not turn into a different stance.
-        bool tooLarge = false;
-        if (!number) {
-            bool ok = false;
-            value.toLongLong(&ok);
-            tooLarge = ok;
-        }
-        if (tooLarge || (number && (stance < -128 || stance > 127))) {
-            m_prompts.ShowMessage(u"Stance toward "_s + line.left(equals) + u" \""_s + value
-                              + u"\" is outside -128 to 127"_s);
+        const QString value = line.mid(equals + 1);
+        if (ReadStance(value).OutOfRange) {
+            m_prompts.ShowMessage(StanceOutOfRangeMessage(line.left(equals), value));
             return false;
         }
     }
@@ -626,12 +669,22 @@ bool TNationsPage::TestFields(const QStringList &stanceLines)
 
 bool TNationsPage::ApplyTo(TNation *nation)
 {
-    const QStringList stances = StanceLines();
-    if (!TestFields(stances))
+    const QStringList lines = StanceLines();
+    if (!TestFields(lines))
         return false;
     {
         const QScopedValueRollback applying(m_applying, true);
-        m_document.ApplyNation(nation, [&] { WriteFields(nation, stances); });
+        // The fields, then the stances through the command the stance grid uses; one step.
+        const QList<TStanceChange> stances = StanceChanges(nation, lines);
+        const QString text = u"Apply changes to "_s + nation->Name();
+        if (stances.isEmpty()) {
+            m_document.ApplyNation(nation, [&] { WriteFields(nation); });
+        } else {
+            m_document.AsOneStep(text, [&] {
+                m_document.ApplyNation(nation, [&] { WriteFields(nation); });
+                m_document.SetStances(text, stances);
+            });
+        }
     }
     if (nation == m_shown)
         m_shownFields = CurrentFields();
@@ -656,10 +709,26 @@ void TNationsPage::btnSaveAsNewClick()
         m_prompts.ShowMessage(u"Maximum of 7 Major Powers in this release."_s);
         return;
     }
-    const QStringList stances = NewNationStanceLines();
-    if (!TestFields(stances))
+    const QStringList lines = NewNationStanceLines();
+    if (!TestFields(lines))
         return;
-    TNation *nation = m_document.CreateNation([&](TNation &created) { WriteFields(&created, stances); });
+    // A new nation holds no stances: those the memo lists are set after it is created, through
+    // the command the stance grid uses, and the two are one step.
+    const bool withStances = std::ranges::any_of(lines, [this](const QString &line) {
+        const qsizetype equals = line.indexOf(u'=');
+        const TNation *other = m_document.Engine().NationByName(equals < 0 ? line : line.left(equals));
+        return other && other->Alive() && equals >= 0 && StrToIntDef(line.mid(equals + 1), 0) != 0;
+    });
+    TNation *nation = nullptr;
+    auto create = [&] {
+        nation = m_document.CreateNation([&](TNation &created) { WriteFields(&created); });
+        if (withStances)
+            m_document.SetStances(u"Create nation "_s + nation->Name(), StanceChanges(nation, lines));
+    };
+    if (withStances)
+        m_document.AsOneStep(u"Create nation "_s + edtNationName->text(), create);
+    else
+        create();
     // The new nation is the one selected and shown, its own stances in the memo, so that
     // Apply Changes edits it next.
     {

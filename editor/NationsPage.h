@@ -21,6 +21,8 @@ class TGraphicPanel;
 class TNation;
 class TPromptService;
 class TScenarioDocument;
+class TStanceGrid;
+struct TStanceChange;
 
 // "Nations/Alliances": lists the nations and alliances, shows the chosen nation's
 // properties and stances, and creates, changes and deletes nations and alliances. Field
@@ -98,15 +100,24 @@ private:
     TButtonEdit *edtFlagFile = nullptr;
     QLabel *imFlag = nullptr;
     QComboBox *cmbColorIndex = nullptr;
+    TStanceGrid *m_stanceGrid = nullptr;
 
     QWidget *BuildPropertiesPage();
     QWidget *BuildStancesPage();
+    QWidget *BuildStanceGridPage();
+    // The memo's lines for the nation's stances: one per nation with a stance other than 0.
+    QString StancesText(const TNation &nation) const;
+    // The memo and totals of the nation shown, after an edit of its stances from elsewhere.
+    void ShowStancesOf(TNation *nation);
+    void ShowTotals(const TNation &nation);
     void ShowNation(TNation *nation);
     // False, with a message naming the field and quoting the value, when a typed text or
     // one of the stance lines cannot be stored; nothing is written then.
     bool TestFields(const QStringList &stanceLines);
-    // Writes the fields into the nation, its stances from the given lines of the memo.
-    void WriteFields(TNation *nation, const QStringList &stanceLines);
+    // Writes the fields but the stances into the nation.
+    void WriteFields(TNation *nation);
+    // The stances the lines of the memo give the nation, where they differ from those it holds.
+    QList<TStanceChange> StanceChanges(TNation *nation, const QStringList &lines) const;
     QStringList StanceLines() const;
     // The stance lines a new nation starts with: those the designer typed since a nation was
     // shown, none when the memo still lists that nation's own.

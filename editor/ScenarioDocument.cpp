@@ -6,6 +6,7 @@
 #include "editor/commands/NationCommands.h"
 #include "editor/commands/RecordCommands.h"
 #include "editor/commands/ResearchCommand.h"
+#include "editor/commands/StanceCommands.h"
 #include "editor/commands/ZoneCommands.h"
 #include "map/MapSetFile.h"
 #include "map/view/ZoneSpriteSurface.h"
@@ -361,6 +362,99 @@ void TScenarioDocument::DeleteAlliance(const QString &name)
                 m_engine->Nations(i)->SetAlliance(QString());
         m_alliances.removeOne(name);
     });
+}
+
+QList<TStanceChange> TScenarioDocument::EffectiveStanceChanges(const QList<TStanceChange> &changes)
+{
+    QList<TStanceChange> effective;
+    for (const TStanceChange &change : changes)
+        if (change.Nation && change.Other && change.Nation->Alive() && change.Other->Alive()
+            && change.Nation->Stance(change.Other) != change.Value)
+            effective << change;
+    return effective;
+}
+
+bool TScenarioDocument::SetStances(const QString &text, const QList<TStanceChange> &changes)
+{
+    // The nations the list names, held as the engine holds them.
+    const std::vector<std::shared_ptr<TNation>> all = m_engine->NationList();
+    std::vector<std::shared_ptr<TNation>> touched;
+    QList<const TNation *> handing; // nations of a stance set to 100: their zones may change hands
+    auto touch = [&](const TNation *nation) {
+        for (const std::shared_ptr<TNation> &each : touched)
+            if (each.get() == nation)
+                return;
+        for (const std::shared_ptr<TNation> &each : all)
+            if (each.get() == nation)
+                touched.push_back(each);
+    };
+    auto listed = [&all](const TNation *nation) {
+        return nation && std::any_of(all.begin(), all.end(), [nation](const auto &each) { return each.get() == nation; });
+    };
+    // Only nations of the scenario: one deleted lives on in the history, out of the lists.
+    QList<TStanceChange> known;
+    for (const TStanceChange &change : changes) {
+        if (!listed(change.Nation) || !listed(change.Other))
+            continue;
+        touch(change.Nation);
+        touch(change.Other);
+        known << change;
+        if (change.Value == 100)
+            handing << change.Nation << change.Other;
+    }
+    // A hand-over moves the zones of the nation taken over, and that nation is one of those set
+    // to 100 (or took over one before it in the list): only their zones are looked at.
+    QList<TBraskZone *> zones;
+    if (!handing.isEmpty())
+        for (int i = 0; i < m_engine->ZoneCount(); ++i)
+            if (TBraskZone *zone = m_engine->Zones(i); zone->Owner() && handing.contains(zone->Owner()))
+                zones << zone;
+    TStanceState before = TStanceState::Of(touched);
+    const TZoneChange zonesBefore = ZoneStates(zones);
+    for (const TStanceChange &change : known)
+        change.Nation->SetStance(change.Other, change.Value);
+    TStanceState after = TStanceState::Of(touched);
+    TZoneChange zoneChange = ZoneDifferences(zonesBefore);
+    if (after.Nations == before.Nations && zoneChange.Zones.isEmpty())
+        return false;
+    before.Zones = after.Zones = zoneChange.Zones;
+    before.ZoneStates = std::move(zoneChange.Before);
+    after.ZoneStates = std::move(zoneChange.After);
+    m_undoStack->push(new TSetStancesCommand(*this, text, std::move(before), std::move(after)));
+    return true;
+}
+
+void TScenarioDocument::AsOneStep(const QString &text, const std::function<void()> &edits)
+{
+    m_undoStack->beginMacro(text);
+    try {
+        edits();
+    } catch (...) {
+        m_undoStack->endMacro();
+        throw;
+    }
+    m_undoStack->endMacro();
+}
+
+void TScenarioDocument::SetStanceState(const TStanceState &from, const TStanceState &to)
+{
+    QList<TNation *> outOfStep; // nations whose place in play changed, not only their stances
+    for (size_t i = 0; i < to.Nations.size(); ++i) {
+        const auto &[nation, values] = to.Nations[i];
+        if (i < from.Nations.size() && from.Nations[i].second.Alive != values.Alive)
+            outOfStep << nation.get();
+        nation->SetValues(values);
+    }
+    for (qsizetype i = 0; i < to.Zones.size(); ++i)
+        to.ZoneStates[i].ApplyTo(*to.Zones[i]);
+    Q_EMIT StancesChanged(to.NationList());
+    if (!to.Zones.isEmpty())
+        Q_EMIT ZonesChanged(to.Zones);
+    for (TNation *nation : outOfStep)
+        Q_EMIT NationChanged(nation);
+    if (!outOfStep.isEmpty())
+        Q_EMIT NationsChanged();
+    Q_EMIT Changed();
 }
 
 void TScenarioDocument::SetNationsState(const TNationsState &from, const TNationsState &to)

@@ -4,6 +4,7 @@
 #include "editor/commands/ZoneState.h"
 #include "model/text/MyUtils.h"
 #include "model/text/ObjectList.h"
+#include "model/Nation.h"
 #include "model/ScenarioCheck.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
@@ -35,6 +36,8 @@ class TColorPalette;
 class TNation;
 class TZoneSpriteSurface;
 struct TNationsState;
+struct TStanceChange;
+struct TStanceState;
 
 // The three kinds of record the pages list.
 enum class TRecordKind { RandomEvent, VictoryCondition, Reinforcement };
@@ -134,6 +137,16 @@ public:
     void DeleteNation(TNation *nation);
     void AddAlliance(const QString &name);
     void DeleteAlliance(const QString &name);
+    // Sets the stances in order through the stance setter, as one command named `text`; what
+    // the setter does beside the two entries (a stance of 100 between a major power and a minor
+    // nation hands the minor over) is part of it. False when nothing changed.
+    bool SetStances(const QString &text, const QList<TStanceChange> &changes);
+    // Those of `changes` that the setter would carry out now: both nations in play and the
+    // stance not already the value.
+    static QList<TStanceChange> EffectiveStanceChanges(const QList<TStanceChange> &changes);
+    // Runs `edits` as one step of the history named `text`: the commands they push are undone
+    // and redone together. `edits` must push at least one command.
+    void AsOneStep(const QString &text, const std::function<void()> &edits);
 
     // Zones: `change` writes the listed zones (their states before and after make the command).
     bool ChangeZones(const QString &text, const QList<TBraskZone *> &zones, const std::function<void()> &change);
@@ -172,6 +185,8 @@ public:
     void SetBorders(TBraskZone *zone, const std::vector<TBorderDefense> &borders);
     // Puts the nations, alliances and sorted lists as `to` holds them, from `from` as they stand.
     void SetNationsState(const TNationsState &from, const TNationsState &to);
+    // Puts the nations and zones of a stance edit as `to` holds them, from `from`.
+    void SetStanceState(const TStanceState &from, const TStanceState &to);
     void InsertAlliance(qsizetype position, const QString &name);
     void RemoveAllianceAt(qsizetype position);
     template <class T>
@@ -202,6 +217,9 @@ Q_SIGNALS:
     // Once after an edit that added, removed or changed nations, for lists of them all (and
     // of the reinforcements, whose texts name them).
     void NationsChanged();
+    // Stance entries of these nations changed (set by a stance edit, its undo or redo). Edits of
+    // whole nations say so through NationChanged and NationsChanged instead.
+    void StancesChanged(const QList<TNation *> &nations);
     void AllianceAdded(const QString &name);
     void AllianceRemoved(const QString &name);
     void RecordAdded(TRecordKind kind, qsizetype position);

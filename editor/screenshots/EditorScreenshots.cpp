@@ -13,6 +13,7 @@
 #include "editor/ProblemsChecker.h"
 #include "editor/MapPage.h"
 #include "editor/NationsPage.h"
+#include "editor/StanceGrid.h"
 #include "editor/RandomEventsPage.h"
 #include "editor/ReinforcementsPage.h"
 #include "editor/ScenarioDocument.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QUndoStack>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <QTest>
 #include <QThread>
@@ -257,6 +259,23 @@ int main(int argc, char **argv)
         if (!frm.grab().save(file))
             return 1;
         out << "Saved " << file << "\n";
+    }
+    // The stance grid, with a cell chosen so that its two nations are named above it.
+    {
+        frm.ShowPage(frm.NationsPage());
+        const QSize size = frm.size();
+        frm.resize(std::max(size.width(), 860), size.height());
+        Child<QTabWidget>(frm.NationsPage(), u"PageControl2"_s)->setCurrentIndex(2);
+        TStanceGrid *grid = Child<TStanceGrid>(frm.NationsPage(), u"StanceGrid"_s);
+        if (grid->Model().rowCount() > 3 && grid->Model().columnCount() > 1)
+            Child<QTableView>(*grid, u"gridStances"_s)->setCurrentIndex(grid->Model().index(3, 1));
+        Wait(400);
+        const QString file = output.filePath(u"stance-grid.png"_s);
+        if (!frm.grab().save(file))
+            return 1;
+        out << "Saved " << file << "\n";
+        Child<QTabWidget>(frm.NationsPage(), u"PageControl2"_s)->setCurrentIndex(0);
+        frm.resize(size);
     }
     // The two dialogs of the Map page, on the zone chosen above.
     frm.ShowPage(frm.MapPage());
