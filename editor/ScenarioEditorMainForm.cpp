@@ -7,6 +7,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
+#include "editor/PasteSpecialForm.h"
 #include "editor/ProblemsChecker.h"
 #include "editor/ProblemsDock.h"
 #include "editor/RandomEventsPage.h"
@@ -22,6 +23,7 @@
 #include "editor/UndoHistoryDock.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "editor/WindowIcon.h"
+#include "editor/ZoneClipboard.h"
 #include "map/view/BraskZoneSprite.h"
 #include "map/view/ZoneIcons.h"
 #include "map/view/ZoneSpriteSurface.h"
@@ -33,8 +35,10 @@
 #include "sprite/ColorPalette.h"
 #include "sprite/KitMessages.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,11 +49,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
@@ -120,6 +126,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     frmSpecifyForces = new TfrmSpecifyForces(*m_document, *m_promptService, this);
     frmSelectMapSet = new TfrmSelectMapSet(this);
     frmBorderDefenses = new TfrmBorderDefenses(*m_document, *m_promptService, this);
+    frmPasteSpecial = new TfrmPasteSpecial(this);
     connect(pageMap, &TMapPage::SpecifyForcesRequested, this, &TfrmMain::OpenSpecifyForces);
     connect(pageMap, &TMapPage::BordersRequested, this, &TfrmMain::OpenBorderDefenses);
     connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
@@ -177,6 +184,14 @@ void TfrmMain::BuildMenu()
     mniRedo = edit->addAction(u"Redo"_s, this, [this] { Run([this] { mniRedoClick(); }); });
     mniRedo->setObjectName(u"mniRedo"_s);
     mniRedo->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    edit->addSeparator();
+    mniCopy = edit->addAction(u"Copy"_s, QKeySequence::Copy, this, [this] { Run([this] { mniCopyClick(); }); });
+    mniCopy->setObjectName(u"mniCopy"_s);
+    mniPaste = edit->addAction(u"Paste"_s, QKeySequence::Paste, this, [this] { Run([this] { mniPasteClick(); }); });
+    mniPaste->setObjectName(u"mniPaste"_s);
+    mniPasteSpecial = edit->addAction(u"Paste Special ..."_s, QKeySequence(u"Ctrl+Shift+V"_s), this,
+                                      [this] { Run([this] { mniPasteSpecialClick(); }); });
+    mniPasteSpecial->setObjectName(u"mniPasteSpecial"_s);
     edit->addSeparator();
     mniUndoHistory = edit->addAction(u"Undo History"_s);
     mniUndoHistory->setObjectName(u"mniUndoHistory"_s);
@@ -894,6 +909,80 @@ void TfrmMain::mniRedoClick()
     if (!ResolveAllPendingEdits() || stack->index() != index)
         return;
     stack->redo();
+}
+
+namespace {
+
+// The text field with the focus, as the object whose copy and paste slots act on its text
+// (a spin field's or an editable drop-down's line); none when the focus is elsewhere.
+QObject *FocusedTextField()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return nullptr;
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
+        return focus;
+    if (qobject_cast<QAbstractSpinBox *>(focus))
+        return focus->findChild<QLineEdit *>();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+} // namespace
+
+void TfrmMain::mniCopyClick()
+{
+    // The keys reach a text field with the focus first; the menu entry comes here.
+    if (QObject *field = FocusedTextField()) {
+        QMetaObject::invokeMethod(field, "copy");
+        return;
+    }
+    if (PageControl1->currentWidget() != pageMap)
+        return;
+    const QList<TBraskZone *> &zones = pageMap->Selection();
+    if (zones.isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    QGuiApplication::clipboard()->setMimeData(ZonesMimeData(*m_document, zones));
+    SetStatusText(1, zones.size() == 1 ? u"Copied "_s + zones.first()->Name() : u"Copied %1 zones"_s.arg(zones.size()));
+}
+
+void TfrmMain::mniPasteClick()
+{
+    if (QObject *field = FocusedTextField()) {
+        QMetaObject::invokeMethod(field, "paste");
+        return;
+    }
+    PasteZonesOntoSelection(TPasteMode::PropertiesAndForces);
+}
+
+void TfrmMain::mniPasteSpecialClick()
+{
+    if (PageControl1->currentWidget() != pageMap)
+        return;
+    // The clipboard is read before the dialog opens, so that data it cannot take is said first.
+    if (pageMap->Selection().isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    ReadZones(QGuiApplication::clipboard()->mimeData());
+    if (!Prompts().ExecDialog(frmPasteSpecial))
+        return;
+    PasteZonesOntoSelection(frmPasteSpecial->Mode());
+}
+
+void TfrmMain::PasteZonesOntoSelection(TPasteMode mode)
+{
+    if (PageControl1->currentWidget() != pageMap)
+        return;
+    // Fields typed on the map and a paint drag under way are settled first.
+    pageMap->FinishTools();
+    if (!ResolvePendingEdits(*m_promptService, *pageMap))
+        return;
+    const QList<TBraskZone *> targets = pageMap->Selection();
+    if (targets.isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    const QList<TCopiedZone> copied = ReadZones(QGuiApplication::clipboard()->mimeData());
+    if (PasteZones(*m_document, copied, targets, mode))
+        SetStatusText(1, m_document->UndoStack()->undoText());
 }
 
 // ---- unsaved changes ----
