@@ -917,8 +917,10 @@ namespace {
 // (a spin field's or an editable drop-down's line); none when the focus is elsewhere.
 QObject *FocusedTextField()
 {
+    // A field of a window closed since (the find box) keeps the focus until another window
+    // takes it, and holds no text to copy.
     QWidget *focus = QApplication::focusWidget();
-    if (!focus)
+    if (!focus || !focus->isVisible())
         return nullptr;
     if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
         return focus;

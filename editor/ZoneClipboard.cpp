@@ -13,6 +13,7 @@
 #include <QJsonParseError>
 #include <QMimeData>
 #include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
