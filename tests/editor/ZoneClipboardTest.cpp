@@ -286,6 +286,39 @@ TEST_F(ZoneClipboardTest, NationsAreFoundByNameAndOneThisScenarioLacksRefusesThe
     }
 }
 
+// Fields typed on the map and not saved are asked about before the paste, as before an undo.
+TEST_F(ZoneClipboardTest, FieldsTypedAndNotSavedAreAskedAboutFirst)
+{
+    using TAnswer = TEditorPrompts::TApplyAnswer;
+    const struct
+    {
+        TAnswer answer;
+        bool pasted;
+        int factories; // of the target afterwards
+    } cases[] = {{TAnswer::Cancel, false, 7}, {TAnswer::Discard, true, 3}, {TAnswer::Apply, true, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        Copy({source});
+        page().SelectZones({far});
+        const TZoneLook before = LookOf(far);
+        Child<QSpinBox>(page(), u"spinFactories"_s)->setValue(7);
+        f.Prompts().ApplyQuestions.clear();
+        f.Prompts().ApplyAnswers = {c.answer};
+        const int index = stack().index();
+        Trigger("mniPaste");
+        EXPECT_EQ(f.Prompts().ApplyQuestions, QStringList{u"the zone \"%1\""_s.arg(far->Name())});
+        // Apply makes the typed value an edit of its own before the paste.
+        EXPECT_EQ(stack().index(), index + (c.pasted ? 1 : 0) + (c.answer == TAnswer::Apply ? 1 : 0));
+        EXPECT_EQ(far->Value(), c.pasted ? 12 : before.State.Value);
+        EXPECT_EQ(far->Factories(), c.pasted ? c.factories : before.State.Factories);
+        EXPECT_EQ(Child<QSpinBox>(page(), u"spinFactories"_s)->value(), c.factories);
+        page().DiscardPending();
+        while (stack().index() > index)
+            stack().undo();
+        EXPECT_EQ(LookOf(far), before);
+    }
+}
+
 TEST_F(ZoneClipboardTest, TheClipboardCarriesTheZonesAndATextFormForOtherPrograms)
 {
     const QList<TCopiedZone> copied = CopyZones(frm().Document(), {source, sea});
