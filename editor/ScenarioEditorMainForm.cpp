@@ -45,6 +45,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -931,7 +932,30 @@ QObject *FocusedTextField()
     return nullptr;
 }
 
+// The key of Copy or Paste handed to the widget with the focus, from which the window's
+// shortcut `action` took it: a list copies its current entry, a table pastes its cells. The
+// action is off meanwhile, or the key would come back to it.
+void ForwardKey(QAction *action, QKeySequence::StandardKey key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || !action->isEnabled())
+        return;
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    action->setEnabled(false);
+    QApplication::sendEvent(focus, &press);
+    action->setEnabled(true);
+}
+
 } // namespace
+
+bool TfrmMain::MapHasFocus() const
+{
+    if (PageControl1->currentWidget() != pageMap)
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || !focus->isVisible() || pageMap->isAncestorOf(focus);
+}
 
 void TfrmMain::mniCopyClick()
 {
@@ -940,8 +964,8 @@ void TfrmMain::mniCopyClick()
         QMetaObject::invokeMethod(field, "copy");
         return;
     }
-    if (PageControl1->currentWidget() != pageMap)
-        return;
+    if (!MapHasFocus())
+        return ForwardKey(mniCopy, QKeySequence::Copy);
     const QList<TBraskZone *> &zones = pageMap->Selection();
     if (zones.isEmpty())
         return ShowMessage(u"No zone is selected."_s);
@@ -955,12 +979,14 @@ void TfrmMain::mniPasteClick()
         QMetaObject::invokeMethod(field, "paste");
         return;
     }
+    if (!MapHasFocus())
+        return ForwardKey(mniPaste, QKeySequence::Paste);
     PasteZonesOntoSelection(TPasteMode::PropertiesAndForces);
 }
 
 void TfrmMain::mniPasteSpecialClick()
 {
-    if (PageControl1->currentWidget() != pageMap)
+    if (!MapHasFocus())
         return;
     // The clipboard is read before the dialog opens, so that data it cannot take is said first.
     if (pageMap->Selection().isEmpty())
@@ -973,8 +999,6 @@ void TfrmMain::mniPasteSpecialClick()
 
 void TfrmMain::PasteZonesOntoSelection(TPasteMode mode)
 {
-    if (PageControl1->currentWidget() != pageMap)
-        return;
     // Fields typed on the map and a paint drag under way are settled first.
     pageMap->FinishTools();
     if (!ResolvePendingEdits(*m_promptService, *pageMap))

@@ -132,9 +132,10 @@ public:
     void mniUndoClick();
     void mniRedoClick();
     // Copy, Paste and "Paste Special ...": a text field with the focus copies and pastes its
-    // text; otherwise, while the Map page is shown, Copy puts its selected zones on the
-    // clipboard and Paste pastes the copied zones onto them (properties and forces), Paste
-    // Special as its dialog chooses (editor/ZoneClipboard.h).
+    // text; the Map page, shown and with the focus, copies its selected zones to the clipboard
+    // and pastes the copied zones onto them (properties and forces; Paste Special as its dialog
+    // chooses, editor/ZoneClipboard.h); another widget with the focus gets the keys (a list
+    // copies its current entry).
     void mniCopyClick();
     void mniPasteClick();
     void mniPasteSpecialClick();
@@ -228,6 +229,8 @@ private:
     TfrmPasteSpecial *frmPasteSpecial = nullptr;
 
     void BuildMenu();
+    // Whether Copy and Paste act on zones: the Map page is shown and has the focus (or nothing has).
+    bool MapHasFocus() const;
     // Pastes the clipboard's zones onto the Map page's selection.
     void PasteZonesOntoSelection(TPasteMode mode);
     void BuildStatusBar();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -422,6 +423,16 @@ TEST_F(ZoneClipboardTest, TextFieldsCopyAndPasteTextWhileTheMapCopiesZones)
     QTest::keySequence(view, QKeySequence::Paste);
     EXPECT_EQ(far->Value(), 12);
     EXPECT_EQ(stack().undoText(), u"Paste onto "_s + far->Name());
+
+    // Off the map, a list with the focus keeps its own Copy: its current entry as text.
+    frm().ShowPage(frm().NationsPage());
+    QListWidget *nations = Child<QListWidget>(frm().NationsPage(), u"lbNations"_s);
+    nations->setFocus();
+    nations->setCurrentRow(1);
+    const QString name = nations->item(1)->text();
+    QTest::keySequence(nations, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), name);
+    EXPECT_FALSE(HasZones(QGuiApplication::clipboard()->mimeData()));
 }
 
 } // namespace
