@@ -7,6 +7,7 @@
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
 #include "editor/NationsPage.h"
+#include "editor/PasteSpecialForm.h"
 #include "editor/ProblemsChecker.h"
 #include "editor/ProblemsDock.h"
 #include "editor/RandomEventsPage.h"
@@ -22,6 +23,7 @@
 #include "editor/UndoHistoryDock.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "editor/WindowIcon.h"
+#include "editor/ZoneClipboard.h"
 #include "map/view/BraskZoneSprite.h"
 #include "map/view/ZoneIcons.h"
 #include "map/view/ZoneSpriteSurface.h"
@@ -33,23 +35,28 @@
 #include "sprite/ColorPalette.h"
 #include "sprite/KitMessages.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
@@ -120,6 +127,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     frmSpecifyForces = new TfrmSpecifyForces(*m_document, *m_promptService, this);
     frmSelectMapSet = new TfrmSelectMapSet(this);
     frmBorderDefenses = new TfrmBorderDefenses(*m_document, *m_promptService, this);
+    frmPasteSpecial = new TfrmPasteSpecial(this);
     connect(pageMap, &TMapPage::SpecifyForcesRequested, this, &TfrmMain::OpenSpecifyForces);
     connect(pageMap, &TMapPage::BordersRequested, this, &TfrmMain::OpenBorderDefenses);
     connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
@@ -177,6 +185,14 @@ void TfrmMain::BuildMenu()
     mniRedo = edit->addAction(u"Redo"_s, this, [this] { Run([this] { mniRedoClick(); }); });
     mniRedo->setObjectName(u"mniRedo"_s);
     mniRedo->setShortcuts({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)});
+    edit->addSeparator();
+    mniCopy = edit->addAction(u"Copy"_s, QKeySequence::Copy, this, [this] { Run([this] { mniCopyClick(); }); });
+    mniCopy->setObjectName(u"mniCopy"_s);
+    mniPaste = edit->addAction(u"Paste"_s, QKeySequence::Paste, this, [this] { Run([this] { mniPasteClick(); }); });
+    mniPaste->setObjectName(u"mniPaste"_s);
+    mniPasteSpecial = edit->addAction(u"Paste Special ..."_s, QKeySequence(u"Ctrl+Shift+V"_s), this,
+                                      [this] { Run([this] { mniPasteSpecialClick(); }); });
+    mniPasteSpecial->setObjectName(u"mniPasteSpecial"_s);
     edit->addSeparator();
     mniUndoHistory = edit->addAction(u"Undo History"_s);
     mniUndoHistory->setObjectName(u"mniUndoHistory"_s);
@@ -894,6 +910,105 @@ void TfrmMain::mniRedoClick()
     if (!ResolveAllPendingEdits() || stack->index() != index)
         return;
     stack->redo();
+}
+
+namespace {
+
+// The text field with the focus, as the object whose copy and paste slots act on its text
+// (a spin field's or an editable drop-down's line); none when the focus is elsewhere.
+QObject *FocusedTextField()
+{
+    // A field of a window closed since (the find box) keeps the focus until another window
+    // takes it, and holds no text to copy.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible())
+        return nullptr;
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
+        return focus;
+    if (qobject_cast<QAbstractSpinBox *>(focus))
+        return focus->findChild<QLineEdit *>();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+// The key of Copy or Paste handed to the widget with the focus, from which the window's
+// shortcut `action` took it: a list copies its current entry, a table pastes its cells. The
+// action is off meanwhile, or the key would come back to it.
+void ForwardKey(QAction *action, QKeySequence::StandardKey key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || !action->isEnabled())
+        return;
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    action->setEnabled(false);
+    QApplication::sendEvent(focus, &press);
+    action->setEnabled(true);
+}
+
+} // namespace
+
+bool TfrmMain::MapHasFocus() const
+{
+    if (PageControl1->currentWidget() != pageMap)
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || !focus->isVisible() || pageMap->isAncestorOf(focus);
+}
+
+void TfrmMain::mniCopyClick()
+{
+    // The keys reach a text field with the focus first; the menu entry comes here.
+    if (QObject *field = FocusedTextField()) {
+        QMetaObject::invokeMethod(field, "copy");
+        return;
+    }
+    if (!MapHasFocus())
+        return ForwardKey(mniCopy, QKeySequence::Copy);
+    const QList<TBraskZone *> &zones = pageMap->Selection();
+    if (zones.isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    QGuiApplication::clipboard()->setMimeData(ZonesMimeData(*m_document, zones));
+    SetStatusText(1, zones.size() == 1 ? u"Copied "_s + zones.first()->Name() : u"Copied %1 zones"_s.arg(zones.size()));
+}
+
+void TfrmMain::mniPasteClick()
+{
+    if (QObject *field = FocusedTextField()) {
+        QMetaObject::invokeMethod(field, "paste");
+        return;
+    }
+    if (!MapHasFocus())
+        return ForwardKey(mniPaste, QKeySequence::Paste);
+    PasteZonesOntoSelection(TPasteMode::PropertiesAndForces);
+}
+
+void TfrmMain::mniPasteSpecialClick()
+{
+    if (!MapHasFocus())
+        return;
+    // The clipboard is read before the dialog opens, so that data it cannot take is said first.
+    if (pageMap->Selection().isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    ReadZones(QGuiApplication::clipboard()->mimeData());
+    if (!Prompts().ExecDialog(frmPasteSpecial))
+        return;
+    PasteZonesOntoSelection(frmPasteSpecial->Mode());
+}
+
+void TfrmMain::PasteZonesOntoSelection(TPasteMode mode)
+{
+    // Fields typed on the map and a paint drag under way are settled first.
+    pageMap->FinishTools();
+    if (!ResolvePendingEdits(*m_promptService, *pageMap))
+        return;
+    const QList<TBraskZone *> targets = pageMap->Selection();
+    if (targets.isEmpty())
+        return ShowMessage(u"No zone is selected."_s);
+    const QList<TCopiedZone> copied = ReadZones(QGuiApplication::clipboard()->mimeData());
+    if (PasteZones(*m_document, copied, targets, mode))
+        SetStatusText(1, m_document->UndoStack()->undoText());
 }
 
 // ---- unsaved changes ----

@@ -34,6 +34,8 @@ class TRandomEventsPage;
 class TfrmSelectMapSet;
 class TfrmSpecifyForces;
 class TfrmBorderDefenses;
+class TfrmPasteSpecial;
+enum class TPasteMode;
 class TPendingEdits;
 class TPromptService;
 class TScenarioDocument;
@@ -71,6 +73,7 @@ public:
     TfrmSelectMapSet &SelectMapSetForm() const { return *frmSelectMapSet; }
     TfrmSpecifyForces &SpecifyForcesForm() const { return *frmSpecifyForces; }
     TfrmBorderDefenses &BorderDefensesForm() const { return *frmBorderDefenses; }
+    TfrmPasteSpecial &PasteSpecialForm() const { return *frmPasteSpecial; }
     TProblemsDock &ProblemsDock() const { return *dockProblems; }
     TProblemsChecker &ProblemsChecker() const { return *problemsChecker; }
     TFindBox &FindBox() const { return *frmFind; }
@@ -128,6 +131,14 @@ public:
     // edit, and nothing is undone.
     void mniUndoClick();
     void mniRedoClick();
+    // Copy, Paste and "Paste Special ...": a text field with the focus copies and pastes its
+    // text; the Map page, shown and with the focus, copies its selected zones to the clipboard
+    // and pastes the copied zones onto them (properties and forces; Paste Special as its dialog
+    // chooses, editor/ZoneClipboard.h); another widget with the focus gets the keys (a list
+    // copies its current entry).
+    void mniCopyClick();
+    void mniPasteClick();
+    void mniPasteSpecialClick();
     // Ctrl+F: the find box over zone and nation names.
     void mniFindClick();
     // Shows a zone on the Map page, selected and centred; a nation on the Nations page.
@@ -186,6 +197,9 @@ private:
     QAction *mniExit = nullptr;
     QAction *mniUndo = nullptr;
     QAction *mniRedo = nullptr;
+    QAction *mniCopy = nullptr;
+    QAction *mniPaste = nullptr;
+    QAction *mniPasteSpecial = nullptr;
     QAction *mniUndoHistory = nullptr;
     QAction *mniFind = nullptr;
     QAction *mniProblems = nullptr;
@@ -212,8 +226,13 @@ private:
     TfrmSelectMapSet *frmSelectMapSet = nullptr;
     TfrmSpecifyForces *frmSpecifyForces = nullptr;
     TfrmBorderDefenses *frmBorderDefenses = nullptr;
+    TfrmPasteSpecial *frmPasteSpecial = nullptr;
 
     void BuildMenu();
+    // Whether Copy and Paste act on zones: the Map page is shown and has the focus (or nothing has).
+    bool MapHasFocus() const;
+    // Pastes the clipboard's zones onto the Map page's selection.
+    void PasteZonesOntoSelection(TPasteMode mode);
     void BuildStatusBar();
     void BuildPages();
     void BuildUndoHistory();

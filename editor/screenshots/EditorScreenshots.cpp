@@ -170,6 +170,56 @@ bool SaveMapToolsPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
     return true;
 }
 
+// Copy and paste of zones: an owned land zone copied and pasted onto land zones near it of
+// other owners, the Edit menu open over them; then the Paste Special dialog.
+bool SaveCopyPastePictures(TfrmMain &frm, TConsolePrompts &console, const QDir &output, QTextStream &out)
+{
+    TMapPage *page = &frm.MapPage();
+    frm.ShowPage(*page);
+    TBraskEngine &engine = frm.Document().Engine();
+    TBraskZone *source = nullptr;
+    QList<TBraskZone *> targets;
+    for (int i = 0; i < engine.ZoneCount() && targets.size() < 3; ++i) {
+        source = engine.Zones(i);
+        targets.clear();
+        if (source->IsSea() == 1 || !source->Owner())
+            continue;
+        for (TZone *each : source->NeighborList())
+            for (TZone *next : each->NeighborList())
+                if (TBraskZone *zone = next->AsBraskZone(); zone && zone != source && zone->IsSea() != 1
+                                                            && zone->Owner() != source->Owner()
+                                                            && !targets.contains(zone) && targets.size() < 3)
+                    targets << zone;
+    }
+    if (targets.size() < 3)
+        return true;
+    // A completion list left open by the pictures before would stand over the map.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->hide();
+    frm.Document().Surface()->CenterOn(source->Center().x(), source->Center().y());
+    // Copy and Paste as the keys give them with the map clicked: the window is active again
+    // after the find box and the map has the focus.
+    frm.activateWindow();
+    Wait(200);
+    page->SurfaceView().setFocus(Qt::MouseFocusReason);
+    page->SelectZones({source});
+    Child<QAction>(frm, u"mniCopy"_s)->trigger();
+    page->SelectZones(targets);
+    Child<QAction>(frm, u"mniPaste"_s)->trigger();
+    Wait(400);
+    QMenu *edit = qobject_cast<QMenu *>(Child<QAction>(frm, u"mniPaste"_s)->parent());
+    if (!edit)
+        return false;
+    edit->popup(frm.menuBar()->mapToGlobal(frm.menuBar()->actionGeometry(edit->menuAction()).bottomLeft()));
+    Wait(400);
+    if (!SaveScreenPicture(frm, output.filePath(u"copy-paste-zones.png"_s), out))
+        return false;
+    edit->hide();
+    console.DialogPicture = output.filePath(u"dialog-paste-special.png"_s);
+    Child<QAction>(frm, u"mniPasteSpecial"_s)->trigger();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -368,6 +418,8 @@ int main(int argc, char **argv)
         frm.ReinforcementsPage().DiscardPending();
     }
     if (!SaveMapToolsPicture(frm, output, out))
+        return 1;
+    if (!SaveCopyPastePictures(frm, *console, output, out))
         return 1;
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;
