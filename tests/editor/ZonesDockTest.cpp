@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -301,6 +303,21 @@ TEST_F(ZonesDockTest, CopyGivesTabSeparatedCellsAndWholeRowsAHeader)
         mime.setData(u"application/x-test"_s, zones.first()->Name().toUtf8());
     };
     EXPECT_EQ(dock->CopyData()->data(u"application/x-test"_s), QByteArray("Bridor"));
+}
+
+TEST_F(ZonesDockTest, CtrlCAndCtrlVInTheTableGoThroughTheClipboard)
+{
+    QItemSelection cells;
+    cells.select(Cell(raath, Col::Value), Cell(bridor, Col::Value));
+    table->selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"9\n25\n"_s);
+
+    table->selectionModel()->setCurrentIndex(Cell(pelmark, Col::Value), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pelmark->Value(), 9);
+    EXPECT_EQ(Zone(u"Korgard"_s)->Value(), 25);
+    EXPECT_EQ(Doc().UndoStack()->undoText(), u"Paste into 2 zones"_s);
 }
 
 TEST_F(ZonesDockTest, PasteWritesABlockFromTheCurrentCellAsOneCommand)
