@@ -256,7 +256,9 @@ void TfrmMain::BuildProblems()
 void TfrmMain::BuildZones()
 {
     dockZones = new TZonesDock(*m_document, *pageMap, *m_promptService, this);
+    // Above the Problems panel, as wide as the window.
     addDockWidget(Qt::BottomDockWidgetArea, dockZones);
+    splitDockWidget(dockZones, dockProblems, Qt::Vertical);
     dockZones->hide();
     connect(mniZones, &QAction::toggled, dockZones, &QDockWidget::setVisible);
     connect(dockZones, &QDockWidget::visibilityChanged, mniZones, [this](bool visible) {

@@ -86,12 +86,12 @@ TZonesDock::TZonesDock(TScenarioDocument &document, TMapPage &mapPage, TPromptSe
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(tblZones->fontMetrics().height() + 6);
     QHeaderView *columns = tblZones->horizontalHeader();
-    columns->setDefaultSectionSize(72);
+    // Each as wide as its header; names and owners wider.
+    for (int column = 0; column < ZoneColumns::Count; ++column)
+        columns->resizeSection(column, std::max(56, columns->fontMetrics().horizontalAdvance(ZoneColumns::Header(column)) + 28));
     columns->resizeSection(ZoneColumns::Name, 150);
     columns->resizeSection(ZoneColumns::Owner, 110);
     columns->resizeSection(ZoneColumns::OriginalOwner, 110);
-    columns->resizeSection(ZoneColumns::ResourceMultiple, 110);
-    columns->resizeSection(ZoneColumns::TerrainDefense, 100);
     columns->resizeSection(ZoneColumns::BorderDefenses, 240);
     columns->setStretchLastSection(true);
     // Map order until a header is clicked.
