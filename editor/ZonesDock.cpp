@@ -372,7 +372,8 @@ bool TZonesDock::PasteText(const QString &text)
             ZoneColumns::TCellEdit edit{zone, columns[j], {}};
             const QString problem = ZoneColumns::Read(edit.Column, *zone, lines[i][j], m_document, edit.Value);
             if (!problem.isEmpty()) {
-                m_prompts.ShowMessage(u"Row %1 (%2), column %3: %4"_s.arg(startRow + i + 1).arg(zone->Name(),
+                // The row's number as its header shows it: the zone's place on the map.
+                m_prompts.ShowMessage(u"Row %1 (%2), column %3: %4"_s.arg(m_model->RowOf(zone) + 1).arg(zone->Name(),
                                       ZoneColumns::Header(edit.Column), problem));
                 return false;
             }

@@ -205,6 +205,34 @@ TEST_F(ZonesDockTest, AValueTypedIntoOneOfSeveralSelectedRowsGoesToAllAsOneComma
     EXPECT_EQ(raath->Factories(), 0);
 }
 
+TEST_F(ZonesDockTest, TypingIntoACellOfSelectedRowsGoesToAllAndARefusalIsShownOnce)
+{
+    f.Frm().show();
+    Child<QAction>(f.Frm(), u"mniZones"_s)->setChecked(true);
+    QApplication::processEvents();
+    SelectRows({raath, bridor}, Col::Factories);
+    table->setFocus();
+    auto type = [&](const QString &text) {
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, table);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20); // the editor closes, then a refusal's message shows
+    };
+    type(u"7"_s);
+    EXPECT_EQ(raath->Factories(), 7);
+    EXPECT_EQ(bridor->Factories(), 7);
+    EXPECT_EQ(Doc().UndoStack()->undoText(), u"Set Factories of 2 zones"_s);
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty());
+
+    type(u"70"_s);
+    EXPECT_EQ(f.Prompts().Messages, QStringList{u"Raath: Factories must be a whole number from 0 to 20."_s});
+    EXPECT_EQ(raath->Factories(), 7);
+    EXPECT_EQ(bridor->Factories(), 7);
+}
+
 TEST_F(ZonesDockTest, SortingAColumnOrdersNumbersAsNumbersAndAHeaderClickSorts)
 {
     table->sortByColumn(Col::Value, Qt::AscendingOrder);
