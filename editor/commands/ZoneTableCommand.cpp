@@ -2,7 +2,7 @@
 
 #include "editor/ScenarioDocument.h"
 
-#include <QHash>
+#include <QSet>
 #include <QUndoStack>
 
 TZoneTableCommand::TZoneTableCommand(TScenarioDocument &document, const QString &text, TZoneChange change,
@@ -31,13 +31,13 @@ bool RecordCellEdits(TScenarioDocument &document, const QString &text, const std
 {
     // The zones the edits touch, each once in the order first met, with their states before.
     QList<TBraskZone *> zones;
-    QHash<TBraskZone *, qsizetype> seen;
+    QSet<TBraskZone *> seen;
     QList<TZoneState> before;
     std::vector<TZoneBorderChange> borders;
     for (const ZoneColumns::TCellEdit &edit : edits) {
         if (edit.Value.Same || seen.contains(edit.Zone))
             continue;
-        seen.insert(edit.Zone, zones.size());
+        seen.insert(edit.Zone);
         zones << edit.Zone;
         before << TZoneState::Of(*edit.Zone);
         borders.push_back({edit.Zone, edit.Zone->Borders(), {}});
