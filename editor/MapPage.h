@@ -125,6 +125,8 @@ Q_SIGNALS:
     void StatusTextRequested(int panel, const QString &text);
     // The zone under the mouse, for the status bar (empty over no zone).
     void HoverTextChanged(const QString &text);
+    // The selection was made or shown again (the zones of Selection()).
+    void SelectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

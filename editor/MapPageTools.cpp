@@ -113,12 +113,12 @@ void TMapPage::ShowSelection()
         ResetBlankFields();
         edtZoneName->clear();
         m_shownFields.clear();
-        return;
-    }
-    if (m_selection.size() == 1)
+    } else if (m_selection.size() == 1) {
         ShowZone(m_selection.first());
-    else
+    } else {
         ShowZones(m_selection);
+    }
+    Q_EMIT SelectionChanged();
 }
 
 void TMapPage::SetHighlights(bool on)

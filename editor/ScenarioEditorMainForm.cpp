@@ -21,6 +21,7 @@
 #include "editor/SelectMapSetForm.h"
 #include "editor/SpecifyForcesForm.h"
 #include "editor/UndoHistoryDock.h"
+#include "editor/ZonesDock.h"
 #include "editor/VictoryConditionsGroup.h"
 #include "editor/WindowIcon.h"
 #include "editor/ZoneClipboard.h"
@@ -101,6 +102,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
     surface = pageMap->Surface();
     m_document->SetSurface(surface);
+    BuildZones();
     brk->Loaded();
     brk->OnMessage = [this](const QString &message) { ShowMessage(message); };
     SetKitMessageHook([this](const QString &message) { ShowMessage(message); });
@@ -144,6 +146,7 @@ TfrmMain::~TfrmMain()
 {
     // The docks are hidden while the window is taken apart: their signals must not reach it.
     dockProblems->disconnect();
+    dockZones->disconnect();
     dockUndoHistory->disconnect();
     SetKitMessageHook({});
     if (surface)
@@ -165,6 +168,12 @@ void TfrmMain::BuildMenu()
     mniSave = file->addAction(u"Save Scenario"_s, QKeySequence::Save, this, [this] { Run([this] { mniSaveClick(); }); });
     mniSaveAs = file->addAction(u"Save Scenario As ..."_s, QKeySequence(u"Ctrl+Shift+S"_s), this,
                                 [this] { Run([this] { mniSaveAsClick(); }); });
+    file->addSeparator();
+    // The zones table as a CSV file, for a spreadsheet.
+    mniExportZones = file->addAction(u"Export Zones ..."_s, this, [this] { Run([this] { dockZones->ExportZones(); }); });
+    mniExportZones->setObjectName(u"mniExportZones"_s);
+    mniImportZones = file->addAction(u"Import Zones ..."_s, this, [this] { Run([this] { dockZones->ImportZones(); }); });
+    mniImportZones->setObjectName(u"mniImportZones"_s);
     file->addSeparator();
     mnuRecent = new TRecentScenariosMenu(this);
     file->addMenu(mnuRecent);
@@ -203,6 +212,12 @@ void TfrmMain::BuildMenu()
     edit->addSeparator();
     mniFind = edit->addAction(u"Find ..."_s, QKeySequence::Find, this, [this] { Run([this] { mniFindClick(); }); });
     mniFind->setObjectName(u"mniFind"_s);
+
+    mnuView = menuBar()->addMenu(u"&View"_s);
+    mnuView->setObjectName(u"mnuView"_s);
+    mniZones = mnuView->addAction(u"Zones"_s);
+    mniZones->setObjectName(u"mniZones"_s);
+    mniZones->setCheckable(true);
 
     QUndoStack *stack = m_document->UndoStack();
     auto updateUndo = [this, stack] {
@@ -252,6 +267,20 @@ void TfrmMain::BuildProblems()
     pending->setInterval(0);
     connect(pending, &QTimer::timeout, this, &TfrmMain::CheckProblems);
     connect(m_document, &TScenarioDocument::Changed, pending, qOverload<>(&QTimer::start));
+}
+
+void TfrmMain::BuildZones()
+{
+    dockZones = new TZonesDock(*m_document, *pageMap, *m_promptService, this);
+    // Above the Problems panel, as wide as the window.
+    addDockWidget(Qt::BottomDockWidgetArea, dockZones);
+    splitDockWidget(dockZones, dockProblems, Qt::Vertical);
+    dockZones->hide();
+    connect(mniZones, &QAction::toggled, dockZones, &QDockWidget::setVisible);
+    connect(dockZones, &QDockWidget::visibilityChanged, mniZones, [this](bool visible) {
+        if (!isMinimized())
+            mniZones->setChecked(visible);
+    });
 }
 
 void TfrmMain::CheckProblems()

@@ -16,6 +16,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
@@ -47,6 +48,7 @@ class TProblemsDock;
 struct TScenarioProblem;
 class TRecentScenariosMenu;
 class TRecoveryCopy;
+class TZonesDock;
 
 // The editor's main window: File and Edit menus, status bar, the six pages and the dialogs,
 // all wired to one scenario document (editor/ScenarioDocument.h) that holds the engine, the
@@ -78,6 +80,8 @@ public:
     TProblemsChecker &ProblemsChecker() const { return *problemsChecker; }
     TFindBox &FindBox() const { return *frmFind; }
     TRecentScenariosMenu &RecentMenu() const { return *mnuRecent; }
+    // "Zones": every zone in one table, toggled by View > Zones.
+    TZonesDock &ZonesDock() const { return *dockZones; }
     // Brings one of the pages to the front.
     void ShowPage(QWidget &page);
 
@@ -203,6 +207,11 @@ private:
     QAction *mniUndoHistory = nullptr;
     QAction *mniFind = nullptr;
     QAction *mniProblems = nullptr;
+    QAction *mniExportZones = nullptr;
+    QAction *mniImportZones = nullptr;
+    QMenu *mnuView = nullptr;
+    QAction *mniZones = nullptr;
+    TZonesDock *dockZones = nullptr;
     QDockWidget *dockUndoHistory = nullptr;
     // "Problems": what the scenario check finds, refreshed after every edit off the window
     // thread; the status bar shows the count.
@@ -237,6 +246,7 @@ private:
     void BuildPages();
     void BuildUndoHistory();
     void BuildProblems();
+    void BuildZones();
     void BuildFind();
     void CheckProblems();
     void WindowFirstPainted();

@@ -18,6 +18,9 @@
 #include "editor/ReinforcementsPage.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
+#include "editor/ZoneTableColumns.h"
+#include "editor/ZoneTableModel.h"
+#include "editor/ZonesDock.h"
 #include "editor/tools/FloodFillTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -220,6 +223,38 @@ bool SaveCopyPastePictures(TfrmMain &frm, TConsolePrompts &console, const QDir &
     return true;
 }
 
+// The Zones dock under the map, sorted by value, with the zones selected on the map picked
+// out in the table.
+bool SaveZonesTablePicture(TfrmMain &frm, const QDir &output, QTextStream &out)
+{
+    frm.ShowPage(frm.MapPage());
+    Child<QAction>(frm, u"mniProblems"_s)->setChecked(false);
+    Child<QAction>(frm, u"mniZones"_s)->setChecked(true);
+    auto *table = Child<QTableView>(frm.ZonesDock(), u"tblZones"_s);
+    table->sortByColumn(ZoneColumns::Value, Qt::DescendingOrder);
+    // The three most valuable zones, the top rows.
+    QList<TBraskZone *> top;
+    TZonesDock &dock = frm.ZonesDock();
+    for (int row = 0; row < std::min(3, dock.Filter().rowCount()); ++row)
+        top << dock.Model().ZoneAt(dock.Filter().mapToSource(dock.Filter().index(row, 0)).row());
+    frm.MapPage().SelectZones(top);
+    // Taller, so that the side panel's height leaves the table room for its rows.
+    const QSize size = frm.size();
+    frm.resize(size.width(), size.height() + 200);
+    Wait(300);
+    frm.resizeDocks({&frm.ZonesDock()}, {260}, Qt::Vertical);
+    Wait(600);
+    const QString file = output.filePath(u"zones-table.png"_s);
+    if (!frm.grab().save(file))
+        return false;
+    out << "Saved " << file << "\n";
+    frm.MapPage().SelectZones({});
+    frm.resize(size);
+    Child<QAction>(frm, u"mniZones"_s)->setChecked(false);
+    Child<QAction>(frm, u"mniProblems"_s)->setChecked(true);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -417,6 +452,8 @@ int main(int argc, char **argv)
         QTest::keyClick(zone, Qt::Key_Escape);
         frm.ReinforcementsPage().DiscardPending();
     }
+    if (!SaveZonesTablePicture(frm, output, out))
+        return 1;
     if (!SaveMapToolsPicture(frm, output, out))
         return 1;
     if (!SaveCopyPastePictures(frm, *console, output, out))
