@@ -276,6 +276,29 @@ void TfrmMain::BuildZones()
     addDockWidget(Qt::BottomDockWidgetArea, dockZones);
     splitDockWidget(dockZones, dockProblems, Qt::Vertical);
     dockZones->hide();
+    // Whole rows copied in the table are zones, as on the map: their records go with the
+    // text, and a paste of copied zones onto the selected rows is the map's paste.
+    dockZones->OnCopy = [this](QMimeData &mime, const QList<TBraskZone *> &zones) {
+        const std::unique_ptr<QMimeData> copied(ZonesMimeData(*m_document, zones));
+        const QString format = QString::fromLatin1(ZonesMimeType);
+        mime.setData(format, copied->data(format));
+    };
+    dockZones->OnPaste = [this](const QMimeData &mime, const QList<TBraskZone *> &zones) {
+        if (!HasZones(&mime))
+            return false;
+        if (zones.isEmpty()) {
+            ShowMessage(u"No zone is selected."_s);
+            return true;
+        }
+        try {
+            if (ResolvePendingEdits(*m_promptService, *pageMap)
+                && PasteZones(*m_document, ReadZones(&mime), zones, TPasteMode::PropertiesAndForces))
+                SetStatusText(1, m_document->UndoStack()->undoText());
+        } catch (const EBraskError &error) {
+            ShowMessage(error.Message());
+        }
+        return true;
+    };
     connect(mniZones, &QAction::toggled, dockZones, &QDockWidget::setVisible);
     connect(dockZones, &QDockWidget::visibilityChanged, mniZones, [this](bool visible) {
         if (!isMinimized())

@@ -282,9 +282,21 @@ std::unique_ptr<QMimeData> TZonesDock::CopyData() const
 {
     auto mime = std::make_unique<QMimeData>();
     mime->setText(SelectedText());
-    if (OnCopy)
+    if (OnCopy && WholeRowsSelected())
         OnCopy(*mime, SelectedZones());
     return mime;
+}
+
+bool TZonesDock::WholeRowsSelected() const
+{
+    const QItemSelectionModel &selection = *tblZones->selectionModel();
+    const qsizetype whole = selection.selectedRows().size();
+    if (whole == 0)
+        return false;
+    QSet<int> rows;
+    for (const QModelIndex &cell : selection.selectedIndexes())
+        rows.insert(cell.row());
+    return rows.size() == whole;
 }
 
 void TZonesDock::Copy()

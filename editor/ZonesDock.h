@@ -48,9 +48,12 @@ public:
     // row. A value refused names its row and column, and nothing changes.
     bool PasteText(const QString &text);
 
-    // The copy's data (the tab-separated text) for the selected cells; OnCopy may add its own.
+    // The copy's data (the tab-separated text) for the selected cells; with whole rows
+    // selected, OnCopy may add its own.
     std::unique_ptr<QMimeData> CopyData() const;
-    // Adds data of its own to a copy of the table's zones (the zones' whole records, say).
+    // Whether the selection is of whole rows: a copy of zones rather than of cells.
+    bool WholeRowsSelected() const;
+    // Adds data of its own to a copy of whole rows (the zones' whole records, say).
     std::function<void(QMimeData &mime, const QList<TBraskZone *> &zones)> OnCopy;
     // Offered a paste first, with the zones selected; true when it took it.
     std::function<bool(const QMimeData &mime, const QList<TBraskZone *> &zones)> OnPaste;

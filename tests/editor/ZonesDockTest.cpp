@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "editor/ZoneClipboard.h"
 #include "editor/ZoneTableColumns.h"
 #include "editor/ZoneTableModel.h"
 #include "editor/ZonesCsv.h"
@@ -346,6 +347,38 @@ TEST_F(ZonesDockTest, CtrlCAndCtrlVInTheTableGoThroughTheClipboard)
     EXPECT_EQ(pelmark->Value(), 9);
     EXPECT_EQ(Zone(u"Korgard"_s)->Value(), 25);
     EXPECT_EQ(Doc().UndoStack()->undoText(), u"Paste into 2 zones"_s);
+}
+
+// Whole rows are zones: their copy carries the zones' records, forces included, which the
+// text cannot hold, and pasting it onto other rows is the map's paste of zones. Cells stay text.
+TEST_F(ZonesDockTest, WholeRowsCopyZonesWithTheirForcesWhileCellsCopyText)
+{
+    const auto forces = [&](TBraskZone *zone) { return CopyZones(Doc(), {zone}).first().Forces; };
+    ASSERT_FALSE(forces(raath).isEmpty());
+    ASSERT_NE(forces(pelmark), forces(raath));
+    const QList<TCopiedZone::TSlot> pelmarkBefore = forces(pelmark);
+    const int pelmarkValue = pelmark->Value();
+
+    SelectRows({raath});
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(HasZones(QGuiApplication::clipboard()->mimeData()));
+    SelectRows({pelmark});
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(forces(pelmark), forces(raath));
+    EXPECT_EQ(pelmark->Value(), raath->Value());
+    EXPECT_EQ(Doc().UndoStack()->undoText(), u"Paste onto Pelmark"_s);
+    Doc().UndoStack()->undo();
+    EXPECT_EQ(forces(pelmark), pelmarkBefore);
+    EXPECT_EQ(pelmark->Value(), pelmarkValue);
+
+    // A cell copied is its text alone, pasted as a value.
+    table->selectionModel()->setCurrentIndex(Cell(bridor, Col::Value), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(HasZones(QGuiApplication::clipboard()->mimeData()));
+    table->selectionModel()->setCurrentIndex(Cell(pelmark, Col::Value), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pelmark->Value(), bridor->Value());
+    EXPECT_EQ(forces(pelmark), pelmarkBefore);
 }
 
 TEST_F(ZonesDockTest, PasteWritesABlockFromTheCurrentCellAsOneCommand)
