@@ -45,8 +45,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,13 +72,15 @@ public:
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
+const QString Caption = u"Brask 4.0 Scenario Editor - Build 6"_s;
+
 } // namespace
 
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"frmMain"_s);
-    setWindowTitle(u"Brask 4.0 Scenario Editor - Build 6[*]"_s);
+    setWindowTitle(Caption + u"[*]"_s);
     setWindowIcon(EditorWindowIcon());
     resize(640, 480);
 
@@ -125,10 +130,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
     connect(pageMap, &TMapPage::HoverTextChanged, statusHover, &QLabel::setText);
 
-    // The pages may need more room than the first size gives; centred at the size shown.
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The size, place, docks and page the window was left with, or the defaults.
+    PlaceDefault();
+    m_defaultDocks = saveState();
+    RestoreLayout();
     MarkUnmodified();
 }
 
@@ -187,6 +192,7 @@ void TfrmMain::BuildMenu()
     edit->addSeparator();
     mniFind = edit->addAction(u"Find ..."_s, QKeySequence::Find, this, [this] { Run([this] { mniFindClick(); }); });
     mniFind->setObjectName(u"mniFind"_s);
+    BuildViewMenu();
 
     QUndoStack *stack = m_document->UndoStack();
     auto updateUndo = [this, stack] {
@@ -199,6 +205,104 @@ void TfrmMain::BuildMenu()
     connect(stack, &QUndoStack::canUndoChanged, this, updateUndo);
     connect(stack, &QUndoStack::canRedoChanged, this, updateUndo);
     updateUndo();
+}
+
+void TfrmMain::BuildViewMenu()
+{
+    // The map's zoom, from any page: the map is brought to the front. The keys are the map's
+    // own, which work there when it has the keyboard.
+    QMenu *view = menuBar()->addMenu(u"&View"_s);
+    auto zoom = [this, view](const QString &text, const QString &name, const QList<QKeySequence> &keys,
+                             void (TMapPage::*command)()) {
+        QAction *action = view->addAction(text, this, [this, command] {
+            Run([this, command] {
+                PageControl1->setCurrentWidget(pageMap);
+                (pageMap->*command)();
+            });
+        });
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        return action;
+    };
+    mniZoomIn = zoom(u"Zoom In"_s, u"mniZoomIn"_s, {QKeySequence(u"Ctrl++"_s), QKeySequence(u"Ctrl+="_s)},
+                     &TMapPage::ZoomIn);
+    mniZoomOut = zoom(u"Zoom Out"_s, u"mniZoomOut"_s, {QKeySequence(u"Ctrl+-"_s)}, &TMapPage::ZoomOut);
+    mniActualSize = zoom(u"Actual Size"_s, u"mniActualSize"_s, {QKeySequence(u"Ctrl+0"_s)}, &TMapPage::ActualSize);
+    mniZoomToFit = zoom(u"Zoom to Fit"_s, u"mniZoomToFit"_s, {QKeySequence(u"Ctrl+9"_s)}, &TMapPage::ZoomToFit);
+    view->addSeparator();
+    mniResetLayout = view->addAction(u"Reset Layout"_s, this, [this] { ResetLayout(); });
+    mniResetLayout->setObjectName(u"mniResetLayout"_s);
+
+    QMenu *help = menuBar()->addMenu(u"Hel&p"_s);
+    mniAbout = help->addAction(u"About ..."_s, this,
+                               [this] { QMessageBox::about(this, u"About Brask 4 Scenario Editor"_s, AboutText()); });
+    mniAbout->setObjectName(u"mniAbout"_s);
+}
+
+QString TfrmMain::AboutText()
+{
+    return u"<p><b>%1</b><br>Version %2</p>"
+           u"<p>Copyright 2027 the Brask 4 Scenario Editor developers.<br>"
+           u"The editor is free software under the MIT licence.</p>"
+           u"<p>It uses Qt %3, under the GNU Lesser General Public License version 3, "
+           u"and libjpeg-turbo, under the Independent JPEG Group's licence and the modified (3-clause) "
+           u"BSD licence.</p>"_s.arg(Caption, QStringLiteral(BRASK_VERSION), QString::fromLatin1(qVersion()));
+}
+
+// ---- the window's layout ----
+
+namespace {
+
+QSettings LayoutSettings()
+{
+    return QSettings(u"Brask"_s, u"Brask 4 Scenario Editor"_s);
+}
+
+const QString GeometryKey = u"Window/Geometry"_s;
+const QString DocksKey = u"Window/Docks"_s;
+const QString PageKey = u"Window/Page"_s;
+
+} // namespace
+
+void TfrmMain::SaveLayout() const
+{
+    QSettings settings = LayoutSettings();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(DocksKey, saveState());
+    settings.setValue(PageKey, PageControl1->currentIndex());
+}
+
+void TfrmMain::RestoreLayout()
+{
+    QSettings settings = LayoutSettings();
+    if (const QByteArray geometry = settings.value(GeometryKey).toByteArray(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const QByteArray docks = settings.value(DocksKey).toByteArray(); !docks.isEmpty())
+        restoreState(docks);
+    const int page = settings.value(PageKey, 0).toInt();
+    if (page >= 0 && page < PageControl1->count())
+        PageControl1->setCurrentIndex(page);
+}
+
+void TfrmMain::ResetLayout()
+{
+    QSettings settings = LayoutSettings();
+    settings.remove(GeometryKey);
+    settings.remove(DocksKey);
+    settings.remove(PageKey);
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    restoreState(m_defaultDocks);
+    PageControl1->setCurrentIndex(0);
+    PlaceDefault();
+}
+
+void TfrmMain::PlaceDefault()
+{
+    // The pages may need more room than the first size gives; centred at the size shown.
+    resize(QSize(640, 480).expandedTo(minimumSizeHint()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmMain::BuildUndoHistory()
@@ -411,7 +515,12 @@ void TfrmMain::BuildStatusBar()
     for (int i = 0; i < 4; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setObjectName(u"statusPanel%1"_s.arg(i));
-        statusPanels[i]->setFixedWidth(widths[i]);
+        // The working folder is cut to its panel; the other panels grow to show their text
+        // whole ("Zoom 200%", "12 zones selected", an owner's long name).
+        if (i == 3)
+            statusPanels[i]->setFixedWidth(widths[i]);
+        else
+            statusPanels[i]->setMinimumWidth(widths[i]);
         statusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(statusPanels[i]);
     }
@@ -505,6 +614,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     surface->SetActive(false);
     // A clean exit leaves no copy to recover, whatever became of the changes.
     m_recovery->Discard();
+    SaveLayout();
     event->accept();
 }
 
@@ -602,6 +712,8 @@ void TfrmMain::mniNewClick()
         TWaitCursor wait;
         SetStatusText(1, u"Loading MapSet File ..."_s);
         statusBar()->repaint();
+        // Loaded or not, the map set is no longer being loaded.
+        const auto loaded = qScopeGuard([this] { SetStatusText(1, QString()); });
         dropped = m_document->NewScenario(frmSelectMapSet->SelectedFile(), keepRecords);
     }
     MarkUnmodified();
@@ -905,6 +1017,10 @@ bool TfrmMain::IsModified() const
 
 void TfrmMain::UpdateModifiedMark()
 {
+    // The file's name first, so that it shows where the title is cut short; a scenario
+    // without a file has the caption alone.
+    const QString name = ScenarioFileName();
+    setWindowTitle(name.isEmpty() ? Caption + u"[*]"_s : name + u"[*] - "_s + Caption);
     setWindowModified(!m_document->IsClean());
 }
 

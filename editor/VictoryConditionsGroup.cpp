@@ -154,7 +154,7 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
             return;
         const bool wasShown = m_shown && m_shown == lbVC->Record(int(position));
         if (wasShown)
-            ForgetShown();
+            ForgetRemoved();
         lbVC->RemoveRecord(int(position));
         if (m_applying || !wasShown || lbVC->count() == 0)
             return;
@@ -180,7 +180,7 @@ void TVictoryConditionsGroup::ShowList(int selectRow)
 {
     // A condition taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.VictoryConditions.IndexOf(m_shown) < 0)
-        ForgetShown();
+        ForgetRemoved();
     lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
                       [](const TVictoryCondition *condition) { return condition->Describe(); }, selectRow);
 }
@@ -212,6 +212,13 @@ void TVictoryConditionsGroup::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TVictoryConditionsGroup::ForgetRemoved()
+{
+    ForgetShown();
+    // No field keeps the condition that went.
+    ClearFields({rbVCNation, rbVCAlliance, edtVCAppliesTo, cmbVC, edtVCTarget, spinVCValue});
 }
 
 void TVictoryConditionsGroup::SelectRow(int row)
@@ -358,7 +365,7 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the victory condition \""_s + lbVC->item(row)->text() + u'"'))
         return;
     if (lbVC->Record(row) == m_shown)
-        ForgetShown();
+        ForgetRemoved();
     const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteVictoryCondition(row);
 }

@@ -241,7 +241,7 @@ TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)
     page().Button1Click();
     EXPECT_EQ(list().Count(), 3);
     EXPECT_EQ(list().SelectedRow(), -1);
-    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), u"Kestria"_s) << "the fields keep the deleted event";
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), QString()) << "no field keeps the deleted event";
     Select(0);
     page().Button1Click(); // twice, so an event released twice would show under the sanitizer
 
