@@ -96,7 +96,8 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     layout->addWidget(edtVCTarget, 4, 1);
     layout->addWidget(spinVCValue, 4, 2);
 
-    auto *buttons = new QVBoxLayout;
+    // Two by two, so that the page fits a window of a small screen's height.
+    auto *buttons = new QGridLayout;
     btnSaveVC = new QPushButton(u"&Save as New Victory Condition"_s, this);
     btnSaveVC->setObjectName(u"btnSaveVC"_s);
     btnApplyVC = new QPushButton(u"Apply C&hanges"_s, this);
@@ -105,10 +106,10 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     btnDeleteVC->setObjectName(u"btnDeleteVC"_s);
     btnDuplicateVC = new QPushButton(u"D&uplicate Selected Victory Condition"_s, this);
     btnDuplicateVC->setObjectName(u"btnDuplicateVC"_s);
-    buttons->addWidget(btnSaveVC);
-    buttons->addWidget(btnApplyVC);
-    buttons->addWidget(btnDeleteVC);
-    buttons->addWidget(btnDuplicateVC);
+    buttons->addWidget(btnSaveVC, 0, 0);
+    buttons->addWidget(btnApplyVC, 0, 1);
+    buttons->addWidget(btnDeleteVC, 1, 0);
+    buttons->addWidget(btnDuplicateVC, 1, 1);
     layout->addLayout(buttons, 5, 1, 1, 2);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
