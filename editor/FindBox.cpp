@@ -70,6 +70,9 @@ QString TFindBox::BestMatch(const QString &typed) const
         if (name.compare(text, Qt::CaseInsensitive) == 0)
             return name;
     for (const QString &entry : entries)
+        if (entry.startsWith(text, Qt::CaseInsensitive))
+            return entry;
+    for (const QString &entry : entries)
         if (entry.contains(text, Qt::CaseInsensitive))
             return entry;
     return QString();

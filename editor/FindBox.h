@@ -22,7 +22,8 @@ public:
     // Finds the text as if it had been chosen; false when it names nothing.
     bool Choose(const QString &text);
     // The entry that Return goes to for a typed text: the name typed (letter case ignored),
-    // else the first entry in list order that contains it; empty when none does.
+    // else the first entry in list order that begins with it, else the first that contains
+    // it; empty when none does.
     QString BestMatch(const QString &typed) const;
 
     QCompleter *Completer() const { return m_completer; }

@@ -279,6 +279,7 @@ void TfrmMain::RestoreLayout()
         restoreGeometry(geometry);
     if (const QByteArray docks = settings.value(DocksKey).toByteArray(); !docks.isEmpty())
         restoreState(docks);
+    SyncDockActions();
     const int page = settings.value(PageKey, 0).toInt();
     if (page >= 0 && page < PageControl1->count())
         PageControl1->setCurrentIndex(page);
@@ -293,8 +294,16 @@ void TfrmMain::ResetLayout()
     if (isMaximized() || isFullScreen())
         showNormal();
     restoreState(m_defaultDocks);
+    SyncDockActions();
     PageControl1->setCurrentIndex(0);
     PlaceDefault();
+}
+
+void TfrmMain::SyncDockActions()
+{
+    // A dock hidden or shown while the window is not shown says nothing to its menu entry.
+    mniUndoHistory->setChecked(!dockUndoHistory->isHidden());
+    mniProblems->setChecked(!dockProblems->isHidden());
 }
 
 void TfrmMain::PlaceDefault()
@@ -515,12 +524,7 @@ void TfrmMain::BuildStatusBar()
     for (int i = 0; i < 4; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setObjectName(u"statusPanel%1"_s.arg(i));
-        // The working folder is cut to its panel; the other panels grow to show their text
-        // whole ("Zoom 200%", "12 zones selected", an owner's long name).
-        if (i == 3)
-            statusPanels[i]->setFixedWidth(widths[i]);
-        else
-            statusPanels[i]->setMinimumWidth(widths[i]);
+        statusPanels[i]->setFixedWidth(widths[i]);
         statusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(statusPanels[i]);
     }
@@ -669,7 +673,13 @@ bool TfrmMain::Run(const std::function<void()> &command)
 
 void TfrmMain::SetStatusText(int panel, const QString &text)
 {
-    statusPanels[panel]->setText(text);
+    static const int widths[3] = {100, 150, 150};
+    QLabel *label = statusPanels[panel];
+    label->setText(text);
+    // The working folder is cut to its panel; the other panels widen to show their text whole
+    // ("12 zones selected", an owner's long name) and narrow again to their own width.
+    if (panel < 3)
+        label->setFixedWidth(std::max(widths[panel], label->sizeHint().width()));
 }
 
 QString TfrmMain::StatusText(int panel) const

@@ -233,6 +233,8 @@ private:
     // View (zoom, Reset Layout) and Help.
     void BuildViewMenu();
     void PlaceDefault();
+    // The Edit menu's dock entries checked as their docks stand.
+    void SyncDockActions();
     void BuildStatusBar();
     void BuildPages();
     void BuildUndoHistory();
