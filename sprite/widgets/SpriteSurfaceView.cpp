@@ -162,6 +162,8 @@ void TSpriteSurfaceView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+    if (OnBoundsChanged)
+        OnBoundsChanged();
 }
 
 void TSpriteSurfaceView::SetZoom(int percent)
@@ -171,6 +173,8 @@ void TSpriteSurfaceView::SetZoom(int percent)
         return;
     m_zoom = percent;
     m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+    if (OnBoundsChanged)
+        OnBoundsChanged();
     // The next frame is drawn at the new size even where nothing else changed.
     m_surface->Invalidate();
     update();

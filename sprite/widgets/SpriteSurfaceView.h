@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // Adapts a scroll bar of the window to a surface's scroll bar link.
@@ -57,6 +58,8 @@ public:
     // The frame as the window shows it at that zoom: shrunk smoothly (so one-pixel lines
     // stay visible) or enlarged pixel by pixel.
     static QImage ZoomedFrame(const QImage &frame, int percent);
+    // After the window gave its surface a new size (a resize, a zoom).
+    std::function<void()> OnBoundsChanged;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -345,3 +345,48 @@ TEST(AboutBox, NamesTheProgramItsVersionAndTheLicences)
 }
 
 } // namespace
+
+namespace {
+
+// The preview's view rectangle: the white outline's columns along its top row.
+QRect OutlineIn(const QImage &preview)
+{
+    for (int y = 0; y < preview.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < preview.width(); ++x)
+            if (preview.pixel(x, y) == qRgb(255, 255, 255)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0 && last - first > 4)
+            return QRect(first, y, last - first + 1, 1);
+    }
+    return QRect();
+}
+
+TEST(MapPreview, ShowsTheViewsPartOfTheMapFromTheFirstFrame)
+{
+    const LayoutSettings clean;
+    TEditorFixture f;
+    TfrmMain &frm = f.Frm();
+    frm.resize(900, 700);
+    frm.show();
+    QApplication::processEvents();
+    // Loaded while another page is in front: the map's view gets its size when it shows.
+    f.LoadSample();
+    frm.ShowPage(frm.MapPage());
+    QApplication::processEvents();
+    const auto *view = Child<TSpriteSurfaceView>(frm.MapPage(), u"surfaceView"_s);
+    const TZoneSpriteSurface *surface = frm.Document().Surface();
+    ASSERT_GT(surface->VirtualWidth(), 0);
+    const QPixmap shown = Child<QLabel>(frm.MapPage(), u"imPreview"_s)->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    const QRect outline = OutlineIn(shown.toImage());
+    // The map's width that the view shows, in the preview's pixels.
+    const int viewed = std::min(surface->VirtualWidth(), (view->width() & ~3));
+    const int expected = int(std::lround(double(viewed) * surface->PreviewWidth / surface->VirtualWidth()));
+    EXPECT_NEAR(outline.width(), expected, 2) << "view " << view->width() << " map " << surface->VirtualWidth();
+}
+
+} // namespace
