@@ -104,6 +104,7 @@ bool TScriptedPrompts::ExecDialog(QDialog *dialog)
 
 QString TScriptedPrompts::OpenFileName(QWidget *, const TFileDialogSettings &settings)
 {
+    OpenDialogs << settings;
     if (OpenAnswers.empty()) {
         ADD_FAILURE() << "unexpected open dialog: " << settings.Title.toStdString();
         return QString();
