@@ -40,7 +40,7 @@ install(FILES ${packaging}/${BRASK_PACKAGE}.xml DESTINATION ${CMAKE_INSTALL_DATA
 # Manual pages go compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
-foreach(page ${BRASK_PACKAGE}.1 brask-scen.1)
+foreach(page ${BRASK_PACKAGE}.1 brask-scen.1 brask-generate.1)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man

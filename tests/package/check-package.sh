@@ -92,14 +92,13 @@ for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
   [ -f "$work/mime/$type.xml" ] || fail "the desktop entry handles $type, which the package does not define"
 done
 
-for page in brask-scenario-editor brask-scen; do
+for page in brask-scenario-editor brask-scen brask-generate; do
   file=$share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "manual page $page is not installed"
   warnings=$(zcat "$file" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
 
-doc=$share/doc/brask-scenario-editor
 for file in USER_GUIDE.md FORMATS.md; do
   [ -f "$doc/$file" ] || fail "$file is not installed"
 done
