@@ -86,21 +86,19 @@ TEST(MainWindowTitle, NamesTheFileThenTheCaptionAndMarksChanges)
 TEST(MainWindowLayout, IsRestoredAtTheNextStartAndResetByTheViewMenu)
 {
     const LayoutSettings clean;
-    QRect left;
-    {
-        TEditorFixture f;
-        TfrmMain &frm = f.Frm();
-        frm.show();
-        frm.setGeometry(QRect(40, 50, 1000, 700));
-        Child<QDockWidget>(frm, u"dockUndoHistory"_s)->show();
-        frm.ProblemsDock().hide();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        left = frm.geometry();
-        frm.close();
-    }
     TEditorFixture f;
-    TfrmMain &frm = f.Frm();
+    TfrmMain &first = f.Frm();
+    first.show();
+    first.setGeometry(QRect(40, 50, 1000, 700));
+    Child<QDockWidget>(first, u"dockUndoHistory"_s)->show();
+    first.ProblemsDock().hide();
+    first.ShowPage(first.MapPage());
+    QApplication::processEvents();
+    const QRect left = first.geometry();
+    first.close();
+
+    // The next window, as the editor's next start makes it.
+    TfrmMain frm;
     frm.show();
     QApplication::processEvents();
     EXPECT_EQ(frm.geometry().size(), left.size());
@@ -114,6 +112,7 @@ TEST(MainWindowLayout, IsRestoredAtTheNextStartAndResetByTheViewMenu)
     QApplication::processEvents();
     EXPECT_FALSE(Child<QDockWidget>(frm, u"dockUndoHistory"_s)->isVisible());
     EXPECT_TRUE(frm.ProblemsDock().isVisible());
+    EXPECT_TRUE(Child<QAction>(frm, u"mniProblems"_s)->isChecked());
     EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentIndex(), 0);
     EXPECT_EQ(frm.size(), QSize(640, 480).expandedTo(frm.minimumSizeHint()));
     EXPECT_FALSE(QSettings(u"Brask"_s, u"Brask 4 Scenario Editor"_s).contains(u"Window/Geometry"_s));
