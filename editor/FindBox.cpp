@@ -58,7 +58,8 @@ bool TFindBox::eventFilter(QObject *watched, QEvent *event)
 
 QString TFindBox::BestMatch(const QString &typed) const
 {
-    // The name typed, letter case ignored; else the first name that contains it.
+    // The name typed, letter case ignored; else the first that begins with it, else the first
+    // that holds it.
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return QString();

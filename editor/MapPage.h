@@ -86,8 +86,6 @@ public:
     void ZoomOut();
     // The whole map in the view: the largest zoom at which it is drawn whole, centred.
     void ZoomToFit();
-    // 100 percent.
-    void ActualSize() { SetZoom(100); }
     int FitZoom() const;
     // The zone under a point of the surface window, or at a map point; or none.
     TBraskZone *ZoneAtWindow(QPoint at) const;

@@ -213,11 +213,11 @@ void TfrmMain::BuildViewMenu()
     // own, which work there when it has the keyboard.
     QMenu *view = menuBar()->addMenu(u"&View"_s);
     auto zoom = [this, view](const QString &text, const QString &name, const QList<QKeySequence> &keys,
-                             void (TMapPage::*command)()) {
+                             const std::function<void(TMapPage &)> &command) {
         QAction *action = view->addAction(text, this, [this, command] {
             Run([this, command] {
                 PageControl1->setCurrentWidget(pageMap);
-                (pageMap->*command)();
+                command(*pageMap);
             });
         });
         action->setObjectName(name);
@@ -225,10 +225,12 @@ void TfrmMain::BuildViewMenu()
         return action;
     };
     mniZoomIn = zoom(u"Zoom In"_s, u"mniZoomIn"_s, {QKeySequence(u"Ctrl++"_s), QKeySequence(u"Ctrl+="_s)},
-                     &TMapPage::ZoomIn);
-    mniZoomOut = zoom(u"Zoom Out"_s, u"mniZoomOut"_s, {QKeySequence(u"Ctrl+-"_s)}, &TMapPage::ZoomOut);
-    mniActualSize = zoom(u"Actual Size"_s, u"mniActualSize"_s, {QKeySequence(u"Ctrl+0"_s)}, &TMapPage::ActualSize);
-    mniZoomToFit = zoom(u"Zoom to Fit"_s, u"mniZoomToFit"_s, {QKeySequence(u"Ctrl+9"_s)}, &TMapPage::ZoomToFit);
+                     [](TMapPage &page) { page.ZoomIn(); });
+    mniZoomOut = zoom(u"Zoom Out"_s, u"mniZoomOut"_s, {QKeySequence(u"Ctrl+-"_s)}, [](TMapPage &page) { page.ZoomOut(); });
+    mniActualSize = zoom(u"Actual Size"_s, u"mniActualSize"_s, {QKeySequence(u"Ctrl+0"_s)},
+                         [](TMapPage &page) { page.SetZoom(100); });
+    mniZoomToFit = zoom(u"Zoom to Fit"_s, u"mniZoomToFit"_s, {QKeySequence(u"Ctrl+9"_s)},
+                        [](TMapPage &page) { page.ZoomToFit(); });
     view->addSeparator();
     mniResetLayout = view->addAction(u"Reset Layout"_s, this, [this] { ResetLayout(); });
     mniResetLayout->setObjectName(u"mniResetLayout"_s);
