@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -386,6 +387,52 @@ TEST(MapPreview, ShowsTheViewsPartOfTheMapFromTheFirstFrame)
     const int viewed = std::min(surface->VirtualWidth(), (view->width() & ~3));
     const int expected = int(std::lround(double(viewed) * surface->PreviewWidth / surface->VirtualWidth()));
     EXPECT_NEAR(outline.width(), expected, 2) << "view " << view->width() << " map " << surface->VirtualWidth();
+}
+
+} // namespace
+
+namespace {
+
+// Deleting every record of a page with its Delete button: the last one deleted leaves no
+// field showing it. Undoing the last delete brings the record back; redoing it (the same
+// removal, from the history) empties the fields again.
+TEST(RecordFields, AreEmptiedWhenTheRecordShownIsGoneAndNothingTakesItsPlace)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    const struct
+    {
+        QWidget *Page;
+        const char16_t *List;
+        const char16_t *Delete;
+        const char16_t *Field;
+    } pages[] = {{&frm.ReinforcementsPage(), u"lbRein", u"btnDeleteRein", u"edtReinNation"},
+                 {&frm.GeneralPage(), u"lbVC", u"btnDeleteVC", u"edtVCAppliesTo"},
+                 {&frm.EventsPage(), u"lbRandomEvent", u"Button1", u"edtTarget1"}};
+    for (const auto &p : pages) {
+        SCOPED_TRACE(QString::fromUtf16(p.List).toStdString());
+        auto *list = Child<QListWidget>(p.Page, QString::fromUtf16(p.List));
+        auto *field = Child<QLineEdit>(p.Page, QString::fromUtf16(p.Field));
+        int deleted = 0;
+        QString lastShown;
+        while (list->count() > 0) {
+            list->setCurrentRow(0);
+            lastShown = field->text();
+            f.Prompts().ConfirmAnswers = {true};
+            Child<QPushButton>(p.Page, QString::fromUtf16(p.Delete))->click();
+            ++deleted;
+            ASSERT_LT(deleted, 100);
+        }
+        ASSERT_FALSE(lastShown.isEmpty()) << "the last record shown had a text in the field";
+        EXPECT_EQ(field->text(), QString());
+        frm.Document().UndoStack()->undo();
+        EXPECT_EQ(list->count(), 1);
+        frm.Document().UndoStack()->redo();
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(field->text(), QString());
+    }
+    EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u"; "_s).toStdString();
 }
 
 } // namespace
