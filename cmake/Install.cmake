@@ -40,7 +40,7 @@ install(FILES ${packaging}/${BRASK_PACKAGE}.xml DESTINATION ${CMAKE_INSTALL_DATA
 # Manual pages go compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
-foreach(page ${BRASK_PACKAGE}.1 brask-scen.1)
+foreach(page ${BRASK_PACKAGE}.1 brask-scen.1 brask-generate.1)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
@@ -51,24 +51,40 @@ endforeach()
 add_custom_target(brask_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The package's copyright (Debian's machine-readable format) and its changelog, compressed
+# as Debian keeps it.
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/debian
+  COMMAND ${GZIP_PROGRAM} -9nc ${packaging}/debian/changelog > ${changelog}
+  DEPENDS ${packaging}/debian/changelog VERBATIM)
+add_custom_target(brask_changelog ALL DEPENDS ${changelog})
+install(FILES ${packaging}/debian/copyright ${changelog} DESTINATION ${BRASK_DOC_DIR})
+
 # The Debian package (scripts/package.sh). Its dependencies come from the libraries the
 # programs link (Qt 6, libjpeg62-turbo, Leptonica's liblept5, libpolyclipping22); the Qt platform
 # plugins come with libqt6gui6. Leptonica is named as well, since a program may leave its code out.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BRASK_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision: the package is built apart from the program's source, and its
+# changelog (packaging/debian/changelog) names this version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_VENDOR "Brask 4 Scenario Editor developers")
-set(CPACK_PACKAGE_CONTACT "Brask 4 Scenario Editor developers <brask-editor@localhost>")
+set(CPACK_PACKAGE_CONTACT "Brask 4 Scenario Editor developers <developers@brask-editor.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scenario editor of the Brask 4 World War II strategy game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A scenario designer builds a game's starting situation with it: nations, alliances and
-stances; who owns each map zone and what stands in it; random events, victory conditions,
-reinforcements, research thresholds and game options. It reads map sets (*.mapset) and
-reads and writes scenario files (*.brkscen) with their flags bitmap.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A scenario designer builds a game's starting situation with it:
+nations, alliances and stances; who owns each map zone and what stands in it;
+random events, victory conditions, reinforcements, research thresholds and game
+options. It reads map sets (*.mapset) and reads and writes scenario files
+(*.brkscen) with their flags bitmap.
 
-The package also holds brask-scen, which checks, dumps, saves and draws scenarios without
-a window, brask-generate, and a sample scenario.")
+The package also holds brask-scen, which checks, dumps, saves and draws
+scenarios without a window, brask-generate, and a sample scenario.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A tool for the game's designers, not the game: Debian's games section is for programs
+# installed in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "liblept5")

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -32,15 +33,60 @@ TFindBox::TFindBox(QWidget *parent) : QDialog(parent, Qt::Tool)
         if (Choose(text))
             hide();
     });
-    connect(edtFind, &QLineEdit::returnPressed, this, [this] {
-        // The popup's own Enter has chosen already.
-        if (m_completer->popup()->isVisible())
-            return;
-        if (Choose(edtFind->text()))
-            hide();
-        else
-            Q_EMIT NotFound(edtFind->text());
-    });
+    // Return while the list is open reaches the list, which would only close it: it is taken
+    // here first, so that one Return goes to the best match.
+    m_completer->popup()->installEventFilter(this);
+    connect(edtFind, &QLineEdit::returnPressed, this, &TFindBox::ChooseBestMatch);
+}
+
+bool TFindBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex row = m_completer->popup()->currentIndex();
+            const QString highlighted = row.isValid() ? row.data().toString() : QString();
+            m_completer->popup()->hide();
+            if (!highlighted.isEmpty())
+                edtFind->setText(highlighted);
+            ChooseBestMatch();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFindBox::BestMatch(const QString &typed) const
+{
+    // The name typed, letter case ignored; else the first that begins with it, else the first
+    // that holds it.
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    const QStringList entries = m_model->stringList();
+    for (const QString &entry : entries)
+        if (entry.compare(text, Qt::CaseInsensitive) == 0)
+            return entry;
+    for (const QString &name : m_nations)
+        if (name.compare(text, Qt::CaseInsensitive) == 0)
+            return name;
+    for (const QString &entry : entries)
+        if (entry.startsWith(text, Qt::CaseInsensitive))
+            return entry;
+    for (const QString &entry : entries)
+        if (entry.contains(text, Qt::CaseInsensitive))
+            return entry;
+    return QString();
+}
+
+void TFindBox::ChooseBestMatch()
+{
+    const QString text = edtFind->text();
+    const QString best = BestMatch(text);
+    if (!best.isEmpty() && Choose(best))
+        hide();
+    else
+        Q_EMIT NotFound(text);
 }
 
 QString TFindBox::NationEntry(const QString &name)

@@ -21,6 +21,10 @@ public:
     void Open();
     // Finds the text as if it had been chosen; false when it names nothing.
     bool Choose(const QString &text);
+    // The entry that Return goes to for a typed text: the name typed (letter case ignored),
+    // else the first entry in list order that begins with it, else the first that contains
+    // it; empty when none does.
+    QString BestMatch(const QString &typed) const;
 
     QCompleter *Completer() const { return m_completer; }
     static QString NationEntry(const QString &name);
@@ -30,7 +34,13 @@ Q_SIGNALS:
     void NationChosen(const QString &name);
     void NotFound(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Return: the best match of the text in the field, or NotFound.
+    void ChooseBestMatch();
+
     QLineEdit *edtFind = nullptr;
 
     QCompleter *m_completer = nullptr;

@@ -51,6 +51,7 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     memoScenDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoScenDesc->setTabChangesFocus(true);
     grid->addWidget(memoScenDesc, 0, 0, 4, 1);
+    grid->setRowStretch(3, 1);
 
     auto *dateLabel = new QLabel(u"Starting Date:"_s, groupDesc);
     dtStart = new TDateField(groupDesc);
@@ -58,8 +59,12 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     dtStart->setCalendarPopup(true);
     dtStart->setMinimumDate(QDate(100, 1, 1));
     dateLabel->setBuddy(dtStart);
-    grid->addWidget(dateLabel, 0, 1);
-    grid->addWidget(dtStart, 0, 2);
+    // The date and the rate share a row, so that the page fits a window of a small screen's
+    // height.
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(dtStart, 1);
+    grid->addLayout(dateRow, 0, 1);
 
     auto *rateRow = new QHBoxLayout;
     auto *rateLabel = new QLabel(u"1 Impulse = 1 day *"_s, groupDesc);
@@ -68,14 +73,14 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
     rateLabel->setBuddy(edtRate);
     rateRow->addWidget(rateLabel);
     rateRow->addWidget(edtRate);
-    grid->addLayout(rateRow, 1, 1, 1, 2);
+    grid->addLayout(rateRow, 0, 2);
 
     cbWrapHorz = new QCheckBox(u"Wraps Horizontally"_s, groupDesc);
     cbWrapHorz->setObjectName(u"cbWrapHorz"_s);
     cbWrapVert = new QCheckBox(u"Wraps Vertically"_s, groupDesc);
     cbWrapVert->setObjectName(u"cbWrapVert"_s);
-    grid->addWidget(cbWrapHorz, 2, 1);
-    grid->addWidget(cbWrapVert, 2, 2);
+    grid->addWidget(cbWrapHorz, 1, 1);
+    grid->addWidget(cbWrapVert, 1, 2);
 
     // The option boxes stand in two columns right of the wrap boxes.
     struct OptionDef
@@ -105,11 +110,11 @@ TGeneralInfoPage::TGeneralInfoPage(TScenarioDocument &document, TPromptService &
         optionGrid->addWidget(box, n / 2, n % 2);
         ++n;
     }
-    grid->addLayout(optionGrid, 3, 1, 1, 2);
+    grid->addLayout(optionGrid, 2, 1, 1, 2);
 
     btnApplyChangesDesc = new QPushButton(u"&Apply Changes"_s, groupDesc);
     btnApplyChangesDesc->setObjectName(u"btnApplyChangesDesc"_s);
-    grid->addWidget(btnApplyChangesDesc, 4, 2, Qt::AlignRight);
+    grid->addWidget(btnApplyChangesDesc, 3, 2, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
     ApplyDateFormat();
     layout->addWidget(groupDesc);

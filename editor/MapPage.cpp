@@ -90,6 +90,8 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     surfaceView->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(BuildSidePanel());
     s.OnOffsetChange = [this](TComponent *) { DrawPreview(); };
+    // The view's rectangle on the preview follows the view's size, first shown size included.
+    surfaceView->OnBoundsChanged = [this] { DrawPreview(); };
 
     // The owner lists follow the nations; the zone fields follow an edit of a zone shown.
     connect(&m_document, &TScenarioDocument::NationsChanged, this, &TMapPage::ShowNationLists);
@@ -105,6 +107,7 @@ TMapPage::~TMapPage()
     // The surface is freed with the view after this page's members: it must not call back.
     disconnect(m_surface, nullptr, this, nullptr);
     m_surface->OnOffsetChange = nullptr;
+    surfaceView->OnBoundsChanged = nullptr;
     m_toolOverlay->OnPaint = nullptr;
 }
 

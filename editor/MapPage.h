@@ -40,7 +40,8 @@ class TSpriteSurfaceScroller;
 // The mouse over the surface works through tools (editor/tools/): selecting, with many
 // zones that the panel edits together, and the ownership brush (paint mode) with its flood
 // fill; the hover tool shows the zone under the mouse in the status bar and a tooltip.
-// The page keeps zoom at 50, 100 and 200 percent, scrolling and the keys for them.
+// The page keeps zoom at 50, 100 and 200 percent, or at the zoom that fits the whole map in
+// the view, scrolling and the keys for them.
 class TMapPage : public QWidget, public TPendingEdits
 {
     Q_OBJECT
@@ -77,11 +78,15 @@ public:
     TNation *BrushOwner() const;
     bool BrushSetsOriginal() const;
 
-    // Zoom in percent: 50, 100 or 200. The view keeps its centre.
+    // Zoom in percent: 50, 100 or 200, or the fitted zoom. The view keeps its centre.
     int Zoom() const;
     void SetZoom(int percent);
+    // The next step of 50, 100 and 200 above or below the zoom shown.
     void ZoomIn();
     void ZoomOut();
+    // The whole map in the view: the largest zoom at which it is drawn whole, centred.
+    void ZoomToFit();
+    int FitZoom() const;
     // The zone under a point of the surface window, or at a map point; or none.
     TBraskZone *ZoneAtWindow(QPoint at) const;
     TBraskZone *ZoneAt(QPoint map) const;
@@ -184,6 +189,8 @@ private:
     // The gesture under way is dropped: the zones are about to go or be replaced.
     void CancelTools();
     void ScrollBy(int dx, int dy);
+    // Any zoom from 10 to 800 percent.
+    void ApplyZoom(int percent);
     void ShowBrushStatus();
     void DrawPreview();
     TScenarioDocument &m_document;

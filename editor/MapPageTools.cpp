@@ -36,6 +36,11 @@ namespace {
 
 // Map pixels one arrow key scrolls.
 constexpr int kScrollStep = 64;
+// Zoom In and Zoom Out go through these steps; Zoom to Fit takes any zoom from the least to
+// the most.
+constexpr int kZoomSteps[] = {50, 100, 200};
+constexpr int kMinZoom = 10;
+constexpr int kMaxZoom = 800;
 
 // The value every zone shares, or none when two differ.
 template <class F>
@@ -365,7 +370,11 @@ int TMapPage::Zoom() const
 
 void TMapPage::SetZoom(int percent)
 {
-    percent = percent < 100 ? 50 : percent > 100 ? 200 : 100;
+    ApplyZoom(percent < 100 ? 50 : percent > 100 ? 200 : 100);
+}
+
+void TMapPage::ApplyZoom(int percent)
+{
     if (percent == Zoom())
         return;
     // The view keeps the map point at its centre.
@@ -376,18 +385,45 @@ void TMapPage::SetZoom(int percent)
     m_surface->CenterOn(m_zoomCentre.x(), m_zoomCentre.y());
     m_zoomOffsets = QPoint(m_surface->OffsetX(), m_surface->OffsetY());
     m_hoverTool->Cancel();
+    UpdateToolOverlay();
     DrawPreview();
-    Q_EMIT StatusTextRequested(1, u"Zoom %1%"_s.arg(percent));
+    Q_EMIT StatusTextRequested(1, u"Zoom %1%"_s.arg(Zoom()));
 }
 
 void TMapPage::ZoomIn()
 {
-    SetZoom(Zoom() * 2);
+    // The next of the steps 50, 100 and 200 above the zoom shown (a fitted zoom lies between).
+    for (const int step : kZoomSteps)
+        if (step > Zoom())
+            return ApplyZoom(step);
 }
 
 void TMapPage::ZoomOut()
 {
-    SetZoom(Zoom() / 2);
+    for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step)
+        if (*step < Zoom())
+            return ApplyZoom(*step);
+}
+
+int TMapPage::FitZoom() const
+{
+    const qint32 vw = m_surface->VirtualWidth(), vh = m_surface->VirtualHeight();
+    const int w = surfaceView->width(), h = surfaceView->height();
+    if (vw <= 0 || vh <= 0 || w <= 0 || h <= 0)
+        return 100;
+    int percent = std::clamp(int(std::min(qint64(w) * 100 / vw, qint64(h) * 100 / vh)), kMinZoom, kMaxZoom);
+    // The surface's width is rounded down to a multiple of 4: a little smaller, until the
+    // whole map is drawn.
+    while (percent > kMinZoom && (((w * 100 / percent) & ~3) < vw || h * 100 / percent < vh))
+        --percent;
+    return percent;
+}
+
+void TMapPage::ZoomToFit()
+{
+    ApplyZoom(FitZoom());
+    m_surface->CenterOn(m_surface->VirtualWidth() / 2, m_surface->VirtualHeight() / 2);
+    m_zoomOffsets = QPoint(m_surface->OffsetX(), m_surface->OffsetY());
 }
 
 QRect TMapPage::PreviewViewRect() const

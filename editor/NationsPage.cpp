@@ -200,7 +200,7 @@ TNationsPage::TNationsPage(TScenarioDocument &document, TPromptService &prompts,
     });
     connect(&m_document, &TScenarioDocument::NationRemoved, this, [this](TNation *nation) {
         if (nation == m_shown)
-            ForgetShown();
+            ForgetRemoved();
     });
     connect(&m_document, &TScenarioDocument::NationChanged, this, [this](TNation *nation) {
         m_shownChanged = m_shownChanged || nation == m_shown;
@@ -465,6 +465,14 @@ void TNationsPage::ForgetShown()
     m_shownFields.clear();
 }
 
+void TNationsPage::ForgetRemoved()
+{
+    ForgetShown();
+    // No field keeps the nation that went.
+    ClearFields({edtNationName, edtPossessiveName, cbMajorPower, cmbAlliance, memoNationStance, cbImperial, cbFanatical,
+                 edtFlagFile, edtTechLevel, spinStability, spinDiplomatic, spinNeutrality, cmbColorIndex, edtAI});
+}
+
 void TNationsPage::lbNationsClick()
 {
     TNation *nation = SelectedNation();
@@ -484,7 +492,8 @@ void TNationsPage::ShowNation(TNation *nation)
     ShowText(edtNationName, nation->Name());
     ShowText(edtPossessiveName, nation->Possessive());
     cbMajorPower->setChecked(nation->MajorPower());
-    cmbAlliance->setCurrentIndex(NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
+    // A nation of no alliance shows "-None-".
+    cmbAlliance->setCurrentIndex(nation->Alliance().isEmpty() ? 0 : NationLists::IndexOfText(cmbAlliance, nation->Alliance()));
 
     memoNationStance->setPlainText(StancesText(*nation));
 
@@ -748,7 +757,7 @@ void TNationsPage::btnDeleteNationClick()
     // Released before the next nation is shown, so that its stances and totals no longer
     // count the deleted one. Reinforcements that name it stay and are shown marked.
     if (nation == m_shown)
-        ForgetShown();
+        ForgetRemoved();
     m_document.DeleteNation(nation);
     if (lbNations->count() > 0) {
         {

@@ -70,6 +70,8 @@ public:
     void DiscardPending() override;
     // The nations were released (New, Load): none is shown any more.
     void ForgetShown();
+    // Forgets a record shown that is gone and empties its fields.
+    void ForgetRemoved();
 
 private:
     TElasticPanel *ElasticPanel1 = nullptr;

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 bool ResolvePendingEdits(TPromptService &prompts, TPendingEdits &page)
@@ -46,4 +48,22 @@ QStringList FieldState(std::initializer_list<const QWidget *> fields)
             state << QString();
     }
     return state;
+}
+
+void ClearFields(std::initializer_list<QWidget *> fields)
+{
+    for (QWidget *field : fields) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->clear();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+            memo->clear();
+        else if (auto *spin = qobject_cast<QSpinBox *>(field))
+            spin->setValue(spin->minimum());
+        else if (qobject_cast<QRadioButton *>(field))
+            continue;
+        else if (auto *button = qobject_cast<QAbstractButton *>(field))
+            button->setChecked(false);
+        else if (auto *combo = qobject_cast<QComboBox *>(field))
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    }
 }

@@ -31,3 +31,8 @@ bool ResolvePendingEdits(TPromptService &prompts, TPendingEdits &page);
 // The state of a set of fields as texts, to tell whether the designer changed any of them
 // since a record was shown: texts, spin values, check states and drop-down positions.
 QStringList FieldState(std::initializer_list<const QWidget *> fields);
+
+// Empties fields that show no record any more (the one shown was deleted, or undone away):
+// texts empty, spin fields at their least, check boxes off, drop-down lists at their first
+// entry. Radio buttons keep their choice, which one of them always shows.
+void ClearFields(std::initializer_list<QWidget *> fields);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -258,6 +259,8 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
     // The selection, not the current row: an entry can be current without being selected.
     ConnectListClick(lbRandomEvent, this, run(&TRandomEventsPage::lbRandomEventClick));
     connect(edtEventPicture, &TButtonEdit::OnButtonClick, this, run(&TRandomEventsPage::edtEventPictureButtonClick));
+    // The preview follows the name as it is typed.
+    connect(edtEventPicture, &QLineEdit::textEdited, this, &TRandomEventsPage::ShowPictureNamed);
     connect(&m_document, &TScenarioDocument::ScenarioClosing, this, [this] {
         ForgetShown();
         lbRandomEvent->Forget();
@@ -284,7 +287,7 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
             return;
         const bool wasShown = m_shown && m_shown == lbRandomEvent->Record(int(position));
         if (wasShown)
-            ForgetShown();
+            ForgetRemoved();
         lbRandomEvent->RemoveRecord(int(position));
         if (m_applying || !wasShown || lbRandomEvent->count() == 0)
             return;
@@ -310,7 +313,7 @@ void TRandomEventsPage::ShowList(int selectRow)
 {
     // An event taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.RandomEvents.IndexOf(m_shown) < 0)
-        ForgetShown();
+        ForgetRemoved();
     lbRandomEvent->ShowRecords(
         RecordsOf(m_document.RandomEvents), [](const TRandomEvent *event) { return event->Title; }, selectRow);
 }
@@ -328,6 +331,22 @@ void TRandomEventsPage::FormShow()
     cmbEventAffects->setCurrentIndex(0);
     cmbEventClasses->setCurrentIndex(0);
     cmbEventLocation->setCurrentIndex(0);
+}
+
+void TRandomEventsPage::ShowPictureNamed(const QString &fileName)
+{
+    // A name that is no picture file of the folder shows none; one that cannot be decoded
+    // shows its error in its place.
+    m_picture = QImage();
+    imEvent->clear();
+    if (!IsBareFileName(fileName) || !QFileInfo(fileName).isFile())
+        return;
+    try {
+        ShowPicture(fileName);
+    } catch (const EBraskError &error) {
+        m_picture = QImage();
+        imEvent->setText(error.Message());
+    }
 }
 
 void TRandomEventsPage::ShowPicture(const QString &fileName)
@@ -363,6 +382,16 @@ void TRandomEventsPage::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TRandomEventsPage::ForgetRemoved()
+{
+    ForgetShown();
+    // No field keeps the event that went.
+    ClearFields({cmbEventType, edtEventPicture, memoEventDesc, edtMinDur, edtValue, cmbEventClasses, cmbEventAffects,
+                 cmbEventLocation, edtTarget1, edtTarget2, edtTriggerZone, cmbEventTrigger});
+    m_picture = QImage();
+    imEvent->clear();
 }
 
 bool TRandomEventsPage::LeaveShownEvent()
@@ -577,7 +606,7 @@ void TRandomEventsPage::Button1Click()
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the random event \""_s + lbRandomEvent->item(row)->text() + u'"'))
         return;
     if (lbRandomEvent->Record(row) == m_shown)
-        ForgetShown();
+        ForgetRemoved();
     const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteRandomEvent(row);
 }
@@ -585,7 +614,7 @@ void TRandomEventsPage::Button1Click()
 void TRandomEventsPage::edtEventPictureButtonClick()
 {
     TFileDialogSettings settings;
-    settings.Filter = u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"_s;
+    settings.Filter = u"Pictures (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"_s;
     settings.FileMustExist = true;
     const QString path = m_prompts.Prompts().OpenFileName(this, settings);
     if (path.isEmpty())

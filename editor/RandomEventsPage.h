@@ -52,6 +52,8 @@ public:
     void DiscardPending() override;
     // The list's events were replaced: no event is shown any more.
     void ForgetShown();
+    // Forgets a record shown that is gone and empties its fields.
+    void ForgetRemoved();
     // The list as the document holds it: the selected record stays selected, or else the
     // entry at `selectRow`.
     void ShowList(int selectRow = -1);
@@ -84,6 +86,8 @@ private:
     TNamePicker *pickTriggerName = nullptr;
 
     void ShowPicture(const QString &fileName);
+    // The picture of a name typed in edtEventPicture, or none.
+    void ShowPictureNamed(const QString &fileName);
     void ShowEvent(TRandomEvent *event);
     // Writes the fields into the event; false, with a message, when a text cannot be stored.
     bool ApplyTo(TRandomEvent *event);

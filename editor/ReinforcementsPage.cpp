@@ -165,7 +165,7 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
             return;
         const bool wasShown = m_shown && m_shown == lbRein->Record(int(position));
         if (wasShown)
-            ForgetShown();
+            ForgetRemoved();
         lbRein->RemoveRecord(int(position));
         if (m_applying || !wasShown || lbRein->count() == 0)
             return;
@@ -205,7 +205,7 @@ void TReinforcementsPage::ShowList(int selectRow)
 {
     // A reinforcement taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.Reinforcements.IndexOf(m_shown) < 0)
-        ForgetShown();
+        ForgetRemoved();
     lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), &TScenarioDocument::ReinforcementText, selectRow);
 }
 
@@ -245,6 +245,16 @@ void TReinforcementsPage::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TReinforcementsPage::ForgetRemoved()
+{
+    ForgetShown();
+    // No field keeps the reinforcement that went.
+    ClearFields({edtReinNation, edtReinZone, spinReinImpulse});
+    for (int type = 0; type < UnitTypeCount; ++type)
+        if (QSpinBox *field = ForceField(type))
+            ClearFields({field});
 }
 
 void TReinforcementsPage::SelectRow(int row)
@@ -374,7 +384,7 @@ void TReinforcementsPage::btnDeleteReinClick()
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the reinforcement \""_s + lbRein->item(row)->text() + u'"'))
         return;
     if (lbRein->Record(row) == m_shown)
-        ForgetShown();
+        ForgetRemoved();
     const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteReinforcement(row);
 }

@@ -40,6 +40,8 @@ public:
     void DiscardPending() override;
     // The list's reinforcements were replaced: none is shown any more.
     void ForgetShown();
+    // Forgets a record shown that is gone and empties its fields.
+    void ForgetRemoved();
     // The list as the document holds it: the selected record stays selected, or else the
     // entry at `selectRow`.
     void ShowList(int selectRow = -1);

@@ -52,8 +52,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -77,13 +80,15 @@ public:
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
+const QString Caption = u"Brask 4.0 Scenario Editor - Build 6"_s;
+
 } // namespace
 
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"frmMain"_s);
-    setWindowTitle(u"Brask 4.0 Scenario Editor - Build 6[*]"_s);
+    setWindowTitle(Caption + u"[*]"_s);
     setWindowIcon(EditorWindowIcon());
     resize(640, 480);
 
@@ -135,10 +140,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     connect(pageMap, &TMapPage::StatusTextRequested, this, &TfrmMain::SetStatusText);
     connect(pageMap, &TMapPage::HoverTextChanged, statusHover, &QLabel::setText);
 
-    // The pages may need more room than the first size gives; centred at the size shown.
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The size, place, docks and page the window was left with, or the defaults.
+    PlaceDefault();
+    m_defaultDocks = saveState();
+    RestoreLayout();
     MarkUnmodified();
 }
 
@@ -212,12 +217,7 @@ void TfrmMain::BuildMenu()
     edit->addSeparator();
     mniFind = edit->addAction(u"Find ..."_s, QKeySequence::Find, this, [this] { Run([this] { mniFindClick(); }); });
     mniFind->setObjectName(u"mniFind"_s);
-
-    mnuView = menuBar()->addMenu(u"&View"_s);
-    mnuView->setObjectName(u"mnuView"_s);
-    mniZones = mnuView->addAction(u"Zones"_s);
-    mniZones->setObjectName(u"mniZones"_s);
-    mniZones->setCheckable(true);
+    BuildViewMenu();
 
     QUndoStack *stack = m_document->UndoStack();
     auto updateUndo = [this, stack] {
@@ -230,6 +230,122 @@ void TfrmMain::BuildMenu()
     connect(stack, &QUndoStack::canUndoChanged, this, updateUndo);
     connect(stack, &QUndoStack::canRedoChanged, this, updateUndo);
     updateUndo();
+}
+
+void TfrmMain::BuildViewMenu()
+{
+    // The map's zoom, from any page: the map is brought to the front. The keys are the map's
+    // own, which work there when it has the keyboard.
+    mnuView = menuBar()->addMenu(u"&View"_s);
+    mnuView->setObjectName(u"mnuView"_s);
+    QMenu *view = mnuView;
+    auto zoom = [this, view](const QString &text, const QString &name, const QList<QKeySequence> &keys,
+                             const std::function<void(TMapPage &)> &command) {
+        QAction *action = view->addAction(text, this, [this, command] {
+            Run([this, command] {
+                PageControl1->setCurrentWidget(pageMap);
+                command(*pageMap);
+            });
+        });
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        return action;
+    };
+    mniZoomIn = zoom(u"Zoom In"_s, u"mniZoomIn"_s, {QKeySequence(u"Ctrl++"_s), QKeySequence(u"Ctrl+="_s)},
+                     [](TMapPage &page) { page.ZoomIn(); });
+    mniZoomOut = zoom(u"Zoom Out"_s, u"mniZoomOut"_s, {QKeySequence(u"Ctrl+-"_s)}, [](TMapPage &page) { page.ZoomOut(); });
+    mniActualSize = zoom(u"Actual Size"_s, u"mniActualSize"_s, {QKeySequence(u"Ctrl+0"_s)},
+                         [](TMapPage &page) { page.SetZoom(100); });
+    mniZoomToFit = zoom(u"Zoom to Fit"_s, u"mniZoomToFit"_s, {QKeySequence(u"Ctrl+9"_s)},
+                        [](TMapPage &page) { page.ZoomToFit(); });
+    view->addSeparator();
+    mniZones = view->addAction(u"Zones"_s);
+    mniZones->setObjectName(u"mniZones"_s);
+    mniZones->setCheckable(true);
+    view->addSeparator();
+    mniResetLayout = view->addAction(u"Reset Layout"_s, this, [this] { ResetLayout(); });
+    mniResetLayout->setObjectName(u"mniResetLayout"_s);
+
+    QMenu *help = menuBar()->addMenu(u"Hel&p"_s);
+    mniAbout = help->addAction(u"About ..."_s, this,
+                               [this] { QMessageBox::about(this, u"About Brask 4 Scenario Editor"_s, AboutText()); });
+    mniAbout->setObjectName(u"mniAbout"_s);
+}
+
+QString TfrmMain::AboutText()
+{
+    return u"<p><b>%1</b><br>Version %2</p>"
+           u"<p>Copyright 2027 the Brask 4 Scenario Editor developers.<br>"
+           u"The editor is free software under the MIT licence.</p>"
+           u"<p>It uses Qt %3, under the GNU Lesser General Public License version 3, "
+           u"libjpeg-turbo, under the Independent JPEG Group's licence and the modified (3-clause) "
+           u"BSD licence, Clipper, under the Boost Software License 1.0, and Leptonica, under the "
+           u"2-clause BSD licence.</p>"_s.arg(Caption, QStringLiteral(BRASK_VERSION), QString::fromLatin1(qVersion()));
+}
+
+// ---- the window's layout ----
+
+namespace {
+
+QSettings LayoutSettings()
+{
+    return QSettings(u"Brask"_s, u"Brask 4 Scenario Editor"_s);
+}
+
+const QString GeometryKey = u"Window/Geometry"_s;
+const QString DocksKey = u"Window/Docks"_s;
+const QString PageKey = u"Window/Page"_s;
+
+} // namespace
+
+void TfrmMain::SaveLayout() const
+{
+    QSettings settings = LayoutSettings();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(DocksKey, saveState());
+    settings.setValue(PageKey, PageControl1->currentIndex());
+}
+
+void TfrmMain::RestoreLayout()
+{
+    QSettings settings = LayoutSettings();
+    if (const QByteArray geometry = settings.value(GeometryKey).toByteArray(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const QByteArray docks = settings.value(DocksKey).toByteArray(); !docks.isEmpty())
+        restoreState(docks);
+    SyncDockActions();
+    const int page = settings.value(PageKey, 0).toInt();
+    if (page >= 0 && page < PageControl1->count())
+        PageControl1->setCurrentIndex(page);
+}
+
+void TfrmMain::ResetLayout()
+{
+    QSettings settings = LayoutSettings();
+    settings.remove(GeometryKey);
+    settings.remove(DocksKey);
+    settings.remove(PageKey);
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    restoreState(m_defaultDocks);
+    SyncDockActions();
+    PageControl1->setCurrentIndex(0);
+    PlaceDefault();
+}
+
+void TfrmMain::SyncDockActions()
+{
+    // A dock hidden or shown while the window is not shown says nothing to its menu entry.
+    mniUndoHistory->setChecked(!dockUndoHistory->isHidden());
+    mniProblems->setChecked(!dockProblems->isHidden());
+}
+
+void TfrmMain::PlaceDefault()
+{
+    // The pages may need more room than the first size gives; centred at the size shown.
+    resize(QSize(640, 480).expandedTo(minimumSizeHint()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmMain::BuildUndoHistory()
@@ -573,6 +689,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     surface->SetActive(false);
     // A clean exit leaves no copy to recover, whatever became of the changes.
     m_recovery->Discard();
+    SaveLayout();
     event->accept();
 }
 
@@ -627,7 +744,13 @@ bool TfrmMain::Run(const std::function<void()> &command)
 
 void TfrmMain::SetStatusText(int panel, const QString &text)
 {
-    statusPanels[panel]->setText(text);
+    static const int widths[3] = {100, 150, 150};
+    QLabel *label = statusPanels[panel];
+    label->setText(text);
+    // The working folder is cut to its panel; the other panels widen to show their text whole
+    // ("12 zones selected", an owner's long name) and narrow again to their own width.
+    if (panel < 3)
+        label->setFixedWidth(std::max(widths[panel], label->sizeHint().width()));
 }
 
 QString TfrmMain::StatusText(int panel) const
@@ -670,6 +793,8 @@ void TfrmMain::mniNewClick()
         TWaitCursor wait;
         SetStatusText(1, u"Loading MapSet File ..."_s);
         statusBar()->repaint();
+        // Loaded or not, the map set is no longer being loaded.
+        const auto loaded = qScopeGuard([this] { SetStatusText(1, QString()); });
         dropped = m_document->NewScenario(frmSelectMapSet->SelectedFile(), keepRecords);
     }
     MarkUnmodified();
@@ -1072,6 +1197,10 @@ bool TfrmMain::IsModified() const
 
 void TfrmMain::UpdateModifiedMark()
 {
+    // The file's name first, so that it shows where the title is cut short; a scenario
+    // without a file has the caption alone.
+    const QString name = ScenarioFileName();
+    setWindowTitle(name.isEmpty() ? Caption + u"[*]"_s : name + u"[*] - "_s + Caption);
     setWindowModified(!m_document->IsClean());
 }
 

@@ -173,6 +173,16 @@ public:
     // status bar.
     void SetWorkingFolder(const QString &folder);
 
+    // ---- the window's layout ----
+    // Size and place, docks and the page in front are kept in the user's settings when the
+    // window closes and taken back when one opens; Reset Layout gives the defaults again
+    // (640 x 480 or the least that the pages need, centred, the docks as built, General Info).
+    void SaveLayout() const;
+    void RestoreLayout();
+    void ResetLayout();
+    // Help > About: the program, its version and build, and the licences.
+    static QString AboutText();
+
     // Writes status panel 0 to 3.
     void SetStatusText(int panel, const QString &text);
     QString StatusText(int panel) const;
@@ -212,6 +222,12 @@ private:
     QMenu *mnuView = nullptr;
     QAction *mniZones = nullptr;
     TZonesDock *dockZones = nullptr;
+    QAction *mniZoomIn = nullptr;
+    QAction *mniZoomOut = nullptr;
+    QAction *mniActualSize = nullptr;
+    QAction *mniZoomToFit = nullptr;
+    QAction *mniResetLayout = nullptr;
+    QAction *mniAbout = nullptr;
     QDockWidget *dockUndoHistory = nullptr;
     // "Problems": what the scenario check finds, refreshed after every edit off the window
     // thread; the status bar shows the count.
@@ -242,6 +258,11 @@ private:
     bool MapHasFocus() const;
     // Pastes the clipboard's zones onto the Map page's selection.
     void PasteZonesOntoSelection(TPasteMode mode);
+    // View (zoom, Reset Layout) and Help.
+    void BuildViewMenu();
+    void PlaceDefault();
+    // The Edit menu's dock entries checked as their docks stand.
+    void SyncDockActions();
     void BuildStatusBar();
     void BuildPages();
     void BuildUndoHistory();
@@ -283,6 +304,8 @@ private:
     QList<TProblemsDock::TEntry> m_checkedProblems;
     // Copies of earlier sessions put off at the recovery question.
     QList<TOrphanedCopy> m_keptCopies;
+    // The docks as the window builds them, for Reset Layout.
+    QByteArray m_defaultDocks;
     bool m_shown = false;
     // A shown window's first check of the problems waits for its first paint, which it would
     // otherwise slow down at start-up by competing for the processor.

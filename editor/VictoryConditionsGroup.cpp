@@ -96,7 +96,8 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     layout->addWidget(edtVCTarget, 4, 1);
     layout->addWidget(spinVCValue, 4, 2);
 
-    auto *buttons = new QVBoxLayout;
+    // Two by two, so that the page fits a window of a small screen's height.
+    auto *buttons = new QGridLayout;
     btnSaveVC = new QPushButton(u"&Save as New Victory Condition"_s, this);
     btnSaveVC->setObjectName(u"btnSaveVC"_s);
     btnApplyVC = new QPushButton(u"Apply C&hanges"_s, this);
@@ -105,10 +106,10 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
     btnDeleteVC->setObjectName(u"btnDeleteVC"_s);
     btnDuplicateVC = new QPushButton(u"D&uplicate Selected Victory Condition"_s, this);
     btnDuplicateVC->setObjectName(u"btnDuplicateVC"_s);
-    buttons->addWidget(btnSaveVC);
-    buttons->addWidget(btnApplyVC);
-    buttons->addWidget(btnDeleteVC);
-    buttons->addWidget(btnDuplicateVC);
+    buttons->addWidget(btnSaveVC, 0, 0);
+    buttons->addWidget(btnApplyVC, 0, 1);
+    buttons->addWidget(btnDeleteVC, 1, 0);
+    buttons->addWidget(btnDuplicateVC, 1, 1);
     layout->addLayout(buttons, 5, 1, 1, 2);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
@@ -154,7 +155,7 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
             return;
         const bool wasShown = m_shown && m_shown == lbVC->Record(int(position));
         if (wasShown)
-            ForgetShown();
+            ForgetRemoved();
         lbVC->RemoveRecord(int(position));
         if (m_applying || !wasShown || lbVC->count() == 0)
             return;
@@ -180,7 +181,7 @@ void TVictoryConditionsGroup::ShowList(int selectRow)
 {
     // A condition taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.VictoryConditions.IndexOf(m_shown) < 0)
-        ForgetShown();
+        ForgetRemoved();
     lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
                       [](const TVictoryCondition *condition) { return condition->Describe(); }, selectRow);
 }
@@ -212,6 +213,13 @@ void TVictoryConditionsGroup::ForgetShown()
 {
     m_shown = nullptr;
     m_shownFields.clear();
+}
+
+void TVictoryConditionsGroup::ForgetRemoved()
+{
+    ForgetShown();
+    // No field keeps the condition that went.
+    ClearFields({rbVCNation, rbVCAlliance, edtVCAppliesTo, cmbVC, edtVCTarget, spinVCValue});
 }
 
 void TVictoryConditionsGroup::SelectRow(int row)
@@ -358,7 +366,7 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the victory condition \""_s + lbVC->item(row)->text() + u'"'))
         return;
     if (lbVC->Record(row) == m_shown)
-        ForgetShown();
+        ForgetRemoved();
     const QScopedValueRollback applying(m_applying, true);
     m_document.DeleteVictoryCondition(row);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -96,7 +97,11 @@ void TSpriteSurfaceView::PresentFrame(TSpriteSurface *surface)
         m_shown = ZoomedFrame(colours, m_zoom);
     }
     ++m_framesShown;
-    repaint(QRect(0, 0, m_shown.width(), m_shown.height()));
+    // A centred plane is painted with its margins, which a new map or zoom may have moved.
+    if (Margin().isNull())
+        repaint(QRect(0, 0, m_shown.width(), m_shown.height()));
+    else
+        repaint();
 }
 
 void TSpriteSurfaceView::ActiveChanged(TSpriteSurface *, bool active)
@@ -117,16 +122,19 @@ void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_surface->Active() && !m_shown.isNull()) {
-        painter.drawImage(0, 0, m_shown);
+        // A plane smaller than the window stands in its middle: only the plane's part of the
+        // frame is drawn there, and the window's colour around it.
+        const QPoint margin = Margin();
+        QRect drawn(margin, m_shown.size());
+        if (!margin.isNull())
+            drawn.setSize(drawn.size().boundedTo(ShownPlaneSize()));
+        painter.drawImage(drawn.topLeft(), m_shown, QRect(QPoint(0, 0), drawn.size()));
         ++m_framesPainted;
-        // Columns cut off by rounding the width down to a multiple of 4.
-        if (width() > m_shown.width())
-            painter.fillRect(QRect(m_shown.width(), 0, width() - m_shown.width(), height()),
-                             palette().window());
-        // Rows a zoomed frame leaves below it, and a frame of the size before a zoom change.
-        if (height() > m_shown.height())
-            painter.fillRect(QRect(0, m_shown.height(), width(), height() - m_shown.height()),
-                             palette().window());
+        // Columns cut off by rounding the width down to a multiple of 4, rows a zoomed frame
+        // leaves below it, a frame of the size before a zoom change, and the margins.
+        const QRegion around = QRegion(rect()).subtracted(drawn);
+        for (const QRect &part : around)
+            painter.fillRect(part, palette().window());
         return;
     }
     // The placeholder of an inactive surface: white with a thin black outline.
@@ -135,10 +143,27 @@ void TSpriteSurfaceView::paintEvent(QPaintEvent *event)
     painter.drawRect(QRect(0, 0, m_surface->Width() - 2, m_surface->Height() - 2));
 }
 
+QSize TSpriteSurfaceView::ShownPlaneSize() const
+{
+    if (!m_surface->UseVirtualSize() || m_surface->VirtualWidth() <= 0 || m_surface->VirtualHeight() <= 0)
+        return QSize();
+    return {m_surface->VirtualWidth() * m_zoom / 100, m_surface->VirtualHeight() * m_zoom / 100};
+}
+
+QPoint TSpriteSurfaceView::Margin() const
+{
+    const QSize plane = ShownPlaneSize();
+    if (plane.isEmpty())
+        return {};
+    return {std::max(0, (width() - plane.width()) / 2), std::max(0, (height() - plane.height()) / 2)};
+}
+
 void TSpriteSurfaceView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+    if (OnBoundsChanged)
+        OnBoundsChanged();
 }
 
 void TSpriteSurfaceView::SetZoom(int percent)
@@ -148,6 +173,8 @@ void TSpriteSurfaceView::SetZoom(int percent)
         return;
     m_zoom = percent;
     m_surface->SetBounds(x(), y(), width() * 100 / m_zoom, height() * 100 / m_zoom);
+    if (OnBoundsChanged)
+        OnBoundsChanged();
     // The next frame is drawn at the new size even where nothing else changed.
     m_surface->Invalidate();
     update();
@@ -155,12 +182,13 @@ void TSpriteSurfaceView::SetZoom(int percent)
 
 QPoint TSpriteSurfaceView::ToSurface(QPoint windowPoint) const
 {
-    return {windowPoint.x() * 100 / m_zoom, windowPoint.y() * 100 / m_zoom};
+    const QPoint p = windowPoint - Margin();
+    return {p.x() * 100 / m_zoom, p.y() * 100 / m_zoom};
 }
 
 QPoint TSpriteSurfaceView::ToWindow(QPoint surfacePoint) const
 {
-    return {surfacePoint.x() * m_zoom / 100, surfacePoint.y() * m_zoom / 100};
+    return QPoint(surfacePoint.x() * m_zoom / 100, surfacePoint.y() * m_zoom / 100) + Margin();
 }
 
 QImage TSpriteSurfaceView::ZoomedFrame(const QImage &frame, int percent)

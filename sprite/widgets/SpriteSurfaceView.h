@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // Adapts a scroll bar of the window to a surface's scroll bar link.
@@ -48,12 +49,17 @@ public:
     // Mouse positions reach the surface in its own pixels. 100 shows frames as drawn.
     int Zoom() const { return m_zoom; }
     void SetZoom(int percent);
-    // A window position in the surface's pixels, and back.
+    // A window position in the surface's pixels, and back. A virtual plane smaller than the
+    // window at this zoom stands centred in it: Margin() is its distance from the window's
+    // top left corner (0 on a side where the plane is as large as the window or larger).
+    QPoint Margin() const;
     QPoint ToSurface(QPoint windowPoint) const;
     QPoint ToWindow(QPoint surfacePoint) const;
     // The frame as the window shows it at that zoom: shrunk smoothly (so one-pixel lines
     // stay visible) or enlarged pixel by pixel.
     static QImage ZoomedFrame(const QImage &frame, int percent);
+    // After the window gave its surface a new size (a resize, a zoom).
+    std::function<void()> OnBoundsChanged;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,6 +73,8 @@ private:
     void ActiveChanged(TSpriteSurface *surface, bool active) override;
     void ProcessMessages() override;
     int ThreadFrame();
+    // The virtual plane's size in window pixels; empty when the surface has none.
+    QSize ShownPlaneSize() const;
 
     std::unique_ptr<TSpriteSurface> m_surface;
     std::unique_ptr<TAnimateThread> m_thread;

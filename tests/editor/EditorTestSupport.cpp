@@ -104,6 +104,7 @@ bool TScriptedPrompts::ExecDialog(QDialog *dialog)
 
 QString TScriptedPrompts::OpenFileName(QWidget *, const TFileDialogSettings &settings)
 {
+    OpenDialogs << settings;
     if (OpenAnswers.empty()) {
         ADD_FAILURE() << "unexpected open dialog: " << settings.Title.toStdString();
         return QString();
@@ -161,6 +162,8 @@ TEditorFixture::~TEditorFixture()
     m_frm.reset();
     QDir::setCurrent(m_oldCurrent);
     SetWorkingFolder(QString());
+    // A window closed keeps its layout for the next one: the next test starts from the defaults.
+    QSettings(u"Brask"_s, u"Brask 4 Scenario Editor"_s).remove(u"Window"_s);
 }
 
 void TEditorFixture::LoadSample()

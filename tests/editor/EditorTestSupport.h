@@ -92,6 +92,8 @@ public:
     QStringList Confirmations;
     std::deque<bool> ConfirmAnswers;
     std::deque<QString> OpenAnswers;
+    // The settings of every open dialog asked for.
+    QList<TFileDialogSettings> OpenDialogs;
     std::deque<QString> SaveAsAnswers;
     std::deque<std::optional<QString>> InputAnswers; // none: cancelled
     // Runs instead of the modal dialog; answers OK or Cancel.

@@ -105,7 +105,7 @@ TEST_F(NationsPageTest, ShowsTheSelectedNation)
     EXPECT_EQ(Nation(u"Valdoria"_s)->TechLevel(utArmor), 1.25f);
 
     Select(u"Lunesse"_s);
-    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1) << "no alliance: no entry";
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"-None-"_s) << "no alliance";
     EXPECT_EQ(Child<QLineEdit>(page(), u"edtTechLevel"_s)->text(), u"1"_s);
 }
 
@@ -472,13 +472,15 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
                     .contains(u"deleted"_s));
     EXPECT_TRUE(Messages().isEmpty());
 
-    // Deleting the rest leaves the fields showing the last deleted nation.
+    // Deleting the rest leaves no field showing the last deleted nation.
     fx.Prompts().ConfirmAnswers = {true, true, true, true};
     for (int i = 0; i < 4; ++i)
         page().btnDeleteNationClick();
     EXPECT_EQ(brk().NationCount(), 0);
     EXPECT_EQ(Child<QListWidget>(page(), u"lbNations"_s)->count(), 0);
-    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), u"Pelagia"_s);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtNationName"_s)->text(), QString());
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoNationStance"_s)->toPlainText(), QString());
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"-None-"_s);
     page().btnDeleteNationClick(); // nothing selected: nothing happens
     EXPECT_TRUE(Messages().isEmpty());
 }
@@ -500,7 +502,7 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     Child<QListWidget>(page(), u"lbAlliances"_s)->setCurrentRow(0);
     fx.Prompts().ConfirmAnswers = {true};
     Child<QPushButton>(page(), u"btnDeleteAlliance"_s)->click();
-    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1)
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"-None-"_s)
         << "the shown alliance is gone, no other takes its place";
     EXPECT_EQ(brk().Alliances(), QStringList{u"Southern League"_s});
     EXPECT_EQ(Texts(Child<QComboBox>(page(), u"cmbAlliance"_s)),
@@ -513,7 +515,7 @@ TEST_F(NationsPageTest, AlliancesAreCreatedAndDeleted)
     Child<QPushButton>(page(), u"btnApplyChanges"_s)->click();
     EXPECT_EQ(Nation(u"Ostmark"_s)->Alliance(), QString());
     Select(u"Valdoria"_s);
-    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>(page(), u"cmbAlliance"_s)->currentText(), u"-None-"_s);
 }
 
 TEST_F(NationsPageTest, FlagAndScriptChoices)

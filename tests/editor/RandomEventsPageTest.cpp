@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "editor/JpegImage.h"
 #include "editor/RandomEventsPage.h"
 #include "editor/RecordListBox.h"
 #include "model/BraskEngine.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -241,7 +243,7 @@ TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)
     page().Button1Click();
     EXPECT_EQ(list().Count(), 3);
     EXPECT_EQ(list().SelectedRow(), -1);
-    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), u"Kestria"_s) << "the fields keep the deleted event";
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), QString()) << "no field keeps the deleted event";
     Select(0);
     page().Button1Click(); // twice, so an event released twice would show under the sanitizer
 
@@ -388,4 +390,52 @@ TEST_F(RandomEventsPageTest, ChoosingAPictureAppliesTheFolderRule)
     EXPECT_FALSE(page().EventPicture().isNull());
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Event(0)->PictureFile, u"event1.bmp"_s) << "the event changes only on Apply";
+}
+
+TEST_F(RandomEventsPageTest, ThePictureFollowsTheNameAsItIsTypedAndTheDialogOffersAllPicturesFirst)
+{
+    Select(0);
+    auto *name = Child<TButtonEdit>(page(), u"edtEventPicture"_s);
+    ASSERT_FALSE(page().EventPicture().isNull());
+    const QImage first = page().EventPicture();
+    name->selectAll();
+    QTest::keyClicks(name, u"event2.bmp"_s);
+    EXPECT_FALSE(page().EventPicture().isNull());
+    EXPECT_NE(page().EventPicture(), first) << "the picture of the name typed";
+    EXPECT_EQ(page().EventPicture(), LoadPictureFile(u"event2.bmp"_s));
+    QTest::keyClicks(name, u"x"_s); // "event2.bmpx": no such file
+    EXPECT_TRUE(page().EventPicture().isNull());
+    EXPECT_TRUE(Child<QLabel>(page(), u"imEvent"_s)->pixmap().isNull());
+
+    fx.Prompts().OpenDialogs.clear();
+    fx.Prompts().OpenAnswers = {QString()};
+    page().edtEventPictureButtonClick();
+    ASSERT_EQ(fx.Prompts().OpenDialogs.size(), 1);
+    EXPECT_EQ(fx.Prompts().OpenDialogs.first().Filter.split(u";;"_s),
+              QStringList({u"Pictures (*.jpg *.jpeg *.bmp)"_s, u"JPEG Image File (*.jpg)"_s,
+                           u"JPEG Image File (*.jpeg)"_s, u"Bitmaps (*.bmp)"_s}));
+}
+
+TEST_F(RandomEventsPageTest, AnUndoThatLeavesNoEventEmptiesTheFields)
+{
+    fx.Prompts().ConfirmAnswers = {true, true, true, true};
+    while (list().Count() > 0) {
+        Select(0);
+        page().Button1Click();
+    }
+    fx.Prompts().InputAnswers = {u"Flood"_s};
+    page().btnAddEventClick();
+    Child<QLineEdit>(page(), u"edtTarget1"_s)->setText(u"Kestria"_s);
+    Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->setPlainText(u"Rivers rise."_s);
+    page().Button2Click();
+    ASSERT_EQ(list().Count(), 1);
+    // The apply, then the add: nothing is left to show.
+    frm().Document().UndoStack()->undo();
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), QString());
+    frm().Document().UndoStack()->undo();
+    EXPECT_EQ(list().Count(), 0);
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtTarget1"_s)->text(), QString());
+    EXPECT_EQ(Child<QPlainTextEdit>(page(), u"memoEventDesc"_s)->toPlainText(), QString());
+    EXPECT_EQ(Child<QLineEdit>(page(), u"edtMinDur"_s)->text(), QString());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u"; "_s).toStdString();
 }

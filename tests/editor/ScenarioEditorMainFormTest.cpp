@@ -359,7 +359,7 @@ TEST(MainWindow, NewScenarioKeepsTheMapAndTheRecordsAskedForAndCanBeSaved)
         EXPECT_EQ(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->count(), 0);
         EXPECT_EQ(Child<QComboBox>(frm.MapPage(), u"cmbOwner"_s)->count(), 0);
         EXPECT_EQ(Texts(Child<QComboBox>(frm.NationsPage(), u"cmbAlliance"_s)), QStringList({u"-None-"_s}));
-        EXPECT_EQ(frm.StatusText(1), u"Loading MapSet File ..."_s);
+        EXPECT_EQ(frm.StatusText(1), QString()) << "the map set is loaded";
         EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Count(), keep ? 5 : 0)
             << keep;
         EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Count(), keep ? 4 : 0)

@@ -3,8 +3,9 @@
 # a scratch root, and checked there. The installed brask-scen checks and draws the installed
 # sample from another folder and prints nothing else; the installed editor starts on it; the
 # desktop entry, the file types and the manual pages are valid and name what the package
-# holds; the dependencies name the Qt 6, libjpeg and Clipper runtime; only the three programs are
-# installed.
+# holds; the dependencies name the Qt 6, libjpeg, Leptonica and Clipper runtime; only the three
+# programs are installed; the copyright file and the changelog are as Debian wants them, and
+# lintian (where it is installed) finds no error.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -47,7 +48,22 @@ output=$(run "$root/usr/bin/brask-scen" check "$sample" 2>&1) || fail "brask-sce
 output=$(run "$root/usr/bin/brask-scen" render "$sample" --out map.png 2>&1) || fail "brask-scen render failed: $output"
 [ -z "$output" ] && [ -s "$work/elsewhere/map.png" ] || fail "brask-scen render printed \"$output\" or wrote no picture"
 version=$(run "$root/usr/bin/brask-scen" --version)
-[ "$version" = "brask-scen $(dpkg-deb -f "$deb" Version)" ] || fail "brask-scen --version says \"$version\""
+package_version=$(dpkg-deb -f "$deb" Version)
+# The program's version is the package's without its Debian revision.
+[ "$version" = "brask-scen ${package_version%-*}" ] || fail "brask-scen --version says \"$version\""
+
+# The copyright file in Debian's machine-readable format names the MIT (Expat) licence, and
+# the changelog names the package's version.
+doc=$share/doc/brask-scenario-editor
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "$doc/copyright is not in the machine-readable format"
+grep -qx 'License: Expat' "$doc/copyright" || fail "$doc/copyright does not name the Expat (MIT) licence"
+first=$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)
+[[ $first == "brask-scenario-editor ($package_version) "* ]] || fail "the changelog begins \"$first\""
+# Where lintian is installed, it finds no error in the package.
+if command -v lintian >/dev/null; then
+  output=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $output"
+fi
 
 # The installed editor starts on the installed sample and is still running when stopped,
 # and writes nothing beside its binary.
@@ -76,14 +92,13 @@ for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
   [ -f "$work/mime/$type.xml" ] || fail "the desktop entry handles $type, which the package does not define"
 done
 
-for page in brask-scenario-editor brask-scen; do
+for page in brask-scenario-editor brask-scen brask-generate; do
   file=$share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "manual page $page is not installed"
   warnings=$(zcat "$file" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "manual page $page: $warnings"
 done
 
-doc=$share/doc/brask-scenario-editor
 for file in USER_GUIDE.md FORMATS.md; do
   [ -f "$doc/$file" ] || fail "$file is not installed"
 done
