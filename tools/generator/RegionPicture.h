@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// A region picture like a province map: `regions` cells around seeded points (each pixel takes
+// the colour of its nearest point, the points spread over a grid so that a pixel looks only at
+// the points of the grid cells around it), every cell in a colour of its own. The same seed
+// gives the same picture.
+QImage GenerateRegionPicture(QSize size, int regions, quint32 seed);
+
+// The colour of cell `index` of a generated picture: distinct for every index below 2^24.
+QRgb RegionColour(int index);
