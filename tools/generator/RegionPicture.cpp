@@ -1,8 +1,74 @@
 #include "tools/generator/RegionPicture.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <cmath>
 #include <vector>
+
+namespace {
+
+// Nearest-point cells of pixels can leave a few pixels of a cell joined to the rest only at a
+// corner. Every piece of a colour but its largest takes the colour of a neighbouring piece, so
+// each colour is one area of pixels joined through their sides.
+void JoinStrayPieces(QImage &picture)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    auto colour = [&picture, w](int p) -> QRgb & { return reinterpret_cast<QRgb *>(picture.scanLine(p / w))[p % w]; };
+    std::vector<int> piece(size_t(w) * size_t(h), -1);
+    std::vector<qint64> sizes;
+    std::vector<int> todo;
+    for (int start = 0; start < w * h; ++start) {
+        if (piece[size_t(start)] >= 0)
+            continue;
+        const int id = int(sizes.size());
+        sizes.push_back(0);
+        todo.assign(1, start);
+        piece[size_t(start)] = id;
+        while (!todo.empty()) {
+            const int p = todo.back();
+            todo.pop_back();
+            ++sizes[size_t(id)];
+            const int x = p % w;
+            for (const int q : {x > 0 ? p - 1 : -1, x + 1 < w ? p + 1 : -1, p - w, p + w})
+                if (q >= 0 && q < w * h && piece[size_t(q)] < 0 && colour(q) == colour(p)) {
+                    piece[size_t(q)] = id;
+                    todo.push_back(q);
+                }
+        }
+    }
+    QHash<QRgb, int> largest;
+    for (int p = 0; p < w * h; ++p) {
+        const auto it = largest.find(colour(p));
+        if (it == largest.end())
+            largest.insert(colour(p), piece[size_t(p)]);
+        else if (sizes[size_t(piece[size_t(p)])] > sizes[size_t(*it)])
+            *it = piece[size_t(p)];
+    }
+    std::vector<char> stray(size_t(w) * size_t(h), 0);
+    for (int p = 0; p < w * h; ++p)
+        stray[size_t(p)] = largest.value(colour(p)) != piece[size_t(p)];
+    // Outwards from the pieces that stay, one ring of pixels at a time.
+    std::vector<int> front;
+    for (int p = 0; p < w * h; ++p)
+        if (!stray[size_t(p)])
+            front.push_back(p);
+    while (!front.empty()) {
+        std::vector<int> next;
+        for (const int p : front) {
+            const int x = p % w;
+            for (const int q : {x > 0 ? p - 1 : -1, x + 1 < w ? p + 1 : -1, p - w, p + w})
+                if (q >= 0 && q < w * h && stray[size_t(q)]) {
+                    stray[size_t(q)] = 0;
+                    colour(q) = colour(p);
+                    next.push_back(q);
+                }
+        }
+        front = std::move(next);
+    }
+}
+
+} // namespace
 
 QRgb RegionColour(int index)
 {
@@ -51,5 +117,6 @@ QImage GenerateRegionPicture(QSize size, int regions, quint32 seed)
             line[x] = best < 0 ? RegionColour(regions) : RegionColour(best);
         }
     }
+    JoinStrayPieces(picture);
     return picture;
 }
