@@ -32,6 +32,7 @@ private:
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out, bool force);
     int SaveMapSet(const QString &in, const QString &out);
+    int ImportMapSet(const QString &regions, const QString &out, const QString &namesFile, double tolerance);
     int Path(const QString &mapSet, const QString &from, const QString &to);
     int Render(const QString &file, const QString &out, const QString &view);
     int Preview(const QString &file, const QString &out);
