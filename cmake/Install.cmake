@@ -52,7 +52,8 @@ add_custom_target(brask_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package (scripts/package.sh). Its dependencies come from the libraries the
-# programs link (Qt 6, libjpeg62-turbo); the Qt platform plugins come with libqt6gui6.
+# programs link (Qt 6, libjpeg62-turbo, Leptonica's liblept5); the Qt platform plugins come
+# with libqt6gui6. Leptonica is named as well, since a program may leave its code out.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BRASK_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -70,6 +71,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "liblept5")
 # Drawing text on the map needs a font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)

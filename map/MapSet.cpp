@@ -383,6 +383,24 @@ void TMapSet::InsertOtherLine(int index, const QString &text)
     InsertLine(index, std::move(line));
 }
 
+void TMapSet::InsertBitmapLine(int index, const QString &fileName)
+{
+    TMapSetLine line;
+    line.Kind = TMapSetLineKind::Bitmap;
+    line.Text = fileName;
+    InsertLine(index, std::move(line));
+}
+
+void TMapSet::InsertElementLine(int index, const QString &key, qint32 x, qint32 y)
+{
+    TMapSetLine line;
+    line.Kind = TMapSetLineKind::Element;
+    line.Text = key;
+    line.X = x;
+    line.Y = y;
+    InsertLine(index, std::move(line));
+}
+
 void CheckMapSetReferences(const TMapSet &set, const QString &fileName)
 {
     // A link is refused at its line as it is read; neighbour fields once every line is read.

@@ -98,6 +98,10 @@ public:
     void AddLink(TMapSetZoneId a, TMapSetZoneId b);
     // Inserts a line of another kind (a note, a blank line) before line `index`.
     void InsertOtherLine(int index, const QString &text);
+    // Inserts a "Bitmap" line naming `fileName` before line `index`.
+    void InsertBitmapLine(int index, const QString &fileName);
+    // Inserts an "Element" line placing bitmap `key` at (x, y) before line `index`.
+    void InsertElementLine(int index, const QString &key, qint32 x, qint32 y);
 
 private:
     const std::vector<int> &ZoneLines() const;

@@ -2,7 +2,7 @@
 # Installs what the build needs (Debian packages), quietly, only when something is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev ccache qt6-base-dev libgl-dev fonts-dejavu-core
-          libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          libjpeg62-turbo-dev libleptonica-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           dpkg-dev file desktop-file-utils shared-mime-info groff-base)
 missing=()
 for p in "${packages[@]}"; do

@@ -25,8 +25,8 @@ dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo; do
-  [[ $depends == *"$dependency "* || $depends == *"$dependency," || $depends == *"$dependency" ]] ||
+for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo liblept5; do
+  [[ $depends == *"$dependency "* || $depends == *"$dependency,"* || $depends == *"$dependency" ]] ||
     fail "Depends lacks $dependency: $depends"
 done
 
