@@ -1,6 +1,7 @@
 // A map set made from a region picture of 4000 x 3000 pixels and 5,000 regions: tracing the
-// outlines (without and with simplifying) and the whole import with its map set, against the
-// floor of one pass over the picture's pixels (its conversion to 32-bit colour).
+// outlines (without and with simplifying), the import with its map set, and with its
+// background, against the floor of one pass over the picture's pixels (its conversion to
+// 32-bit colour).
 #include "map/MapImport.h"
 #include "map/RegionTrace.h"
 #include "tools/generator/RegionPicture.h"
@@ -37,6 +38,18 @@ void BM_ImportMap(benchmark::State &state)
         benchmark::DoNotOptimize(ImportMap(Regions(), {}, 1).Set.ZoneCount());
 }
 BENCHMARK(BM_ImportMap)->Unit(benchmark::kMillisecond);
+
+// As the command does it: the map set, the background reduced and cut into tiles, and the
+// tiles' bytes.
+void BM_ImportMapWithBackground(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TImportedMap map = ImportMap(Regions(), {}, 1);
+        AddBackground(map, Regions(), Regions().size(), QStringLiteral("Provinces"), 1024, false);
+        benchmark::DoNotOptimize(map.Tiles.size());
+    }
+}
+BENCHMARK(BM_ImportMapWithBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

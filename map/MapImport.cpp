@@ -1,9 +1,12 @@
 #include "map/MapImport.h"
 
+#include "map/BackgroundImport.h"
 #include "map/RegionTrace.h"
 #include "model/text/AnsiText.h"
 #include "model/text/Errors.h"
+#include "model/text/StagedFileWrite.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringDecoder>
@@ -148,4 +151,25 @@ TImportedMap ImportMap(const QImage &regions, const TZoneNames &names, double to
         text += QStringLiteral("Link=%1,%2\r\n").arg(a).arg(b);
     result.Set = TMapSet::Parse(StringToAnsi(text));
     return result;
+}
+
+void AddBackground(TImportedMap &map, const QImage &picture, QSize mapSize, const QString &baseName, int tileSize,
+                   bool dither)
+{
+    if (picture.size() != mapSize)
+        map.Warnings << QStringLiteral("The background is %1 x %2 pixels, the regions %3 x %4: the zones will not lie "
+                                       "over the places they stand for")
+                            .arg(picture.width()).arg(picture.height()).arg(mapSize.width()).arg(mapSize.height());
+    const TReducedBackground background = ReduceBackground(picture, baseName, tileSize, dither);
+    AddBackgroundLines(map.Set, background);
+    map.Tiles = BackgroundTileFiles(background);
+}
+
+QString WriteImportedMap(const TImportedMap &map, const QString &fileName)
+{
+    QList<TFileToWrite> files{{fileName, CheckedMapSetBytes(map.Set, fileName), fileName + QStringLiteral(".bak")}};
+    const QDir folder = QFileInfo(fileName).dir();
+    for (const auto &[name, bytes] : map.Tiles)
+        files.append({folder.filePath(name), bytes, QString()});
+    return WriteFilesSafely(files);
 }

@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QImage>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 // What a names file says of one colour of a region picture.
 struct TZoneName
@@ -35,6 +38,8 @@ struct TImportedMap
 {
     TMapSet Set;
     QStringList Warnings;
+    // The background's tiles: 8-bit BMP files by file name, to be written beside the map set.
+    std::vector<std::pair<QString, QByteArray>> Tiles;
 };
 
 // Makes a map set of a region picture: one zone per connected area of one colour, its outline
@@ -45,3 +50,16 @@ struct TImportedMap
 // "Name 2", "Name 3" and so on) and a warning; so does a listed colour the picture lacks. The
 // neighbour fields stay empty: the links make the neighbours of both zones.
 TImportedMap ImportMap(const QImage &regions, const TZoneNames &names, double tolerance);
+
+// Gives the map a background made from `picture`: reduced to the palette's middle entries
+// (dithered when `dither` is set), cut into tiles of at most `tileSize` pixels a side named
+// after the map set (`baseName`), with their Bitmap and Element lines at the top. A picture
+// of another size than the map gets a warning. Raises EBraskError when it cannot be made.
+void AddBackground(TImportedMap &map, const QImage &picture, QSize mapSize, const QString &baseName, int tileSize,
+                   bool dither);
+
+// Writes the map set and its tiles (into the map set's folder) all or nothing through the safe
+// write, the map set's old version kept as fileName + ".bak". A field the map set file cannot
+// hold raises EBraskError naming the line before anything is written. Answers a warning (empty
+// when none) when the files were written but the backup could not take its name.
+QString WriteImportedMap(const TImportedMap &map, const QString &fileName);

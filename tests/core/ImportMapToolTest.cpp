@@ -47,14 +47,31 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ImportMapTool, WritesTheMapSet)
+// The map set and its background tiles, named after it and placed in its Bitmap and Element
+// lines, which come first.
+TEST_F(ImportMapTool, WritesTheMapSetAndItsTiles)
 {
     const ToolRun run = ImportMap({Path("regions.png"), QStringLiteral("--names"), Path("names.txt"),
-                                   QStringLiteral("--tolerance"), QStringLiteral("0"), QStringLiteral("--out"),
-                                   Path("coast.mapset")});
+                                   QStringLiteral("--tolerance"), QStringLiteral("0"), QStringLiteral("--tile"),
+                                   QStringLiteral("5"), QStringLiteral("--out"), Path("coast.mapset")});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("Map set coast.mapset written: 3 zones, 3 links"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Map set coast.mapset written: 3 zones, 3 links, 6 background tiles")))
+        << run.Err.toStdString();
     const TMapSet set = ReadMapSet(Path("coast.mapset"));
+    QStringList head;
+    for (int i = 0; i < 12; ++i)
+        head << set.LineText(i);
+    EXPECT_EQ(head, (QStringList{
+        QStringLiteral("Bitmap=coast_0_0.bmp"), QStringLiteral("Bitmap=coast_1_0.bmp"), QStringLiteral("Bitmap=coast_2_0.bmp"),
+        QStringLiteral("Bitmap=coast_0_1.bmp"), QStringLiteral("Bitmap=coast_1_1.bmp"), QStringLiteral("Bitmap=coast_2_1.bmp"),
+        QStringLiteral("Element=coast_0_0.bmp:0,0"), QStringLiteral("Element=coast_1_0.bmp:5,0"),
+        QStringLiteral("Element=coast_2_0.bmp:10,0"), QStringLiteral("Element=coast_0_1.bmp:0,5"),
+        QStringLiteral("Element=coast_1_1.bmp:5,5"), QStringLiteral("Element=coast_2_1.bmp:10,5")}));
+    for (const char *tile : {"coast_0_0.bmp", "coast_2_1.bmp"}) {
+        const QImage image(Path(tile));
+        EXPECT_EQ(image.format(), QImage::Format_Indexed8) << tile;
+    }
+    EXPECT_EQ(QImage(Path("coast_2_1.bmp")).size(), QSize(2, 3));
     ASSERT_EQ(set.ZoneCount(), 3);
     EXPECT_EQ(set.LineText(set.ZoneLine(1)), QStringLiteral("Zone=2,2,2,6,6,6,6,2;Artois;0;"));
     EXPECT_EQ(set.Zone(0).Name, QStringLiteral("Channel"));
@@ -85,6 +102,9 @@ TEST_F(ImportMapTool, BadInputWritesNothing)
         {{Path("regions.png"), QStringLiteral("--names"), Path("missing.txt")}, Path("missing.txt")},
         {{Path("regions.png"), QStringLiteral("--tolerance"), QStringLiteral("-1")}, QStringLiteral("--tolerance needs")},
         {{Path("regions.png"), QStringLiteral("--json")}, QStringLiteral("'--json' does not apply to import-map")},
+        {{Path("regions.png"), QStringLiteral("--tile"), QStringLiteral("0")}, QStringLiteral("--tile needs")},
+        {{Path("regions.png"), QStringLiteral("--background"), Path("garbage.bmp")},
+         Path("garbage.bmp") + QStringLiteral(": the picture cannot be read")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -93,6 +113,7 @@ TEST_F(ImportMapTool, BadInputWritesNothing)
         EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
         EXPECT_EQ(ReadFileBytes(Path("old.mapset")), before);
         EXPECT_FALSE(QFileInfo::exists(Path("old.mapset.bak")));
+        EXPECT_FALSE(QFileInfo::exists(Path("old_0_0.bmp")));
     }
     EXPECT_EQ(ImportMap({Path("regions.png")}).Exit, 2) << "no --out";
 }

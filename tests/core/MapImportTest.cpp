@@ -14,6 +14,7 @@
 
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
@@ -147,29 +148,36 @@ TEST(MapImport, RefusesAPictureThatCannotBeRead)
 }
 
 // A generated map of 1,000 provinces, imported as the command does and loaded by the editor's
-// map load: no warning, every zone and link, and at tolerance 0 the click on each pixel finds
-// the zone of that pixel's province.
+// map load: no warning, its background, every zone and link, and at tolerance 0 the click on
+// each pixel finds the zone of that pixel's province.
 TEST(MapImport, AThousandRegionMapLoadsInTheSurface)
 {
     EnsureGuiApplication();
     const QImage picture = GenerateRegionPicture({600, 400}, 1000, 11);
     for (const double tolerance : {1.0, 0.0}) {
         SCOPED_TRACE(tolerance);
-        const TImportedMap map = ImportMap(picture, {}, tolerance);
+        TImportedMap map = ImportMap(picture, {}, tolerance);
         ASSERT_EQ(map.Set.ZoneCount(), 1000);
+        AddBackground(map, picture, picture.size(), QStringLiteral("provinces"), 256, false);
         EXPECT_EQ(map.Warnings, QStringList());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("provinces.mapset"));
-        ASSERT_EQ(WriteMapSet(map.Set, file), QString());
+        ASSERT_EQ(WriteImportedMap(map, file), QString());
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path()); // the map's bitmaps are named relative to its folder
         TColorPalette palette;
         TZoneSpriteSurface surface;
         surface.SetColorPalette(&palette);
         QStringList warnings;
         surface.OnLoadWarning = [&warnings](const QString &message) { warnings << message; };
-        ASSERT_NO_THROW(surface.SetMapSetFile(file));
+        EXPECT_NO_THROW(surface.SetMapSetFile(QStringLiteral("provinces.mapset")));
+        QDir::setCurrent(previous);
         EXPECT_EQ(warnings, QStringList());
+        EXPECT_EQ(surface.BitmapFactoryCount(), 6);
+        EXPECT_EQ(surface.VirtualWidth(), picture.width());
+        EXPECT_EQ(surface.VirtualHeight(), picture.height());
         ASSERT_EQ(surface.ZoneCount(), map.Set.ZoneCount());
-        EXPECT_EQ(surface.LinkCount(), map.Set.LineCount() - map.Set.ZoneCount());
+        EXPECT_EQ(surface.LinkCount(), map.Set.LineCount() - map.Set.ZoneCount() - 12);
         if (tolerance > 0)
             continue;
         // The zone of a pixel is the one whose first pixel has its colour and is reached

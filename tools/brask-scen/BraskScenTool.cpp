@@ -62,11 +62,14 @@ const char kCommands[] =
     "                                the map as the editor draws it, every zone revealed\n"
     "  preview FILE.brkscen|MAP.mapset --out OUT.png\n"
     "                                the map's small preview picture\n"
-    "  import-map REGIONS --out NAME.mapset [--names FILE] [--tolerance PX]\n"
+    "  import-map REGIONS --out NAME.mapset [--names FILE] [--background PICTURE]\n"
+    "             [--tolerance PX] [--tile PX] [--dither]\n"
     "                                a map set from a picture (PNG or BMP) of one colour per\n"
     "                                zone: outlines along the pixels' edges, simplified within\n"
     "                                PX pixels (default 1, 0 for none), a link for every two\n"
-    "                                zones that share an edge; FILE has lines RRGGBB;Name;Sea\n";
+    "                                zones that share an edge; FILE has lines RRGGBB;Name;Sea.\n"
+    "                                The background (default: REGIONS) becomes 8-bit tiles\n"
+    "                                NAME_column_row.bmp of at most --tile pixels (1024)\n";
 
 // The options of every command; each command takes the ones its table entry names.
 struct TCommandLine
@@ -83,6 +86,13 @@ struct TCommandLine
     QCommandLineOption Tolerance{QStringLiteral("tolerance"),
                                  QStringLiteral("import-map: how far in pixels a simplified border may stray (default 1, 0 for none)."),
                                  QStringLiteral("PX")};
+    QCommandLineOption Background{QStringLiteral("background"),
+                                  QStringLiteral("import-map: the picture under the zones (default: the region picture)."),
+                                  QStringLiteral("PICTURE")};
+    QCommandLineOption Tile{QStringLiteral("tile"), QStringLiteral("import-map: the largest side of a background tile (default 1024)."),
+                            QStringLiteral("PX")};
+    QCommandLineOption Dither{QStringLiteral("dither"),
+                              QStringLiteral("import-map: dithers a background of more colours than the palette holds.")};
     QCommandLineOption View{QStringLiteral("view"), QStringLiteral("render: the part of the map to draw, in map pixels."),
                             QStringLiteral("X,Y,W,H")};
     QCommandLineParser Parser;
@@ -91,7 +101,7 @@ struct TCommandLine
     {
         Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios and map sets of the "
                                                         "Brask 4 Scenario Editor without a window, in the scenario's folder."));
-        Parser.addOptions({Help, Version, Json, Force, Out, View, Names, Tolerance});
+        Parser.addOptions({Help, Version, Json, Force, Out, View, Names, Tolerance, Background, Tile, Dither});
     }
     bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
     QString Command() const { return Parser.positionalArguments().value(0); }
@@ -101,7 +111,7 @@ struct TCommand
 {
     const char *Name;
     int Arguments;          // after the command's name
-    const char *Options[5]; // besides --help and --version
+    const char *Options[6]; // besides --help and --version
 };
 
 const TCommand kCommandTable[] = {
@@ -111,7 +121,7 @@ const TCommand kCommandTable[] = {
     {"path", 3, {}},
     {"render", 1, {"out", "view"}},
     {"preview", 1, {"out", nullptr}},
-    {"import-map", 1, {"out", "names", "tolerance", nullptr}},
+    {"import-map", 1, {"out", "names", "tolerance", "background", "tile", "dither"}},
 };
 
 const TCommand *FindCommand(const QString &name)
@@ -185,7 +195,16 @@ int TBraskScenTool::Run(const QStringList &arguments)
                 if (!ok || !(tolerance >= 0) || tolerance > 1e6)
                     return Refuse(QStringLiteral("--tolerance needs a number of pixels, 0 or more."));
             }
-            return ImportMapSet(a[1], line.Parser.value(line.Out), line.Parser.value(line.Names), tolerance);
+            int tile = 1024;
+            if (line.Parser.isSet(line.Tile)) {
+                bool ok = false;
+                tile = line.Parser.value(line.Tile).toInt(&ok);
+                if (!ok || tile < 1)
+                    return Refuse(QStringLiteral("--tile needs a whole number of pixels, 1 or more."));
+            }
+            TImportOptions options{line.Parser.value(line.Names), line.Parser.value(line.Background), tolerance, tile,
+                                   line.Parser.isSet(line.Dither)};
+            return ImportMapSet(a[1], line.Parser.value(line.Out), options);
         }
         if (isRender)
             return Render(a[1], line.Parser.value(line.Out), line.Parser.value(line.View));
@@ -402,22 +421,31 @@ int TBraskScenTool::SaveMapSet(const QString &in, const QString &out)
     return 0;
 }
 
-int TBraskScenTool::ImportMapSet(const QString &regions, const QString &out, const QString &namesFile, double tolerance)
+int TBraskScenTool::ImportMapSet(const QString &regions, const QString &out, const TImportOptions &options)
 {
     // Everything is read and made before anything is written.
-    const TZoneNames names = namesFile.isEmpty() ? TZoneNames() : ReadZoneNames(namesFile);
+    const TZoneNames names = options.Names.isEmpty() ? TZoneNames() : ReadZoneNames(options.Names);
     const QImage picture = ReadRegionsPicture(regions);
-    const TImportedMap map = ImportMap(picture, names, tolerance);
+    const QImage background = options.Background.isEmpty() ? picture : ReadRegionsPicture(options.Background);
+    TImportedMap map = ImportMap(picture, names, options.Tolerance);
+    try {
+        AddBackground(map, background, picture.size(), QFileInfo(out).completeBaseName(), options.Tile, options.Dither);
+    } catch (const EBraskError &e) {
+        throw EBraskError(QStringLiteral("%1: %2; nothing was written")
+                              .arg(options.Background.isEmpty() ? regions : options.Background, e.Message()));
+    }
     for (const QString &warning : map.Warnings)
         m_err << regions << ": warning: " << warning << '\n';
-    const QString warning = WriteMapSet(map.Set, out);
+    const QString warning = WriteImportedMap(map, out);
     if (!warning.isEmpty())
         m_err << warning << '\n';
     int links = 0;
     for (int i = 0; i < map.Set.LineCount(); ++i)
         links += map.Set.Line(i).Kind == TMapSetLineKind::Link;
-    m_err << QStringLiteral("Map set %1 written: %2 zones, %3 links")
-                 .arg(QFileInfo(out).fileName()).arg(map.Set.ZoneCount()).arg(links)
+    const qsizetype tiles = qsizetype(map.Tiles.size());
+    m_err << QStringLiteral("Map set %1 written: %2 zones, %3 links, %4 background tile%5")
+                 .arg(QFileInfo(out).fileName()).arg(map.Set.ZoneCount()).arg(links).arg(tiles)
+                 .arg(tiles == 1 ? QString() : QStringLiteral("s"))
           << Qt::endl;
     return 0;
 }
