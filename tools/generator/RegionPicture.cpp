@@ -76,7 +76,57 @@ QRgb RegionColour(int index)
     return 0xff000000u | ((quint32(index) * 2654435761u + 0x3a5f21u) & 0xffffffu);
 }
 
+namespace {
+
+struct TCells
+{
+    QImage Picture;
+    std::vector<QPointF> Points;
+};
+
+TCells Cells(QSize size, int regions, quint32 seed);
+
+} // namespace
+
 QImage GenerateRegionPicture(QSize size, int regions, quint32 seed)
+{
+    return Cells(size, regions, seed).Picture;
+}
+
+QImage GenerateCoastPicture(QSize size, int regions, quint32 seed)
+{
+    TCells cells = Cells(size, regions, seed);
+    const QPointF middle(size.width() / 2.0, size.height() / 2.0);
+    int lake = -1;
+    double lakeDistance = 0;
+    QHash<QRgb, QRgb> recolour;
+    for (int i = 0; i < regions; ++i) {
+        const QPointF d = cells.Points[size_t(i)] - middle;
+        const double rx = d.x() / (size.width() * 0.36), ry = d.y() / (size.height() * 0.34);
+        // A wavy coast: the ellipse's radius changes with the angle.
+        const double wave = 1 + 0.12 * std::sin(5 * std::atan2(ry, rx));
+        if (rx * rx + ry * ry > wave * wave)
+            recolour.insert(RegionColour(i), kSeaColour);
+        const double distance = QPointF::dotProduct(d, d);
+        if (lake < 0 || distance < lakeDistance) {
+            lake = i;
+            lakeDistance = distance;
+        }
+    }
+    if (lake >= 0)
+        recolour.insert(RegionColour(lake), kLakeColour);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(cells.Picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = recolour.value(line[x], line[x]);
+    }
+    JoinStrayPieces(cells.Picture);
+    return cells.Picture;
+}
+
+namespace {
+
+TCells Cells(QSize size, int regions, quint32 seed)
 {
     QRandomGenerator random(seed);
     // A grid of about `regions` cells of the picture's proportions, one point in each, the
@@ -118,5 +168,7 @@ QImage GenerateRegionPicture(QSize size, int regions, quint32 seed)
         }
     }
     JoinStrayPieces(picture);
-    return picture;
+    return {picture, points};
 }
+
+} // namespace
