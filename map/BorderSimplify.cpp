@@ -251,7 +251,13 @@ std::vector<std::vector<int>> SimplifyBorders(const std::vector<TBorderChain> &c
     // The borders as they stand, chain by chain: at first every chain with all its corners,
     // which cross nothing since they follow the pixels' edges. Each chain in turn is replaced
     // by its simplified form, checked against what stands; so what stands never crosses.
-    TSegmentGrid grid(bounds, 32);
+    // Cells of about four segments each, however dense the borders are.
+    size_t segments = fixedSegments.size();
+    for (const std::vector<int> &k : corners)
+        segments += k.size();
+    const double area = double(bounds.width()) * double(bounds.height());
+    const int cell = std::clamp(int(std::sqrt(4 * area / double(std::max<size_t>(segments, 1)))), 4, 64);
+    TSegmentGrid grid(bounds, cell);
     for (const TFixedSegment &s : fixedSegments)
         grid.Add(s.A, s.B, -1, 0, 0);
     std::vector<std::vector<int>> standing(chains.size());

@@ -98,32 +98,34 @@ TImportedMap ImportMap(const QImage &regions, const TZoneNames &names, double to
 
     // Zone names: a colour's areas after its first are numbered on.
     QHash<QRgb, std::vector<int>> areasOf;
-    for (size_t i = 0; i < traced.Areas.size(); ++i)
-        areasOf[traced.Areas[i].Color].push_back(int(i));
     std::vector<QString> zoneNames(traced.Areas.size());
     std::vector<bool> sea(traced.Areas.size(), false);
     for (size_t i = 0; i < traced.Areas.size(); ++i) {
         const QRgb colour = traced.Areas[i].Color;
+        std::vector<int> &same = areasOf[colour];
+        same.push_back(int(i));
         const auto named = names.constFind(colour);
-        const std::vector<int> &same = areasOf[colour];
-        const int piece = int(std::find(same.begin(), same.end(), int(i)) - same.begin());
         if (named == names.constEnd()) {
             zoneNames[i] = QStringLiteral("Zone %1").arg(i + 1);
         } else {
-            zoneNames[i] = piece == 0 ? named->Name : QStringLiteral("%1 %2").arg(named->Name).arg(piece + 1);
+            zoneNames[i] = same.size() == 1 ? named->Name : QStringLiteral("%1 %2").arg(named->Name).arg(same.size());
             sea[i] = named->IsSea;
         }
     }
-    for (const TTracedArea &area : traced.Areas) {
-        const std::vector<int> &same = areasOf[area.Color];
-        if (same.size() < 2 || same.front() != int(&area - traced.Areas.data()))
+    // A warning per colour in several areas, in the order of their first areas, naming a few.
+    constexpr size_t kNamed = 5;
+    for (size_t i = 0; i < traced.Areas.size(); ++i) {
+        const std::vector<int> &same = areasOf[traced.Areas[i].Color];
+        if (same.size() < 2 || same.front() != int(i))
             continue;
         QStringList pieces;
-        for (int z : same)
-            pieces << QStringLiteral("\"%1\" at %2,%3").arg(zoneNames[size_t(z)])
-                          .arg(traced.Areas[size_t(z)].FirstPixel.x()).arg(traced.Areas[size_t(z)].FirstPixel.y());
+        for (size_t k = 0; k < std::min(same.size(), kNamed); ++k)
+            pieces << QStringLiteral("\"%1\" at %2,%3").arg(zoneNames[size_t(same[k])])
+                          .arg(traced.Areas[size_t(same[k])].FirstPixel.x()).arg(traced.Areas[size_t(same[k])].FirstPixel.y());
+        if (same.size() > kNamed)
+            pieces << QStringLiteral("%1 more").arg(same.size() - kNamed);
         result.Warnings << QStringLiteral("The colour %1 forms %2 separate areas, which became the zones %3")
-                               .arg(ColourText(area.Color)).arg(same.size()).arg(pieces.join(QStringLiteral(", ")));
+                               .arg(ColourText(traced.Areas[i].Color)).arg(same.size()).arg(pieces.join(QStringLiteral(", ")));
     }
     std::vector<std::pair<int, QRgb>> unused;
     for (auto it = names.constBegin(); it != names.constEnd(); ++it)
