@@ -87,7 +87,7 @@ public:
     {
         const int id = int(m_segments.size());
         m_segments.push_back({a, b, chain, from, to, true});
-        VisitCells(a, b, [this, id](std::vector<int> &cell) { cell.push_back(id); });
+        VisitCells(a, b, [id](std::vector<int> &cell) { cell.push_back(id); });
         return id;
     }
     void Kill(int id) { m_segments[size_t(id)].Alive = false; }
