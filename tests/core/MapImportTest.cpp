@@ -84,6 +84,22 @@ TEST(MapImport, NamesSeaFlagsLinksAndWarnings)
     EXPECT_EQ(TSharedBorders::OfMapSet(back).NeighbourPairs(), links);
 }
 
+// A colour in many areas names its first five zones in its warning and counts the rest.
+TEST(MapImport, AColourInManyAreasNamesAFewOfThem)
+{
+    const TZoneNames names = ParseZoneNames(NameLine('b', ";Isle;0\n"), QStringLiteral("names.txt"));
+    const TImportedMap map = ImportMap(Picture({"abababababababa"}), names, 1);
+    ASSERT_EQ(map.Set.ZoneCount(), 15);
+    EXPECT_EQ(map.Set.Zone(13).Name, QStringLiteral("Isle 7"));
+    EXPECT_EQ(map.Set.Zone(14).Name, QStringLiteral("Zone 15"));
+    const QString hex = QString::number(RegionColour('a') & 0xffffffu, 16).toUpper();
+    ASSERT_EQ(map.Warnings.size(), 2);
+    EXPECT_EQ(map.Warnings[0], QStringLiteral("The colour %1 forms 8 separate areas, which became the zones \"Zone 1\" "
+                                              "at 0,0, \"Zone 3\" at 2,0, \"Zone 5\" at 4,0, \"Zone 7\" at 6,0, "
+                                              "\"Zone 9\" at 8,0, 3 more").arg(hex));
+    EXPECT_TRUE(map.Warnings[1].endsWith(QStringLiteral("\"Isle 5\" at 9,0, 2 more"))) << map.Warnings[1].toStdString();
+}
+
 // Each bad names file is refused at its line and field, with what is wrong.
 TEST(MapImport, RefusesNamesThatDoNotRead)
 {
