@@ -1,6 +1,7 @@
 #include "tools/brask-scen/BraskScenTool.h"
 
 #include "map/view/BraskZoneSprite.h"
+#include "map/MapImport.h"
 #include "map/MapSet.h"
 #include "map/MapSetCheck.h"
 #include "map/MapSetFile.h"
@@ -20,6 +21,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -62,7 +66,15 @@ const char kCommands[] =
     "  render FILE.brkscen|MAP.mapset --out OUT.png [--view X,Y,W,H]\n"
     "                                the map as the editor draws it, every zone revealed\n"
     "  preview FILE.brkscen|MAP.mapset --out OUT.png\n"
-    "                                the map's small preview picture\n";
+    "                                the map's small preview picture\n"
+    "  import-map REGIONS --out NAME.mapset [--names FILE] [--background PICTURE]\n"
+    "             [--tolerance PX] [--tile PX] [--dither]\n"
+    "                                a map set from a picture (PNG or BMP) of one colour per\n"
+    "                                zone: outlines along the pixels' edges, simplified within\n"
+    "                                PX pixels (default 1, 0 for none), a link for every two\n"
+    "                                zones that share an edge; FILE has lines RRGGBB;Name;Sea.\n"
+    "                                The background (default: REGIONS) becomes 8-bit tiles\n"
+    "                                NAME_column_row.bmp of at most --tile pixels (1024)\n";
 
 // The options of every command; each command takes the ones its table entry names.
 struct TCommandLine
@@ -72,7 +84,20 @@ struct TCommandLine
     QCommandLineOption Json{QStringLiteral("json"), QStringLiteral("check: the problems as JSON on standard output.")};
     QCommandLineOption Force{QStringLiteral("force"),
                              QStringLiteral("save: writes a scenario also when the load changed or dropped data.")};
-    QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("render, preview: the PNG file to write."), QStringLiteral("OUT.png")};
+    QCommandLineOption Out{QStringLiteral("out"), QStringLiteral("render, preview: the PNG file to write; import-map: the map set."),
+                           QStringLiteral("OUT")};
+    QCommandLineOption Names{QStringLiteral("names"), QStringLiteral("import-map: the zones' names and sea flags by colour."),
+                             QStringLiteral("FILE")};
+    QCommandLineOption Tolerance{QStringLiteral("tolerance"),
+                                 QStringLiteral("import-map: how far in pixels a simplified border may stray (default 1, 0 for none)."),
+                                 QStringLiteral("PX")};
+    QCommandLineOption Background{QStringLiteral("background"),
+                                  QStringLiteral("import-map: the picture under the zones (default: the region picture)."),
+                                  QStringLiteral("PICTURE")};
+    QCommandLineOption Tile{QStringLiteral("tile"), QStringLiteral("import-map: the largest side of a background tile (default 1024)."),
+                            QStringLiteral("PX")};
+    QCommandLineOption Dither{QStringLiteral("dither"),
+                              QStringLiteral("import-map: dithers a background of more colours than the palette holds.")};
     QCommandLineOption View{QStringLiteral("view"), QStringLiteral("render: the part of the map to draw, in map pixels."),
                             QStringLiteral("X,Y,W,H")};
     QCommandLineParser Parser;
@@ -81,7 +106,7 @@ struct TCommandLine
     {
         Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios and map sets of the "
                                                         "Brask 4 Scenario Editor without a window, in the scenario's folder."));
-        Parser.addOptions({Help, Version, Json, Force, Out, View});
+        Parser.addOptions({Help, Version, Json, Force, Out, View, Names, Tolerance, Background, Tile, Dither});
     }
     bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
     QString Command() const { return Parser.positionalArguments().value(0); }
@@ -91,7 +116,7 @@ struct TCommand
 {
     const char *Name;
     int Arguments;          // after the command's name
-    const char *Options[2]; // besides --help and --version
+    const char *Options[6]; // besides --help and --version
 };
 
 const TCommand kCommandTable[] = {
@@ -101,6 +126,7 @@ const TCommand kCommandTable[] = {
     {"path", 3, {}},
     {"render", 1, {"out", "view"}},
     {"preview", 1, {"out", nullptr}},
+    {"import-map", 1, {"out", "names", "tolerance", "background", "tile", "dither"}},
 };
 
 const TCommand *FindCommand(const QString &name)
@@ -143,14 +169,16 @@ int TBraskScenTool::Run(const QStringList &arguments)
     if (!command)
         return a.isEmpty() ? Usage() : Refuse(QStringLiteral("Unknown command '%1'.").arg(a[0]));
     for (const QString &option : line.Parser.optionNames()) {
-        const bool takes = (command->Options[0] && option == QLatin1String(command->Options[0]))
-                        || (command->Options[1] && option == QLatin1String(command->Options[1]));
+        const bool takes = std::any_of(std::begin(command->Options), std::end(command->Options),
+                                       [&option](const char *o) { return o && option == QLatin1String(o); });
         if (!takes)
             return Refuse(QStringLiteral("Option '--%1' does not apply to %2.").arg(option, a[0]));
     }
     if (a.size() != command->Arguments + 1)
         return Usage();
     const bool isRender = a[0] == QLatin1String("render");
+    if (a[0] == QLatin1String("import-map") && line.Parser.value(line.Out).isEmpty())
+        return Refuse(QStringLiteral("import-map needs --out NAME.mapset."));
     if ((isRender || a[0] == QLatin1String("preview")) && line.Parser.value(line.Out).isEmpty())
         return Refuse(QStringLiteral("%1 needs --out OUT.png.").arg(a[0]));
     if (line.Parser.isSet(line.View) && line.Parser.value(line.View).isEmpty())
@@ -164,6 +192,25 @@ int TBraskScenTool::Run(const QStringList &arguments)
             return Save(a[1], a[2], line.Parser.isSet(line.Force));
         if (a[0] == QLatin1String("path"))
             return Path(a[1], a[2], a[3]);
+        if (a[0] == QLatin1String("import-map")) {
+            double tolerance = 1;
+            if (line.Parser.isSet(line.Tolerance)) {
+                bool ok = false;
+                tolerance = line.Parser.value(line.Tolerance).toDouble(&ok);
+                if (!ok || !(tolerance >= 0) || tolerance > 1e6)
+                    return Refuse(QStringLiteral("--tolerance needs a number of pixels, 0 or more."));
+            }
+            int tile = 1024;
+            if (line.Parser.isSet(line.Tile)) {
+                bool ok = false;
+                tile = line.Parser.value(line.Tile).toInt(&ok);
+                if (!ok || tile < 1)
+                    return Refuse(QStringLiteral("--tile needs a whole number of pixels, 1 or more."));
+            }
+            TImportOptions options{line.Parser.value(line.Names), line.Parser.value(line.Background), tolerance, tile,
+                                   line.Parser.isSet(line.Dither)};
+            return ImportMapSet(a[1], line.Parser.value(line.Out), options);
+        }
         if (isRender)
             return Render(a[1], line.Parser.value(line.Out), line.Parser.value(line.View));
         return Preview(a[1], line.Parser.value(line.Out));
@@ -424,6 +471,35 @@ int TBraskScenTool::SaveMapSet(const QString &in, const QString &out)
         return 2;
     }
     m_err << QStringLiteral("Map set ") << QFileInfo(out).fileName() << QStringLiteral(" saved") << Qt::endl;
+    return 0;
+}
+
+int TBraskScenTool::ImportMapSet(const QString &regions, const QString &out, const TImportOptions &options)
+{
+    // Everything is read and made before anything is written.
+    const TZoneNames names = options.Names.isEmpty() ? TZoneNames() : ReadZoneNames(options.Names);
+    const QImage picture = ReadRegionsPicture(regions);
+    const QImage background = options.Background.isEmpty() ? picture : ReadRegionsPicture(options.Background);
+    TImportedMap map = ImportMap(picture, names, options.Tolerance);
+    try {
+        AddBackground(map, background, picture.size(), QFileInfo(out).completeBaseName(), options.Tile, options.Dither);
+    } catch (const EBraskError &e) {
+        throw EBraskError(QStringLiteral("%1: %2; nothing was written")
+                              .arg(options.Background.isEmpty() ? regions : options.Background, e.Message()));
+    }
+    for (const QString &warning : map.Warnings)
+        m_err << regions << ": warning: " << warning << '\n';
+    const QString warning = WriteImportedMap(map, out);
+    if (!warning.isEmpty())
+        m_err << warning << '\n';
+    int links = 0;
+    for (int i = 0; i < map.Set.LineCount(); ++i)
+        links += map.Set.Line(i).Kind == TMapSetLineKind::Link;
+    const qsizetype tiles = qsizetype(map.Tiles.size());
+    m_err << QStringLiteral("Map set %1 written: %2 zones, %3 links, %4 background tile%5")
+                 .arg(QFileInfo(out).fileName()).arg(map.Set.ZoneCount()).arg(links).arg(tiles)
+                 .arg(tiles == 1 ? QString() : QStringLiteral("s"))
+          << Qt::endl;
     return 0;
 }
 

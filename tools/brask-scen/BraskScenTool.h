@@ -38,6 +38,15 @@ private:
     int Dump(const QString &file);
     int Save(const QString &in, const QString &out, bool force);
     int SaveMapSet(const QString &in, const QString &out);
+    struct TImportOptions
+    {
+        QString Names;
+        QString Background;
+        double Tolerance = 1;
+        int Tile = 1024;
+        bool Dither = false;
+    };
+    int ImportMapSet(const QString &regions, const QString &out, const TImportOptions &options);
     int Path(const QString &mapSet, const QString &from, const QString &to);
     int Render(const QString &file, const QString &out, const QString &view);
     int Preview(const QString &file, const QString &out);
