@@ -3,6 +3,8 @@
 // map that the editor's map load takes as it is.
 #include "GuiApplication.h"
 #include "map/MapImport.h"
+#include "map/MapSet.h"
+#include "map/MapSetCheck.h"
 #include "map/MapSetFile.h"
 #include "map/SharedBorders.h"
 #include "map/ZoneGraph.h"
@@ -189,6 +191,10 @@ TEST(MapImport, AThousandRegionMapLoadsInTheSurface)
         EXPECT_NO_THROW(surface.SetMapSetFile(QStringLiteral("provinces.mapset")));
         QDir::setCurrent(previous);
         EXPECT_EQ(warnings, QStringList());
+        // The map set check finds nothing to warn of: no overlap, gap, unlinked border or
+        // crossing, whatever the simplification did.
+        for (const TMapSetProblem &problem : CheckMapSet(ReadMapSet(file), dir.path()))
+            EXPECT_EQ(problem.Severity, QStringLiteral("info")) << problem.Line << ": " << problem.Message.toStdString();
         EXPECT_EQ(surface.BitmapFactoryCount(), 6);
         EXPECT_EQ(surface.VirtualWidth(), picture.width());
         EXPECT_EQ(surface.VirtualHeight(), picture.height());
