@@ -112,12 +112,14 @@ std::optional<QPoint> TMapSetEditing::VertexNear(QPoint point, int radius, const
 
 QString TMapSetEditing::ZoneNames(const std::vector<TMapSetZoneId> &zones) const
 {
+    std::vector<int> indexes;
+    for (TMapSetZoneId id : zones)
+        if (const int index = m_set.ZoneIndex(id); index >= 0)
+            indexes.push_back(index);
+    std::sort(indexes.begin(), indexes.end());
     QStringList names;
-    for (TMapSetZoneId id : zones) {
-        const int index = m_set.ZoneIndex(id);
-        if (index >= 0)
-            names << m_set.Zone(index).Name;
-    }
+    for (int index : indexes)
+        names << m_set.Zone(index).Name;
     if (names.size() <= 1)
         return names.join(QString());
     const QString last = names.takeLast();

@@ -63,7 +63,7 @@ public:
     // The vertex nearest to `point` within `radius` pixels on each axis, but for those in
     // `except`; none when there is none.
     std::optional<QPoint> VertexNear(QPoint point, int radius, const std::vector<QPoint> &except = {}) const;
-    // The names of the zones, joined as "A", "A and B", "A, B and C".
+    // The names of the zones in map order, joined as "A", "A and B", "A, B and C".
     QString ZoneNames(const std::vector<TMapSetZoneId> &zones) const;
 
     // Each edit changes the map set and answers what it changed; an edit that changes nothing
