@@ -189,6 +189,9 @@ bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name,
     const QString oldName = m_mapSet->Zone(index).Name;
     const quint8 sea = isSea ? 1 : 0;
     const bool seaChanged = m_mapSet->Zone(index).IsSea != sea;
+    // The scenario's records name zones: two zones of one name could not be told apart.
+    if (name != oldName && m_surface->ZoneIndexByName(name) >= 0)
+        throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
     TMapSetEdit edit = m_mapSetEditing->SetZoneProperties(m_mapSet->Zone(index).Id, name, sea);
     if (edit.IsEmpty())
         return false;

@@ -249,23 +249,37 @@ TEST_F(MapSetAuthoringTest, ARenameReachesTheScenarioRecordsAndUndoesAsOne)
         TBraskZone *zone = Zone(c.zone);
         page->SelectZones({zone});
         f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
-            Child<QLineEdit>(dialog, u"edtPropertiesName"_s)->setText(u"Morora"_s);
+            Child<QLineEdit>(dialog, u"edtPropertiesName"_s)->setText(u"Norvale"_s);
             return true;
         });
         Use(u"actZoneProperties"_s);
-        EXPECT_EQ(stack->text(stack->index() - 1), u"Rename %1 to Morora"_s.arg(c.zone));
-        EXPECT_EQ(zone->Name(), u"Morora"_s);
-        EXPECT_EQ(document->Engine().ZoneByName(u"Morora"_s), zone);
-        EXPECT_EQ(c.named(), u"Morora"_s);
-        EXPECT_EQ(SetZone(u"Morora"_s).Name, u"Morora"_s);
+        EXPECT_EQ(stack->text(stack->index() - 1), u"Rename %1 to Norvale"_s.arg(c.zone));
+        EXPECT_EQ(zone->Name(), u"Norvale"_s);
+        EXPECT_EQ(document->Engine().ZoneByName(u"Norvale"_s), zone);
+        EXPECT_EQ(c.named(), u"Norvale"_s);
+        EXPECT_EQ(SetZone(u"Norvale"_s).Name, u"Norvale"_s);
         stack->undo();
         EXPECT_EQ(zone->Name(), c.zone);
         EXPECT_EQ(c.named(), c.zone);
         stack->redo();
-        EXPECT_EQ(c.named(), u"Morora"_s);
+        EXPECT_EQ(c.named(), u"Norvale"_s);
         stack->undo();
     }
     EXPECT_EQ(MapSetBytes(*document->MapSet()), fileBytes);
+
+    // A name another zone has is refused with a message, and nothing changes.
+    page->SelectZones({Zone(u"Raath"_s)});
+    f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
+        Child<QLineEdit>(dialog, u"edtPropertiesName"_s)->setText(u"Bridor"_s);
+        return true;
+    });
+    const int before = stack->index();
+    f.Prompts().Messages.clear();
+    Use(u"actZoneProperties"_s);
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages[0].contains(u"Bridor"_s));
+    EXPECT_EQ(stack->index(), before);
+    EXPECT_EQ(Zone(u"Raath"_s)->Name(), u"Raath"_s);
 
     // Sea or land alone is an edit of the map set only.
     page->SelectZones({Zone(u"Raath"_s)});
