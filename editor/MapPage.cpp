@@ -3,7 +3,9 @@
 #include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/NationLists.h"
+#include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/HoverTool.h"
+#include "editor/tools/LinkZonesTool.h"
 #include "editor/tools/MapToolOverlay.h"
 #include "editor/tools/PaintTool.h"
 #include "editor/tools/SelectTool.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -65,7 +68,12 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     layout->setSpacing(2);
     surfaceView->setObjectName(u"surfaceView"_s);
     surfaceView->setMinimumSize(200, 150);
-    layout->addWidget(surfaceView, 1);
+    auto *mapColumn = new QVBoxLayout;
+    mapColumn->setContentsMargins(0, 0, 0, 0);
+    mapColumn->setSpacing(0);
+    mapColumn->addWidget(BuildMapSetToolBar());
+    mapColumn->addWidget(surfaceView, 1);
+    layout->addLayout(mapColumn, 1);
     SpriteSurfaceScroller1 = new TSpriteSurfaceScroller(surfaceView);
     SpriteSurfaceScroller1->setObjectName(u"SpriteSurfaceScroller1"_s);
     SpriteSurfaceScroller1->setGeometry(0, 0, 65, 65);
@@ -82,14 +90,21 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     m_paintTool = std::make_unique<TPaintTool>(*this);
     m_hoverTool = std::make_unique<THoverTool>(*this);
     m_tool = m_selectTool.get();
-    m_toolOverlay->OnPaint = [this](QPainter &painter) { m_tool->PaintOverlay(painter); };
+    m_toolOverlay->OnPaint = [this](QPainter &painter) {
+        if (ShowLinks())
+            PaintLinks(painter);
+        m_tool->PaintOverlay(painter);
+    };
     // A press on the scroller is the scroller's: it must not also reach the surface under it,
     // which would take it for a click on the zone there.
     surfaceView->installEventFilter(this);
     // The map takes the keyboard when clicked or tabbed to: arrows scroll it.
     surfaceView->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(BuildSidePanel());
-    s.OnOffsetChange = [this](TComponent *) { DrawPreview(); };
+    s.OnOffsetChange = [this](TComponent *) {
+        DrawPreview();
+        UpdateToolOverlay();
+    };
     // The view's rectangle on the preview follows the view's size, first shown size included.
     surfaceView->OnBoundsChanged = [this] { DrawPreview(); };
 
@@ -99,6 +114,12 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     connect(&m_document, &TScenarioDocument::GeneralInfoChanged, this, [this] { m_surface->Invalidate(); });
     connect(&m_document, &TScenarioDocument::ScenarioLoaded, this, &TMapPage::DocumentLoaded);
     connect(&m_document, &TScenarioDocument::ScenarioClosing, this, &TMapPage::CancelTools);
+    // A map set edit, its undo or redo: the tools' handles, the links and the panel follow.
+    connect(&m_document, &TScenarioDocument::MapSetChanged, this, [this] {
+        UpdateToolOverlay();
+        if (!m_selection.isEmpty())
+            ShowSelection();
+    });
     connect(m_surface, &TZoneGraph::GraphClearing, this, &TMapPage::GraphClearing);
 }
 

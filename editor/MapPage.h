@@ -10,14 +10,19 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
+class QToolBar;
 class QSpinBox;
 class TBraskZone;
+class TEditOutlineTool;
+class TLinkZonesTool;
 class THoverTool;
 class TMapTool;
 class TMapToolOverlay;
@@ -93,6 +98,18 @@ public:
     // A point of the surface window in map coordinates, and back.
     QPoint WindowToMap(QPoint window) const;
     QPoint MapToWindow(QPoint map) const;
+    TScenarioDocument &Document() const { return m_document; }
+
+    // ---- map set authoring (MapPageMapSet.cpp) ----
+    // "Edit Outline", "Link Zones", "Show Links" and "Zone Properties ...": the window's
+    // "Map Set" menu and the page's tool bar hold them.
+    QList<QAction *> MapSetActions() const;
+    TEditOutlineTool &EditOutlineTool() const { return *m_editOutlineTool; }
+    TLinkZonesTool &LinkZonesTool() const { return *m_linkZonesTool; }
+    bool ShowLinks() const;
+    // The name and land or sea flag of the selected zone, in a small dialog.
+    void ZoneProperties();
+
     // Runs the tools' edits and shows what they raise.
     TPromptService &Prompts() const { return m_prompts; }
     // The active tool's preview is drawn again.
@@ -193,6 +210,11 @@ private:
     void ApplyZoom(int percent);
     void ShowBrushStatus();
     void DrawPreview();
+    QToolBar *BuildMapSetToolBar();
+    // The map set tools' actions show which tool is active.
+    void ShowActiveMapSetTool();
+    // Each link as a line between its zones' centres: shared border solid, made by hand dashed.
+    void PaintLinks(QPainter &painter) const;
     TScenarioDocument &m_document;
     TPromptService &m_prompts;
     // The land fields as the selected land zone filled them; empty for a sea zone or none.
@@ -203,6 +225,12 @@ private:
     std::unique_ptr<TSelectTool> m_selectTool;
     std::unique_ptr<TPaintTool> m_paintTool;
     std::unique_ptr<THoverTool> m_hoverTool;
+    std::unique_ptr<TEditOutlineTool> m_editOutlineTool;
+    std::unique_ptr<TLinkZonesTool> m_linkZonesTool;
+    QAction *actEditOutline = nullptr;
+    QAction *actLinkZones = nullptr;
+    QAction *actShowLinks = nullptr;
+    QAction *actZoneProperties = nullptr;
     TMapTool *m_tool = nullptr;
     TMapToolOverlay *m_toolOverlay = nullptr;
     QPixmap m_previewBase;

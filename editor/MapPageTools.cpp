@@ -216,6 +216,7 @@ void TMapPage::SetTool(TMapTool *tool)
         const QSignalBlocker quiet(cbPaint);
         cbPaint->setChecked(PaintMode());
     }
+    ShowActiveMapSetTool();
     if (PaintMode())
         ShowBrushStatus();
     else if (wasPainting)

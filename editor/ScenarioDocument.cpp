@@ -8,6 +8,8 @@
 #include "editor/commands/ResearchCommand.h"
 #include "editor/commands/StanceCommands.h"
 #include "editor/commands/ZoneCommands.h"
+#include "map/MapSet.h"
+#include "map/MapSetEditing.h"
 #include "map/MapSetFile.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
@@ -29,7 +31,10 @@ TScenarioDocument::TScenarioDocument(QObject *parent) : QObject(parent)
     m_palette = std::make_unique<TColorPalette>();
     m_palette->SetPaletteEntries(MainPaletteEntries());
     m_undoStack = new QUndoStack(this);
-    connect(m_undoStack, &QUndoStack::cleanChanged, this, &TScenarioDocument::CleanChanged);
+    // The window's modified mark counts the scenario and the map set: the history's clean
+    // state alone does not say it once map set edits lie in it.
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, &TScenarioDocument::UpdateClean);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &TScenarioDocument::UpdateClean);
     for (int group = 0; group < ResearchGroupCount; ++group)
         m_researchCells[size_t(group)] = QString::number(ResearchThresholds()[size_t(group)]);
 }
@@ -126,7 +131,13 @@ void TScenarioDocument::Load(const QString &fileName)
     m_sortedNations.clear();
     try {
         m_engine->SetScenarioFile(fileName);
-        m_surface->SetMapSetFile(m_engine->MapSetName());
+        try {
+            m_surface->SetMapSetFile(m_engine->MapSetName());
+        } catch (...) {
+            TakeMapSetFromSurface();
+            throw;
+        }
+        TakeMapSetFromSurface();
         m_engine->ApplyZoneRecords();
     } catch (...) {
         // Save must not write what is left over the file that could not be read: without a
@@ -189,7 +200,9 @@ int TScenarioDocument::NewScenario(const QString &mapSetFile, bool keepRecords)
     m_sortedNations.clear();
     try {
         m_surface->SetMapSetFile(mapSetFile);
+        TakeMapSetFromSurface();
     } catch (...) {
+        TakeMapSetFromSurface();
         m_engine->Reset();
         StartRecordsAnew(keepRecords);
         m_scenarioFileName.clear();
@@ -252,12 +265,14 @@ void TScenarioDocument::ForgetSelectedZone()
 
 bool TScenarioDocument::IsClean() const
 {
-    return m_undoStack->isClean();
+    return !IsScenarioModified() && !IsMapSetModified();
 }
 
 void TScenarioDocument::MarkClean()
 {
     m_undoStack->setClean();
+    m_mapSetRenamed = false;
+    UpdateClean();
 }
 
 TGeneralInfo TScenarioDocument::GeneralInfo() const

@@ -10,12 +10,15 @@
 #include "model/ScenarioSave.h"
 
 #include <QList>
+#include <QPoint>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QUndoStack;
 
@@ -31,6 +34,9 @@ QList<T *> RecordsOf(const TObjectList<T> &list)
 
 class TBraskEngine;
 class TBraskZone;
+class TMapSet;
+class TMapSetEditing;
+struct TMapSetEdit;
 class TBraskZoneSprite;
 class TColorPalette;
 class TNation;
@@ -111,6 +117,45 @@ public:
     // The files the scenario names by bare name, each once: the map set, the bitmaps the map
     // set names, the nations' flags and AI scripts, the random events' pictures.
     QStringList NamedFiles() const;
+
+    // ---- the map set the scenario stands on (MapSetDocument.cpp) ----
+    // The map set as the surface last read it, with the edits made since; none without a map.
+    const TMapSet *MapSet() const { return m_mapSet.get(); }
+    // Its edits and lookups (the zones at a vertex); none without a map.
+    TMapSetEditing *MapSetEditing() const { return m_mapSetEditing.get(); }
+    // The file it was read from or last saved as (bare name, working folder).
+    QString MapSetFileName() const;
+    // Whether the map set or the scenario has changes that are not saved: each has its own
+    // state, and the history holds the edits of both.
+    bool IsMapSetModified() const;
+    bool IsScenarioModified() const;
+    // Writes the map set through the safe write (the file it replaces kept as ".bak"); raises
+    // EBraskError naming the file, line and field when a line cannot be written, and writes
+    // nothing then. A new name becomes the map set the scenario names, which is then to be
+    // saved as well. Answers a warning when the backup could not be kept.
+    QString SaveMapSet(const QString &fileName);
+
+    // Map set edits, each one command of the history named for what it did; an edit that
+    // changes nothing adds nothing, and one that is refused raises EBraskError with the
+    // reason. `drag` numbers the steps of one drag, which merge into one command (0: none).
+    bool MoveVertices(const std::vector<std::pair<QPoint, QPoint>> &moves, int drag = 0);
+    bool InsertVertex(QPoint a, QPoint b, QPoint at);
+    bool DeleteVertices(const std::vector<QPoint> &points);
+    // Adds a link of the two zones (map indexes), or removes it when they have one.
+    bool ToggleLink(int a, int b);
+    // The zone's name and land or sea flag; a new name reaches every record that names the
+    // zone (its zone record, random events, victory conditions, reinforcements).
+    bool SetZoneProperties(TBraskZone *zone, const QString &name, bool isSea);
+    // A new drag number for MoveVertices.
+    int NextMapSetDrag() { return ++m_mapSetDrag; }
+
+    // What the map set commands call: the edit made again (Redo) or taken back (Undo), or
+    // as made (Show), is shown on the surface, and the map set's state becomes `state`.
+    enum class TMapSetReplay { Show, Redo, Undo };
+    void ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay replay, int state);
+    // A new state number for a command's after state, and the state as it stands.
+    int NextMapSetState() { return ++m_lastMapSetState; }
+    int MapSetState() const { return m_mapSetState; }
 
     // ---- selection (not part of the history) ----
     TBraskZone *SelectedZone() const { return m_selectedZone; }
@@ -233,6 +278,9 @@ Q_SIGNALS:
     void ScenarioLoaded();
     // The clean state of the history changed (for the window's modified mark).
     void CleanChanged(bool clean);
+    // A map set edit, its undo or redo changed these zones (map indexes) or the links; the
+    // surface has followed.
+    void MapSetChanged(const QList<int> &zones, bool links);
 
 private:
     // Runs `change`, then `record`, also when `change` raises (the error goes on after it).
@@ -252,6 +300,11 @@ private:
     void SortNations();
     void InsertSorted(TNation *nation);
     void FinishLoad();
+    // Takes the map set the surface read, when it read one; drops it when the surface has none.
+    void TakeMapSetFromSurface();
+    void ShowMapSetEdit(const TMapSetEdit &edit);
+    void UpdateClean();
+    QString ZoneNames(const TMapSetEdit &edit) const;
 
     TBraskEngine *m_engine = nullptr;
     std::unique_ptr<TColorPalette> m_palette;
@@ -266,4 +319,14 @@ private:
     TNation *m_selectedNation = nullptr;
     QList<TScenarioProblem> m_loadProblems;
     int m_paintStroke = 0;
+    std::unique_ptr<TMapSet> m_mapSet;
+    std::unique_ptr<TMapSetEditing> m_mapSetEditing;
+    // The map set's state: the number of the last edit applied, and that of the state saved.
+    int m_mapSetState = 0;
+    int m_savedMapSetState = 0;
+    int m_lastMapSetState = 0;
+    int m_mapSetDrag = 0;
+    // The map set was saved under a name the scenario does not name yet.
+    bool m_mapSetRenamed = false;
+    bool m_lastClean = true;
 };

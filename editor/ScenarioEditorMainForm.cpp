@@ -101,6 +101,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     BuildMenu();
     BuildStatusBar();
     BuildPages();
+    BuildMapSetMenu();
     BuildUndoHistory();
     BuildProblems();
     BuildFind();
@@ -174,6 +175,11 @@ void TfrmMain::BuildMenu()
     mniSaveAs = file->addAction(u"Save Scenario As ..."_s, QKeySequence(u"Ctrl+Shift+S"_s), this,
                                 [this] { Run([this] { mniSaveAsClick(); }); });
     file->addSeparator();
+    mniSaveMapSet = file->addAction(u"Save Map Set"_s, this, [this] { Run([this] { mniSaveMapSetClick(); }); });
+    mniSaveMapSetAs = file->addAction(u"Save Map Set As ..."_s, this, [this] { Run([this] { mniSaveMapSetAsClick(); }); });
+    mniSaveMapSet->setObjectName(u"mniSaveMapSet"_s);
+    mniSaveMapSetAs->setObjectName(u"mniSaveMapSetAs"_s);
+    file->addSeparator();
     // The zones table as a CSV file, for a spreadsheet.
     mniExportZones = file->addAction(u"Export Zones ..."_s, this, [this] { Run([this] { dockZones->ExportZones(); }); });
     mniExportZones->setObjectName(u"mniExportZones"_s);
@@ -193,6 +199,7 @@ void TfrmMain::BuildMenu()
     mniExit->setObjectName(u"mniExit"_s);
 
     QMenu *edit = menuBar()->addMenu(u"&Edit"_s);
+
     mniUndo = edit->addAction(u"Undo"_s, this, [this] { Run([this] { mniUndoClick(); }); });
     mniUndo->setObjectName(u"mniUndo"_s);
     mniUndo->setShortcut(QKeySequence::Undo);
@@ -1031,6 +1038,13 @@ void TfrmMain::TestResearchThresholds() const
 
 bool TfrmMain::SaveScenarioRoutine()
 {
+    // A changed map set is offered first: the scenario names it, and each file is written
+    // whole or not at all.
+    if (m_document->IsMapSetModified()
+        && Prompts().Confirm(this, u"The map set "_s + m_document->MapSetFileName()
+                                       + u" has changes that are not saved. Save the map set first?"_s)
+        && !SaveMapSetRoutine(m_document->MapSetFileName()))
+        return false;
     QString done;
     QString failure;
     try {

@@ -105,6 +105,12 @@ public:
     void mniSaveClick();
     void mniSaveAsClick();
     void mniExitClick();
+    // "Save Map Set" and "Save Map Set As ..." (MapSetFileCommands.cpp): the map set the
+    // scenario stands on, written through the safe write; false when refused or failed.
+    void mniSaveMapSetClick();
+    void mniSaveMapSetAsClick();
+    bool SaveMapSetRoutine(const QString &fileName);
+    void BuildMapSetMenu();
     // Load with a path already chosen (the command line, tests); an empty path is a
     // cancelled dialog. Answers whether a scenario was loaded.
     bool LoadScenarioPath(const QString &path);
@@ -207,6 +213,10 @@ private:
     QAction *mniLoad = nullptr;
     QAction *mniSave = nullptr;
     QAction *mniSaveAs = nullptr;
+    QAction *mniSaveMapSet = nullptr;
+    QAction *mniSaveMapSetAs = nullptr;
+    // The Map page's map set tools, in the "Map Set" menu.
+    QMenu *mnuMapSet = nullptr;
     TRecentScenariosMenu *mnuRecent = nullptr;
     QAction *mniExit = nullptr;
     QAction *mniUndo = nullptr;

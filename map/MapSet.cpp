@@ -401,6 +401,43 @@ void TMapSet::InsertElementLine(int index, const QString &key, qint32 x, qint32 
     InsertLine(index, std::move(line));
 }
 
+int TMapSet::LinkLine(TMapSetZoneId a, TMapSetZoneId b) const
+{
+    for (int i = 0; i < LineCount(); ++i) {
+        const TMapSetLine &line = m_lines[size_t(i)];
+        if (line.Kind == TMapSetLineKind::Link && ((line.A == a && line.B == b) || (line.A == b && line.B == a)))
+            return i;
+    }
+    return -1;
+}
+
+void TMapSet::RestoreZoneLine(const TMapSetLine &line)
+{
+    const int index = ZoneIndex(line.Zone.Id);
+    if (index < 0)
+        throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(line.Zone.Id));
+    TMapSetLine &target = m_lines[size_t(ZoneLine(index))];
+    const TLineEnd end = target.End;
+    target = line;
+    target.End = end;
+}
+
+void TMapSet::InsertLineAsIs(int index, TMapSetLine line)
+{
+    if (line.Kind == TMapSetLineKind::Zone)
+        m_nextId = std::max(m_nextId, line.Zone.Id + 1);
+    m_lines.insert(m_lines.begin() + std::clamp(index, 0, LineCount()), std::move(line));
+    LinesMoved();
+}
+
+TMapSetLine TMapSet::TakeLine(int index)
+{
+    TMapSetLine line = std::move(m_lines[size_t(index)]);
+    m_lines.erase(m_lines.begin() + index);
+    LinesMoved();
+    return line;
+}
+
 void CheckMapSetReferences(const TMapSet &set, const QString &fileName)
 {
     // A link is refused at its line as it is read; neighbour fields once every line is read.

@@ -103,6 +103,17 @@ public:
     // Inserts an "Element" line placing bitmap `key` at (x, y) before line `index`.
     void InsertElementLine(int index, const QString &key, qint32 x, qint32 y);
 
+    // The first link line joining zones a and b (in either order), -1 when none does.
+    int LinkLine(TMapSetZoneId a, TMapSetZoneId b) const;
+    // Puts back a zone's line as it stood (a copy taken from Line), its text as read
+    // included, so that an undone edit gives back the bytes; the line keeps its end.
+    void RestoreZoneLine(const TMapSetLine &line);
+    // Line operations that undo and redo replay exactly: a line put in or taken out as it is,
+    // with no other line changed but for the end the caller gives.
+    void InsertLineAsIs(int index, TMapSetLine line);
+    TMapSetLine TakeLine(int index);
+    void SetLineEnd(int index, TLineEnd end) { m_lines[size_t(index)].End = end; }
+
 private:
     const std::vector<int> &ZoneLines() const;
     void LinesMoved();

@@ -11,16 +11,25 @@ TZone::TZone(TZoneGraph *surface, const QString &line)
     std::vector<int> coordinates;
     while (!outline.isEmpty())
         coordinates.push_back(NextTokenInt(outline, QLatin1Char(',')));
-    m_malformed = coordinates.size() % 2 != 0 || coordinates.size() < 6;
-    m_points.reserve(coordinates.size() / 2);
+    std::vector<QPoint> points;
+    points.reserve(coordinates.size() / 2);
     for (size_t i = 0; i + 1 < coordinates.size(); i += 2)
-        m_points.emplace_back(coordinates[i], coordinates[i + 1]);
+        points.emplace_back(coordinates[i], coordinates[i + 1]);
 
     m_name = NextToken(rest, QLatin1Char(';')).toString();
     m_isSea = quint8(NextTokenInt(rest, QLatin1Char(';')));
     m_neighborText = NextToken(rest, QLatin1Char(';')).toString();
 
+    SetOutline(std::move(points));
+    m_malformed = coordinates.size() % 2 != 0 || coordinates.size() < 6;
+}
+
+void TZone::SetOutline(std::vector<QPoint> points)
+{
+    m_points = std::move(points);
+    m_malformed = m_points.size() < 3;
     m_region = TPolygonRegion(m_points);
+    m_bounds = TBounds();
     for (const QPoint &p : m_points) {
         m_bounds.Left = std::min(m_bounds.Left, p.x());
         m_bounds.Top = std::min(m_bounds.Top, p.y());

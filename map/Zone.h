@@ -80,6 +80,8 @@ public:
 
 private:
     friend class TZoneGraph;
+    // Takes the outline and makes its region, bounds and centre from it.
+    void SetOutline(std::vector<QPoint> points);
 
     TZoneGraph *m_surface;
     std::vector<QPoint> m_points;

@@ -44,6 +44,32 @@ void TZoneGraph::AddLink(int a, int b)
     m_links.push_back({za, zb});
 }
 
+void TZoneGraph::SetZoneOutline(TZone *zone, std::vector<QPoint> points)
+{
+    zone->SetOutline(std::move(points));
+    ZoneOutlineChanged(zone);
+}
+
+void TZoneGraph::SetZoneIsSea(TZone *zone, quint8 isSea)
+{
+    if (zone->m_isSea == isSea)
+        return;
+    zone->m_isSea = isSea;
+    ZoneChanged(zone);
+}
+
+void TZoneGraph::SetLinks(const std::vector<std::pair<int, int>> &links)
+{
+    m_links.clear();
+    for (const std::unique_ptr<TZone> &zone : m_zones)
+        zone->m_neighbors.clear();
+    for (const auto &[a, b] : links)
+        AddLink(a, b);
+    // The neighbour fields were read at the load and named zones then; a field that named
+    // no zone failed the load, so each resolves.
+    ResolveNeighbors();
+}
+
 void TZoneGraph::ResolveNeighbors()
 {
     for (size_t i = 0; i < m_zones.size(); ++i) {

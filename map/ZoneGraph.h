@@ -81,6 +81,13 @@ public:
     int PathTotalCost();
     int StepCost(TZone *from, TZone *to);
 
+    // Map set edits: a zone's outline (its region, bounds and centre follow), its land or sea
+    // flag, and the links, after which every zone's neighbours are made anew from the links
+    // (in the given order) and the zones' neighbour fields, as a load makes them.
+    void SetZoneOutline(TZone *zone, std::vector<QPoint> points);
+    void SetZoneIsSea(TZone *zone, quint8 isSea);
+    void SetLinks(const std::vector<std::pair<int, int>> &links);
+
     // Called by a zone whose name changed.
     void ZoneRenamed() { ForgetNameIndex(); }
     // Something a zone shows changed (its data, its owner's colour); none means any zone.
@@ -94,6 +101,8 @@ Q_SIGNALS:
 protected:
     // A zone was appended to Zones; the surface gives it its sprite here.
     virtual void ZoneAdded(TZone *zone);
+    // A zone's outline changed; the surface follows it here.
+    virtual void ZoneOutlineChanged(TZone *zone) { ZoneChanged(zone); }
 
 private:
     std::vector<std::unique_ptr<TZone>> m_zones;

@@ -23,6 +23,14 @@ void TZoneHitIndex::Clear()
     m_zoneCount = 0;
     m_first = {};
     m_entries = {};
+    m_moved = {};
+}
+
+void TZoneHitIndex::ZoneMoved(int zoneIndex)
+{
+    const auto at = std::lower_bound(m_moved.begin(), m_moved.end(), zoneIndex);
+    if (at == m_moved.end() || *at != zoneIndex)
+        m_moved.insert(at, zoneIndex);
 }
 
 void TZoneHitIndex::Build(const TZoneGraph &graph)
@@ -111,10 +119,18 @@ TZone *TZoneHitIndex::ZoneAt(const TZoneGraph &graph, int x, int y) const
             const int *it = m_entries.data() + m_first[size_t(node)];
             const int *end = m_entries.data() + m_first[size_t(node) + 1];
             for (; it != end && *it < best; ++it)
-                if (hit(graph.Zones(*it))) {
+                if (!IsMoved(*it) && hit(graph.Zones(*it))) {
                     best = *it;
                     break;
                 }
+        }
+    }
+    for (const int moved : m_moved) {
+        if (moved >= best || moved >= indexed)
+            break;
+        if (hit(graph.Zones(moved))) {
+            best = moved;
+            break;
         }
     }
     if (best != INT_MAX)

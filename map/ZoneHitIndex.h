@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <vector>
 
 class TZone;
@@ -18,6 +19,9 @@ public:
     // Indexes the graph's zones as they are. Zones added later are walked one by one.
     void Build(const TZoneGraph &graph);
     void Clear();
+    // The zone's bounds or region changed: it is tested on its own until the next Build.
+    void ZoneMoved(int zoneIndex);
+    int MovedCount() const { return int(m_moved.size()); }
 
     // The first zone of `graph` (the graph the index was built from) in map order whose
     // bounds hold the point (left and top inclusive, right and bottom exclusive) and whose
@@ -29,6 +33,8 @@ public:
     qsizetype MemoryBytes() const;
 
 private:
+    bool IsMoved(int zoneIndex) const { return std::binary_search(m_moved.begin(), m_moved.end(), zoneIndex); }
+
     // Sorted distinct top and bottom edges; band k holds rows [m_edges[k], m_edges[k + 1]).
     std::vector<int> m_edges;
     // Leaves of the tree: the band count rounded up to a power of two.
@@ -38,4 +44,6 @@ private:
     // Node i lists the zone indexes m_entries[m_first[i] .. m_first[i + 1]), in map order.
     std::vector<qsizetype> m_first;
     std::vector<int> m_entries;
+    // Indexed zones whose entries no longer hold, sorted.
+    std::vector<int> m_moved;
 };

@@ -21,9 +21,14 @@
 
 TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone)
 {
-    // A zone's outline never changes: its bounds are kept here, where every frame's
-    // visibility test reads them without a visit to the zone.
-    const TBounds &b = zone->Bounds();
+    OutlineChanged();
+}
+
+void TZoneSprite::OutlineChanged()
+{
+    // The bounds are kept here, where every frame's visibility test reads them without a
+    // visit to the zone.
+    const TBounds &b = m_zone->Bounds();
     m_bounds = {b.Left, b.Top, b.Right, b.Bottom};
 }
 
@@ -221,7 +226,9 @@ void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
 
 void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
 {
-    const TMapSet set = TMapSet::Parse(ReadFileBytes(fileName));
+    m_readSet.reset();
+    auto read = std::make_unique<TMapSet>(TMapSet::Parse(ReadFileBytes(fileName)));
+    const TMapSet &set = *read;
     TMapSetGraphBuilder graph(*this, fileName, OnLoadWarning);
     TMapSetPictureReader pictures(fileName, m_factories);
     for (int i = 0; i < set.LineCount(); ++i) {
@@ -254,6 +261,12 @@ void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
     BuildGridPoints();
     BuildPreview();
     IndexZoneBounds();
+    m_readSet = std::move(read);
+}
+
+std::unique_ptr<TMapSet> TZoneSpriteSurface::TakeMapSet()
+{
+    return std::move(m_readSet);
 }
 
 void TZoneSpriteSurface::FitVirtualSize()
@@ -284,16 +297,22 @@ void TZoneSpriteSurface::BuildGridPoints()
     // a background, within kPlanelessExtent of the origin), and a zone takes no more than
     // MaxGridPoints. The work is then bounded by the drawable area, however large an
     // outline's coordinates are.
-    const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
-    const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
     std::vector<std::pair<int, int>> spans;
     std::vector<int> scratch;
-    for (int i = 0; i < ZoneCount(); ++i) {
-        TZone *zone = Zones(i);
+    for (int i = 0; i < ZoneCount(); ++i)
+        BuildZoneGridPoints(Zones(i), spans, scratch);
+}
+
+void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<int, int>> &spans,
+                                             std::vector<int> &scratch)
+{
+    const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
+    const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
+    {
         TPointList &points = zone->EnsureGridPoints();
         points.Clear();
         if (zone->PointCount() == 0)
-            continue;
+            return;
         const TBounds &b = zone->Bounds();
         const qint64 firstY = qint64(zone->PointArray().front().y()) + GridMarginTop;
         const qint64 endY = std::min<qint64>(qint64(b.Bottom) - GridHeight, planeBottom);
@@ -305,7 +324,7 @@ void TZoneSpriteSurface::BuildGridPoints()
         };
         const qint64 firstX = firstOnPlane(b.Left, GridWidth);
         if (firstX >= endX)
-            continue; // no column of the grid on the plane
+            return; // no column of the grid on the plane
         for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
             zone->Region().RowSpans(int(y), spans, scratch);
             for (const auto &[from, to] : spans) {
@@ -318,6 +337,22 @@ void TZoneSpriteSurface::BuildGridPoints()
             }
         }
     }
+}
+
+void TZoneSpriteSurface::ZoneOutlineChanged(TZone *zone)
+{
+    if (zone->Sprite())
+        zone->Sprite()->OutlineChanged();
+    if (GridWidth > 0 && GridHeight > 0) {
+        std::vector<std::pair<int, int>> spans;
+        std::vector<int> scratch;
+        BuildZoneGridPoints(zone, spans, scratch);
+    }
+    m_hitIndex.ZoneMoved(IndexOf(zone));
+    // Zones tested on their own cost each hit test a visit: past a few, the index is made anew.
+    if (m_hitIndex.MovedCount() > 64)
+        IndexZoneBounds();
+    Invalidate();
 }
 
 void TZoneSpriteSurface::BuildPreview()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TCompressedBitmapSpriteFactory;
+class TMapSet;
 class TZoneSpriteSurface;
 
 // The sprite that draws one zone: its outline and its name.
@@ -30,12 +31,15 @@ public:
 
     void GetBounds(TRect &rect) const override;
     void Render(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
-    // The zone's outline never changes; its data reports changes through its graph, the
-    // surface (TZone::Changed); marker spots change with the surface's BuildGridPoints.
+    // The zone's outline, data and marker spots report their changes through its graph, the
+    // surface (TZone::Changed, ZoneOutlineChanged, BuildGridPoints).
     // Descendants that draw more must see that what they read reports its changes too.
     bool ReportsChanges() const override { return true; }
     virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
+
+    // The zone's outline changed: the bounds follow.
+    void OutlineChanged();
 
     // Outline point i in window pixels, drawn 2 pixels inside the zone's border.
     QPoint ScreenPoint(int index) const;
@@ -67,6 +71,11 @@ public:
     // does not exist). Raises ELoadError naming the file and line when a line fails.
     const QString &MapSetFile() const { return m_mapSetFile; }
     void SetMapSetFile(const QString &fileName);
+    // The map set the last load read, for its document to take (once); none before a load or
+    // once taken.
+    std::unique_ptr<TMapSet> TakeMapSet();
+    // Names the map set saved under another name, without a load.
+    void RenameMapSetFile(const QString &fileName) { m_mapSetFile = fileName; }
 
     qint32 GridMarginTop = 16;
     qint32 GridWidth = 20;
@@ -110,6 +119,9 @@ public:
 
 protected:
     void ZoneAdded(TZone *zone) override;
+    // An edited outline: its sprite's bounds, its marker spots and its place in the hit
+    // index follow, at the cost of that one zone.
+    void ZoneOutlineChanged(TZone *zone) override;
     // Clears the frame to AutoBlankColorIndex, but for the elements' rectangles: where the map's elements do not reach (a map
     // smaller than the view, gaps between elements, the background hidden) no pixel of an
     // earlier frame may stay.
@@ -122,6 +134,7 @@ private:
     void LoadMapSet(const QString &fileName);
     void ClearMap();
     void IndexZoneBounds();
+    void BuildZoneGridPoints(TZone *zone, std::vector<std::pair<int, int>> &spans, std::vector<int> &scratch);
 
     QString m_mapSetFile;
     bool m_showBackground = true;
@@ -131,4 +144,5 @@ private:
     QImage m_preview;
     std::vector<std::unique_ptr<Factory>> m_factories;
     TZoneHitIndex m_hitIndex;
+    std::unique_ptr<TMapSet> m_readSet;
 };

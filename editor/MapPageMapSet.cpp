@@ -1,0 +1,143 @@
+// The Map page's map set authoring: the tools' actions and tool bar, the links drawn over
+// the map, and the zone properties dialog.
+#include "editor/MapPage.h"
+
+#include "editor/EditorPrompts.h"
+#include "editor/PromptService.h"
+#include "editor/ScenarioDocument.h"
+#include "editor/tools/EditOutlineTool.h"
+#include "editor/tools/LinkZonesTool.h"
+#include "map/view/ZoneSpriteSurface.h"
+#include "model/BraskZone.h"
+#include "model/text/Errors.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSet>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+QToolBar *TMapPage::BuildMapSetToolBar()
+{
+    m_editOutlineTool = std::make_unique<TEditOutlineTool>(*this);
+    m_linkZonesTool = std::make_unique<TLinkZonesTool>(*this);
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(u"tbMapSet"_s);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    actEditOutline = bar->addAction(u"Edit Outline"_s);
+    actEditOutline->setObjectName(u"actEditOutline"_s);
+    actEditOutline->setCheckable(true);
+    actEditOutline->setToolTip(u"Drag a vertex (in every zone that holds it), double-click an edge to add one, "
+                               u"Delete to remove the selected ones; Shift turns snapping off"_s);
+    connect(actEditOutline, &QAction::triggered, this,
+            [this](bool on) { SetTool(on ? m_editOutlineTool.get() : nullptr); });
+    actLinkZones = bar->addAction(u"Link Zones"_s);
+    actLinkZones->setObjectName(u"actLinkZones"_s);
+    actLinkZones->setCheckable(true);
+    actLinkZones->setToolTip(u"Click two zones to add a link of them, or to remove it"_s);
+    connect(actLinkZones, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_linkZonesTool.get() : nullptr); });
+    actShowLinks = bar->addAction(u"Show Links"_s);
+    actShowLinks->setObjectName(u"actShowLinks"_s);
+    actShowLinks->setCheckable(true);
+    actShowLinks->setToolTip(u"Links as lines between the zones' centres: solid where the zones share a border, "
+                             u"dashed where the link was made by hand"_s);
+    connect(actShowLinks, &QAction::toggled, this, [this] { UpdateToolOverlay(); });
+    bar->addSeparator();
+    actZoneProperties = bar->addAction(u"Zone Properties ..."_s);
+    actZoneProperties->setObjectName(u"actZoneProperties"_s);
+    connect(actZoneProperties, &QAction::triggered, this, [this] { m_prompts.Run([this] { ZoneProperties(); }); });
+    return bar;
+}
+
+QList<QAction *> TMapPage::MapSetActions() const
+{
+    return {actEditOutline, actLinkZones, actShowLinks, actZoneProperties};
+}
+
+bool TMapPage::ShowLinks() const
+{
+    return actShowLinks && actShowLinks->isChecked();
+}
+
+void TMapPage::ShowActiveMapSetTool()
+{
+    if (actEditOutline)
+        actEditOutline->setChecked(m_tool == m_editOutlineTool.get());
+    if (actLinkZones)
+        actLinkZones->setChecked(m_tool == m_linkZonesTool.get());
+}
+
+namespace {
+
+// Whether two outlines hold an edge in common (in either direction).
+bool ShareAnEdge(const TZone &a, const TZone &b)
+{
+    auto key = [](QPoint p, QPoint q) {
+        const auto k = [](QPoint r) { return (quint64(quint32(r.x())) << 32) | quint32(r.y()); };
+        return std::minmax(k(p), k(q));
+    };
+    const std::vector<QPoint> &pa = a.PointArray(), &pb = b.PointArray();
+    QSet<std::pair<quint64, quint64>> edges;
+    for (size_t i = 0; i < pa.size(); ++i)
+        edges.insert(key(pa[i], pa[(i + 1) % pa.size()]));
+    for (size_t i = 0; i < pb.size(); ++i)
+        if (edges.contains(key(pb[i], pb[(i + 1) % pb.size()])))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TMapPage::PaintLinks(QPainter &painter) const
+{
+    const QRect view = surfaceView->rect().adjusted(-40, -40, 40, 40);
+    const QPen automatic(QColor(0, 255, 255), 1);
+    const QPen manual(QColor(255, 0, 255), 2, Qt::DashLine);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < m_surface->LinkCount(); ++i) {
+        const TLink &link = m_surface->Links(i);
+        const QPoint a = MapToWindow(link.Zone1->Center());
+        const QPoint b = MapToWindow(link.Zone2->Center());
+        // Only links in view are drawn; a link whose ends are both far off may cross it,
+        // and is drawn too.
+        if (!view.contains(a) && !view.contains(b) && !QRect(a, b).normalized().intersects(view))
+            continue;
+        painter.setPen(ShareAnEdge(*link.Zone1, *link.Zone2) ? automatic : manual);
+        painter.drawLine(a, b);
+    }
+}
+
+void TMapPage::ZoneProperties()
+{
+    TBraskZone *zone = m_document.SelectedZone();
+    if (!zone || !m_document.MapSet()) {
+        m_prompts.ShowMessage(u"Select a zone first: Zone Properties shows the name and land or sea of the selected zone."_s);
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(u"dlgZoneProperties"_s);
+    dialog.setWindowTitle(u"Zone Properties"_s);
+    auto *form = new QFormLayout(&dialog);
+    auto *name = new QLineEdit(zone->Name(), &dialog);
+    name->setObjectName(u"edtPropertiesName"_s);
+    form->addRow(u"Name"_s, name);
+    auto *sea = new QCheckBox(u"Sea zone"_s, &dialog);
+    sea->setObjectName(u"cbPropertiesSea"_s);
+    sea->setChecked(zone->IsSea() == 1);
+    form->addRow(QString(), sea);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (!m_prompts.Prompts().ExecDialog(&dialog))
+        return;
+    m_document.SetZoneProperties(zone, name->text().trimmed(), sea->isChecked());
+}

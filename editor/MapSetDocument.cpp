@@ -1,0 +1,234 @@
+// The scenario document's map set: the TMapSet the surface read, its edits as commands of
+// the history, its own modified state and its save.
+#include "editor/ScenarioDocument.h"
+
+#include "editor/commands/MapSetCommands.h"
+#include "map/MapSet.h"
+#include "map/MapSetEditing.h"
+#include "map/view/ZoneSpriteSurface.h"
+#include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/text/Errors.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+QString TScenarioDocument::MapSetFileName() const
+{
+    return m_surface && m_mapSet ? m_surface->MapSetFile() : QString();
+}
+
+void TScenarioDocument::TakeMapSetFromSurface()
+{
+    if (!m_surface || m_surface->MapSetFile().isEmpty()) {
+        m_mapSetEditing.reset();
+        m_mapSet.reset();
+    } else if (std::unique_ptr<TMapSet> read = m_surface->TakeMapSet()) {
+        // A new map set: what was edited on the one before is gone with it.
+        m_mapSetEditing.reset();
+        m_mapSet = std::move(read);
+        m_mapSetEditing = std::make_unique<TMapSetEditing>(*m_mapSet);
+        m_savedMapSetState = m_mapSetState = ++m_lastMapSetState;
+        m_mapSetRenamed = false;
+    }
+    // The same map set stays as it is, with its edits, when the scenario loaded names it.
+    UpdateClean();
+}
+
+bool TScenarioDocument::IsMapSetModified() const
+{
+    return m_mapSet && m_mapSetState != m_savedMapSetState;
+}
+
+bool TScenarioDocument::IsScenarioModified() const
+{
+    if (m_mapSetRenamed)
+        return true;
+    // The history is clean for the scenario when only map set edits lie between the state
+    // saved and the state as it stands.
+    const int clean = m_undoStack->cleanIndex();
+    if (clean < 0)
+        return true;
+    const int index = m_undoStack->index();
+    for (int i = std::min(clean, index); i < std::max(clean, index); ++i)
+        if (m_undoStack->command(i)->id() != TMapSetCommand::Id)
+            return true;
+    return false;
+}
+
+void TScenarioDocument::UpdateClean()
+{
+    const bool clean = IsClean();
+    if (clean == m_lastClean)
+        return;
+    m_lastClean = clean;
+    Q_EMIT CleanChanged(clean);
+}
+
+QString TScenarioDocument::SaveMapSet(const QString &fileName)
+{
+    if (!m_mapSet)
+        throw EBraskError(u"There is no map set to save"_s);
+    const QString warning = WriteMapSet(*m_mapSet, fileName);
+    m_savedMapSetState = m_mapSetState;
+    const QString name = QFileInfo(fileName).fileName();
+    if (name != QFileInfo(m_surface->MapSetFile()).fileName()) {
+        m_surface->RenameMapSetFile(name);
+        m_mapSetRenamed = true;
+    }
+    UpdateClean();
+    return warning;
+}
+
+void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
+{
+    QList<int> zones;
+    if (m_surface && m_mapSet && m_surface->ZoneCount() == m_mapSet->ZoneCount()) {
+        for (const TMapSetZoneChange &change : edit.Zones) {
+            const int index = m_mapSet->ZoneIndex(change.After.Zone.Id);
+            if (index < 0)
+                continue;
+            const TMapSetZone &zone = m_mapSet->Zone(index);
+            TZone *shown = m_surface->Zones(index);
+            if (shown->PointArray() != zone.Points)
+                m_surface->SetZoneOutline(shown, zone.Points);
+            shown->SetName(zone.Name);
+            m_surface->SetZoneIsSea(shown, zone.IsSea);
+            zones << index;
+        }
+        if (!edit.Links.empty()) {
+            std::vector<std::pair<int, int>> links;
+            for (int i = 0; i < m_mapSet->LineCount(); ++i) {
+                const TMapSetLine &line = m_mapSet->Line(i);
+                if (line.Kind == TMapSetLineKind::Link)
+                    links.emplace_back(m_mapSet->ZoneIndex(line.A), m_mapSet->ZoneIndex(line.B));
+            }
+            m_surface->SetLinks(links);
+        }
+    }
+    Q_EMIT MapSetChanged(zones, !edit.Links.empty());
+}
+
+void TScenarioDocument::ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay replay, int state)
+{
+    if (!m_mapSetEditing)
+        return;
+    if (replay == TMapSetReplay::Redo)
+        m_mapSetEditing->Redo(edit);
+    else if (replay == TMapSetReplay::Undo)
+        m_mapSetEditing->Undo(edit);
+    m_mapSetState = state;
+    ShowMapSetEdit(edit);
+    UpdateClean();
+}
+
+QString TScenarioDocument::ZoneNames(const TMapSetEdit &edit) const
+{
+    return m_mapSetEditing->ZoneNames(edit.ZoneIds());
+}
+
+bool TScenarioDocument::MoveVertices(const std::vector<std::pair<QPoint, QPoint>> &moves, int drag)
+{
+    if (!m_mapSetEditing)
+        return false;
+    TMapSetEdit edit = m_mapSetEditing->MovePoints(moves);
+    if (edit.IsEmpty())
+        return false;
+    const QString text = (moves.size() == 1 ? u"Move vertex of "_s : u"Move vertices of "_s) + ZoneNames(edit);
+    m_undoStack->push(new TMoveVerticesCommand(*this, text, std::move(edit), drag == 0 ? NextMapSetDrag() : drag));
+    return true;
+}
+
+bool TScenarioDocument::InsertVertex(QPoint a, QPoint b, QPoint at)
+{
+    if (!m_mapSetEditing)
+        return false;
+    TMapSetEdit edit = m_mapSetEditing->InsertPoint(a, b, at);
+    if (edit.IsEmpty())
+        return false;
+    const QString text = u"Insert vertex in "_s + ZoneNames(edit);
+    m_undoStack->push(new TInsertVertexCommand(*this, text, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DeleteVertices(const std::vector<QPoint> &points)
+{
+    if (!m_mapSetEditing)
+        return false;
+    TMapSetEdit edit = m_mapSetEditing->DeletePoints(points);
+    if (edit.IsEmpty())
+        return false;
+    const QString text = (points.size() == 1 ? u"Delete vertex of "_s : u"Delete vertices of "_s) + ZoneNames(edit);
+    m_undoStack->push(new TDeleteVerticesCommand(*this, text, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::ToggleLink(int a, int b)
+{
+    if (!m_mapSetEditing || a < 0 || b < 0 || a >= m_mapSet->ZoneCount() || b >= m_mapSet->ZoneCount())
+        return false;
+    const TMapSetZoneId ida = m_mapSet->Zone(a).Id, idb = m_mapSet->Zone(b).Id;
+    const bool linked = m_mapSet->LinkLine(ida, idb) >= 0;
+    const QString names = m_mapSetEditing->ZoneNames({ida, idb});
+    TMapSetEdit edit = m_mapSetEditing->ToggleLink(ida, idb);
+    if (edit.IsEmpty())
+        return false;
+    m_undoStack->push(new TLinkZonesCommand(*this, (linked ? u"Unlink "_s : u"Link "_s) + names, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name, bool isSea)
+{
+    if (!m_mapSetEditing || !m_surface)
+        return false;
+    const int index = m_surface->IndexOf(zone);
+    if (index < 0 || index >= m_mapSet->ZoneCount())
+        return false;
+    const QString oldName = m_mapSet->Zone(index).Name;
+    const quint8 sea = isSea ? 1 : 0;
+    const bool seaChanged = m_mapSet->Zone(index).IsSea != sea;
+    // The scenario's records name zones: two zones of one name could not be told apart.
+    if (name != oldName && m_surface->ZoneIndexByName(name) >= 0)
+        throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
+    TMapSetEdit edit = m_mapSetEditing->SetZoneProperties(m_mapSet->Zone(index).Id, name, sea);
+    if (edit.IsEmpty())
+        return false;
+
+    // The records that name the zone by its old name take the new one: a random event's
+    // location (a zone location) and trigger (which names a zone, nation or alliance: not
+    // when a nation or alliance has that name), and a reinforcement's zone.
+    std::vector<TZonePropertiesCommand::TRecordChange<TRandomEvent>> events;
+    std::vector<TZonePropertiesCommand::TRecordChange<TReinforcement>> reinforcements;
+    if (name != oldName) {
+        const bool otherNamesIt = m_engine->NationByName(oldName) || m_alliances.contains(oldName);
+        for (qsizetype i = 0; i < RandomEvents.Count(); ++i) {
+            const TRandomEvent &event = *RandomEvents[i];
+            TRandomEvent after = event;
+            if (event.Location == 1 && event.LocationTarget == oldName)
+                after.LocationTarget = name;
+            if (event.Trigger >= 1 && event.Trigger <= 3 && event.TriggerName == oldName && !otherNamesIt)
+                after.TriggerName = name;
+            if (after.LocationTarget != event.LocationTarget || after.TriggerName != event.TriggerName)
+                events.push_back({i, event, after});
+        }
+        for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {
+            const TReinforcement &reinforcement = *Reinforcements[i];
+            if (reinforcement.ZoneName != oldName)
+                continue;
+            TReinforcement after = reinforcement;
+            after.ZoneName = name;
+            reinforcements.push_back({i, reinforcement, after});
+        }
+    }
+    QString text;
+    if (name != oldName)
+        text = u"Rename %1 to %2"_s.arg(oldName, name);
+    if (seaChanged)
+        text += text.isEmpty() ? u"Make %1 %2"_s.arg(oldName, isSea ? u"sea"_s : u"land"_s)
+                               : (isSea ? u" and make it sea"_s : u" and make it land"_s);
+    m_undoStack->push(new TZonePropertiesCommand(*this, text, std::move(edit), std::move(events),
+                                                 std::move(reinforcements)));
+    return true;
+}

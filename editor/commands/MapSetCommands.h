@@ -1,0 +1,96 @@
+#pragma once
+
+#include "map/MapSetEditing.h"
+#include "model/ScenarioRecords.h"
+
+#include <QUndoCommand>
+#include <vector>
+
+class TScenarioDocument;
+
+// One edit of the map set: the lines it changed, with the map set's state before and after
+// (the map set has its own modified state beside the scenario's). The edit is made before the
+// command is pushed; its first redo only shows it.
+class TMapSetCommand : public QUndoCommand
+{
+public:
+    // Every map set command has this id: the document tells them from the scenario's by it.
+    static constexpr int Id = 0x4d53;
+    TMapSetCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit);
+    void redo() override;
+    void undo() override;
+    int id() const override { return Id; }
+    // Steps of one drag merge; nothing else does.
+    bool mergeWith(const QUndoCommand *other) override;
+
+protected:
+    // The drag a vertex move belongs to; 0 for every other edit.
+    virtual int Drag() const { return 0; }
+    TScenarioDocument &m_document;
+    TMapSetEdit m_edit;
+
+private:
+    int m_stateBefore;
+    int m_stateAfter;
+    bool m_shown = false;
+};
+
+// Vertices moved in every zone that holds them; the steps of one drag are one command.
+class TMoveVerticesCommand : public TMapSetCommand
+{
+public:
+    TMoveVerticesCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit, int drag)
+        : TMapSetCommand(document, text, std::move(edit)), m_drag(drag)
+    {
+    }
+
+protected:
+    int Drag() const override { return m_drag; }
+
+private:
+    int m_drag;
+};
+
+// A vertex inserted into an edge of every zone that has it.
+class TInsertVertexCommand : public TMapSetCommand
+{
+public:
+    using TMapSetCommand::TMapSetCommand;
+};
+
+// Vertices removed from every zone that holds them.
+class TDeleteVerticesCommand : public TMapSetCommand
+{
+public:
+    using TMapSetCommand::TMapSetCommand;
+};
+
+// A link of two zones added or removed.
+class TLinkZonesCommand : public TMapSetCommand
+{
+public:
+    using TMapSetCommand::TMapSetCommand;
+};
+
+// A zone's name and land or sea flag; a new name also renames the records that named the
+// zone by its old name, as their values before and after.
+class TZonePropertiesCommand : public TMapSetCommand
+{
+public:
+    template <class T>
+    struct TRecordChange
+    {
+        qsizetype Position;
+        T Before;
+        T After;
+    };
+    TZonePropertiesCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit,
+                           std::vector<TRecordChange<TRandomEvent>> events,
+                           std::vector<TRecordChange<TReinforcement>> reinforcements);
+    void redo() override;
+    void undo() override;
+
+private:
+    std::vector<TRecordChange<TRandomEvent>> m_events;
+    std::vector<TRecordChange<TReinforcement>> m_reinforcements;
+};

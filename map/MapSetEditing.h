@@ -1,0 +1,105 @@
+#pragma once
+
+#include "map/MapSet.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A zone line before and after an edit, each a whole line (its text as read included), so
+// that undo gives back the bytes the line had.
+struct TMapSetZoneChange
+{
+    TMapSetLine Before;
+    TMapSetLine After;
+};
+
+// A link line put in (Added) or taken out at line `Line`, with the end of the line before it
+// as it stood before and after: a line added at the end of a file without a last line end
+// gives the line before it an end.
+struct TMapSetLinkChange
+{
+    bool Added = true;
+    int Line = 0;
+    TMapSetLine Text;
+    TLineEnd EndBefore = TLineEnd::CrLf;
+    TLineEnd EndAfter = TLineEnd::CrLf;
+};
+
+// One edit of a map set as the lines it changed: what undo and redo put back.
+struct TMapSetEdit
+{
+    std::vector<TMapSetZoneChange> Zones;
+    std::vector<TMapSetLinkChange> Links;
+
+    bool IsEmpty() const { return Zones.empty() && Links.empty(); }
+    // The zones whose lines changed, in the order of Zones.
+    std::vector<TMapSetZoneId> ZoneIds() const;
+    // Takes in the edit that followed this one (the next step of a drag): one edit from the
+    // state before this to the state after `next`.
+    void Append(const TMapSetEdit &next);
+};
+
+// The edits of the map set's outlines, zones and links, each answered as a TMapSetEdit that
+// Undo and Redo replay. A border that zones share is the same points in each of them, so an
+// edit of a point or an edge reaches every zone that holds it; a point index (the zones
+// holding each vertex) keeps those lookups in proportion to the zones at the point.
+//
+// Links follow the borders: an edit that makes two zones share an edge they did not share
+// adds a link line for them (unless they have one), and an edit that ends the last edge two
+// zones shared removes their link lines. A link of two zones that share no edge was made by
+// hand (a crossing over water), and no border edit removes it.
+class TMapSetEditing
+{
+public:
+    explicit TMapSetEditing(TMapSet &set);
+
+    const TMapSet &Set() const { return m_set; }
+    // The zones that hold the point as a vertex, in the order they were indexed.
+    const std::vector<TMapSetZoneId> &ZonesAt(QPoint point) const;
+    // The vertex nearest to `point` within `radius` pixels on each axis, but for those in
+    // `except`; none when there is none.
+    std::optional<QPoint> VertexNear(QPoint point, int radius, const std::vector<QPoint> &except = {}) const;
+    // The names of the zones in map order, joined as "A", "A and B", "A, B and C".
+    QString ZoneNames(const std::vector<TMapSetZoneId> &zones) const;
+
+    // Each edit changes the map set and answers what it changed; an edit that changes nothing
+    // answers an empty one. Those that are refused raise EBraskError with the reason and
+    // change nothing.
+
+    // Moves each point (first) to its place (second) in every zone that holds it.
+    TMapSetEdit MovePoints(const std::vector<std::pair<QPoint, QPoint>> &moves);
+    // Inserts `at` into edge a-b (in either direction) of every zone that has that edge.
+    TMapSetEdit InsertPoint(QPoint a, QPoint b, QPoint at);
+    // Removes the points from every zone that holds them; refused where an outline would
+    // keep fewer than three points.
+    TMapSetEdit DeletePoints(const std::vector<QPoint> &points);
+    // Adds a link of the two zones, or removes every link line joining them when there is one.
+    TMapSetEdit ToggleLink(TMapSetZoneId a, TMapSetZoneId b);
+    // The zone's name and land or sea flag.
+    TMapSetEdit SetZoneProperties(TMapSetZoneId id, const QString &name, quint8 isSea);
+
+    void Undo(const TMapSetEdit &edit);
+    void Redo(const TMapSetEdit &edit);
+
+private:
+    using TPairs = std::vector<std::pair<TMapSetZoneId, TMapSetZoneId>>;
+    // Replaces the outlines of zones (already their new points in `after`), recording the
+    // changes, and then makes the links follow.
+    TMapSetEdit ChangeOutlines(const std::vector<std::pair<TMapSetZoneId, std::vector<QPoint>>> &outlines);
+    // Pairs of zones, one of them among `zones`, that share an edge, with the outlines that
+    // `outlineOf` gives.
+    template <class Outline>
+    TPairs SharedPairs(const std::vector<TMapSetZoneId> &zones, const std::vector<TMapSetZoneId> &candidates,
+                       Outline &&outlineOf) const;
+    void AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
+    void RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
+    void Unindex(const TMapSetZone &zone);
+    void Index(const TMapSetZone &zone);
+
+    TMapSet &m_set;
+    QHash<QPoint, std::vector<TMapSetZoneId>> m_zonesAt;
+};
