@@ -226,6 +226,19 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
         if (line.NeighborError.isEmpty())
             line.NeighborError = notANumber;
     }
+    // A line that its fields encode exactly as it was read needs no copy of its text: it is
+    // written afresh and gives back the same bytes. Most lines are such (every line this
+    // program writes is), and the text is most of a map set's memory.
+    for (TMapSetLine &line : lines) {
+        if (line.Kind == TMapSetLineKind::Other || !line.NeighborError.isEmpty())
+            continue;
+        if (line.Kind == TMapSetLineKind::Link && (line.A == kNoZone || line.B == kNoZone))
+            continue;
+        const QStringView text(line.Original);
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        if (eq >= 0 && text.left(eq) == QLatin1String(Keyword(line.Kind)) && text.mid(eq + 1) == EncodeValue(set, line))
+            line.Original = QString();
+    }
     return set;
 }
 
