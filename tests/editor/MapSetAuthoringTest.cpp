@@ -327,4 +327,19 @@ TEST_F(MapSetAuthoringTest, SaveScenarioSavesAChangedMapSetFirstAndBothCountAsMo
     EXPECT_TRUE(f.Frm().isWindowModified());
 }
 
+// Closing with a changed map set: Save saves the scenario, and a map set the designer chose
+// not to save does not keep the window open.
+TEST_F(MapSetAuthoringTest, ExitWithAMapSetTheSaveIsToldToLeave)
+{
+    ASSERT_TRUE(document->MoveVertices({{kCorner, kCorner + QPoint(3, 3)}}));
+    f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Save);
+    f.Prompts().ConfirmAnswers.push_back(false);
+    EXPECT_TRUE(f.Frm().ConfirmDiscardChanges());
+    EXPECT_EQ(f.Prompts().SaveQuestions, 1);
+    EXPECT_TRUE(document->IsMapSetModified()) << "not written";
+    QFile file(f.Path(document->MapSetFileName()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBytes);
+}
+
 } // namespace
