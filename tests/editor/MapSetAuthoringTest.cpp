@@ -12,6 +12,7 @@
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
+#include "model/text/Errors.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -340,6 +343,59 @@ TEST_F(MapSetAuthoringTest, ExitWithAMapSetTheSaveIsToldToLeave)
     QFile file(f.Path(document->MapSetFileName()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), fileBytes);
+}
+
+} // namespace
+
+namespace {
+
+// Random map set edits through the document, with undo and redo through the history: at every
+// point the map set gives back the bytes it had there, and the surface's zones hold the map
+// set's outlines and the links' neighbours.
+TEST_F(MapSetAuthoringTest, RandomEditsUndoneAndRedoneGiveBackTheBytesAndTheSurfaceFollows)
+{
+    const TMapSet &set = *document->MapSet();
+    std::mt19937 random(7);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    std::vector<QByteArray> states{fileBytes};
+    for (int step = 0; step < 150; ++step) {
+        const int action = pick(6);
+        if (action == 0 && stack->canUndo()) {
+            stack->undo();
+        } else if (action == 1 && stack->canRedo()) {
+            stack->redo();
+        } else {
+            const int z = pick(set.ZoneCount());
+            const std::vector<QPoint> points = set.Zone(z).Points;
+            const size_t i = size_t(pick(int(points.size())));
+            const QPoint p = points[i], q = points[(i + 1) % points.size()];
+            const int before = stack->index();
+            try {
+                switch (pick(4)) {
+                case 0: document->MoveVertices({{p, p + QPoint(pick(7) - 3, pick(7) - 3)}}); break;
+                case 1: document->InsertVertex(p, q, (p + q) / 2 + QPoint(pick(3) - 1, 0)); break;
+                case 2: document->DeleteVertices({p}); break;
+                default: document->ToggleLink(z, pick(set.ZoneCount())); break;
+                }
+            } catch (const EBraskError &) {
+            }
+            if (stack->index() != before) {
+                states.resize(size_t(stack->index()));
+                states.push_back(MapSetBytes(set));
+            }
+        }
+        ASSERT_EQ(MapSetBytes(set), states[size_t(stack->index())]) << "step " << step;
+        for (int zone = 0; zone < set.ZoneCount(); ++zone)
+            ASSERT_EQ(surface->Zones(zone)->PointArray(), set.Zone(zone).Points) << "zone " << zone;
+        int links = 0;
+        for (int line = 0; line < set.LineCount(); ++line)
+            links += set.Line(line).Kind == TMapSetLineKind::Link ? 1 : 0;
+        ASSERT_EQ(surface->LinkCount(), links);
+    }
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(MapSetBytes(set), fileBytes);
+    EXPECT_FALSE(document->IsMapSetModified());
 }
 
 } // namespace
