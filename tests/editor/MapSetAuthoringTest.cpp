@@ -391,6 +391,25 @@ TEST_F(MapSetAuthoringTest, RandomEditsUndoneAndRedoneGiveBackTheBytesAndTheSurf
         for (int line = 0; line < set.LineCount(); ++line)
             links += set.Line(line).Kind == TMapSetLineKind::Link ? 1 : 0;
         ASSERT_EQ(surface->LinkCount(), links);
+        if (step % 10 == 0) {
+            // The zone graph as a load of the bytes would build it.
+            TZoneGraph read;
+            for (int line = 0; line < set.LineCount(); ++line) {
+                if (set.Line(line).Kind == TMapSetLineKind::Zone)
+                    read.AddZoneLine(set.LineValue(line));
+                else if (set.Line(line).Kind == TMapSetLineKind::Link)
+                    read.AddLinkLine(set.LineValue(line));
+            }
+            read.ResolveNeighbors();
+            for (int zone = 0; zone < set.ZoneCount(); ++zone) {
+                std::vector<int> expected, shown;
+                for (const TZone *n : read.Zones(zone)->NeighborList())
+                    expected.push_back(read.IndexOf(n));
+                for (const TZone *n : surface->Zones(zone)->NeighborList())
+                    shown.push_back(surface->IndexOf(n));
+                ASSERT_EQ(shown, expected) << "neighbours of zone " << zone << " at step " << step;
+            }
+        }
     }
     while (stack->canUndo())
         stack->undo();
