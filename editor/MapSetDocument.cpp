@@ -102,7 +102,8 @@ void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
             std::vector<std::pair<int, int>> links;
             for (int i = 0; i < m_mapSet->LineCount(); ++i) {
                 const TMapSetLine &line = m_mapSet->Line(i);
-                if (line.Kind == TMapSetLineKind::Link)
+                if (line.Kind == TMapSetLineKind::Link && m_mapSet->ZoneIndex(line.A) >= 0
+                    && m_mapSet->ZoneIndex(line.B) >= 0)
                     links.emplace_back(m_mapSet->ZoneIndex(line.A), m_mapSet->ZoneIndex(line.B));
             }
             m_surface->SetLinks(links);

@@ -1040,11 +1040,12 @@ bool TfrmMain::SaveScenarioRoutine()
 {
     // A changed map set is offered first: the scenario names it, and each file is written
     // whole or not at all.
-    if (m_document->IsMapSetModified()
-        && Prompts().Confirm(this, u"The map set "_s + m_document->MapSetFileName()
-                                       + u" has changes that are not saved. Save the map set first?"_s)
-        && !SaveMapSetRoutine(m_document->MapSetFileName()))
-        return false;
+    if (m_document->IsMapSetModified()) {
+        m_mapSetSaveDeclined = !Prompts().Confirm(this, u"The map set "_s + m_document->MapSetFileName()
+                                                           + u" has changes that are not saved. Save the map set first?"_s);
+        if (!m_mapSetSaveDeclined && !SaveMapSetRoutine(m_document->MapSetFileName()))
+            return false;
+    }
     QString done;
     QString failure;
     try {
@@ -1270,9 +1271,13 @@ bool TfrmMain::ConfirmDiscardChanges()
         return true;
     switch (Prompts().AskSaveChanges(this)) {
     case TEditorPrompts::TSaveAnswer::Save:
+        m_mapSetSaveDeclined = false;
         mniSaveClick();
-        // A refused, failed or cancelled save keeps the work and stops the command.
-        return !IsModified();
+        // A refused, failed or cancelled save keeps the work and stops the command; map set
+        // changes that the save was told to leave are let go.
+        return !IsModified()
+            || (m_mapSetSaveDeclined && !m_document->IsScenarioModified() && !HasPendingEdits()
+                && !pageGeneral->HasUnappliedChanges());
     case TEditorPrompts::TSaveAnswer::Discard:
         return true;
     case TEditorPrompts::TSaveAnswer::Cancel:

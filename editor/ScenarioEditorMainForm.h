@@ -217,6 +217,8 @@ private:
     QAction *mniSaveMapSetAs = nullptr;
     // The Map page's map set tools, in the "Map Set" menu.
     QMenu *mnuMapSet = nullptr;
+    // The last Save Scenario was told not to save the changed map set.
+    bool m_mapSetSaveDeclined = false;
     TRecentScenariosMenu *mnuRecent = nullptr;
     QAction *mniExit = nullptr;
     QAction *mniUndo = nullptr;

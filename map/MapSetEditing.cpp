@@ -23,6 +23,17 @@ TEdgeKey EdgeKey(QPoint a, QPoint b)
     return ka < kb ? TEdgeKey{ka, kb} : TEdgeKey{kb, ka};
 }
 
+// Whether segments a-b and c-d cross at a point inside both. Segments that only touch, end
+// on each other or run along each other (a shared border) do not cross.
+bool Cross(QPoint a, QPoint b, QPoint c, QPoint d)
+{
+    auto side = [](QPoint p, QPoint q, QPoint r) {
+        const qint64 v = (qint64(q.x()) - p.x()) * (qint64(r.y()) - p.y()) - (qint64(q.y()) - p.y()) * (qint64(r.x()) - p.x());
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
 std::pair<TMapSetZoneId, TMapSetZoneId> Ordered(TMapSetZoneId a, TMapSetZoneId b)
 {
     return a < b ? std::pair{a, b} : std::pair{b, a};
@@ -223,6 +234,36 @@ TMapSetEdit TMapSetEditing::ChangeOutlines(const std::vector<std::pair<TMapSetZo
     auto current = [this](TMapSetZoneId id) -> const std::vector<QPoint> & {
         return m_set.Zone(m_set.ZoneIndex(id)).Points;
     };
+    // An edge an edit makes may not cross another edge of its outline or of a zone near it.
+    auto outlineAfter = [&](TMapSetZoneId id) -> const std::vector<QPoint> & {
+        for (const auto &entry : outlines)
+            if (entry.first == id)
+                return entry.second;
+        return current(id);
+    };
+    for (TMapSetZoneId id : changed) {
+        const std::vector<QPoint> &points = outlineAfter(id);
+        const std::vector<QPoint> &old = before[id];
+        QSet<TEdgeKey> oldEdges;
+        for (size_t i = 0; i < old.size(); ++i)
+            oldEdges.insert(EdgeKey(old[i], old[(i + 1) % old.size()]));
+        for (size_t i = 0; i < points.size(); ++i) {
+            const QPoint a = points[i], b = points[(i + 1) % points.size()];
+            if (oldEdges.contains(EdgeKey(a, b)))
+                continue;
+            for (TMapSetZoneId other : candidates) {
+                const std::vector<QPoint> &theirs = outlineAfter(other);
+                for (size_t j = 0; j < theirs.size(); ++j)
+                    if (Cross(a, b, theirs[j], theirs[(j + 1) % theirs.size()])) {
+                        const QString name = m_set.Zone(m_set.ZoneIndex(id)).Name;
+                        throw EBraskError(other == id
+                                              ? QStringLiteral("The outline of %1 would cross itself").arg(name)
+                                              : QStringLiteral("The outline of %1 would cross that of %2")
+                                                    .arg(name, m_set.Zone(m_set.ZoneIndex(other)).Name));
+                    }
+            }
+        }
+    }
     const TPairs sharedBefore = SharedPairs(changed, candidates, current);
 
     for (const auto &[id, points] : outlines) {

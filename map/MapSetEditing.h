@@ -68,7 +68,8 @@ public:
 
     // Each edit changes the map set and answers what it changed; an edit that changes nothing
     // answers an empty one. Those that are refused raise EBraskError with the reason and
-    // change nothing.
+    // change nothing. An edit of outlines is refused where an edge it makes would cross
+    // another edge of the outline or of a zone that shares a point with it.
 
     // Moves each point (first) to its place (second) in every zone that holds it.
     TMapSetEdit MovePoints(const std::vector<std::pair<QPoint, QPoint>> &moves);

@@ -22,12 +22,15 @@
 #include "editor/ZoneTableModel.h"
 #include "editor/ZonesDock.h"
 #include "editor/tools/FloodFillTool.h"
+#include "map/MapSet.h"
+#include "map/MapSetEditing.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
@@ -255,6 +258,54 @@ bool SaveZonesTablePicture(TfrmMain &frm, const QDir &output, QTextStream &out)
     return true;
 }
 
+// Editing the map: a vertex of four zones dragged with Edit Outline, its handles and those of
+// the zone under the mouse, with the links shown; the edit is undone after the picture.
+bool SaveMapSetEditingPicture(TfrmMain &frm, const QDir &output, QTextStream &out)
+{
+    TMapPage *page = &frm.MapPage();
+    const TMapSetEditing *editing = frm.Document().MapSetEditing();
+    const TMapSet *set = frm.Document().MapSet();
+    if (!editing || !set)
+        return true;
+    Child<QTabWidget>(frm, u"PageControl1"_s)->setCurrentWidget(page);
+    page->SetZoom(100);
+    // The vertex of the most zones nearest the view's middle, away from the scroller.
+    const TZoneSpriteSurface &surface = *frm.Document().Surface();
+    const QPoint middle(surface.OffsetX() + surface.Width() / 2, surface.OffsetY() + surface.Height() / 2);
+    QPoint vertex;
+    size_t most = 0;
+    for (int i = 0; i < set->ZoneCount(); ++i)
+        for (const QPoint p : set->Zone(i).Points) {
+            const size_t zones = editing->ZonesAt(p).size();
+            if (zones > most || (zones == most && (p - middle).manhattanLength() < (vertex - middle).manhattanLength())) {
+                vertex = p;
+                most = zones;
+            }
+        }
+    Child<QAction>(*page, u"actShowLinks"_s)->setChecked(true);
+    Child<QAction>(*page, u"actEditOutline"_s)->trigger();
+    QWidget *view = &page->SurfaceView();
+    auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons, Qt::ShiftModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const QPoint at = page->MapToWindow(vertex);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at + QPoint(18, 24), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(18, 24), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, at + QPoint(18, 40), Qt::NoButton, Qt::NoButton);
+    Wait(600);
+    const QString file = output.filePath(u"map-set-editing.png"_s);
+    const bool saved = frm.grab().save(file);
+    frm.Document().UndoStack()->undo();
+    Child<QAction>(*page, u"actShowLinks"_s)->setChecked(false);
+    page->SetTool(nullptr);
+    if (!saved)
+        return false;
+    out << "Saved " << file << "\n";
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -457,6 +508,8 @@ int main(int argc, char **argv)
     if (!SaveMapToolsPicture(frm, output, out))
         return 1;
     if (!SaveCopyPastePictures(frm, *console, output, out))
+        return 1;
+    if (!SaveMapSetEditingPicture(frm, output, out))
         return 1;
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "map/MapSet.h"
 #include "map/MapSetEditing.h"
 #include "map/view/ZoneSpriteSurface.h"
+#include "model/text/Errors.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -135,7 +136,14 @@ void TEditOutlineTool::MoveSelection(QPoint delta, int drag)
         moves.emplace_back(p, p + delta);
     TMapPage &page = Page();
     bool moved = false;
-    page.Prompts().Run([&] { moved = page.Document().MoveVertices(moves, drag); });
+    try {
+        moved = page.Document().MoveVertices(moves, drag);
+    } catch (const EBraskError &error) {
+        // A refused step of a drag stops the vertices where they are and says why, without a
+        // box in the middle of the drag.
+        Q_EMIT page.StatusTextRequested(1, error.Message());
+        return;
+    }
     if (!moved)
         return;
     for (QPoint &p : m_selected)

@@ -12,7 +12,8 @@
 // edit; the dragged vertex snaps to other vertices and edges within a few pixels unless
 // Shift is held. A double click on an edge inserts a vertex there in every zone that has the
 // edge; Delete removes the selected vertices from every zone; the arrow keys move them one
-// pixel; Escape lets go of them.
+// pixel; Escape lets go of them. A move that would make outlines cross is refused, and the
+// status bar says why.
 class TEditOutlineTool : public TMapTool
 {
 public:

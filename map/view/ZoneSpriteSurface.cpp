@@ -308,33 +308,31 @@ void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<
 {
     const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
     const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
-    {
-        TPointList &points = zone->EnsureGridPoints();
-        points.Clear();
-        if (zone->PointCount() == 0)
-            return;
-        const TBounds &b = zone->Bounds();
-        const qint64 firstY = qint64(zone->PointArray().front().y()) + GridMarginTop;
-        const qint64 endY = std::min<qint64>(qint64(b.Bottom) - GridHeight, planeBottom);
-        const qint64 endX = std::min<qint64>(qint64(b.Right) - GridWidth, planeRight);
-        // The grid's first row and column as the full search would have them, moved
-        // forward by whole grid steps onto the plane.
-        auto firstOnPlane = [](qint64 start, qint64 step) {
-            return start >= 0 ? start : start + (-start + step - 1) / step * step;
-        };
-        const qint64 firstX = firstOnPlane(b.Left, GridWidth);
-        if (firstX >= endX)
-            return; // no column of the grid on the plane
-        for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
-            zone->Region().RowSpans(int(y), spans, scratch);
-            for (const auto &[from, to] : spans) {
-                // Grid columns x = Left + k * GridWidth inside [from, to).
-                const qint64 start = std::max<qint64>(firstX, from);
-                const qint64 k = (start - b.Left + GridWidth - 1) / GridWidth;
-                for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < MaxGridPoints;
-                     x += GridWidth)
-                    points.Add(QPoint(int(x), int(y)));
-            }
+    TPointList &points = zone->EnsureGridPoints();
+    points.Clear();
+    if (zone->PointCount() == 0)
+        return;
+    const TBounds &b = zone->Bounds();
+    const qint64 firstY = qint64(zone->PointArray().front().y()) + GridMarginTop;
+    const qint64 endY = std::min<qint64>(qint64(b.Bottom) - GridHeight, planeBottom);
+    const qint64 endX = std::min<qint64>(qint64(b.Right) - GridWidth, planeRight);
+    // The grid's first row and column as the full search would have them, moved
+    // forward by whole grid steps onto the plane.
+    auto firstOnPlane = [](qint64 start, qint64 step) {
+        return start >= 0 ? start : start + (-start + step - 1) / step * step;
+    };
+    const qint64 firstX = firstOnPlane(b.Left, GridWidth);
+    if (firstX >= endX)
+        return; // no column of the grid on the plane
+    for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
+        zone->Region().RowSpans(int(y), spans, scratch);
+        for (const auto &[from, to] : spans) {
+            // Grid columns x = Left + k * GridWidth inside [from, to).
+            const qint64 start = std::max<qint64>(firstX, from);
+            const qint64 k = (start - b.Left + GridWidth - 1) / GridWidth;
+            for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < MaxGridPoints;
+                 x += GridWidth)
+                points.Add(QPoint(int(x), int(y)));
         }
     }
 }

@@ -101,6 +101,28 @@ TEST_F(MapSetEditingTest, DeletingIsRefusedWhereAnOutlineWouldKeepFewerThanThree
     EXPECT_EQ(MapSetBytes(set), before);
 }
 
+TEST_F(MapSetEditingTest, AMoveThatMakesOutlinesCrossIsRefused)
+{
+    // Raath's lower left corner (Coreth's upper left) pulled across their border edges.
+    for (const auto &[from, to] : std::vector<std::pair<QPoint, QPoint>>{{{0, 10}, {12, 5}}, {{10, 0}, {-2, 12}}}) {
+        EXPECT_THROW(
+            {
+                try {
+                    editing.MovePoints({{from, to}});
+                } catch (const EBraskError &error) {
+                    EXPECT_TRUE(error.Message().contains(u"would cross"_s)) << error.Message().toStdString();
+                    throw;
+                }
+            },
+            EBraskError);
+        EXPECT_EQ(MapSetBytes(set), original);
+        EXPECT_FALSE(editing.ZonesAt(from).empty());
+        EXPECT_TRUE(editing.ZonesAt(to).empty());
+    }
+    // Moving along the shared border crosses nothing.
+    EXPECT_FALSE(editing.MovePoints({{{10, 0}, {10, 2}}}).IsEmpty());
+}
+
 TEST_F(MapSetEditingTest, LinksFollowBordersAndLinksMadeByHandStay)
 {
     // Bridor's corner moved off the shared edge ends the border of Bridor and Coreth: their

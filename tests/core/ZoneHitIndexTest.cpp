@@ -141,3 +141,40 @@ TEST(ZoneHitIndex, SizeFollowsTheZonesNotTheirCoordinates)
 }
 
 } // namespace
+
+namespace {
+
+// Outlines edited after the index was built: a zone that grows into rows and columns its old
+// bounds did not reach is found there, one that shrank is no longer found where it was, and
+// the first zone in map order still wins, as a walk of the edited zones finds them.
+TEST(ZoneHitIndexEdits, AnEditedOutlineIsFoundWhereItIsNow)
+{
+    TZoneGraph graph;
+    graph.AddZoneLine(u"0,0,10,0,10,10,0,10;A;0;"_s);
+    graph.AddZoneLine(u"10,0,20,0,20,10,10,10;B;0;"_s);
+    graph.AddZoneLine(u"0,10,20,10,20,20,0,20;C;0;"_s);
+    TZoneHitIndex index;
+    index.Build(graph);
+    // A's lower corners move down into C: A comes first in map order there.
+    graph.SetZoneOutline(graph.Zones(0), {{0, 0}, {10, 0}, {10, 15}, {0, 15}});
+    index.ZoneMoved(0);
+    // B shrinks to its top half.
+    graph.SetZoneOutline(graph.Zones(1), {{10, 0}, {20, 0}, {20, 5}, {10, 5}});
+    index.ZoneMoved(1);
+    EXPECT_EQ(index.MovedCount(), 2);
+    const struct
+    {
+        int x, y;
+        const char *zone;
+    } cases[] = {{5, 12, "A"}, {5, 5, "A"}, {15, 2, "B"}, {15, 7, ""}, {15, 12, "C"}, {5, 17, "C"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(NameAt(index, graph, c.x, c.y), QString::fromLatin1(c.zone)) << c.x << "," << c.y;
+        const TZone *walked = FirstZoneByWalk(graph, c.x, c.y);
+        EXPECT_EQ(walked ? walked->Name() : QString(), QString::fromLatin1(c.zone));
+    }
+    index.Build(graph);
+    EXPECT_EQ(index.MovedCount(), 0);
+    EXPECT_EQ(NameAt(index, graph, 5, 12), u"A"_s);
+}
+
+} // namespace

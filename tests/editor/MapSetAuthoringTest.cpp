@@ -12,6 +12,7 @@
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
+#include "model/text/Errors.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -325,6 +328,93 @@ TEST_F(MapSetAuthoringTest, SaveScenarioSavesAChangedMapSetFirstAndBothCountAsMo
     EXPECT_EQ(document->MapSetFileName(), u"Edited.mapset"_s);
     EXPECT_TRUE(document->IsScenarioModified());
     EXPECT_TRUE(f.Frm().isWindowModified());
+}
+
+// Closing with a changed map set: Save saves the scenario, and a map set the designer chose
+// not to save does not keep the window open.
+TEST_F(MapSetAuthoringTest, ExitWithAMapSetTheSaveIsToldToLeave)
+{
+    ASSERT_TRUE(document->MoveVertices({{kCorner, kCorner + QPoint(3, 3)}}));
+    f.Prompts().SaveAnswers.push_back(TEditorPrompts::TSaveAnswer::Save);
+    f.Prompts().ConfirmAnswers.push_back(false);
+    EXPECT_TRUE(f.Frm().ConfirmDiscardChanges());
+    EXPECT_EQ(f.Prompts().SaveQuestions, 1);
+    EXPECT_TRUE(document->IsMapSetModified()) << "not written";
+    QFile file(f.Path(document->MapSetFileName()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBytes);
+}
+
+} // namespace
+
+namespace {
+
+// Random map set edits through the document, with undo and redo through the history: at every
+// point the map set gives back the bytes it had there, and the surface's zones hold the map
+// set's outlines and the links' neighbours.
+TEST_F(MapSetAuthoringTest, RandomEditsUndoneAndRedoneGiveBackTheBytesAndTheSurfaceFollows)
+{
+    const TMapSet &set = *document->MapSet();
+    std::mt19937 random(7);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    std::vector<QByteArray> states{fileBytes};
+    for (int step = 0; step < 150; ++step) {
+        const int action = pick(6);
+        if (action == 0 && stack->canUndo()) {
+            stack->undo();
+        } else if (action == 1 && stack->canRedo()) {
+            stack->redo();
+        } else {
+            const int z = pick(set.ZoneCount());
+            const std::vector<QPoint> points = set.Zone(z).Points;
+            const size_t i = size_t(pick(int(points.size())));
+            const QPoint p = points[i], q = points[(i + 1) % points.size()];
+            const int before = stack->index();
+            try {
+                switch (pick(4)) {
+                case 0: document->MoveVertices({{p, p + QPoint(pick(7) - 3, pick(7) - 3)}}); break;
+                case 1: document->InsertVertex(p, q, (p + q) / 2 + QPoint(pick(3) - 1, 0)); break;
+                case 2: document->DeleteVertices({p}); break;
+                default: document->ToggleLink(z, pick(set.ZoneCount())); break;
+                }
+            } catch (const EBraskError &) {
+            }
+            if (stack->index() != before) {
+                states.resize(size_t(stack->index()));
+                states.push_back(MapSetBytes(set));
+            }
+        }
+        ASSERT_EQ(MapSetBytes(set), states[size_t(stack->index())]) << "step " << step;
+        for (int zone = 0; zone < set.ZoneCount(); ++zone)
+            ASSERT_EQ(surface->Zones(zone)->PointArray(), set.Zone(zone).Points) << "zone " << zone;
+        int links = 0;
+        for (int line = 0; line < set.LineCount(); ++line)
+            links += set.Line(line).Kind == TMapSetLineKind::Link ? 1 : 0;
+        ASSERT_EQ(surface->LinkCount(), links);
+        if (step % 10 == 0) {
+            // The zone graph as a load of the bytes would build it.
+            TZoneGraph read;
+            for (int line = 0; line < set.LineCount(); ++line) {
+                if (set.Line(line).Kind == TMapSetLineKind::Zone)
+                    read.AddZoneLine(set.LineValue(line));
+                else if (set.Line(line).Kind == TMapSetLineKind::Link)
+                    read.AddLinkLine(set.LineValue(line));
+            }
+            read.ResolveNeighbors();
+            for (int zone = 0; zone < set.ZoneCount(); ++zone) {
+                std::vector<int> expected, shown;
+                for (const TZone *n : read.Zones(zone)->NeighborList())
+                    expected.push_back(read.IndexOf(n));
+                for (const TZone *n : surface->Zones(zone)->NeighborList())
+                    shown.push_back(surface->IndexOf(n));
+                ASSERT_EQ(shown, expected) << "neighbours of zone " << zone << " at step " << step;
+            }
+        }
+    }
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(MapSetBytes(set), fileBytes);
+    EXPECT_FALSE(document->IsMapSetModified());
 }
 
 } // namespace
