@@ -68,39 +68,52 @@ void TMapSetEdit::Append(const TMapSetEdit &next)
 
 // ---- TMapSetEditing ----
 
-TMapSetEditing::TMapSetEditing(TMapSet &set) : m_set(set)
+TMapSetEditing::TMapSetEditing(TMapSet &set) : m_set(set) {}
+
+const QHash<QPoint, std::vector<TMapSetZoneId>> &TMapSetEditing::PointIndex() const
 {
-    m_zonesAt.reserve(set.ZoneCount() * 4);
-    for (int i = 0; i < set.ZoneCount(); ++i)
-        Index(set.Zone(i));
+    if (!m_pointsIndexed) {
+        m_pointsIndexed = true;
+        m_pointIndex.reserve(m_set.ZoneCount() * 4);
+        for (int i = 0; i < m_set.ZoneCount(); ++i)
+            Index(m_set.Zone(i));
+    }
+    return m_pointIndex;
 }
 
-void TMapSetEditing::Index(const TMapSetZone &zone)
+// Index and Unindex keep the index in step with an edit; before the index is made they have
+// nothing to do, as it will be made from the outlines as they then stand.
+void TMapSetEditing::Index(const TMapSetZone &zone) const
 {
+    if (!m_pointsIndexed)
+        return;
     for (const QPoint p : zone.Points) {
-        std::vector<TMapSetZoneId> &zones = m_zonesAt[p];
+        std::vector<TMapSetZoneId> &zones = m_pointIndex[p];
         if (std::find(zones.begin(), zones.end(), zone.Id) == zones.end())
             zones.push_back(zone.Id);
     }
 }
 
-void TMapSetEditing::Unindex(const TMapSetZone &zone)
+void TMapSetEditing::Unindex(const TMapSetZone &zone) const
 {
+    if (!m_pointsIndexed)
+        return;
     for (const QPoint p : zone.Points) {
-        auto it = m_zonesAt.find(p);
-        if (it == m_zonesAt.end())
+        auto it = m_pointIndex.find(p);
+        if (it == m_pointIndex.end())
             continue;
         std::vector<TMapSetZoneId> &zones = it.value();
         zones.erase(std::remove(zones.begin(), zones.end(), zone.Id), zones.end());
         if (zones.empty())
-            m_zonesAt.erase(it);
+            m_pointIndex.erase(it);
     }
 }
 
 const std::vector<TMapSetZoneId> &TMapSetEditing::ZonesAt(QPoint point) const
 {
-    auto it = m_zonesAt.constFind(point);
-    return it == m_zonesAt.cend() ? kNoZones : it.value();
+    const QHash<QPoint, std::vector<TMapSetZoneId>> &index = PointIndex();
+    auto it = index.constFind(point);
+    return it == index.cend() ? kNoZones : it.value();
 }
 
 std::optional<QPoint> TMapSetEditing::VertexNear(QPoint point, int radius, const std::vector<QPoint> &except) const
@@ -110,7 +123,7 @@ std::optional<QPoint> TMapSetEditing::VertexNear(QPoint point, int radius, const
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const QPoint p = point + QPoint(dx, dy);
-            if (!m_zonesAt.contains(p) || std::find(except.begin(), except.end(), p) != except.end())
+            if (!PointIndex().contains(p) || std::find(except.begin(), except.end(), p) != except.end())
                 continue;
             const int distance = dx * dx + dy * dy;
             if (!best || distance < bestDistance) {

@@ -98,9 +98,13 @@ private:
                        Outline &&outlineOf) const;
     void AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
     void RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
-    void Unindex(const TMapSetZone &zone);
-    void Index(const TMapSetZone &zone);
+    void Unindex(const TMapSetZone &zone) const;
+    void Index(const TMapSetZone &zone) const;
 
     TMapSet &m_set;
-    QHash<QPoint, std::vector<TMapSetZoneId>> m_zonesAt;
+    // The zones at each vertex, made at the first lookup or edit that needs it: a map that is
+    // only looked at never pays its memory. Reached through PointIndex() alone.
+    const QHash<QPoint, std::vector<TMapSetZoneId>> &PointIndex() const;
+    mutable QHash<QPoint, std::vector<TMapSetZoneId>> m_pointIndex;
+    mutable bool m_pointsIndexed = false;
 };
