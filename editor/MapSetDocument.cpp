@@ -82,6 +82,12 @@ QString TScenarioDocument::SaveMapSet(const QString &fileName)
     return warning;
 }
 
+void TScenarioDocument::ForgetMapSetFile()
+{
+    if (m_surface)
+        m_surface->RenameMapSetFile(QString());
+}
+
 void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
 {
     QList<int> zones;

@@ -134,6 +134,9 @@ public:
     // nothing then. A new name becomes the map set the scenario names, which is then to be
     // saved as well. Answers a warning when the backup could not be kept.
     QString SaveMapSet(const QString &fileName);
+    // The loaded map set's file was written anew from outside the document: the next new
+    // scenario on that name reads it again rather than keep the map as loaded.
+    void ForgetMapSetFile();
 
     // Map set edits, each one command of the history named for what it did; an edit that
     // changes nothing adds nothing, and one that is refused raises EBraskError with the
