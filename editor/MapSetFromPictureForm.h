@@ -34,6 +34,7 @@ public:
     // folder, always ending in ".mapset".
     QString MapSetFile() const;
 
+private:
     QLineEdit *edtRegions = nullptr;
     QLineEdit *edtNames = nullptr;
     QLineEdit *edtBackground = nullptr;
@@ -47,7 +48,6 @@ public:
     QLabel *lblMessage = nullptr;
     QListWidget *lbWarnings = nullptr;
 
-private:
     // Reads the names file and the regions picture and traces them.
     TImportedMap TraceFields(QImage &picture) const;
     void ShowPreview(const QImage &picture, const TImportedMap &map);
