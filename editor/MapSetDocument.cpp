@@ -115,6 +115,8 @@ void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
         }
     }
     Q_EMIT MapSetChanged(zones, !edit.Links.empty());
+    if (!edit.Pictures.IsEmpty())
+        ShowBackgroundEdit(edit.Pictures);
 }
 
 void TScenarioDocument::ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay replay, int state)
