@@ -6,6 +6,7 @@
 #include "editor/MapPage.h"
 #include "editor/ScenarioDocument.h"
 #include "map/MapSet.h"
+#include "map/view/MapSetPictures.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 #include "tools/generator/RegionPicture.h"
@@ -110,6 +111,12 @@ TEST_F(MapSetBackgroundTest, ImportBackgroundReplacesThePictureLinesAndUndoGives
     EXPECT_EQ(FileBytes(f.Path(u"Aurelia_bg_0_0.bmp"_s)), firstTile);
     stack->undo();
     EXPECT_EQ(MapSetBytes(*document->MapSet()), importedBytes);
+
+    // Saved, the map set reads back with the new background as the surface shows it.
+    document->SaveMapSet(u"Aurelia.mapset"_s);
+    EXPECT_EQ(FileBytes(f.Path(u"Aurelia.mapset"_s)), importedBytes);
+    EXPECT_NO_THROW(CheckMapSetPictures(u"Aurelia.mapset"_s));
+    EXPECT_EQ(ReadMapSet(u"Aurelia.mapset"_s).ZoneCount(), surface->ZoneCount());
     stack->undo();
     EXPECT_EQ(MapSetBytes(*document->MapSet()), sampleBytes);
 }
