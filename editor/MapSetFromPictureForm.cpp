@@ -49,6 +49,7 @@ TfrmMapSetFromPicture::TfrmMapSetFromPicture(TEditorPrompts &prompts, QWidget *p
         field = new QLineEdit(this);
         field->setObjectName(name);
         auto *browse = new QPushButton(u"..."_s, this);
+        browse->setMaximumWidth(40);
         browse->setObjectName(u"btn"_s + name.mid(3));
         auto *row = new QHBoxLayout;
         row->addWidget(field, 1);
@@ -86,6 +87,7 @@ TfrmMapSetFromPicture::TfrmMapSetFromPicture(TEditorPrompts &prompts, QWidget *p
     edtMapSet->setObjectName(u"edtMapSet"_s);
     edtMapSet->setPlaceholderText(u"the regions picture's name in the working folder"_s);
     auto *browseMapSet = new QPushButton(u"..."_s, this);
+    browseMapSet->setMaximumWidth(40);
     browseMapSet->setObjectName(u"btnMapSet"_s);
     auto *mapSetRow = new QHBoxLayout;
     mapSetRow->addWidget(edtMapSet, 1);
