@@ -161,6 +161,9 @@ void TfrmMain::mniOpenMapSetClick()
     const QString previousFolder = WorkingFolder();
     if (!PassesFolderRule(absolute))
         SetWorkingFolder(FolderOfPath(absolute));
+    // The file chosen is read as it stands on the disk, also when a map set of that name is
+    // loaded (from this folder, with edits the designer chose to drop, or from another one).
+    m_document->ForgetMapSetFile();
     try {
         StartNewScenario(BareFileName(absolute));
     } catch (...) {

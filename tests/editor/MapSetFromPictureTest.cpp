@@ -159,26 +159,35 @@ TEST_F(MapSetFromPictureTest, ABadNamesFileShowsItsMessageAndWritesNothing)
 
 TEST_F(MapSetFromPictureTest, OpenMapSetStartsANewScenarioInTheMapSetsFolder)
 {
+    // A map set of the loaded one's name, in another folder: that file is read.
+    f.LoadSample();
+    const QString name = f.Frm().Document().MapSetFileName();
+    ASSERT_FALSE(name.isEmpty());
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     TImportedMap map = ImportMap(GenerateRegionPicture(QSize(80, 60), 4, 3), {}, 1);
     AddBackground(map, GenerateRegionPicture(QSize(80, 60), 4, 3), QSize(80, 60), u"Far"_s, 1024, false);
-    WriteImportedMap(map, other.filePath(u"Far.mapset"_s));
+    WriteImportedMap(map, other.filePath(name));
 
-    f.Prompts().OpenAnswers.push_back(other.filePath(u"Far.mapset"_s));
+    f.Prompts().OpenAnswers.push_back(other.filePath(name));
+    f.Prompts().ConfirmAnswers.push_back(false); // the sample's records stay behind
     Trigger(u"mniOpenMapSet"_s);
-    ASSERT_EQ(f.Prompts().OpenDialogs.size(), 1);
-    EXPECT_EQ(f.Prompts().OpenDialogs[0].Filter, u"Map Sets (*.mapset)"_s);
+    ASSERT_FALSE(f.Prompts().OpenDialogs.isEmpty());
+    EXPECT_EQ(f.Prompts().OpenDialogs.constLast().Title, u"Open Map Set"_s);
+    EXPECT_EQ(f.Prompts().OpenDialogs.constLast().Filter, u"Map Sets (*.mapset)"_s);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u'\n').toStdString();
     TScenarioDocument &doc = f.Frm().Document();
-    EXPECT_EQ(doc.MapSetFileName(), u"Far.mapset"_s);
+    EXPECT_EQ(doc.MapSetFileName(), name);
     EXPECT_EQ(doc.Surface()->ZoneCount(), 4);
-    EXPECT_TRUE(PassesFolderRule(other.filePath(u"Far.mapset"_s)));
+    EXPECT_EQ(MapSetBytes(*doc.MapSet()), FileBytes(other.filePath(name)));
+    EXPECT_TRUE(PassesFolderRule(other.filePath(name)));
+    EXPECT_TRUE(f.Frm().ScenarioFileName().isEmpty());
+    EXPECT_EQ(doc.Engine().NationCount(), 0);
 
     // Cancelled: nothing changes.
     f.Prompts().OpenAnswers.push_back(QString());
     Trigger(u"mniOpenMapSet"_s);
-    EXPECT_EQ(doc.MapSetFileName(), u"Far.mapset"_s);
+    EXPECT_EQ(doc.Surface()->ZoneCount(), 4);
 }
 
 } // namespace
