@@ -5,6 +5,7 @@
 #include "editor/EditorPrompts.h"
 #include "model/text/Errors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -167,6 +169,9 @@ QString TfrmMapSetFromPicture::MapSetFile() const
 
 TImportedMap TfrmMapSetFromPicture::TraceFields(QImage &picture) const
 {
+    // A large picture takes a moment to trace.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const QString regions = edtRegions->text().trimmed();
     if (regions.isEmpty())
         throw EBraskError(u"Choose the regions picture: one colour for each zone."_s);
