@@ -1,6 +1,7 @@
 // Editing the map set on the large generated map (5,000 zones) in the editor's own page: one
 // step of a drag of a vertex that three zones or more share, through the Edit Outline tool,
-// with the frame that shows it, and the undo of such a drag. Each is reported against its budget (16 ms
+// with the frame that shows it, the undo of such a drag, and a step of an Alt-drag of a
+// background element. Each is reported against its budget (16 ms
 // for the step and its frame, 5 ms for the undo) and beside a still frame of the same view.
 #include "editor/ChildNamed.h"
 #include "editor/MapPage.h"
@@ -166,6 +167,48 @@ void BM_SharedVertexDragUndo(benchmark::State &state)
     state.counters["frame_after_undo_ms"] = frameMs / double(state.iterations());
 }
 BENCHMARK(BM_SharedVertexDragUndo)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One step of an Alt-drag of the background element under the middle of the view, with the
+// frame that shows it (the same budget as a vertex's step).
+void BM_ElementDragStep(benchmark::State &state)
+{
+    EditorMap &map = Map();
+    TMapPage &page = map.page;
+    TZoneSpriteSurface &surface = *page.Surface();
+    QWidget *view = &page.SurfaceView();
+    const QPoint middle(surface.OffsetX() + surface.Width() / 2, surface.OffsetY() + surface.Height() / 2);
+    if (surface.ElementAt(middle.x(), middle.y()) < 0)
+        qFatal("no background element in the middle of the view");
+    const QPoint at = page.MapToWindow(middle);
+    auto send = [view](QEvent::Type type, QPoint where, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(where), view->mapToGlobal(QPointF(where)), button, buttons, Qt::AltModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    const int commandsBefore = map.document.UndoStack()->index();
+    double worstMs = 0, totalMs = 0;
+    int step = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const int along = step % 8 < 4 ? step % 8 + 1 : 8 - step % 8 - 1;
+        ++step;
+        timer.start();
+        send(QEvent::MouseMove, at + QPoint(along, along / 2), Qt::LeftButton);
+        surface.Render();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    state.counters["elements"] = double(surface.BackgroundEngine().SpriteCount());
+    state.counters["commands_of_the_drag"] = double(map.document.UndoStack()->index() - commandsBefore);
+    state.counters["step_ms"] = totalMs / double(state.iterations());
+    state.counters["worst_step_ms"] = worstMs;
+    state.counters["step_share_of_budget"] = totalMs / double(state.iterations()) / kStepBudgetMs;
+    map.document.UndoStack()->undo();
+}
+BENCHMARK(BM_ElementDragStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The floor: a frame of the same view with nothing changed, drawn in full.
 void BM_StillFrame(benchmark::State &state)

@@ -6,6 +6,7 @@
 #include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/HoverTool.h"
 #include "editor/tools/LinkZonesTool.h"
+#include "editor/tools/MoveElementTool.h"
 #include "editor/tools/MapToolOverlay.h"
 #include "editor/tools/PaintTool.h"
 #include "editor/tools/SelectTool.h"

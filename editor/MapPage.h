@@ -23,6 +23,7 @@ class QSpinBox;
 class TBraskZone;
 class TEditOutlineTool;
 class TLinkZonesTool;
+class TMoveElementTool;
 class THoverTool;
 class TMapTool;
 class TMapToolOverlay;
@@ -109,6 +110,8 @@ public:
     bool ShowLinks() const;
     // The name and land or sea flag of the selected zone, in a small dialog.
     void ZoneProperties();
+    // "Import Background ...": a picture chosen as the map set's background (one command).
+    void ImportBackground();
 
     // Runs the tools' edits and shows what they raise.
     TPromptService &Prompts() const { return m_prompts; }
@@ -227,10 +230,12 @@ private:
     std::unique_ptr<THoverTool> m_hoverTool;
     std::unique_ptr<TEditOutlineTool> m_editOutlineTool;
     std::unique_ptr<TLinkZonesTool> m_linkZonesTool;
+    std::unique_ptr<TMoveElementTool> m_moveElementTool;
     QAction *actEditOutline = nullptr;
     QAction *actLinkZones = nullptr;
     QAction *actShowLinks = nullptr;
     QAction *actZoneProperties = nullptr;
+    QAction *actImportBackground = nullptr;
     TMapTool *m_tool = nullptr;
     TMapToolOverlay *m_toolOverlay = nullptr;
     QPixmap m_previewBase;

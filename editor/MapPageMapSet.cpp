@@ -7,6 +7,7 @@
 #include "editor/ScenarioDocument.h"
 #include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/LinkZonesTool.h"
+#include "editor/tools/MoveElementTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
 #include "model/text/Errors.h"
@@ -28,6 +29,7 @@ QToolBar *TMapPage::BuildMapSetToolBar()
 {
     m_editOutlineTool = std::make_unique<TEditOutlineTool>(*this);
     m_linkZonesTool = std::make_unique<TLinkZonesTool>(*this);
+    m_moveElementTool = std::make_unique<TMoveElementTool>(*this);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"tbMapSet"_s);
@@ -54,12 +56,45 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     actZoneProperties = bar->addAction(u"Zone Properties ..."_s);
     actZoneProperties->setObjectName(u"actZoneProperties"_s);
     connect(actZoneProperties, &QAction::triggered, this, [this] { m_prompts.Run([this] { ZoneProperties(); }); });
+    bar->addSeparator();
+    actImportBackground = bar->addAction(u"Import Background ..."_s);
+    actImportBackground->setObjectName(u"actImportBackground"_s);
+    actImportBackground->setToolTip(u"A picture reduced to the palette as the map's background; Alt and a drag move "
+                                    u"a piece of the background"_s);
+    connect(actImportBackground, &QAction::triggered, this, [this] { m_prompts.Run([this] { ImportBackground(); }); });
+    // The surface shows the new background; the preview follows it.
+    connect(&m_document, &TScenarioDocument::MapSetBackgroundChanged, this, [this](const QString &problem) {
+        CopyPreview();
+        if (!problem.isEmpty())
+            m_prompts.ShowMessage(problem + u"\n\nThe background shown stays as it was."_s);
+    });
     return bar;
 }
 
 QList<QAction *> TMapPage::MapSetActions() const
 {
-    return {actEditOutline, actLinkZones, actShowLinks, actZoneProperties};
+    return {actEditOutline, actLinkZones, actShowLinks, actZoneProperties, actImportBackground};
+}
+
+void TMapPage::ImportBackground()
+{
+    if (!m_document.MapSet()) {
+        m_prompts.ShowMessage(u"There is no map set to give a background: start a new scenario on one or load a scenario."_s);
+        return;
+    }
+    FinishTools();
+    TFileDialogSettings settings;
+    settings.Title = u"Import Background"_s;
+    settings.Filter = u"Pictures (*.png *.bmp);;All Files (*)"_s;
+    settings.FileMustExist = true;
+    const QString path = m_prompts.Prompts().OpenFileName(this, settings);
+    if (path.isEmpty())
+        return;
+    try {
+        m_document.ImportBackground(path);
+    } catch (const EBraskError &error) {
+        m_prompts.ShowMessage(error.Message() + u"\n\nNothing was written."_s);
+    }
 }
 
 bool TMapPage::ShowLinks() const

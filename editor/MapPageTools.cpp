@@ -1,6 +1,7 @@
 // The map page's working parts: the selection of many zones edited together, the brush's
 // nation, the tools taking the mouse over the map, zoom and the keyboard.
 #include "editor/MapPage.h"
+#include "editor/tools/MoveElementTool.h"
 
 #include "editor/NationLists.h"
 #include "editor/PromptService.h"
@@ -227,6 +228,8 @@ void TMapPage::SetTool(TMapTool *tool)
 void TMapPage::CancelTools()
 {
     m_tool->Cancel();
+    if (m_moveElementTool)
+        m_moveElementTool->Cancel();
     UpdateToolOverlay();
 }
 
@@ -332,6 +335,9 @@ bool TMapPage::SurfaceMouse(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        // Alt and a drag move a background element, whatever tool is active.
+        if (m_moveElementTool && m_moveElementTool->Press(ToolEvent(*this, event)))
+            return true;
         return m_tool->Press(ToolEvent(*this, event));
     case QEvent::MouseButtonDblClick:
         return m_tool->DoubleClick(ToolEvent(*this, event));
@@ -339,9 +345,13 @@ bool TMapPage::SurfaceMouse(QEvent *event)
         // The hover tool sees every move first, whatever tool is active.
         const TMapToolEvent move = ToolEvent(*this, event);
         m_hoverTool->Move(move);
+        if (m_moveElementTool && m_moveElementTool->Move(move))
+            return true;
         return m_tool->Move(move);
     }
     case QEvent::MouseButtonRelease:
+        if (m_moveElementTool && m_moveElementTool->Release(ToolEvent(*this, event)))
+            return true;
         return m_tool->Release(ToolEvent(*this, event));
     case QEvent::Leave:
         m_hoverTool->Leave();

@@ -82,6 +82,12 @@ QString TScenarioDocument::SaveMapSet(const QString &fileName)
     return warning;
 }
 
+void TScenarioDocument::ForgetMapSetFile()
+{
+    if (m_surface)
+        m_surface->RenameMapSetFile(QString());
+}
+
 void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
 {
     QList<int> zones;
@@ -110,6 +116,8 @@ void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
         }
     }
     Q_EMIT MapSetChanged(zones, !edit.Links.empty());
+    if (!edit.Pictures.IsEmpty())
+        ShowBackgroundEdit(edit.Pictures);
 }
 
 void TScenarioDocument::ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay replay, int state)

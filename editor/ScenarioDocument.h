@@ -37,6 +37,7 @@ class TBraskZone;
 class TMapSet;
 class TMapSetEditing;
 struct TMapSetEdit;
+struct TMapSetPictureChange;
 class TBraskZoneSprite;
 class TColorPalette;
 class TNation;
@@ -134,6 +135,9 @@ public:
     // nothing then. A new name becomes the map set the scenario names, which is then to be
     // saved as well. Answers a warning when the backup could not be kept.
     QString SaveMapSet(const QString &fileName);
+    // The loaded map set's file was written anew from outside the document: the next new
+    // scenario on that name reads it again rather than keep the map as loaded.
+    void ForgetMapSetFile();
 
     // Map set edits, each one command of the history named for what it did; an edit that
     // changes nothing adds nothing, and one that is refused raises EBraskError with the
@@ -146,6 +150,16 @@ public:
     // The zone's name and land or sea flag; a new name reaches every record that names the
     // zone (its zone record, random events, victory conditions, reinforcements).
     bool SetZoneProperties(TBraskZone *zone, const QString &name, bool isSea);
+    // "Import Background": the picture reduced to the palette's middle entries and cut into
+    // tiles of at most `tileSize` pixels a side, which are written at once into the working
+    // folder (all or nothing) under names no file there has, so that undo, which gives back
+    // the old picture lines, finds the old tiles as they were; the map set's "Bitmap" and
+    // "Element" lines are replaced by the tiles' as one command. Raises EBraskError naming the
+    // picture, and nothing is written or changed then.
+    bool ImportBackground(const QString &pictureFile, int tileSize = 1024, bool dither = false);
+    // Places the element of "Element" line number `element` (counting the element lines
+    // from 0) at `to`; the steps of one drag (`drag`, as MoveVertices) merge.
+    bool MoveElement(int element, QPoint to, int drag = 0);
     // A new drag number for MoveVertices.
     int NextMapSetDrag() { return ++m_mapSetDrag; }
 
@@ -281,6 +295,9 @@ Q_SIGNALS:
     // A map set edit, its undo or redo changed these zones (map indexes) or the links; the
     // surface has followed.
     void MapSetChanged(const QList<int> &zones, bool links);
+    // A map set edit, its undo or redo changed the background's lines; the surface has read
+    // them again, or, where it could not (`problem` says why), keeps what it showed.
+    void MapSetBackgroundChanged(const QString &problem);
 
 private:
     // Runs `change`, then `record`, also when `change` raises (the error goes on after it).
@@ -303,6 +320,8 @@ private:
     // Takes the map set the surface read, when it read one; drops it when the surface has none.
     void TakeMapSetFromSurface();
     void ShowMapSetEdit(const TMapSetEdit &edit);
+    // The surface follows the picture lines as they now stand (MapSetBackground.cpp).
+    void ShowBackgroundEdit(const TMapSetPictureChange &change);
     void UpdateClean();
     QString ZoneNames(const TMapSetEdit &edit) const;
 

@@ -175,6 +175,11 @@ void TfrmMain::BuildMenu()
     mniSaveAs = file->addAction(u"Save Scenario As ..."_s, QKeySequence(u"Ctrl+Shift+S"_s), this,
                                 [this] { Run([this] { mniSaveAsClick(); }); });
     file->addSeparator();
+    mniNewMapSetFromPicture = file->addAction(u"New Map Set from Picture ..."_s, this,
+                                              [this] { Run([this] { mniNewMapSetFromPictureClick(); }); });
+    mniNewMapSetFromPicture->setObjectName(u"mniNewMapSetFromPicture"_s);
+    mniOpenMapSet = file->addAction(u"Open Map Set ..."_s, this, [this] { Run([this] { mniOpenMapSetClick(); }); });
+    mniOpenMapSet->setObjectName(u"mniOpenMapSet"_s);
     mniSaveMapSet = file->addAction(u"Save Map Set"_s, this, [this] { Run([this] { mniSaveMapSetClick(); }); });
     mniSaveMapSetAs = file->addAction(u"Save Map Set As ..."_s, this, [this] { Run([this] { mniSaveMapSetAsClick(); }); });
     mniSaveMapSet->setObjectName(u"mniSaveMapSet"_s);
@@ -788,6 +793,11 @@ void TfrmMain::mniNewClick()
     frmSelectMapSet->RefreshFiles();
     if (!Prompts().ExecDialog(frmSelectMapSet))
         return;
+    StartNewScenario(frmSelectMapSet->SelectedFile());
+}
+
+void TfrmMain::StartNewScenario(const QString &mapSetFile)
+{
     // The records belong to the scenario before; they come along only when asked for.
     const TScenarioDocument &doc = *m_document;
     bool keepRecords = false;
@@ -802,7 +812,7 @@ void TfrmMain::mniNewClick()
         statusBar()->repaint();
         // Loaded or not, the map set is no longer being loaded.
         const auto loaded = qScopeGuard([this] { SetStatusText(1, QString()); });
-        dropped = m_document->NewScenario(frmSelectMapSet->SelectedFile(), keepRecords);
+        dropped = m_document->NewScenario(mapSetFile, keepRecords);
     }
     MarkUnmodified();
     if (dropped > 0)

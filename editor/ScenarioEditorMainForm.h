@@ -111,6 +111,13 @@ public:
     void mniSaveMapSetAsClick();
     bool SaveMapSetRoutine(const QString &fileName);
     void BuildMapSetMenu();
+    // "New Map Set from Picture ..." and "Open Map Set ..." (MapSetFileCommands.cpp): a new
+    // scenario on a map set traced from a picture, or on a map set file from any folder.
+    void mniNewMapSetFromPictureClick();
+    void mniOpenMapSetClick();
+    // New Scenario's steps once the map set is chosen (a bare name in the working folder):
+    // asks whether to keep the records, loads the map set, starts the scenario anew.
+    void StartNewScenario(const QString &mapSetFile);
     // Load with a path already chosen (the command line, tests); an empty path is a
     // cancelled dialog. Answers whether a scenario was loaded.
     bool LoadScenarioPath(const QString &path);
@@ -215,6 +222,8 @@ private:
     QAction *mniSaveAs = nullptr;
     QAction *mniSaveMapSet = nullptr;
     QAction *mniSaveMapSetAs = nullptr;
+    QAction *mniNewMapSetFromPicture = nullptr;
+    QAction *mniOpenMapSet = nullptr;
     // The Map page's map set tools, in the "Map Set" menu.
     QMenu *mnuMapSet = nullptr;
     // The last Save Scenario was told not to save the changed map set.

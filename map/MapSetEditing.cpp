@@ -5,6 +5,8 @@
 #include <QSet>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const std::vector<TMapSetZoneId> kNoZones;
@@ -64,6 +66,25 @@ void TMapSetEdit::Append(const TMapSetEdit &next)
             it->After = change.After;
     }
     Links.insert(Links.end(), next.Links.begin(), next.Links.end());
+    // Steps of an element's drag replace the same lines: the first step's lines before, the
+    // last one's after.
+    if (Pictures.IsEmpty())
+        Pictures = next.Pictures;
+    else if (!next.Pictures.IsEmpty())
+        Pictures.After = next.Pictures.After;
+}
+
+bool TMapSetPictureChange::MovesElements() const
+{
+    if (Before.size() != After.size())
+        return false;
+    for (size_t i = 0; i < Before.size(); ++i) {
+        const TMapSetLine &before = Before[i].second, &after = After[i].second;
+        if (Before[i].first != After[i].first || before.Kind != TMapSetLineKind::Element
+            || after.Kind != TMapSetLineKind::Element || before.Text != after.Text)
+            return false;
+    }
+    return true;
 }
 
 // ---- TMapSetEditing ----
@@ -414,8 +435,56 @@ TMapSetEdit TMapSetEditing::SetZoneProperties(TMapSetZoneId id, const QString &n
     return edit;
 }
 
+void TMapSetEditing::ReplaceLines(const std::vector<std::pair<int, TMapSetLine>> &out,
+                                  const std::vector<std::pair<int, TMapSetLine>> &in)
+{
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+        m_set.TakeLine(it->first);
+    for (const auto &[line, text] : in)
+        m_set.InsertLineAsIs(line, text);
+}
+
+TMapSetEdit TMapSetEditing::ReplacePictureLines(std::vector<TMapSetLine> lines)
+{
+    TMapSetEdit edit;
+    for (int i = 0; i < m_set.LineCount(); ++i) {
+        const TMapSetLineKind kind = m_set.Line(i).Kind;
+        if (kind == TMapSetLineKind::Bitmap || kind == TMapSetLineKind::Element)
+            edit.Pictures.Before.emplace_back(i, m_set.Line(i));
+    }
+    const int at = edit.Pictures.Before.empty() ? 0 : edit.Pictures.Before.front().first;
+    const TLineEnd end = m_set.LineEndStyle();
+    for (TMapSetLine &line : lines) {
+        if (line.Kind != TMapSetLineKind::Bitmap && line.Kind != TMapSetLineKind::Element)
+            throw EBraskError(u"Only \"Bitmap\" and \"Element\" lines make a background"_s);
+        line.End = end;
+        edit.Pictures.After.emplace_back(at + int(edit.Pictures.After.size()), std::move(line));
+    }
+    ReplaceLines(edit.Pictures.Before, edit.Pictures.After);
+    return edit;
+}
+
+TMapSetEdit TMapSetEditing::MoveElement(int line, qint32 x, qint32 y)
+{
+    if (line < 0 || line >= m_set.LineCount() || m_set.Line(line).Kind != TMapSetLineKind::Element)
+        throw EBraskError(u"Line %1 places no element"_s.arg(line + 1));
+    TMapSetEdit edit;
+    const TMapSetLine &before = m_set.Line(line);
+    if (before.X == x && before.Y == y)
+        return edit;
+    TMapSetLine after = before;
+    after.X = x;
+    after.Y = y;
+    after.Original = QString(); // written afresh from its fields
+    edit.Pictures.Before.emplace_back(line, before);
+    edit.Pictures.After.emplace_back(line, std::move(after));
+    ReplaceLines(edit.Pictures.Before, edit.Pictures.After);
+    return edit;
+}
+
 void TMapSetEditing::Undo(const TMapSetEdit &edit)
 {
+    ReplaceLines(edit.Pictures.After, edit.Pictures.Before);
     for (auto it = edit.Links.rbegin(); it != edit.Links.rend(); ++it) {
         if (it->Added)
             m_set.TakeLine(it->Line);
@@ -446,4 +515,5 @@ void TMapSetEditing::Redo(const TMapSetEdit &edit)
         if (change.Line > 0)
             m_set.SetLineEnd(change.Line - 1, change.EndAfter);
     }
+    ReplaceLines(edit.Pictures.Before, edit.Pictures.After);
 }

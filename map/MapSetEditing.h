@@ -29,13 +29,28 @@ struct TMapSetLinkChange
     TLineEnd EndAfter = TLineEnd::CrLf;
 };
 
+// Picture lines ("Bitmap" and "Element") replaced: those taken out, at their lines before the
+// edit, and those put in, at their lines after it, each in line order and whole (text as read
+// and line end included), so that undo gives back the bytes.
+struct TMapSetPictureChange
+{
+    std::vector<std::pair<int, TMapSetLine>> Before;
+    std::vector<std::pair<int, TMapSetLine>> After;
+
+    bool IsEmpty() const { return Before.empty() && After.empty(); }
+    // Every line put in is an "Element" line put back where one of the same key was: elements
+    // moved, the bitmaps as they were.
+    bool MovesElements() const;
+};
+
 // One edit of a map set as the lines it changed: what undo and redo put back.
 struct TMapSetEdit
 {
     std::vector<TMapSetZoneChange> Zones;
     std::vector<TMapSetLinkChange> Links;
+    TMapSetPictureChange Pictures;
 
-    bool IsEmpty() const { return Zones.empty() && Links.empty(); }
+    bool IsEmpty() const { return Zones.empty() && Links.empty() && Pictures.IsEmpty(); }
     // The zones whose lines changed, in the order of Zones.
     std::vector<TMapSetZoneId> ZoneIds() const;
     // Takes in the edit that followed this one (the next step of a drag): one edit from the
@@ -82,6 +97,12 @@ public:
     TMapSetEdit ToggleLink(TMapSetZoneId a, TMapSetZoneId b);
     // The zone's name and land or sea flag.
     TMapSetEdit SetZoneProperties(TMapSetZoneId id, const QString &name, quint8 isSea);
+    // Replaces every "Bitmap" and "Element" line by `lines` (bitmaps first, each before the
+    // elements that name it), put where the first picture line stood (at the top when none
+    // did), each ending as the file's lines do.
+    TMapSetEdit ReplacePictureLines(std::vector<TMapSetLine> lines);
+    // Places the element of "Element" line `line` at (x, y); refused for a line of another kind.
+    TMapSetEdit MoveElement(int line, qint32 x, qint32 y);
 
     void Undo(const TMapSetEdit &edit);
     void Redo(const TMapSetEdit &edit);
@@ -96,6 +117,8 @@ private:
     template <class Outline>
     TPairs SharedPairs(const std::vector<TMapSetZoneId> &zones, const std::vector<TMapSetZoneId> &candidates,
                        Outline &&outlineOf) const;
+    void ReplaceLines(const std::vector<std::pair<int, TMapSetLine>> &out,
+                      const std::vector<std::pair<int, TMapSetLine>> &in);
     void AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
     void RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
     void Unindex(const TMapSetZone &zone) const;

@@ -51,6 +51,20 @@ private:
     int m_drag;
 };
 
+// An element of the background moved; the steps of one drag are one command.
+class TMoveElementCommand : public TMoveVerticesCommand
+{
+public:
+    using TMoveVerticesCommand::TMoveVerticesCommand;
+};
+
+// The background replaced: the map set's "Bitmap" and "Element" lines.
+class TImportBackgroundCommand : public TMapSetCommand
+{
+public:
+    using TMapSetCommand::TMapSetCommand;
+};
+
 // A vertex inserted into an edge of every zone that has it.
 class TInsertVertexCommand : public TMapSetCommand
 {

@@ -150,6 +150,7 @@ void TZoneSpriteSurface::SetShowZones(bool value)
 
 void TZoneSpriteSurface::ClearMap()
 {
+    m_elements.clear();
     m_backgroundEngine->Clear();
     m_backgroundEngine->ForgetPicture();
     m_zoneEngine->Clear();
@@ -247,7 +248,7 @@ void TZoneSpriteSurface::LoadMapSet(const QString &fileName)
             sprite->SetX(float(element.X));
             sprite->SetY(float(element.Y));
             sprite->Factory = element.Bitmap->SpriteFactory.get();
-            m_backgroundEngine->AddSprite(std::move(sprite));
+            m_elements.push_back(m_backgroundEngine->AddSprite(std::move(sprite)));
             break;
         }
         case TMapSetPictureReader::TLine::Other:
@@ -419,4 +420,66 @@ void TZoneSpriteSurface::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
         return;
     if (TZone *zone = ZoneAt(x + OffsetX(), y + OffsetY()))
         OnZoneClick(this, zone);
+}
+
+void TZoneSpriteSurface::ReloadBackground(const TMapSet &set)
+{
+    std::vector<std::unique_ptr<Factory>> factories;
+    std::vector<std::unique_ptr<TSprite>> sprites;
+    TMapSetPictureReader pictures(m_mapSetFile, factories);
+    for (int i = 0; i < set.LineCount(); ++i) {
+        TMapSetElement element;
+        if (pictures.HandleLine(set, i, element) != TMapSetPictureReader::TLine::Element)
+            continue;
+        std::unique_ptr<TSprite> sprite = element.Bitmap->SpriteFactory->CreateSprite();
+        sprite->SetX(float(element.X));
+        sprite->SetY(float(element.Y));
+        sprite->Factory = element.Bitmap->SpriteFactory.get();
+        sprites.push_back(std::move(sprite));
+    }
+    // The old sprites go before the factories they were made by.
+    m_elements.clear();
+    m_backgroundEngine->Clear();
+    m_backgroundEngine->ForgetPicture();
+    m_factories = std::move(factories);
+    for (std::unique_ptr<TSprite> &sprite : sprites)
+        m_elements.push_back(m_backgroundEngine->AddSprite(std::move(sprite)));
+    if (ColorPalette() && !m_factories.empty())
+        ColorPalette()->LoadFromColorTable(m_factories.back()->SpriteFactory->ColorTable());
+    RebuildAndRender();
+    FitVirtualSize();
+    BuildPreview();
+    Invalidate();
+}
+
+void TZoneSpriteSurface::MoveElement(int element, qint32 x, qint32 y)
+{
+    if (element < 0 || element >= int(m_elements.size()))
+        return;
+    m_elements[size_t(element)]->SetX(float(x));
+    m_elements[size_t(element)]->SetY(float(y));
+    m_backgroundEngine->ForgetPicture();
+    FitVirtualSize();
+    BuildPreview();
+    Invalidate();
+}
+
+QPoint TZoneSpriteSurface::ElementPosition(int element) const
+{
+    if (element < 0 || element >= int(m_elements.size()))
+        return {};
+    return m_elements[size_t(element)]->GetPosition();
+}
+
+int TZoneSpriteSurface::ElementAt(int mapX, int mapY) const
+{
+    // Bounds hold their right and bottom pixels. The last element line is drawn first,
+    // underneath: the first line that covers the point is the one seen there.
+    for (int i = 0; i < int(m_elements.size()); ++i) {
+        TRect bounds;
+        m_elements[size_t(i)]->GetBounds(bounds);
+        if (mapX >= bounds.Left && mapX <= bounds.Right && mapY >= bounds.Top && mapY <= bounds.Bottom)
+            return i;
+    }
+    return -1;
 }

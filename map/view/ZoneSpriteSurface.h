@@ -106,6 +106,18 @@ public:
     const QImage &Preview() const { return m_preview; }
     int BitmapFactoryCount() const { return int(m_factories.size()); }
 
+    // Reads the background again from the picture lines of `set` (its bitmaps from the
+    // working folder), as a load does, the zones kept. The new background is read whole
+    // before the old one goes: an error (ELoadError naming the map set's line) leaves it.
+    void ReloadBackground(const TMapSet &set);
+    // Places the sprite of the element of "Element" line number `element` (counting the
+    // element lines from 0) at (x, y) on the map.
+    void MoveElement(int element, qint32 x, qint32 y);
+    // The element whose bitmap covers the map point, the one drawn on top first: its number
+    // among the element lines, -1 for none.
+    int ElementAt(int mapX, int mapY) const;
+    QPoint ElementPosition(int element) const;
+
     void FitVirtualSize();
     void BuildGridPoints();
     void ZoneChanged(TZone *) override { Invalidate(); }
@@ -145,4 +157,6 @@ private:
     std::vector<std::unique_ptr<Factory>> m_factories;
     TZoneHitIndex m_hitIndex;
     std::unique_ptr<TMapSet> m_readSet;
+    // The background's sprites in "Element" line order (owned by the background engine).
+    std::vector<TSprite *> m_elements;
 };

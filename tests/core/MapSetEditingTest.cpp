@@ -183,10 +183,46 @@ TEST_F(MapSetEditingTest, PropertiesRefuseANameTheFormatCannotHold)
 
 // Random moves, inserts, deletes and links, undone and redone at random: every point of the
 // history gives back the bytes it had when it was first reached.
+TEST_F(MapSetEditingTest, PictureLinesAreReplacedWhereTheyStoodAndElementDragsMerge)
+{
+    TMapSet pictured = TMapSet::Parse("; tiles\r\nBitmap=old.bmp\r\nElement=old.bmp:0,0\r\n"
+                                      "Zone=0,0,10,0,10,10,0,10;Raath;0;\r\nBitmap=late.bmp\r\n"
+                                      "Element=late.bmp:5,5");
+    TMapSetEditing pictures(pictured);
+    const QByteArray before = MapSetBytes(pictured);
+    TMapSet fresh;
+    fresh.InsertBitmapLine(0, u"new.bmp"_s);
+    fresh.InsertElementLine(1, u"new.bmp"_s, 3, 4);
+    const TMapSetEdit replaced = pictures.ReplacePictureLines({fresh.Line(0), fresh.Line(1)});
+    // Every picture line goes, the new ones stand where the first did, ending as the file's
+    // lines do; the zone and the note stay.
+    EXPECT_EQ(MapSetBytes(pictured), QByteArray("; tiles\r\nBitmap=new.bmp\r\nElement=new.bmp:3,4\r\n"
+                                                "Zone=0,0,10,0,10,10,0,10;Raath;0;\r\n"));
+    EXPECT_FALSE(replaced.Pictures.MovesElements());
+    EXPECT_EQ(pictured.Zone(0).Name, u"Raath"_s);
+
+    // Two steps of one drag: one edit from the first position to the last.
+    TMapSetEdit drag = pictures.MoveElement(2, 8, 9);
+    EXPECT_TRUE(drag.Pictures.MovesElements());
+    drag.Append(pictures.MoveElement(2, 20, 1));
+    EXPECT_EQ(pictured.LineText(2), u"Element=new.bmp:20,1"_s);
+    const QByteArray dragged = MapSetBytes(pictured);
+    pictures.Undo(drag);
+    EXPECT_EQ(pictured.LineText(2), u"Element=new.bmp:3,4"_s);
+    pictures.Redo(drag);
+    EXPECT_EQ(MapSetBytes(pictured), dragged);
+    pictures.Undo(drag);
+    pictures.Undo(replaced);
+    EXPECT_EQ(MapSetBytes(pictured), before);
+    EXPECT_THROW(pictures.MoveElement(3, 0, 0), EBraskError) << "line 4 is a zone";
+    EXPECT_EQ(MapSetBytes(pictured), before);
+}
+
 TEST(MapSetEditingProperty, UndoAndRedoGiveBackTheBytesAtEveryPointOfTheHistory)
 {
-    // A grid of 4 x 4 square zones, every inner point shared by four.
-    QByteArray file;
+    // A grid of 4 x 4 square zones, every inner point shared by four, over one background
+    // element.
+    QByteArray file = "Bitmap=a.bmp\nElement=a.bmp:0,0\n";
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             const int x = column * 10, y = row * 10;
@@ -215,11 +251,33 @@ TEST(MapSetEditingProperty, UndoAndRedoGiveBackTheBytesAtEveryPointOfTheHistory)
                 const QPoint q = zone.Points[(i + 1) % zone.Points.size()];
                 TMapSetEdit edit;
                 try {
-                    switch (pick(4)) {
+                    switch (pick(6)) {
                     case 0: edit = editing.MovePoints({{p, p + QPoint(pick(5) - 2, pick(5) - 2)}}); break;
                     case 1: edit = editing.InsertPoint(p, q, (p + q) / 2 + QPoint(0, pick(2))); break;
                     case 2: edit = editing.DeletePoints({p}); break;
-                    default: edit = editing.ToggleLink(zone.Id, set.Zone(pick(set.ZoneCount())).Id); break;
+                    case 3: edit = editing.ToggleLink(zone.Id, set.Zone(pick(set.ZoneCount())).Id); break;
+                    case 4: {
+                        // Picture lines move the lines after them, which link edits recorded.
+                        std::vector<int> elements;
+                        for (int line = 0; line < set.LineCount(); ++line)
+                            if (set.Line(line).Kind == TMapSetLineKind::Element)
+                                elements.push_back(line);
+                        edit = editing.MoveElement(elements[size_t(pick(int(elements.size())))], pick(40), pick(40));
+                        break;
+                    }
+                    default: {
+                        TMapSet pictures;
+                        const int tiles = 1 + pick(3);
+                        for (int t = 0; t < tiles; ++t)
+                            pictures.InsertBitmapLine(t, u"b%1.bmp"_s.arg(t));
+                        for (int t = 0; t < tiles; ++t)
+                            pictures.InsertElementLine(tiles + t, u"b%1.bmp"_s.arg(t), t * 10, pick(5));
+                        std::vector<TMapSetLine> lines;
+                        for (int line = 0; line < pictures.LineCount(); ++line)
+                            lines.push_back(pictures.Line(line));
+                        edit = editing.ReplacePictureLines(std::move(lines));
+                        break;
+                    }
                     }
                 } catch (const EBraskError &) {
                     ASSERT_EQ(MapSetBytes(set), states[at]) << "a refused edit changed the map set";
