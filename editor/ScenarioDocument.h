@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -146,6 +147,15 @@ public:
     // The zone's name and land or sea flag; a new name reaches every record that names the
     // zone (its zone record, random events, victory conditions, reinforcements).
     bool SetZoneProperties(TBraskZone *zone, const QString &name, bool isSea);
+    // Cuts the zone along the line from `from` to `to` (map points) into two zones that share
+    // the cut: the larger part keeps the zone and its record, the other is a new zone named
+    // `newName` with an empty record.
+    bool SplitZone(TBraskZone *zone, QPoint from, QPoint to, const QString &newName);
+    // Joins neighbouring zones into the first, which keeps its record; the others' records
+    // go. Answers what went with them (owners, forces, flags), empty when nothing did.
+    bool MergeZones(const QList<TBraskZone *> &zones, QString *dropped = nullptr);
+    // Deletes the zone and its record.
+    bool DeleteZone(TBraskZone *zone);
     // A new drag number for MoveVertices.
     int NextMapSetDrag() { return ++m_mapSetDrag; }
 
@@ -303,6 +313,10 @@ private:
     // Takes the map set the surface read, when it read one; drops it when the surface has none.
     void TakeMapSetFromSurface();
     void ShowMapSetEdit(const TMapSetEdit &edit);
+    // Zones came or went: the surface takes out the zones the map set lost (kept here with
+    // their records while the history may bring them back) and puts in those it gained.
+    void FollowZoneLines();
+    void ForgetTakenZones();
     void UpdateClean();
     QString ZoneNames(const TMapSetEdit &edit) const;
 
@@ -321,6 +335,10 @@ private:
     int m_paintStroke = 0;
     std::unique_ptr<TMapSet> m_mapSet;
     std::unique_ptr<TMapSetEditing> m_mapSetEditing;
+    // The map set identity of each surface zone, in map order.
+    std::vector<qint32> m_surfaceZoneIds;
+    // Zones taken out of the surface by an edit, with their records, by identity.
+    std::map<qint32, std::unique_ptr<TZone>> m_takenZones;
     // The map set's state: the number of the last edit applied, and that of the state saved.
     int m_mapSetState = 0;
     int m_savedMapSetState = 0;
