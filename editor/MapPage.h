@@ -23,6 +23,7 @@ class QSpinBox;
 class TBraskZone;
 class TEditOutlineTool;
 class TLinkZonesTool;
+class TSplitZoneTool;
 class THoverTool;
 class TMapTool;
 class TMapToolOverlay;
@@ -106,6 +107,11 @@ public:
     QList<QAction *> MapSetActions() const;
     TEditOutlineTool &EditOutlineTool() const { return *m_editOutlineTool; }
     TLinkZonesTool &LinkZonesTool() const { return *m_linkZonesTool; }
+    TSplitZoneTool &SplitZoneTool() const { return *m_splitZoneTool; }
+    // "Merge Zones": the selected zones become the first of them, which is told what records
+    // went with the others. "Delete Zone": the selected zone and its record go.
+    void MergeSelectedZones();
+    void DeleteSelectedZone();
     bool ShowLinks() const;
     // The name and land or sea flag of the selected zone, in a small dialog.
     void ZoneProperties();
@@ -227,6 +233,10 @@ private:
     std::unique_ptr<THoverTool> m_hoverTool;
     std::unique_ptr<TEditOutlineTool> m_editOutlineTool;
     std::unique_ptr<TLinkZonesTool> m_linkZonesTool;
+    std::unique_ptr<TSplitZoneTool> m_splitZoneTool;
+    QAction *actSplitZone = nullptr;
+    QAction *actMergeZones = nullptr;
+    QAction *actDeleteZone = nullptr;
     QAction *actEditOutline = nullptr;
     QAction *actLinkZones = nullptr;
     QAction *actShowLinks = nullptr;
@@ -234,6 +244,8 @@ private:
     TMapTool *m_tool = nullptr;
     TMapToolOverlay *m_toolOverlay = nullptr;
     QPixmap m_previewBase;
+    // The surface's preview picture that m_previewBase shows.
+    qint64 m_previewKey = 0;
     // The map point the last zoom centred on, and the offsets it left: zooming again without
     // a scroll in between centres on that point, so that out and back in returns to the same
     // view even where the map's edge moved the view at the other scale.

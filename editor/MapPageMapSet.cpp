@@ -7,6 +7,7 @@
 #include "editor/ScenarioDocument.h"
 #include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/LinkZonesTool.h"
+#include "editor/tools/SplitZoneTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
 #include "model/text/Errors.h"
@@ -28,6 +29,7 @@ QToolBar *TMapPage::BuildMapSetToolBar()
 {
     m_editOutlineTool = std::make_unique<TEditOutlineTool>(*this);
     m_linkZonesTool = std::make_unique<TLinkZonesTool>(*this);
+    m_splitZoneTool = std::make_unique<TSplitZoneTool>(*this);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"tbMapSet"_s);
@@ -44,6 +46,18 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     actLinkZones->setCheckable(true);
     actLinkZones->setToolTip(u"Click two zones to add a link of them, or to remove it"_s);
     connect(actLinkZones, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_linkZonesTool.get() : nullptr); });
+    actSplitZone = bar->addAction(u"Split Zone"_s);
+    actSplitZone->setObjectName(u"actSplitZone"_s);
+    actSplitZone->setCheckable(true);
+    actSplitZone->setToolTip(u"Click on each side of a zone to cut it in two along the line"_s);
+    connect(actSplitZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_splitZoneTool.get() : nullptr); });
+    actMergeZones = bar->addAction(u"Merge Zones"_s);
+    actMergeZones->setObjectName(u"actMergeZones"_s);
+    actMergeZones->setToolTip(u"The selected neighbouring zones become one, named as the first"_s);
+    connect(actMergeZones, &QAction::triggered, this, [this] { m_prompts.Run([this] { MergeSelectedZones(); }); });
+    actDeleteZone = bar->addAction(u"Delete Zone"_s);
+    actDeleteZone->setObjectName(u"actDeleteZone"_s);
+    connect(actDeleteZone, &QAction::triggered, this, [this] { m_prompts.Run([this] { DeleteSelectedZone(); }); });
     actShowLinks = bar->addAction(u"Show Links"_s);
     actShowLinks->setObjectName(u"actShowLinks"_s);
     actShowLinks->setCheckable(true);
@@ -59,7 +73,7 @@ QToolBar *TMapPage::BuildMapSetToolBar()
 
 QList<QAction *> TMapPage::MapSetActions() const
 {
-    return {actEditOutline, actLinkZones, actShowLinks, actZoneProperties};
+    return {actEditOutline, actLinkZones, actSplitZone, actMergeZones, actDeleteZone, actShowLinks, actZoneProperties};
 }
 
 bool TMapPage::ShowLinks() const
@@ -73,6 +87,8 @@ void TMapPage::ShowActiveMapSetTool()
         actEditOutline->setChecked(m_tool == m_editOutlineTool.get());
     if (actLinkZones)
         actLinkZones->setChecked(m_tool == m_linkZonesTool.get());
+    if (actSplitZone)
+        actSplitZone->setChecked(m_tool == m_splitZoneTool.get());
 }
 
 namespace {
@@ -113,6 +129,33 @@ void TMapPage::PaintLinks(QPainter &painter) const
         painter.setPen(ShareAnEdge(*link.Zone1, *link.Zone2) ? automatic : manual);
         painter.drawLine(a, b);
     }
+}
+
+void TMapPage::MergeSelectedZones()
+{
+    if (m_selection.size() < 2) {
+        m_prompts.ShowMessage(u"Select two or more neighbouring zones first: Merge Zones joins them into the first."_s);
+        return;
+    }
+    const QList<TBraskZone *> zones = m_selection;
+    QString dropped;
+    if (!m_document.MergeZones(zones, &dropped))
+        return;
+    SelectZones({zones.first()});
+    if (!dropped.isEmpty())
+        m_prompts.ShowMessage(dropped);
+}
+
+void TMapPage::DeleteSelectedZone()
+{
+    TBraskZone *zone = m_document.SelectedZone();
+    if (!zone) {
+        m_prompts.ShowMessage(u"Select a zone first: Delete Zone deletes the selected zone and its record."_s);
+        return;
+    }
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the zone \"%1\""_s.arg(zone->Name())))
+        return;
+    m_document.DeleteZone(zone);
 }
 
 void TMapPage::ZoneProperties()
