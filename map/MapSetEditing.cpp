@@ -2,7 +2,10 @@
 
 #include "model/text/Errors.h"
 
+#include <clipper.hpp>
+
 #include <QPointF>
+#include <QRect>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -747,4 +750,127 @@ TMapSetEdit TMapSetEditing::MergeZones(const std::vector<TMapSetZoneId> &ids)
         if (m_set.LinkLine(zones[0], other) < 0)
             AddLinkLine(edit, zones[0], other);
     return edit;
+}
+
+namespace {
+
+// Whether p lies on segment a-b, strictly between its ends.
+bool StrictlyOn(QPoint a, QPoint b, QPoint p)
+{
+    if (p == a || p == b)
+        return false;
+    const qint64 cross = qint64(b.x() - a.x()) * (p.y() - a.y()) - qint64(b.y() - a.y()) * (p.x() - a.x());
+    if (cross != 0)
+        return false;
+    return std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= p.y()
+           && p.y() <= std::max(a.y(), b.y());
+}
+
+// The squared distance from p to segment a-b.
+double DistanceToSegment(QPoint a, QPoint b, QPoint p)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = dx * dx + dy * dy;
+    const double t = length == 0 ? 0 : std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length, 0.0, 1.0);
+    const double x = a.x() + t * dx - p.x(), y = a.y() + t * dy - p.y();
+    return x * x + y * y;
+}
+
+} // namespace
+
+TMapSetEdit TMapSetEditing::DrawZone(const std::vector<QPoint> &outline, const QString &name, quint8 isSea)
+{
+    CheckZoneName(name);
+    if (outline.size() < 3)
+        throw EBraskError(QStringLiteral("The outline of %1 has fewer than three points").arg(name));
+    QRect bounds;
+    ClipperLib::Path drawn;
+    for (const QPoint p : outline) {
+        drawn.push_back({p.x(), p.y()});
+        bounds |= QRect(p, QSize(1, 1));
+    }
+    // The zones the drawn outline may overlap: those whose bounds meet its bounds.
+    std::vector<int> near;
+    ClipperLib::Paths covered;
+    for (int i = 0; i < m_set.ZoneCount(); ++i) {
+        const std::vector<QPoint> &points = m_set.Zone(i).Points;
+        QRect zoneBounds;
+        ClipperLib::Path path;
+        for (const QPoint p : points) {
+            zoneBounds |= QRect(p, QSize(1, 1));
+            path.push_back({p.x(), p.y()});
+        }
+        if (points.size() < 3 || !zoneBounds.intersects(bounds))
+            continue;
+        near.push_back(i);
+        covered.push_back(std::move(path));
+    }
+    ClipperLib::Clipper clipper;
+    clipper.PreserveCollinear(true);
+    clipper.AddPath(drawn, ClipperLib::ptSubject, true);
+    clipper.AddPaths(covered, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::Paths rest;
+    ClipperLib::PolyTreeToPaths(tree, rest);
+    ClipperLib::CleanPolygons(rest, 0);
+    rest.erase(std::remove_if(rest.begin(), rest.end(),
+                              [](const ClipperLib::Path &path) { return path.size() < 3 || ClipperLib::Area(path) == 0; }),
+               rest.end());
+    if (rest.empty())
+        throw EBraskError(QStringLiteral("Other zones cover all of %1").arg(name));
+    if (rest.size() > 1)
+        throw EBraskError(QStringLiteral("What other zones leave of %1 falls into %2 pieces or holds a hole: draw it "
+                                         "again")
+                              .arg(name)
+                              .arg(rest.size()));
+    std::vector<QPoint> points;
+    for (const ClipperLib::IntPoint &p : rest.front())
+        points.emplace_back(int(p.X), int(p.Y));
+
+    // Where the new outline runs along a zone's border, both hold the same vertices: the
+    // new outline takes the vertices of the zones near it that lie on its edges, and a new
+    // vertex on (or, rounded to the pixel, next to) a zone's edge goes into that edge.
+    std::vector<QPoint> vertices;
+    for (int i : near)
+        vertices.insert(vertices.end(), m_set.Zone(i).Points.begin(), m_set.Zone(i).Points.end());
+    std::vector<QPoint> withVertices;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QPoint a = points[i], b = points[(i + 1) % points.size()];
+        withVertices.push_back(a);
+        std::vector<QPoint> on;
+        for (const QPoint v : vertices)
+            if (StrictlyOn(a, b, v) && std::find(on.begin(), on.end(), v) == on.end())
+                on.push_back(v);
+        std::sort(on.begin(), on.end(), [&](QPoint p, QPoint q) {
+            return (p - a).manhattanLength() < (q - a).manhattanLength();
+        });
+        withVertices.insert(withVertices.end(), on.begin(), on.end());
+    }
+    points = std::move(withVertices);
+
+    std::vector<std::pair<TMapSetZoneId, std::vector<QPoint>>> outlines;
+    for (int i : near) {
+        std::vector<QPoint> zone = m_set.Zone(i).Points;
+        bool changed = false;
+        for (const QPoint v : points) {
+            if (!ZonesAt(v).empty())
+                continue;
+            for (size_t k = 0; k < zone.size(); ++k) {
+                const QPoint a = zone[k], b = zone[(k + 1) % zone.size()];
+                if (v != a && v != b && DistanceToSegment(a, b, v) < 1.0) {
+                    zone.insert(zone.begin() + qsizetype(k) + 1, v);
+                    changed = true;
+                    break;
+                }
+            }
+        }
+        if (changed)
+            outlines.emplace_back(m_set.Zone(i).Id, std::move(zone));
+    }
+    TMapSetZone zone;
+    zone.Points = std::move(points);
+    zone.Name = name;
+    zone.IsSea = isSea;
+    return ChangeZones(outlines, {}, {zone});
 }

@@ -106,6 +106,11 @@ public:
     // deleted; the links they had to other zones pass to the first. Refused when they do not
     // form one piece through shared edges or the joined outline would hold a hole.
     TMapSetEdit MergeZones(const std::vector<TMapSetZoneId> &ids);
+    // Adds a zone of the outline drawn, less what other zones cover of it, so that it
+    // overlaps none: where it runs along a zone's border, each holds the other's vertices
+    // there, and the links follow. Refused when nothing is left, or the rest falls into
+    // pieces or holds a hole.
+    TMapSetEdit DrawZone(const std::vector<QPoint> &outline, const QString &name, quint8 isSea);
 
     void Undo(const TMapSetEdit &edit);
     void Redo(const TMapSetEdit &edit);

@@ -232,6 +232,57 @@ TEST_F(MapSetZoneEditingTest, ZonesThatShareNoBorderOrWouldEncloseAHoleDoNotMerg
     EXPECT_EQ(MapSetBytes(ring), before);
 }
 
+struct TDrawCase
+{
+    const char *What;
+    TPoints Drawn;
+    // The zones the new one is linked to, and a vertex each of them holds after.
+    QStringList Links;
+    QPoint Shared;
+};
+
+TEST_F(MapSetZoneEditingTest, ADrawnZoneIsCutAgainstTheZonesItWouldOverlapAndSharesTheBordersItFollows)
+{
+    const TDrawCase cases[] = {
+        // Over Bridor's east half and beyond: what Bridor covers is cut off, and the cut's
+        // ends become vertices of Bridor's east edge.
+        {"over Bridor", {{15, 2}, {30, 2}, {30, 8}, {15, 8}}, {u"Bridor"_s}, {20, 8}},
+        // Along the top of Raath and Bridor: the new outline takes their shared vertex.
+        {"above Raath and Bridor", {{0, -10}, {20, -10}, {20, 0}, {0, 0}}, {u"Bridor"_s, u"Raath"_s}, {10, 0}},
+    };
+    for (const TDrawCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        TMapSet fresh = TMapSet::Parse(kMap);
+        TMapSetEditing edits(fresh);
+        const TMapSetEdit edit = edits.DrawZone(c.Drawn, u"Morora"_s, 0);
+        ASSERT_EQ(fresh.ZoneCount(), 5);
+        const TMapSetZone &drawn = fresh.Zone(4);
+        EXPECT_EQ(drawn.Name, u"Morora"_s);
+        EXPECT_EQ(LinksOf(fresh, u"Morora"_s), c.Links);
+        for (const QString &linked : c.Links) {
+            const TPoints &points = fresh.Zone(IndexOf(fresh, linked)).Points;
+            EXPECT_NE(std::find(points.begin(), points.end(), c.Shared), points.end()) << linked.toStdString();
+        }
+        EXPECT_NE(std::find(drawn.Points.begin(), drawn.Points.end(), c.Shared), drawn.Points.end());
+        EXPECT_TRUE(CheckErrors(fresh).isEmpty()) << CheckErrors(fresh).join(u'\n').toStdString();
+        const QByteArray after = MapSetBytes(fresh);
+        edits.Undo(edit);
+        EXPECT_EQ(MapSetBytes(fresh), original);
+        edits.Redo(edit);
+        EXPECT_EQ(MapSetBytes(fresh), after);
+    }
+}
+
+TEST_F(MapSetZoneEditingTest, ADrawnZoneThatOtherZonesCoverOrCutInPiecesIsRefused)
+{
+    // Within Raath; across the sea, which would leave a piece on each side.
+    const TPoints drawings[] = {{{2, 2}, {8, 2}, {8, 8}, {2, 8}}, {{30, 5}, {70, 5}, {70, 8}, {30, 8}}};
+    for (const TPoints &drawing : drawings) {
+        EXPECT_THROW(editing.DrawZone(drawing, u"Morora"_s, 0), EBraskError);
+        EXPECT_EQ(MapSetBytes(set), original);
+    }
+}
+
 // Splits, merges, adds and deletes one after another: every map set in between passes its
 // check's errors, and undoing and redoing the whole history gives back each one's bytes.
 TEST_F(MapSetZoneEditingTest, AHistoryOfZoneEditsUndoesAndRedoesToTheBytesOfEveryStep)
