@@ -7,6 +7,7 @@
 #include "editor/tools/HoverTool.h"
 #include "editor/tools/LinkZonesTool.h"
 #include "editor/tools/SplitZoneTool.h"
+#include "editor/tools/DrawZoneTool.h"
 #include "editor/tools/MapToolOverlay.h"
 #include "editor/tools/PaintTool.h"
 #include "editor/tools/SelectTool.h"

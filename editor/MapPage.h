@@ -24,6 +24,7 @@ class TBraskZone;
 class TEditOutlineTool;
 class TLinkZonesTool;
 class TSplitZoneTool;
+class TDrawZoneTool;
 class THoverTool;
 class TMapTool;
 class TMapToolOverlay;
@@ -108,6 +109,9 @@ public:
     TEditOutlineTool &EditOutlineTool() const { return *m_editOutlineTool; }
     TLinkZonesTool &LinkZonesTool() const { return *m_linkZonesTool; }
     TSplitZoneTool &SplitZoneTool() const { return *m_splitZoneTool; }
+    TDrawZoneTool &DrawZoneTool() const { return *m_drawZoneTool; }
+    // The name and land or sea of a new zone, in a small dialog; false when it was cancelled.
+    bool AskNewZone(QString &name, bool &isSea);
     // "Merge Zones": the selected zones become the first of them, which is told what records
     // went with the others. "Delete Zone": the selected zone and its record go.
     void MergeSelectedZones();
@@ -234,6 +238,8 @@ private:
     std::unique_ptr<TEditOutlineTool> m_editOutlineTool;
     std::unique_ptr<TLinkZonesTool> m_linkZonesTool;
     std::unique_ptr<TSplitZoneTool> m_splitZoneTool;
+    std::unique_ptr<TDrawZoneTool> m_drawZoneTool;
+    QAction *actDrawZone = nullptr;
     QAction *actSplitZone = nullptr;
     QAction *actMergeZones = nullptr;
     QAction *actDeleteZone = nullptr;

@@ -7,6 +7,7 @@
 #include "editor/ScenarioDocument.h"
 #include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/LinkZonesTool.h"
+#include "editor/tools/DrawZoneTool.h"
 #include "editor/tools/SplitZoneTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
@@ -30,6 +31,7 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     m_editOutlineTool = std::make_unique<TEditOutlineTool>(*this);
     m_linkZonesTool = std::make_unique<TLinkZonesTool>(*this);
     m_splitZoneTool = std::make_unique<TSplitZoneTool>(*this);
+    m_drawZoneTool = std::make_unique<TDrawZoneTool>(*this);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"tbMapSet"_s);
@@ -46,6 +48,12 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     actLinkZones->setCheckable(true);
     actLinkZones->setToolTip(u"Click two zones to add a link of them, or to remove it"_s);
     connect(actLinkZones, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_linkZonesTool.get() : nullptr); });
+    actDrawZone = bar->addAction(u"Draw Zone"_s);
+    actDrawZone->setObjectName(u"actDrawZone"_s);
+    actDrawZone->setCheckable(true);
+    actDrawZone->setToolTip(u"Click the points of a new zone, then Enter or a double click; it is cut against "
+                            u"the zones it would overlap"_s);
+    connect(actDrawZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_drawZoneTool.get() : nullptr); });
     actSplitZone = bar->addAction(u"Split Zone"_s);
     actSplitZone->setObjectName(u"actSplitZone"_s);
     actSplitZone->setCheckable(true);
@@ -73,7 +81,7 @@ QToolBar *TMapPage::BuildMapSetToolBar()
 
 QList<QAction *> TMapPage::MapSetActions() const
 {
-    return {actEditOutline, actLinkZones, actSplitZone, actMergeZones, actDeleteZone, actShowLinks, actZoneProperties};
+    return {actEditOutline, actLinkZones, actDrawZone, actSplitZone, actMergeZones, actDeleteZone, actShowLinks, actZoneProperties};
 }
 
 bool TMapPage::ShowLinks() const
@@ -89,6 +97,8 @@ void TMapPage::ShowActiveMapSetTool()
         actLinkZones->setChecked(m_tool == m_linkZonesTool.get());
     if (actSplitZone)
         actSplitZone->setChecked(m_tool == m_splitZoneTool.get());
+    if (actDrawZone)
+        actDrawZone->setChecked(m_tool == m_drawZoneTool.get());
 }
 
 namespace {
@@ -156,6 +166,30 @@ void TMapPage::DeleteSelectedZone()
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the zone \"%1\""_s.arg(zone->Name())))
         return;
     m_document.DeleteZone(zone);
+}
+
+bool TMapPage::AskNewZone(QString &name, bool &isSea)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(u"dlgNewZone"_s);
+    dialog.setWindowTitle(u"New Zone"_s);
+    auto *form = new QFormLayout(&dialog);
+    auto *nameField = new QLineEdit(name, &dialog);
+    nameField->setObjectName(u"edtNewZoneName"_s);
+    form->addRow(u"Name"_s, nameField);
+    auto *sea = new QCheckBox(u"Sea zone"_s, &dialog);
+    sea->setObjectName(u"cbNewZoneSea"_s);
+    sea->setChecked(isSea);
+    form->addRow(QString(), sea);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (!m_prompts.Prompts().ExecDialog(&dialog))
+        return false;
+    name = nameField->text().trimmed();
+    isSea = sea->isChecked();
+    return true;
 }
 
 void TMapPage::ZoneProperties()

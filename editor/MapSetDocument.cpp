@@ -379,3 +379,16 @@ bool TScenarioDocument::DeleteZone(TBraskZone *zone)
     m_undoStack->push(new TZoneLinesCommand(*this, u"Delete zone "_s + name, std::move(edit)));
     return true;
 }
+
+bool TScenarioDocument::DrawZone(const std::vector<QPoint> &outline, const QString &name, bool isSea)
+{
+    if (!m_mapSetEditing || !m_surface)
+        return false;
+    if (m_surface->ZoneIndexByName(name) >= 0)
+        throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
+    TMapSetEdit edit = m_mapSetEditing->DrawZone(outline, name, isSea ? 1 : 0);
+    if (edit.IsEmpty())
+        return false;
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Draw zone "_s + name, std::move(edit)));
+    return true;
+}

@@ -156,6 +156,9 @@ public:
     bool MergeZones(const QList<TBraskZone *> &zones, QString *dropped = nullptr);
     // Deletes the zone and its record.
     bool DeleteZone(TBraskZone *zone);
+    // Adds a zone of the outline drawn (map points), cut against the zones it would
+    // overlap, with an empty record.
+    bool DrawZone(const std::vector<QPoint> &outline, const QString &name, bool isSea);
     // A new drag number for MoveVertices.
     int NextMapSetDrag() { return ++m_mapSetDrag; }
 

@@ -5,6 +5,7 @@
 
 #include "editor/MapPage.h"
 #include "editor/ScenarioDocument.h"
+#include "editor/tools/DrawZoneTool.h"
 #include "editor/tools/SplitZoneTool.h"
 #include "map/MapSet.h"
 #include "map/MapSetCheck.h"
@@ -17,6 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -240,6 +244,70 @@ TEST_F(ZoneAuthoringTest, DeleteZoneDeletesTheZoneWithItsRecordAndUndoBringsBoth
     EXPECT_EQ(Zone(u"Bridor"_s), bridor);
     EXPECT_EQ(bridor->Owner(), owner);
     ExpectSurfaceFollowsMapSet();
+}
+
+TEST_F(ZoneAuthoringTest, DrawZoneFillsTheGapADeletedZoneLeftSharingEveryBorderAroundIt)
+{
+    const std::vector<QPoint> bridorOutline = Zone(u"Bridor"_s)->PointArray();
+    page->SelectZones({Zone(u"Bridor"_s)});
+    f.Prompts().ConfirmAnswers.push_back(true);
+    Use(u"actDeleteZone"_s);
+    ASSERT_EQ(stack->count(), 1);
+    const QByteArray deletedBytes = MapSetBytes(*document->MapSet());
+
+    Use(u"actDrawZone"_s);
+    ASSERT_EQ(page->ActiveTool(), &page->DrawZoneTool());
+    f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
+        Child<QLineEdit>(dialog, u"edtNewZoneName"_s)->setText(u"Norvale"_s);
+        Child<QCheckBox>(dialog, u"cbNewZoneSea"_s)->setChecked(false);
+        return true;
+    });
+    // Wider than the gap all round: the neighbours cut it back to the gap. The last corner
+    // is a double click.
+    for (const QPoint p : {QPoint(285, 75), QPoint(420, 75), QPoint(420, 200)})
+        Click(p);
+    QTest::mouseClick(view, Qt::LeftButton, {}, W({285, 200}));
+    QTest::mouseDClick(view, Qt::LeftButton, {}, W({285, 200}));
+
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->text(1), u"Draw zone Norvale"_s);
+    EXPECT_TRUE(page->DrawZoneTool().Points().empty());
+    TBraskZone *norvale = Zone(u"Norvale"_s);
+    ASSERT_NE(norvale, nullptr);
+    EXPECT_EQ(norvale->IsSea(), 0);
+    EXPECT_EQ(norvale->Owner(), nullptr);
+    for (const QPoint p : bridorOutline)
+        EXPECT_NE(std::find(norvale->PointArray().begin(), norvale->PointArray().end(), p), norvale->PointArray().end())
+            << p.x() << "," << p.y();
+    EXPECT_TRUE(norvale->IsNeighbor(Zone(u"Raath"_s)));
+    EXPECT_EQ(page->ZoneAt({350, 140}), norvale);
+    EXPECT_EQ(page->ZoneAt({250, 140}), Zone(u"Raath"_s));
+    EXPECT_EQ(Errors(), errorsBefore);
+    ExpectSurfaceFollowsMapSet();
+
+    stack->undo();
+    EXPECT_EQ(MapSetBytes(*document->MapSet()), deletedBytes);
+    EXPECT_EQ(Zone(u"Norvale"_s), nullptr);
+    ExpectSurfaceFollowsMapSet();
+    stack->redo();
+    EXPECT_EQ(Zone(u"Norvale"_s), norvale);
+    ExpectSurfaceFollowsMapSet();
+}
+
+TEST_F(ZoneAuthoringTest, ADrawnZoneThatOtherZonesCoverIsRefusedWithAMessage)
+{
+    Use(u"actDrawZone"_s);
+    f.Prompts().DialogAnswers.push_back([](QDialog *dialog) {
+        Child<QLineEdit>(dialog, u"edtNewZoneName"_s)->setText(u"Norvale"_s);
+        return true;
+    });
+    for (const QPoint p : {QPoint(220, 110), QPoint(260, 110), QPoint(260, 150)})
+        Click(p);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(stack->count(), 0);
+    ASSERT_EQ(f.Prompts().Messages.size(), 1);
+    EXPECT_TRUE(f.Prompts().Messages.front().contains(u"Norvale"_s)) << f.Prompts().Messages.front().toStdString();
+    EXPECT_EQ(MapSetBytes(*document->MapSet()), fileBytes);
 }
 
 } // namespace
