@@ -8,7 +8,10 @@
 
 #include "QtPrinters.h"
 
+#include <QRect>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -314,6 +317,84 @@ TEST_F(MapSetZoneEditingTest, AHistoryOfZoneEditsUndoesAndRedoesToTheBytesOfEver
     for (size_t i = 0; i < history.size(); ++i) {
         editing.Redo(history[i]);
         EXPECT_EQ(MapSetBytes(set), states[i + 1]) << "redo of step " << i;
+    }
+}
+
+// Random zone edits on a grid of zones (splits through a zone's middle, merges with a
+// neighbour, deletes, drawn zones, moved vertices), each either refused without a change or
+// leaving a map set that passes its check's errors; undo and redo of the whole history give
+// back the bytes at every point.
+TEST(MapSetZoneEditingProperty, RandomZoneEditsUndoAndRedoToTheBytesOfEveryStep)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        QString text;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                const int x = column * 40, y = row * 40;
+                text += u"Zone=%1,%2,%3,%2,%3,%4,%1,%4;Z%5;0;\r\n"_s.arg(x).arg(y).arg(x + 40).arg(y + 40).arg(row * 4 + column);
+            }
+        TMapSet set = TMapSet::Parse(text.toLatin1());
+        TMapSetEditing editing(set);
+        std::vector<TMapSetEdit> history;
+        std::vector<QByteArray> states{MapSetBytes(set)};
+        int named = 100;
+        auto pick = [&](int count) { return int(random() % unsigned(count)); };
+        for (int step = 0; step < 25; ++step) {
+            const TMapSetZone &zone = set.Zone(pick(set.ZoneCount()));
+            const TMapSetZoneId id = zone.Id;
+            QRect bounds;
+            for (const QPoint p : zone.Points)
+                bounds |= QRect(p, QSize(1, 1));
+            const QPoint middle = bounds.center();
+            const QString name = u"Z%1"_s.arg(named++);
+            TMapSetEdit edit;
+            try {
+                switch (pick(5)) {
+                case 0:
+                    edit = pick(2) ? editing.SplitZone(id, {bounds.left() - 5, middle.y()}, {bounds.right() + 5, middle.y()}, name)
+                                   : editing.SplitZone(id, {middle.x(), bounds.top() - 5}, {middle.x(), bounds.bottom() + 5}, name);
+                    break;
+                case 1: {
+                    const QPoint corner = zone.Points[size_t(pick(int(zone.Points.size())))];
+                    const std::vector<TMapSetZoneId> &at = editing.ZonesAt(corner);
+                    edit = editing.MergeZones({id, at[size_t(pick(int(at.size())))]});
+                    break;
+                }
+                case 2:
+                    if (set.ZoneCount() > 3)
+                        edit = editing.DeleteZone(id);
+                    break;
+                case 3: {
+                    const int x = pick(160), y = pick(160), w = 5 + pick(40), h = 5 + pick(40);
+                    edit = editing.DrawZone({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, name, 0);
+                    break;
+                }
+                default: {
+                    const QPoint from = zone.Points[size_t(pick(int(zone.Points.size())))];
+                    edit = editing.MovePoints({{from, from + QPoint(pick(3) - 1, pick(3) - 1)}});
+                    break;
+                }
+                }
+            } catch (const EBraskError &) {
+                EXPECT_EQ(MapSetBytes(set), states.back()) << "a refused edit changes nothing, step " << step;
+                continue;
+            }
+            if (edit.IsEmpty())
+                continue;
+            EXPECT_TRUE(CheckErrors(set).isEmpty()) << "step " << step << ": " << CheckErrors(set).join(u'\n').toStdString();
+            history.push_back(std::move(edit));
+            states.push_back(MapSetBytes(set));
+        }
+        for (size_t i = history.size(); i-- > 0;) {
+            editing.Undo(history[i]);
+            ASSERT_EQ(MapSetBytes(set), states[i]) << "undo of step " << i;
+        }
+        for (size_t i = 0; i < history.size(); ++i) {
+            editing.Redo(history[i]);
+            ASSERT_EQ(MapSetBytes(set), states[i + 1]) << "redo of step " << i;
+        }
     }
 }
 
