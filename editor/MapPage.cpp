@@ -7,6 +7,8 @@
 #include "editor/tools/HoverTool.h"
 #include "editor/tools/LinkZonesTool.h"
 #include "editor/tools/MoveElementTool.h"
+#include "editor/tools/SplitZoneTool.h"
+#include "editor/tools/DrawZoneTool.h"
 #include "editor/tools/MapToolOverlay.h"
 #include "editor/tools/PaintTool.h"
 #include "editor/tools/SelectTool.h"
@@ -118,8 +120,16 @@ TMapPage::TMapPage(TScenarioDocument &document, TPromptService &prompts, QWidget
     // A map set edit, its undo or redo: the tools' handles, the links and the panel follow.
     connect(&m_document, &TScenarioDocument::MapSetChanged, this, [this] {
         UpdateToolOverlay();
-        if (!m_selection.isEmpty())
+        // Zones a merge or a delete took out leave the selection.
+        const qsizetype selected = m_selection.size();
+        m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
+                                         [this](TBraskZone *zone) { return m_surface->IndexOf(zone) < 0; }),
+                          m_selection.end());
+        if (!m_selection.isEmpty() || m_selection.size() != selected)
             ShowSelection();
+        // Zones that came or went are drawn on a new preview.
+        if (m_surface->Preview().cacheKey() != m_previewKey)
+            CopyPreview();
     });
     connect(m_surface, &TZoneGraph::GraphClearing, this, &TMapPage::GraphClearing);
 }
@@ -476,6 +486,7 @@ void TMapPage::cbArcticClick()
 void TMapPage::CopyPreview()
 {
     m_previewBase = QPixmap::fromImage(m_surface->Preview());
+    m_previewKey = m_surface->Preview().cacheKey();
     DrawPreview();
 }
 

@@ -24,6 +24,8 @@ class TBraskZone;
 class TEditOutlineTool;
 class TLinkZonesTool;
 class TMoveElementTool;
+class TSplitZoneTool;
+class TDrawZoneTool;
 class THoverTool;
 class TMapTool;
 class TMapToolOverlay;
@@ -107,6 +109,14 @@ public:
     QList<QAction *> MapSetActions() const;
     TEditOutlineTool &EditOutlineTool() const { return *m_editOutlineTool; }
     TLinkZonesTool &LinkZonesTool() const { return *m_linkZonesTool; }
+    TSplitZoneTool &SplitZoneTool() const { return *m_splitZoneTool; }
+    TDrawZoneTool &DrawZoneTool() const { return *m_drawZoneTool; }
+    // The name and land or sea of a new zone, in a small dialog; false when it was cancelled.
+    bool AskNewZone(QString &name, bool &isSea);
+    // "Merge Zones": the selected zones become the first of them, which is told what records
+    // went with the others. "Delete Zone": the selected zone and its record go.
+    void MergeSelectedZones();
+    void DeleteSelectedZone();
     bool ShowLinks() const;
     // The name and land or sea flag of the selected zone, in a small dialog.
     void ZoneProperties();
@@ -231,6 +241,12 @@ private:
     std::unique_ptr<TEditOutlineTool> m_editOutlineTool;
     std::unique_ptr<TLinkZonesTool> m_linkZonesTool;
     std::unique_ptr<TMoveElementTool> m_moveElementTool;
+    std::unique_ptr<TSplitZoneTool> m_splitZoneTool;
+    std::unique_ptr<TDrawZoneTool> m_drawZoneTool;
+    QAction *actDrawZone = nullptr;
+    QAction *actSplitZone = nullptr;
+    QAction *actMergeZones = nullptr;
+    QAction *actDeleteZone = nullptr;
     QAction *actEditOutline = nullptr;
     QAction *actLinkZones = nullptr;
     QAction *actShowLinks = nullptr;
@@ -239,6 +255,8 @@ private:
     TMapTool *m_tool = nullptr;
     TMapToolOverlay *m_toolOverlay = nullptr;
     QPixmap m_previewBase;
+    // The surface's preview picture that m_previewBase shows.
+    qint64 m_previewKey = 0;
     // The map point the last zoom centred on, and the offsets it left: zooming again without
     // a scroll in between centres on that point, so that out and back in returns to the same
     // view even where the map's edge moved the view at the other scale.

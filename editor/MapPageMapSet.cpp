@@ -8,6 +8,8 @@
 #include "editor/tools/EditOutlineTool.h"
 #include "editor/tools/LinkZonesTool.h"
 #include "editor/tools/MoveElementTool.h"
+#include "editor/tools/DrawZoneTool.h"
+#include "editor/tools/SplitZoneTool.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskZone.h"
 #include "model/text/Errors.h"
@@ -30,6 +32,8 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     m_editOutlineTool = std::make_unique<TEditOutlineTool>(*this);
     m_linkZonesTool = std::make_unique<TLinkZonesTool>(*this);
     m_moveElementTool = std::make_unique<TMoveElementTool>(*this);
+    m_splitZoneTool = std::make_unique<TSplitZoneTool>(*this);
+    m_drawZoneTool = std::make_unique<TDrawZoneTool>(*this);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"tbMapSet"_s);
@@ -46,6 +50,24 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     actLinkZones->setCheckable(true);
     actLinkZones->setToolTip(u"Click two zones to add a link of them, or to remove it"_s);
     connect(actLinkZones, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_linkZonesTool.get() : nullptr); });
+    actDrawZone = bar->addAction(u"Draw Zone"_s);
+    actDrawZone->setObjectName(u"actDrawZone"_s);
+    actDrawZone->setCheckable(true);
+    actDrawZone->setToolTip(u"Click the points of a new zone, then Enter or a double click; it is cut against "
+                            u"the zones it would overlap"_s);
+    connect(actDrawZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_drawZoneTool.get() : nullptr); });
+    actSplitZone = bar->addAction(u"Split Zone"_s);
+    actSplitZone->setObjectName(u"actSplitZone"_s);
+    actSplitZone->setCheckable(true);
+    actSplitZone->setToolTip(u"Click on each side of a zone to cut it in two along the line"_s);
+    connect(actSplitZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_splitZoneTool.get() : nullptr); });
+    actMergeZones = bar->addAction(u"Merge Zones"_s);
+    actMergeZones->setObjectName(u"actMergeZones"_s);
+    actMergeZones->setToolTip(u"The selected neighbouring zones become one, named as the first"_s);
+    connect(actMergeZones, &QAction::triggered, this, [this] { m_prompts.Run([this] { MergeSelectedZones(); }); });
+    actDeleteZone = bar->addAction(u"Delete Zone"_s);
+    actDeleteZone->setObjectName(u"actDeleteZone"_s);
+    connect(actDeleteZone, &QAction::triggered, this, [this] { m_prompts.Run([this] { DeleteSelectedZone(); }); });
     actShowLinks = bar->addAction(u"Show Links"_s);
     actShowLinks->setObjectName(u"actShowLinks"_s);
     actShowLinks->setCheckable(true);
@@ -73,7 +95,8 @@ QToolBar *TMapPage::BuildMapSetToolBar()
 
 QList<QAction *> TMapPage::MapSetActions() const
 {
-    return {actEditOutline, actLinkZones, actShowLinks, actZoneProperties, actImportBackground};
+    return {actEditOutline, actLinkZones, actDrawZone, actSplitZone, actMergeZones, actDeleteZone,
+            actShowLinks, actZoneProperties, actImportBackground};
 }
 
 void TMapPage::ImportBackground()
@@ -108,6 +131,10 @@ void TMapPage::ShowActiveMapSetTool()
         actEditOutline->setChecked(m_tool == m_editOutlineTool.get());
     if (actLinkZones)
         actLinkZones->setChecked(m_tool == m_linkZonesTool.get());
+    if (actSplitZone)
+        actSplitZone->setChecked(m_tool == m_splitZoneTool.get());
+    if (actDrawZone)
+        actDrawZone->setChecked(m_tool == m_drawZoneTool.get());
 }
 
 namespace {
@@ -148,6 +175,57 @@ void TMapPage::PaintLinks(QPainter &painter) const
         painter.setPen(ShareAnEdge(*link.Zone1, *link.Zone2) ? automatic : manual);
         painter.drawLine(a, b);
     }
+}
+
+void TMapPage::MergeSelectedZones()
+{
+    if (m_selection.size() < 2) {
+        m_prompts.ShowMessage(u"Select two or more neighbouring zones first: Merge Zones joins them into the first."_s);
+        return;
+    }
+    const QList<TBraskZone *> zones = m_selection;
+    QString dropped;
+    if (!m_document.MergeZones(zones, &dropped))
+        return;
+    SelectZones({zones.first()});
+    if (!dropped.isEmpty())
+        m_prompts.ShowMessage(dropped);
+}
+
+void TMapPage::DeleteSelectedZone()
+{
+    TBraskZone *zone = m_document.SelectedZone();
+    if (!zone) {
+        m_prompts.ShowMessage(u"Select a zone first: Delete Zone deletes the selected zone and its record."_s);
+        return;
+    }
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the zone \"%1\""_s.arg(zone->Name())))
+        return;
+    m_document.DeleteZone(zone);
+}
+
+bool TMapPage::AskNewZone(QString &name, bool &isSea)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(u"dlgNewZone"_s);
+    dialog.setWindowTitle(u"New Zone"_s);
+    auto *form = new QFormLayout(&dialog);
+    auto *nameField = new QLineEdit(name, &dialog);
+    nameField->setObjectName(u"edtNewZoneName"_s);
+    form->addRow(u"Name"_s, nameField);
+    auto *sea = new QCheckBox(u"Sea zone"_s, &dialog);
+    sea->setObjectName(u"cbNewZoneSea"_s);
+    sea->setChecked(isSea);
+    form->addRow(QString(), sea);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (!m_prompts.Prompts().ExecDialog(&dialog))
+        return false;
+    name = nameField->text().trimmed();
+    isSea = sea->isChecked();
+    return true;
 }
 
 void TMapPage::ZoneProperties()

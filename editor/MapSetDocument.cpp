@@ -25,11 +25,15 @@ void TScenarioDocument::TakeMapSetFromSurface()
     if (!m_surface || m_surface->MapSetFile().isEmpty()) {
         m_mapSetEditing.reset();
         m_mapSet.reset();
+        ForgetTakenZones();
     } else if (std::unique_ptr<TMapSet> read = m_surface->TakeMapSet()) {
         // A new map set: what was edited on the one before is gone with it.
         m_mapSetEditing.reset();
         m_mapSet = std::move(read);
         m_mapSetEditing = std::make_unique<TMapSetEditing>(*m_mapSet);
+        ForgetTakenZones();
+        for (int i = 0; i < m_mapSet->ZoneCount(); ++i)
+            m_surfaceZoneIds.push_back(m_mapSet->Zone(i).Id);
         m_savedMapSetState = m_mapSetState = ++m_lastMapSetState;
         m_mapSetRenamed = false;
     }
@@ -88,9 +92,62 @@ void TScenarioDocument::ForgetMapSetFile()
         m_surface->RenameMapSetFile(QString());
 }
 
+void TScenarioDocument::ForgetTakenZones()
+{
+    m_surfaceZoneIds.clear();
+    m_takenZones.clear();
+}
+
+void TScenarioDocument::FollowZoneLines()
+{
+    if (!m_surface || int(m_surfaceZoneIds.size()) != m_surface->ZoneCount())
+        return;
+    if (const int selected = m_selectedZone ? m_surface->IndexOf(m_selectedZone) : -1;
+        selected >= 0 && m_mapSet->ZoneIndex(m_surfaceZoneIds[size_t(selected)]) < 0)
+        ForgetSelectedZone();
+    for (int i = int(m_surfaceZoneIds.size()) - 1; i >= 0; --i) {
+        const TMapSetZoneId id = m_surfaceZoneIds[size_t(i)];
+        if (m_mapSet->ZoneIndex(id) >= 0)
+            continue;
+        m_takenZones[id] = m_surface->TakeZone(i);
+        m_surfaceZoneIds.erase(m_surfaceZoneIds.begin() + i);
+    }
+    std::vector<TZone *> added;
+    for (int i = 0; i < m_mapSet->ZoneCount(); ++i) {
+        const TMapSetZoneId id = m_mapSet->Zone(i).Id;
+        if (size_t(i) < m_surfaceZoneIds.size() && m_surfaceZoneIds[size_t(i)] == id)
+            continue;
+        // A zone that comes back (an undone delete, a redone split) is the one taken out,
+        // its record with it; a new one gets an empty record.
+        auto taken = m_takenZones.find(id);
+        if (taken != m_takenZones.end()) {
+            added.push_back(m_surface->InsertZone(i, std::move(taken->second)));
+            m_takenZones.erase(taken);
+        } else {
+            added.push_back(m_surface->InsertZoneLine(i, m_mapSet->LineValue(m_mapSet->ZoneLine(i))));
+        }
+        m_surfaceZoneIds.insert(m_surfaceZoneIds.begin() + i, id);
+    }
+    // The neighbour fields name zones by position, which moved.
+    for (int i = 0; i < m_mapSet->ZoneCount(); ++i) {
+        const QStringList fields = m_mapSet->LineValue(m_mapSet->ZoneLine(i)).split(u';');
+        m_surface->SetZoneNeighborText(m_surface->Zones(i), fields.size() > 3 ? fields[3] : QString());
+    }
+    for (TZone *zone : added) {
+        const TMapSetZone &read = m_mapSet->Zone(m_surface->IndexOf(zone));
+        if (zone->PointArray() != read.Points)
+            m_surface->SetZoneOutline(zone, read.Points);
+        zone->SetName(read.Name);
+        m_surface->SetZoneIsSea(zone, read.IsSea);
+    }
+    m_surface->ZonesAddedOrRemoved(added);
+}
+
 void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
 {
     QList<int> zones;
+    if (edit.ChangesZoneCount())
+        FollowZoneLines();
     if (m_surface && m_mapSet && m_surface->ZoneCount() == m_mapSet->ZoneCount()) {
         for (const TMapSetZoneChange &change : edit.Zones) {
             const int index = m_mapSet->ZoneIndex(change.After.Zone.Id);
@@ -118,6 +175,8 @@ void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
     Q_EMIT MapSetChanged(zones, !edit.Links.empty());
     if (!edit.Pictures.IsEmpty())
         ShowBackgroundEdit(edit.Pictures);
+    if (edit.ChangesZoneCount())
+        Q_EMIT Changed();
 }
 
 void TScenarioDocument::ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay replay, int state)
@@ -239,5 +298,106 @@ bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name,
                                : (isSea ? u" and make it sea"_s : u" and make it land"_s);
     m_undoStack->push(new TZonePropertiesCommand(*this, text, std::move(edit), std::move(events),
                                                  std::move(reinforcements)));
+    return true;
+}
+
+bool TScenarioDocument::SplitZone(TBraskZone *zone, QPoint from, QPoint to, const QString &newName)
+{
+    if (!m_mapSetEditing || !m_surface)
+        return false;
+    const int index = m_surface->IndexOf(zone);
+    if (index < 0 || index >= m_mapSet->ZoneCount())
+        return false;
+    if (m_surface->ZoneIndexByName(newName) >= 0)
+        throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(newName));
+    const QString name = m_mapSet->Zone(index).Name;
+    TMapSetEdit edit = m_mapSetEditing->SplitZone(m_mapSet->Zone(index).Id, from, to, newName);
+    if (edit.IsEmpty())
+        return false;
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Split "_s + name, std::move(edit)));
+    return true;
+}
+
+namespace {
+
+// What a zone record holds beyond an empty one, as "owner Valdoria, 3 factories, 12 units".
+QString RecordText(const TBraskZone &zone)
+{
+    QStringList parts;
+    if (zone.Owner())
+        parts << u"owner %1"_s.arg(zone.Owner()->Name());
+    if (zone.OriginalOwner() && zone.OriginalOwner() != zone.Owner())
+        parts << u"original owner %1"_s.arg(zone.OriginalOwner()->Name());
+    if (zone.Value() != 0)
+        parts << u"value %1"_s.arg(zone.Value());
+    if (zone.Factories() != 0)
+        parts << u"%1 factories"_s.arg(zone.Factories());
+    if (zone.Resources() != 0)
+        parts << u"resources %1"_s.arg(double(zone.Resources()));
+    if (zone.Capital())
+        parts << u"a capital"_s;
+    qint64 units = 0;
+    for (int slot = 0; slot < TBraskZone::ForceSlotCount; ++slot)
+        for (quint16 count : zone.ForcesRow(slot))
+            units += count;
+    if (units > 0)
+        parts << u"%1 units"_s.arg(units);
+    return parts.join(u", "_s);
+}
+
+} // namespace
+
+bool TScenarioDocument::MergeZones(const QList<TBraskZone *> &zones, QString *dropped)
+{
+    if (!m_mapSetEditing || !m_surface || zones.size() < 2)
+        return false;
+    std::vector<TMapSetZoneId> ids;
+    for (TBraskZone *zone : zones) {
+        const int index = m_surface->IndexOf(zone);
+        if (index < 0 || index >= m_mapSet->ZoneCount())
+            return false;
+        ids.push_back(m_mapSet->Zone(index).Id);
+    }
+    const QString names = m_mapSetEditing->ZoneNames(ids);
+    QStringList lost;
+    for (qsizetype i = 1; i < zones.size(); ++i)
+        if (const QString text = RecordText(*zones[i]); !text.isEmpty())
+            lost << u"%1 (%2)"_s.arg(zones[i]->Name(), text);
+    TMapSetEdit edit = m_mapSetEditing->MergeZones(ids);
+    if (edit.IsEmpty())
+        return false;
+    if (dropped)
+        *dropped = lost.isEmpty() ? QString()
+                                  : u"The records of the zones merged into %1 were dropped: %2"_s.arg(
+                                        zones.front()->Name(), lost.join(u"; "_s));
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Merge "_s + names, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DeleteZone(TBraskZone *zone)
+{
+    if (!m_mapSetEditing || !m_surface)
+        return false;
+    const int index = m_surface->IndexOf(zone);
+    if (index < 0 || index >= m_mapSet->ZoneCount())
+        return false;
+    const QString name = m_mapSet->Zone(index).Name;
+    TMapSetEdit edit = m_mapSetEditing->DeleteZone(m_mapSet->Zone(index).Id);
+    if (edit.IsEmpty())
+        return false;
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Delete zone "_s + name, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DrawZone(const std::vector<QPoint> &outline, const QString &name, bool isSea)
+{
+    if (!m_mapSetEditing || !m_surface)
+        return false;
+    if (m_surface->ZoneIndexByName(name) >= 0)
+        throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
+    TMapSetEdit edit = m_mapSetEditing->DrawZone(outline, name, isSea ? 1 : 0);
+    if (edit.IsEmpty())
+        return false;
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Draw zone "_s + name, std::move(edit)));
     return true;
 }

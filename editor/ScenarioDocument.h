@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -160,6 +161,18 @@ public:
     // Places the element of "Element" line number `element` (counting the element lines
     // from 0) at `to`; the steps of one drag (`drag`, as MoveVertices) merge.
     bool MoveElement(int element, QPoint to, int drag = 0);
+    // Cuts the zone along the line from `from` to `to` (map points) into two zones that share
+    // the cut: the larger part keeps the zone and its record, the other is a new zone named
+    // `newName` with an empty record.
+    bool SplitZone(TBraskZone *zone, QPoint from, QPoint to, const QString &newName);
+    // Joins neighbouring zones into the first, which keeps its record; the others' records
+    // go. Answers what went with them (owners, forces, flags), empty when nothing did.
+    bool MergeZones(const QList<TBraskZone *> &zones, QString *dropped = nullptr);
+    // Deletes the zone and its record.
+    bool DeleteZone(TBraskZone *zone);
+    // Adds a zone of the outline drawn (map points), cut against the zones it would
+    // overlap, with an empty record.
+    bool DrawZone(const std::vector<QPoint> &outline, const QString &name, bool isSea);
     // A new drag number for MoveVertices.
     int NextMapSetDrag() { return ++m_mapSetDrag; }
 
@@ -322,6 +335,10 @@ private:
     void ShowMapSetEdit(const TMapSetEdit &edit);
     // The surface follows the picture lines as they now stand (MapSetBackground.cpp).
     void ShowBackgroundEdit(const TMapSetPictureChange &change);
+    // Zones came or went: the surface takes out the zones the map set lost (kept here with
+    // their records while the history may bring them back) and puts in those it gained.
+    void FollowZoneLines();
+    void ForgetTakenZones();
     void UpdateClean();
     QString ZoneNames(const TMapSetEdit &edit) const;
 
@@ -340,6 +357,10 @@ private:
     int m_paintStroke = 0;
     std::unique_ptr<TMapSet> m_mapSet;
     std::unique_ptr<TMapSetEditing> m_mapSetEditing;
+    // The map set identity of each surface zone, in map order.
+    std::vector<qint32> m_surfaceZoneIds;
+    // Zones taken out of the surface by an edit, with their records, by identity.
+    std::map<qint32, std::unique_ptr<TZone>> m_takenZones;
     // The map set's state: the number of the last edit applied, and that of the state saved.
     int m_mapSetState = 0;
     int m_savedMapSetState = 0;

@@ -43,12 +43,19 @@ struct TMapSetPictureChange
     bool MovesElements() const;
 };
 
-// One edit of a map set as the lines it changed: what undo and redo put back.
+// One edit of a map set as the lines it changed: what undo and redo put back. Links holds
+// every line put in or taken out, in the order it happened: link lines, and the zone lines of
+// zones added or deleted (Text.Kind is then Zone).
 struct TMapSetEdit
 {
     std::vector<TMapSetZoneChange> Zones;
     std::vector<TMapSetLinkChange> Links;
     TMapSetPictureChange Pictures;
+    // The zones whose lines were put in (added) or taken out, in the order of Links.
+    std::vector<TMapSetZoneId> AddedZones() const;
+    std::vector<TMapSetZoneId> RemovedZones() const;
+    // Whether a zone line was put in or taken out: the zones' positions changed.
+    bool ChangesZoneCount() const;
 
     bool IsEmpty() const { return Zones.empty() && Links.empty() && Pictures.IsEmpty(); }
     // The zones whose lines changed, in the order of Zones.
@@ -104,6 +111,29 @@ public:
     // Places the element of "Element" line `line` at (x, y); refused for a line of another kind.
     TMapSetEdit MoveElement(int line, qint32 x, qint32 y);
 
+    // Adds a zone line after the last zone line; the zone's identity is in AddedZones(). A
+    // border it shares with other zones links it to them.
+    TMapSetEdit AddZone(const TMapSetZone &zone);
+    // Deletes the zone's line, every link line that names it and its place in every
+    // neighbour field; the automatic links of zones it left follow.
+    TMapSetEdit DeleteZone(TMapSetZoneId id);
+    // Cuts the zone along the straight line from `from` to `to`, which crosses its outline
+    // exactly twice: both crossings become vertices (in the neighbours that share the edges
+    // too) and the zone becomes two that share the cut. The larger part keeps the zone (its
+    // identity, name and links); the other one is a new zone named `newName`, after the last
+    // zone line. Refused when the line does not cross the outline twice.
+    TMapSetEdit SplitZone(TMapSetZoneId id, QPoint from, QPoint to, const QString &newName);
+    // Joins zones (the first keeps its identity, name and land or sea flag) into one outline:
+    // the edges two of them share vanish, every other vertex stays as it is. The others are
+    // deleted; the links they had to other zones pass to the first. Refused when they do not
+    // form one piece through shared edges or the joined outline would hold a hole.
+    TMapSetEdit MergeZones(const std::vector<TMapSetZoneId> &ids);
+    // Adds a zone of the outline drawn, less what other zones cover of it, so that it
+    // overlaps none: where it runs along a zone's border, each holds the other's vertices
+    // there, and the links follow. Refused when nothing is left, or the rest falls into
+    // pieces or holds a hole.
+    TMapSetEdit DrawZone(const std::vector<QPoint> &outline, const QString &name, quint8 isSea);
+
     void Undo(const TMapSetEdit &edit);
     void Redo(const TMapSetEdit &edit);
 
@@ -112,6 +142,15 @@ private:
     // Replaces the outlines of zones (already their new points in `after`), recording the
     // changes, and then makes the links follow.
     TMapSetEdit ChangeOutlines(const std::vector<std::pair<TMapSetZoneId, std::vector<QPoint>>> &outlines);
+    // ChangeOutlines with zones deleted first and zones added after the outlines changed
+    // (their identities are put into `added`).
+    TMapSetEdit ChangeZones(const std::vector<std::pair<TMapSetZoneId, std::vector<QPoint>>> &outlines,
+                            const std::vector<TMapSetZoneId> &removed, const std::vector<TMapSetZone> &newZones,
+                            std::vector<TMapSetZoneId> *added = nullptr);
+    void TakeZoneLine(TMapSetEdit &edit, TMapSetZoneId id);
+    TMapSetZoneId PutZoneLine(TMapSetEdit &edit, const TMapSetZone &zone);
+    // Checks a name for a zone line.
+    static void CheckZoneName(const QString &name);
     // Pairs of zones, one of them among `zones`, that share an edge, with the outlines that
     // `outlineOf` gives.
     template <class Outline>

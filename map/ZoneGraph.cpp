@@ -27,6 +27,51 @@ TZone *TZoneGraph::AddZoneLine(const QString &value)
     return added;
 }
 
+TZone *TZoneGraph::InsertZoneLine(int index, const QString &value)
+{
+    std::unique_ptr<TZone> zone = OnCreateZone ? OnCreateZone(this, value)
+                                               : std::make_unique<TZone>(this, value);
+    if (!zone)
+        throw EBraskError(QStringLiteral("The zone factory created no zone"));
+    return InsertZone(index, std::move(zone));
+}
+
+TZone *TZoneGraph::InsertZone(int index, std::unique_ptr<TZone> zone)
+{
+    index = std::clamp(index, 0, ZoneCount());
+    TZone *added = zone.get();
+    m_zones.insert(m_zones.begin() + index, std::move(zone));
+    m_positions.clear();
+    for (size_t i = 0; i < m_zones.size(); ++i)
+        m_positions.insert(m_zones[i].get(), int(i));
+    m_path.clear();
+    ForgetNameIndex();
+    ZoneAdded(added);
+    return added;
+}
+
+std::unique_ptr<TZone> TZoneGraph::TakeZone(int index)
+{
+    TZone *zone = Zones(index);
+    ZoneRemoving(zone);
+    m_links.erase(std::remove_if(m_links.begin(), m_links.end(),
+                                 [&](const TLink &link) { return link.Zone1 == zone || link.Zone2 == zone; }),
+                  m_links.end());
+    for (const std::unique_ptr<TZone> &other : m_zones) {
+        std::vector<TZone *> &n = other->m_neighbors;
+        n.erase(std::remove(n.begin(), n.end(), zone), n.end());
+    }
+    zone->m_neighbors.clear();
+    std::unique_ptr<TZone> taken = std::move(m_zones[size_t(index)]);
+    m_zones.erase(m_zones.begin() + index);
+    m_positions.clear();
+    for (size_t i = 0; i < m_zones.size(); ++i)
+        m_positions.insert(m_zones[i].get(), int(i));
+    m_path.clear();
+    ForgetNameIndex();
+    return taken;
+}
+
 void TZoneGraph::AddLinkLine(const QString &value)
 {
     QStringView rest(value);

@@ -87,6 +87,15 @@ public:
     void SetZoneOutline(TZone *zone, std::vector<QPoint> points);
     void SetZoneIsSea(TZone *zone, quint8 isSea);
     void SetLinks(const std::vector<std::pair<int, int>> &links);
+    // Map set edits that add or delete zones. A zone goes in at position `index` (created
+    // from a "Zone" line's value as a load creates it, or a zone taken out before); a zone
+    // taken out leaves the links and neighbour lists and is handed to the caller, which keeps
+    // it (and what it holds) while an undo may bring it back.
+    TZone *InsertZoneLine(int index, const QString &value);
+    TZone *InsertZone(int index, std::unique_ptr<TZone> zone);
+    std::unique_ptr<TZone> TakeZone(int index);
+    // The neighbour field as the map set now writes it (indexes move as zones come and go).
+    void SetZoneNeighborText(TZone *zone, const QString &text) { zone->m_neighborText = text; }
 
     // Called by a zone whose name changed.
     void ZoneRenamed() { ForgetNameIndex(); }
@@ -101,6 +110,8 @@ Q_SIGNALS:
 protected:
     // A zone was appended to Zones; the surface gives it its sprite here.
     virtual void ZoneAdded(TZone *zone);
+    // A zone is about to leave Zones; the surface drops its sprite here.
+    virtual void ZoneRemoving(TZone *) {}
     // A zone's outline changed; the surface follows it here.
     virtual void ZoneOutlineChanged(TZone *zone) { ZoneChanged(zone); }
 

@@ -86,6 +86,16 @@ public:
     using TMapSetCommand::TMapSetCommand;
 };
 
+// Zones added or deleted (a split, a merge, a delete): zone records come and go with them,
+// so the scenario changes as well as the map set. The surface keeps a deleted zone with its
+// record while the history may bring it back.
+class TZoneLinesCommand : public TMapSetCommand
+{
+public:
+    using TMapSetCommand::TMapSetCommand;
+    int id() const override { return -1; }
+};
+
 // A zone's name and land or sea flag; a new name also renames the records that named the
 // zone by its old name, as their values before and after.
 class TZonePropertiesCommand : public TMapSetCommand

@@ -203,6 +203,28 @@ void TZoneSpriteSurface::ZoneAdded(TZone *zone)
     m_zoneEngine->AddSprite(std::move(sprite));
 }
 
+void TZoneSpriteSurface::ZoneRemoving(TZone *zone)
+{
+    if (zone->Sprite()) {
+        m_zoneEngine->RemoveSprite(zone->Sprite());
+        zone->SetSprite(nullptr);
+    }
+    Invalidate();
+}
+
+void TZoneSpriteSurface::ZonesAddedOrRemoved(const std::vector<TZone *> &added)
+{
+    if (GridWidth > 0 && GridHeight > 0) {
+        std::vector<std::pair<int, int>> spans;
+        std::vector<int> scratch;
+        for (TZone *zone : added)
+            BuildZoneGridPoints(zone, spans, scratch);
+    }
+    IndexZoneBounds();
+    BuildPreview();
+    Invalidate();
+}
+
 void TZoneSpriteSurface::SetMapSetFile(const QString &fileName)
 {
     if (QFileInfo(fileName).fileName() == QFileInfo(m_mapSetFile).fileName() || !QFileInfo(fileName).isFile())

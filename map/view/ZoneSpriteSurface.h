@@ -124,6 +124,9 @@ public:
     void BuildPreview();
     // The first zone in map order whose bounds and region hold the map point, or none.
     TZone *ZoneAt(int mapX, int mapY) const;
+    // Zones came or went by a map set edit (InsertZone, TakeZone): the marker spots of those
+    // added, the hit index and the preview follow.
+    void ZonesAddedOrRemoved(const std::vector<TZone *> &added);
     // The index the hit test reads, built at the end of each load.
     const TZoneHitIndex &HitIndex() const { return m_hitIndex; }
 
@@ -131,6 +134,7 @@ public:
 
 protected:
     void ZoneAdded(TZone *zone) override;
+    void ZoneRemoving(TZone *zone) override;
     // An edited outline: its sprite's bounds, its marker spots and its place in the hit
     // index follow, at the cost of that one zone.
     void ZoneOutlineChanged(TZone *zone) override;
