@@ -62,20 +62,9 @@ void TfrmMain::mniSaveMapSetAsClick()
         return;
     }
     pageMap->FinishTools();
-    TFileDialogSettings settings;
-    settings.Title = u"Save Map Set As"_s;
-    settings.DefaultSuffix = u"mapset"_s;
-    settings.Filter = u"Map Sets (*.mapset)"_s;
-    settings.OverwritePrompt = true;
-    QString path = Prompts().SaveFileName(this, settings);
+    const QString path = AskSaveFileName(u"Save Map Set As"_s, u"mapset"_s, u"Map Sets (*.mapset)"_s);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".mapset"_s, Qt::CaseInsensitive)) {
-        path += u".mapset"_s;
-        if (QFileInfo::exists(path)
-            && !Prompts().Confirm(this, QDir::toNativeSeparators(path) + u" already exists. Do you want to replace it?"_s))
-            return;
-    }
     // The scenario names its map set by bare name, opened in the working folder.
     if (!FolderOfPath(path).isEmpty() && !PassesFolderRule(path)) {
         ShowMessage(u"A map set is saved in the working folder "_s + QDir::toNativeSeparators(WorkingFolder())

@@ -948,26 +948,36 @@ void TfrmMain::mniSaveClick()
         SaveScenarioRoutine();
 }
 
+QString TfrmMain::AskSaveFileName(const QString &title, const QString &suffix, const QString &filter)
+{
+    TFileDialogSettings settings;
+    settings.Title = title;
+    settings.DefaultSuffix = suffix;
+    settings.Filter = filter;
+    settings.OverwritePrompt = true;
+    QString path = Prompts().SaveFileName(this, settings);
+    if (path.isEmpty())
+        return path;
+    // The Open dialogs list files of the ending only: a name typed without it (or with a dot of
+    // its own, which the dialog takes for an extension) gets it, after asking when a file of
+    // that name is there.
+    const QString ending = u'.' + suffix;
+    if (!path.endsWith(ending, Qt::CaseInsensitive)) {
+        path += ending;
+        if (QFileInfo::exists(path)
+            && !Prompts().Confirm(this, QDir::toNativeSeparators(path) + u" already exists. Do you want to replace it?"_s))
+            return QString();
+    }
+    return path;
+}
+
 void TfrmMain::mniSaveAsClick()
 {
     if (!ResolveAllPendingEdits())
         return;
-    TFileDialogSettings settings;
-    settings.Title = u"Save Scenario As"_s;
-    settings.DefaultSuffix = u"brkscen"_s;
-    settings.Filter = u"Brask Scenarios (*.brkscen)"_s;
-    settings.OverwritePrompt = true;
-    QString path = Prompts().SaveFileName(this, settings);
+    const QString path = AskSaveFileName(u"Save Scenario As"_s, u"brkscen"_s, u"Brask Scenarios (*.brkscen)"_s);
     if (path.isEmpty())
         return;
-    // The Open dialog lists *.brkscen only: a name typed without that ending (or with a dot
-    // of its own, which the dialog takes for an extension) gets it.
-    if (!path.endsWith(u".brkscen"_s, Qt::CaseInsensitive)) {
-        path += u".brkscen"_s;
-        if (QFileInfo::exists(path)
-            && !Prompts().Confirm(this, QDir::toNativeSeparators(path) + u" already exists. Do you want to replace it?"_s))
-            return;
-    }
     const QString folder = FolderOfPath(path).isEmpty() ? WorkingFolder() : FolderOfPath(path);
     if (!IsFolderWritable(folder)) {
         ShowMessage(u"The folder "_s + QDir::toNativeSeparators(folder)

@@ -103,6 +103,9 @@ public:
     void mniNewClick();
     void mniLoadClick();
     void mniSaveClick();
+    // The save dialog's name with `suffix` added when it was typed without (asking first when
+    // a file of that name exists); empty when the designer cancelled.
+    QString AskSaveFileName(const QString &title, const QString &suffix, const QString &filter);
     void mniSaveAsClick();
     void mniExitClick();
     // "Save Map Set" and "Save Map Set As ..." (MapSetFileCommands.cpp): the map set the
