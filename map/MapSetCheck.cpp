@@ -213,15 +213,12 @@ class TMapSetChecker
 public:
     TMapSetChecker(const TMapSet &set, const QString &folder) : m_set(set), m_folder(folder) {}
 
-    std::vector<TMapSetProblem> Run()
+    std::vector<TMapSetProblem> Run(TMapSetCheckParts parts)
     {
-        CheckPictureLines();
-        CheckReferences();
-        CheckNames();
-        CheckOutlines();
-        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
-        CheckOverlapsAndGaps();
-        CheckGraph();
+        if (parts != TMapSetCheckParts::AllButPictures)
+            CheckPictureLines();
+        if (parts != TMapSetCheckParts::Pictures)
+            CheckLines();
         // In line order, errors first within a line; problems of no line last.
         const auto rank = [](const TMapSetProblem &p) {
             return std::pair(p.Line == 0 ? INT_MAX : p.Line,
@@ -247,6 +244,29 @@ private:
         m_problems.push_back(std::move(problem));
     }
 
+    // Everything but the pictures.
+    void CheckLines()
+    {
+        CheckByteOrderMark();
+        CheckReferences();
+        CheckNames();
+        CheckOutlines();
+        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
+        CheckOverlapsAndGaps();
+        CheckGraph();
+    }
+
+    void CheckByteOrderMark()
+    {
+        if (m_set.LineCount() == 0)
+            return;
+        const QString text = m_set.LineText(0);
+        if (text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
+            Add(TMapSetProblemKind::Refused, "error", 1, text.section(QLatin1Char('='), 0, 0),
+                QStringLiteral("the file starts with a UTF-8 byte-order mark; map set files are "
+                               "Windows-1252 text"));
+    }
+
     // What the surface's load refuses among the picture lines, each line for itself.
     void CheckPictureLines()
     {
@@ -260,13 +280,6 @@ private:
         const QDir folder(m_folder);
         for (int i = 0; i < m_set.LineCount(); ++i) {
             const TMapSetLine &line = m_set.Line(i);
-            if (i == 0) {
-                const QString text = m_set.LineText(0);
-                if (text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
-                    Add(TMapSetProblemKind::Refused, "error", 1, text.section(QLatin1Char('='), 0, 0),
-                        QStringLiteral("the file starts with a UTF-8 byte-order mark; map set files are "
-                                       "Windows-1252 text"));
-            }
             if (line.Kind == TMapSetLineKind::Bitmap) {
                 TBitmap bitmap{line.Text};
                 QFile file(folder.filePath(line.Text));
@@ -706,7 +719,7 @@ private:
 
 } // namespace
 
-std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder)
+std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder, TMapSetCheckParts parts)
 {
-    return TMapSetChecker(set, folder).Run();
+    return TMapSetChecker(set, folder).Run(parts);
 }

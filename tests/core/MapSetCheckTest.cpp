@@ -251,3 +251,27 @@ TEST_F(MapSetCheck, TheSampleAndTheGeneratedMapsAreClean)
     problems = CheckMapSet(ReadMapSet(QDir(dir.path()).filePath(file)), dir.path());
     EXPECT_TRUE(problems.empty()) << Dump(problems).toStdString();
 }
+
+// The pictures part and the rest split the check between them: each finds its own problems and
+// none of the other's, and together they find what the whole check finds.
+TEST_F(MapSetCheck, ThePicturesAndTheRestAreTheWholeCheckBetweenThem)
+{
+    QStringList lines = kClean;
+    lines[0] = u"Bitmap=gone.bmp"_s;
+    lines.insert(2, u"Element=back.bmp:0,0"_s);
+    lines[6] = u"Zone=18,20,40,20,40,40,18,40;Delta;0;1#2#"_s; // over Gamma
+    const TMapSet set = TMapSet::Parse(StringToAnsi(lines.join(u"\r\n"_s) + u"\r\n"_s));
+    const std::vector<TMapSetProblem> all = CheckMapSet(set, dir.path());
+    const std::vector<TMapSetProblem> pictures = CheckMapSet(set, dir.path(), TMapSetCheckParts::Pictures);
+    const std::vector<TMapSetProblem> rest = CheckMapSet(set, dir.path(), TMapSetCheckParts::AllButPictures);
+    const auto kinds = [](const std::vector<TMapSetProblem> &problems) {
+        std::vector<std::pair<int, K>> found;
+        for (const TMapSetProblem &p : problems)
+            found.emplace_back(p.Line, p.Kind);
+        return found;
+    };
+    using L = std::vector<std::pair<int, K>>;
+    EXPECT_EQ(kinds(pictures), (L{{1, K::Bitmap}, {2, K::Element}, {3, K::Element}})) << Dump(pictures).toStdString();
+    EXPECT_EQ(kinds(rest), (L{{7, K::Overlap}})) << Dump(rest).toStdString();
+    EXPECT_EQ(kinds(all), (L{{1, K::Bitmap}, {2, K::Element}, {3, K::Element}, {7, K::Overlap}})) << Dump(all).toStdString();
+}
