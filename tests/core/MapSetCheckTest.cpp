@@ -275,3 +275,32 @@ TEST_F(MapSetCheck, ThePicturesAndTheRestAreTheWholeCheckBetweenThem)
     EXPECT_EQ(kinds(rest), (L{{7, K::Overlap}})) << Dump(rest).toStdString();
     EXPECT_EQ(kinds(all), (L{{1, K::Bitmap}, {2, K::Element}, {3, K::Element}, {7, K::Overlap}})) << Dump(all).toStdString();
 }
+
+// On a map of thousands of zones the union that finds gaps is built in parts: a gap inside one
+// part and a gap where two parts meet are each found once, with their area.
+TEST_F(MapSetCheck, GapsAreFoundWhereverTheyLieOnALargeMap)
+{
+    // A grid of 60 x 60 zones of 10 x 10 pixels; two of them are 4 pixels narrower, one far
+    // to the left and one in the last column of the first 1,024 zones by their left edges, so
+    // that its gap is closed only by the column after it.
+    QStringList lines;
+    const int n = 60;
+    const auto narrow = [](int r, int c) { return (r == 10 && c == 5) || (r == 30 && c == 16); };
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const int x = c * 10, y = r * 10;
+            QStringList neighbours;
+            for (const auto &[dr, dc] : {std::pair(-1, 0), std::pair(1, 0), std::pair(0, -1), std::pair(0, 1)})
+                if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n)
+                    neighbours << QString::number((r + dr) * n + c + dc);
+            const int right = narrow(r, c) ? x + 6 : x + 10;
+            lines << u"Zone=%1,%2,%3,%2,%3,%4,%1,%4;Z%5;0;%6#"_s.arg(x).arg(y).arg(right).arg(y + 10).arg(r * n + c)
+                         .arg(neighbours.join(u'#'));
+        }
+    QStringList gaps;
+    for (const TMapSetProblem &p : CheckMapSet(TMapSet::Parse(StringToAnsi(lines.join(u'\n'))), dir.path()))
+        if (p.Kind == K::Gap)
+            gaps << p.Message.section(u" (between"_s, 0, 0);
+    EXPECT_EQ(gaps, (QStringList{u"a gap of 40 pixels at 56,100 belongs to no zone"_s,
+                                 u"a gap of 40 pixels at 166,300 belongs to no zone"_s}));
+}
