@@ -72,7 +72,9 @@ void TfrmMain::ShowMapSetProblems(const TMapSetCheckResult &result)
         const bool picture = problem.Kind == TMapSetProblemKind::Bitmap || problem.Kind == TMapSetProblemKind::Element;
         (picture ? m_mapSetPictureProblems : m_mapSetLineProblems) << problem;
     }
-    // The scenario's check of the same request follows, and lists them with its own.
+    // Listed at once, with the scenario's problems as last checked: the scenario's check of
+    // the same request follows and lists them again with its own.
+    RefreshProblems();
 }
 
 QList<TProblemsDock::TEntry> TfrmMain::MapSetEntries() const
