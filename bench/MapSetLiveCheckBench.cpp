@@ -82,6 +82,9 @@ void BM_LiveCheckAfterAVertexMove(benchmark::State &state)
     QObject::connect(&checker, &TProblemsChecker::MapSetChecked, &frm, [&] { mapSetListed = sinceEdit.nsecsElapsed(); });
     QObject::connect(&checker, &TProblemsChecker::Checked, &frm, [&] { scenarioListed = sinceEdit.nsecsElapsed(); });
     double edit = 0, result = 0, scenario = 0, hold = 0, worstHold = 0, worstResult = 0;
+    // The longest passes by what they did: sent the request, listed the map set's problems,
+    // listed the scenario's.
+    double worstRequest = 0, worstMapSetList = 0, worstScenarioList = 0, worstOther = 0;
     int step = 0;
     for (auto _ : state) {
         const QPoint to = vertex + QPoint(step++ % 2 == 0 ? 1 : -1, 0);
@@ -96,9 +99,19 @@ void BM_LiveCheckAfterAVertexMove(benchmark::State &state)
         double longest = 0;
         // Each pass of the event loop is a stretch the window thread is held.
         while (mapSetListed == 0 || scenarioListed == 0 || checker.Busy()) {
+            const bool wasBusy = checker.Busy(), hadMapSet = mapSetListed != 0, hadScenario = scenarioListed != 0;
             timer.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, Ms(timer.nsecsElapsed()));
+            const double pass = Ms(timer.nsecsElapsed());
+            longest = std::max(longest, pass);
+            if (!wasBusy && checker.Busy())
+                worstRequest = std::max(worstRequest, pass);
+            else if (!hadMapSet && mapSetListed != 0)
+                worstMapSetList = std::max(worstMapSetList, pass);
+            else if (!hadScenario && scenarioListed != 0)
+                worstScenarioList = std::max(worstScenarioList, pass);
+            else
+                worstOther = std::max(worstOther, pass);
             if (sinceEdit.elapsed() > 30000)
                 qFatal("no result");
         }
@@ -118,6 +131,10 @@ void BM_LiveCheckAfterAVertexMove(benchmark::State &state)
     state.counters["longest_hold_ms"] = hold / n;
     state.counters["longest_hold_worst_ms"] = worstHold;
     state.counters["x_hold_budget"] = worstHold / kHoldBudgetMs;
+    state.counters["request_pass_worst_ms"] = worstRequest;
+    state.counters["map_set_list_pass_worst_ms"] = worstMapSetList;
+    state.counters["scenario_list_pass_worst_ms"] = worstScenarioList;
+    state.counters["other_pass_worst_ms"] = worstOther;
 }
 BENCHMARK(BM_LiveCheckAfterAVertexMove)->Unit(benchmark::kMillisecond)->Iterations(20);
 
