@@ -127,7 +127,12 @@ private:
     {
         TMapSetCheckResult result{mapSet.File, mapSet.Pictures, {}};
         const TMapSetCheckParts parts = mapSet.Pictures ? TMapSetCheckParts::All : TMapSetCheckParts::AllButPictures;
-        std::vector<TMapSetProblem> problems = CheckMapSet(*mapSet.Set, mapSet.Folder, parts);
+        std::vector<TMapSetProblem> problems;
+        try {
+            problems = CheckMapSet(*mapSet.Set, mapSet.Folder, parts);
+        } catch (const EBraskError &error) {
+            problems.push_back({TMapSetProblemKind::Refused, 0, QString(), error.Message(), QStringLiteral("error"), {}});
+        }
         result.Problems.reserve(qsizetype(problems.size()));
         for (TMapSetProblem &problem : problems)
             result.Problems.append(std::move(problem));
