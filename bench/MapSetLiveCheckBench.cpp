@@ -9,6 +9,7 @@
 #include "editor/EditorFolder.h"
 #include "map/MapSet.h"
 #include "map/MapSetEditing.h"
+#include "map/view/ZoneSpriteSurface.h"
 #include "tools/generator/Generator.h"
 
 #include <QApplication>
@@ -149,6 +150,28 @@ void BM_MapSetCopyForTheCheck(benchmark::State &state)
     state.counters["zones"] = set.ZoneCount();
 }
 BENCHMARK(BM_MapSetCopyForTheCheck)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The rest of the window's part of a request: the scenario's snapshot and the description of
+// the map that the scenario's check is built on.
+void BM_ScenarioPartOfTheRequest(benchmark::State &state)
+{
+    TScenarioDocument &document = Window().Document();
+    double snapshot = 0, map = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        TScenarioSnapshot captured = document.Capture();
+        snapshot += Ms(timer.nsecsElapsed());
+        timer.start();
+        std::shared_ptr<const TCheckedMap> described = TCheckedMap::Of(document.Surface(), document.MapSetFileName());
+        map += Ms(timer.nsecsElapsed());
+        benchmark::DoNotOptimize(captured.Lines.size());
+        benchmark::DoNotOptimize(described.get());
+    }
+    state.counters["snapshot_ms"] = snapshot / double(state.iterations());
+    state.counters["map_description_ms"] = map / double(state.iterations());
+}
+BENCHMARK(BM_ScenarioPartOfTheRequest)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The map set check of the same map in its two parts, on this thread.
 void BM_MapSetCheckParts(benchmark::State &state)
