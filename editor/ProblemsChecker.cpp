@@ -1,5 +1,6 @@
 #include "editor/ProblemsChecker.h"
 
+#include "map/MapSet.h"
 #include "map/Zone.h"
 #include "map/ZoneGraph.h"
 #include "model/BraskEngine.h"
@@ -47,23 +48,45 @@ void TCheckedMap::BuildGraph(TZoneGraph &graph) const
     graph.ResolveNeighbors();
 }
 
+TCheckedMapSet TCheckedMapSet::Of(const TMapSet &set, const QString &file, const QString &folder, bool pictures)
+{
+    // The zone index is made here, so that the copy holds it and the worker never fills in
+    // what a const map set keeps for its look-ups.
+    (void)set.ZoneCount();
+    return {std::make_shared<const TMapSet>(set), file, folder, pictures};
+}
+
 // Lives on the checker's thread. Each check builds its own engine and zone graph, so that
 // nothing it touches is shared with the window thread, and frees them when it is done.
 class TProblemsWorker : public QObject
 {
     Q_OBJECT
 public:
-    void Request(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile)
+    void Request(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile,
+                 TCheckedMapSet mapSet)
     {
+        std::optional<TJob> replaced;
         {
             const QMutexLocker lock(&m_mutex);
-            m_next = TJob{std::move(snapshot), std::move(map), scenarioFile};
+            // A map set the replaced request carried is the latest one handed over while this
+            // request carries none; pictures asked for stay asked for.
+            if (m_next && m_next->MapSet.Set) {
+                if (!mapSet.Set)
+                    mapSet = std::move(m_next->MapSet);
+                else
+                    mapSet.Pictures = mapSet.Pictures || m_next->MapSet.Pictures;
+            }
+            replaced.swap(m_next);
+            m_next = TJob{std::move(snapshot), std::move(map), scenarioFile, std::move(mapSet)};
         }
+        // The replaced request's copies go here, outside the lock.
+        replaced.reset();
         QMetaObject::invokeMethod(this, &TProblemsWorker::RunLatest, Qt::QueuedConnection);
     }
 
 Q_SIGNALS:
     void Done(const QList<TScenarioProblem> &problems, bool latest);
+    void MapSetDone(const TMapSetCheckResult &result);
 
 private:
     struct TJob
@@ -71,6 +94,7 @@ private:
         TScenarioSnapshot Snapshot;
         std::shared_ptr<const TCheckedMap> Map;
         QString ScenarioFile;
+        TCheckedMapSet MapSet;
     };
 
     void RunLatest()
@@ -83,6 +107,11 @@ private:
         // An older request whose newer one has been run already.
         if (!job)
             return Q_EMIT Done({}, false);
+        if (job->MapSet.Set) {
+            Q_EMIT MapSetDone(CheckMapSetOf(job->MapSet));
+            // The copy is let go before the scenario's model is built.
+            job->MapSet.Set.reset();
+        }
         QList<TScenarioProblem> problems;
         try {
             problems = CheckJob(*job);
@@ -92,6 +121,22 @@ private:
         // The snapshot goes with the job, before the result is handed over.
         job.reset();
         Q_EMIT Done(problems, true);
+    }
+
+    static TMapSetCheckResult CheckMapSetOf(const TCheckedMapSet &mapSet)
+    {
+        TMapSetCheckResult result{mapSet.File, mapSet.Pictures, {}};
+        const TMapSetCheckParts parts = mapSet.Pictures ? TMapSetCheckParts::All : TMapSetCheckParts::AllButPictures;
+        std::vector<TMapSetProblem> problems;
+        try {
+            problems = CheckMapSet(*mapSet.Set, mapSet.Folder, parts);
+        } catch (const EBraskError &error) {
+            problems.push_back({TMapSetProblemKind::Refused, 0, QString(), error.Message(), QStringLiteral("error"), {}});
+        }
+        result.Problems.reserve(qsizetype(problems.size()));
+        for (TMapSetProblem &problem : problems)
+            result.Problems.append(std::move(problem));
+        return result;
     }
 
     QList<TScenarioProblem> CheckJob(TJob &job)
@@ -171,6 +216,7 @@ TProblemsChecker::TProblemsChecker(QObject *parent) : QObject(parent)
         if (latest)
             Q_EMIT Checked(problems);
     });
+    connect(m_worker, &TProblemsWorker::MapSetDone, this, &TProblemsChecker::MapSetChecked);
     m_thread.start(QThread::LowPriority);
 }
 
@@ -181,10 +227,10 @@ TProblemsChecker::~TProblemsChecker()
 }
 
 void TProblemsChecker::Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map,
-                             const QString &scenarioFile)
+                             const QString &scenarioFile, TCheckedMapSet mapSet)
 {
     ++m_pending;
-    m_worker->Request(std::move(snapshot), std::move(map), scenarioFile);
+    m_worker->Request(std::move(snapshot), std::move(map), scenarioFile, std::move(mapSet));
 }
 
 bool TProblemsChecker::WaitForIdle(int milliseconds)

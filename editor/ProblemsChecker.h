@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ScenarioSnapshot.h"
+#include "map/MapSetCheck.h"
 #include "model/ScenarioCheck.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+class TMapSet;
 class TProblemsWorker;
 class TZoneGraph;
 
@@ -36,11 +38,37 @@ struct TCheckedMap
     void BuildGraph(TZoneGraph &graph) const;
 };
 
+// The map set to check beside the scenario: a copy of the document's, which the checker's
+// thread alone reads once it is handed over, the folder its pictures are read from and the
+// file name its problems name. `Pictures` asks for the bitmap and element lines to be checked
+// too, which reads the picture files; without it only the other lines are.
+struct TCheckedMapSet
+{
+    std::shared_ptr<const TMapSet> Set;
+    QString File;
+    QString Folder;
+    bool Pictures = false;
+
+    // A copy of `set`, taken whole: the check reads every line of it.
+    static TCheckedMapSet Of(const TMapSet &set, const QString &file, const QString &folder, bool pictures);
+};
+
+// What a map set check found: the problems of the lines it checked, and whether the pictures
+// were among them (when not, the pictures' problems found before still stand).
+struct TMapSetCheckResult
+{
+    QString File;
+    bool Pictures = false;
+    QList<TMapSetProblem> Problems;
+};
+
 // Runs the scenario check on the scenario as a snapshot holds it, on a thread of its own: the
 // window thread only hands the snapshot and the map's description over. For each check the
 // worker rebuilds the scenario from the snapshot on zones made from that description, runs the
-// same check `brask-scen check` runs and lets its model go again. Requests made while a check
-// runs are coalesced: the latest one is checked next.
+// same check `brask-scen check` runs and lets its model go again. A request may carry a map
+// set, which is checked first and reported on its own. Requests made while a check runs are
+// coalesced: the latest one is checked next, with the latest map set handed over until then
+// (and its pictures, when any request between asked for them).
 class TProblemsChecker : public QObject
 {
     Q_OBJECT
@@ -50,7 +78,8 @@ public:
 
     // `scenarioFile` as the document names it (the working folder is the current folder). The
     // snapshot is handed over: the check reads its lines without copying them.
-    void Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile);
+    void Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile,
+               TCheckedMapSet mapSet = {});
     // Lets requests waiting in the event loop go out, then waits until the last one has been
     // checked and its result delivered (for tests).
     bool WaitForIdle(int milliseconds = 30000);
@@ -58,6 +87,8 @@ public:
 
 Q_SIGNALS:
     void Checked(const QList<TScenarioProblem> &problems);
+    // The map set of a request was checked (before its scenario).
+    void MapSetChecked(const TMapSetCheckResult &result);
 
 private:
     QThread m_thread;

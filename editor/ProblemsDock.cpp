@@ -17,8 +17,13 @@ TProblemsDock::TProblemsDock(QWidget *parent) : QDockWidget(u"Problems"_s, paren
     setWidget(lbProblems);
     connect(lbProblems, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int row = lbProblems->row(item);
-        if (row >= 0 && row < m_entries.size())
-            Q_EMIT GoTo(m_entries[row].RecordKind, m_entries[row].RecordIndex, m_entries[row].RecordName);
+        if (row < 0 || row >= m_entries.size())
+            return;
+        const TEntry &entry = m_entries[row];
+        if (entry.RecordKind == MapSetKind)
+            Q_EMIT GoToMapSet(entry.Zones);
+        else
+            Q_EMIT GoTo(entry.RecordKind, entry.RecordIndex, entry.RecordName);
     });
 }
 

@@ -3,15 +3,20 @@
 #include <QDockWidget>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QListWidget;
 
-// "Problems": what the scenario check finds in the open scenario, one entry per problem. A
-// double-click on an entry asks to go to the record or zone it is about.
+// "Problems": what the scenario check and the map set check find in the open scenario and the
+// map set it stands on, one entry per problem. A double-click on an entry asks to go to the
+// record or the zones it is about.
 class TProblemsDock : public QDockWidget
 {
     Q_OBJECT
 public:
+    // The record kind of the map set check's entries.
+    static constexpr QLatin1StringView MapSetKind{"MapSet"};
+
     struct TEntry
     {
         QString Text;
@@ -19,6 +24,8 @@ public:
         QString RecordKind; // as in TScenarioProblem
         int RecordIndex = -1;
         QString RecordName;
+        // A map set problem's zones, by name (empty for the scenario's problems).
+        QStringList Zones;
     };
 
     explicit TProblemsDock(QWidget *parent = nullptr);
@@ -28,6 +35,9 @@ public:
 
 Q_SIGNALS:
     void GoTo(const QString &recordKind, int recordIndex, const QString &recordName);
+    // An entry of the map set check: the zones it names (none for a picture line or the map
+    // as a whole).
+    void GoToMapSet(const QStringList &zones);
 
 private:
     QListWidget *lbProblems = nullptr;

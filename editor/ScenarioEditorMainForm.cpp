@@ -387,14 +387,25 @@ void TfrmMain::BuildProblems()
     connect(dockProblems, &TProblemsDock::GoTo, this, [this](const QString &kind, int index, const QString &name) {
         Run([&] { GoToProblem(kind, index, name); });
     });
+    connect(dockProblems, &TProblemsDock::GoToMapSet, this,
+            [this](const QStringList &zones) { Run([&] { GoToMapSetProblem(zones); }); });
     problemsChecker = new TProblemsChecker(this);
     connect(problemsChecker, &TProblemsChecker::Checked, this, &TfrmMain::ShowProblems);
+    connect(problemsChecker, &TProblemsChecker::MapSetChecked, this, &TfrmMain::ShowMapSetProblems);
     // Every change asks for a check; the changes of one pass of the event loop are one request.
     auto *pending = new QTimer(this);
     pending->setSingleShot(true);
     pending->setInterval(0);
     connect(pending, &QTimer::timeout, this, &TfrmMain::CheckProblems);
     connect(m_document, &TScenarioDocument::Changed, pending, qOverload<>(&QTimer::start));
+    // A load checks the map set it stands on whole, pictures and all; an edit of it checks it
+    // again, its pictures only when their lines changed.
+    connect(m_document, &TScenarioDocument::ScenarioLoaded, this, [this] {
+        m_mapSetToCheck = true;
+        m_mapSetPicturesToCheck = true;
+    });
+    connect(m_document, &TScenarioDocument::MapSetChanged, this, &TfrmMain::MapSetEdited);
+    connect(m_document, &TScenarioDocument::MapSetChanged, pending, qOverload<>(&QTimer::start));
 }
 
 void TfrmMain::BuildZones()
@@ -441,7 +452,7 @@ void TfrmMain::CheckProblems()
         return;
     }
     problemsChecker->Check(m_document->Capture(), TCheckedMap::Of(surface, surface->MapSetFile()),
-                           m_document->ScenarioFileName());
+                           m_document->ScenarioFileName(), MapSetToCheck());
 }
 
 QString TfrmMain::ProblemRecordText(const TScenarioProblem &problem) const
@@ -498,6 +509,7 @@ void TfrmMain::RefreshProblems()
         entries.last().Text += u" (as loaded)"_s;
     }
     entries << m_checkedProblems;
+    entries << MapSetEntries();
     int errors = 0;
     for (const TProblemsDock::TEntry &entry : std::as_const(entries))
         errors += entry.Error ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "editor/ProblemsDock.h"
 #include "editor/RecordListBox.h"
 #include "editor/RecoveryCopy.h"
+#include "map/MapSetCheck.h"
 #include "model/ScenarioRecords.h"
 #include "model/ScenarioSave.h"
 
@@ -43,6 +44,8 @@ class TScenarioDocument;
 class QDockWidget;
 class QUndoView;
 class TFindBox;
+struct TCheckedMapSet;
+struct TMapSetCheckResult;
 class TProblemsChecker;
 class TProblemsDock;
 struct TScenarioProblem;
@@ -166,6 +169,9 @@ public:
     void ShowNation(TNation *nation);
     // Goes to what a problem is about (see TScenarioProblem).
     void GoToProblem(const QString &recordKind, int recordIndex, const QString &recordName);
+    // Goes to the zones a map set problem names on the Map page: one zone selected and
+    // centred; the two of a link or a pair both selected, the view centred between them.
+    void GoToMapSetProblem(const QStringList &zones);
 
     // ---- unsaved changes ----
     // Whether the working set differs from what was last loaded or saved, fields typed and not
@@ -296,6 +302,14 @@ private:
     void CheckProblems();
     void WindowFirstPainted();
     void ShowProblems(const QList<TScenarioProblem> &problems);
+    // ---- the map set's problems (MapSetProblems.cpp) ----
+    // A map set edit, undo or redo: the map set goes with the next check, and its pictures
+    // when its picture lines are no longer those last checked.
+    void MapSetEdited();
+    // The map set as the next check takes it; none when it has not changed since the last.
+    TCheckedMapSet MapSetToCheck();
+    void ShowMapSetProblems(const TMapSetCheckResult &result);
+    QList<TProblemsDock::TEntry> MapSetEntries() const;
     TProblemsDock::TEntry ProblemEntry(const TScenarioProblem &problem) const;
     // Lists what the load found and the last check found in the Problems dock.
     void RefreshProblems();
@@ -326,6 +340,16 @@ private:
     // scenario as it stands.
     QList<TProblemsDock::TEntry> m_loadProblems;
     QList<TProblemsDock::TEntry> m_checkedProblems;
+    // What the map set check found: in the picture lines, checked after a load and when those
+    // lines change, and in the others, checked after every map set edit; the file they name.
+    QList<TMapSetProblem> m_mapSetPictureProblems;
+    QList<TMapSetProblem> m_mapSetLineProblems;
+    QString m_mapSetProblemsFile;
+    // Whether the next check takes the map set, and its pictures; the picture lines (bitmaps
+    // and elements) as the last check of the pictures took them.
+    bool m_mapSetToCheck = false;
+    bool m_mapSetPicturesToCheck = false;
+    QStringList m_checkedPictureLines;
     // Copies of earlier sessions put off at the recovery question.
     QList<TOrphanedCopy> m_keptCopies;
     // The docks as the window builds them, for Reset Layout.

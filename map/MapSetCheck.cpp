@@ -213,15 +213,12 @@ class TMapSetChecker
 public:
     TMapSetChecker(const TMapSet &set, const QString &folder) : m_set(set), m_folder(folder) {}
 
-    std::vector<TMapSetProblem> Run()
+    std::vector<TMapSetProblem> Run(TMapSetCheckParts parts)
     {
-        CheckPictureLines();
-        CheckReferences();
-        CheckNames();
-        CheckOutlines();
-        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
-        CheckOverlapsAndGaps();
-        CheckGraph();
+        if (parts != TMapSetCheckParts::AllButPictures)
+            CheckPictureLines();
+        if (parts != TMapSetCheckParts::Pictures)
+            CheckLines();
         // In line order, errors first within a line; problems of no line last.
         const auto rank = [](const TMapSetProblem &p) {
             return std::pair(p.Line == 0 ? INT_MAX : p.Line,
@@ -247,6 +244,29 @@ private:
         m_problems.push_back(std::move(problem));
     }
 
+    // Everything but the pictures.
+    void CheckLines()
+    {
+        CheckByteOrderMark();
+        CheckReferences();
+        CheckNames();
+        CheckOutlines();
+        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
+        CheckOverlapsAndGaps();
+        CheckGraph();
+    }
+
+    void CheckByteOrderMark()
+    {
+        if (m_set.LineCount() == 0)
+            return;
+        const QString text = m_set.LineText(0);
+        if (text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
+            Add(TMapSetProblemKind::Refused, "error", 1, text.section(QLatin1Char('='), 0, 0),
+                QStringLiteral("the file starts with a UTF-8 byte-order mark; map set files are "
+                               "Windows-1252 text"));
+    }
+
     // What the surface's load refuses among the picture lines, each line for itself.
     void CheckPictureLines()
     {
@@ -260,13 +280,6 @@ private:
         const QDir folder(m_folder);
         for (int i = 0; i < m_set.LineCount(); ++i) {
             const TMapSetLine &line = m_set.Line(i);
-            if (i == 0) {
-                const QString text = m_set.LineText(0);
-                if (text.startsWith(QStringView(u"\u00EF\u00BB\u00BF")))
-                    Add(TMapSetProblemKind::Refused, "error", 1, text.section(QLatin1Char('='), 0, 0),
-                        QStringLiteral("the file starts with a UTF-8 byte-order mark; map set files are "
-                                       "Windows-1252 text"));
-            }
             if (line.Kind == TMapSetLineKind::Bitmap) {
                 TBitmap bitmap{line.Text};
                 QFile file(folder.filePath(line.Text));
@@ -424,15 +437,35 @@ private:
     // of zones whose bounds meet compared.
     void CheckOverlapsAndGaps()
     {
-        ClipperLib::Clipper clipper;
+        // The union is built a strip of zones at a time, left to right, and the strips' outlines
+        // are then joined: Clipper keeps a large record for every edge it is given, and a strip's
+        // outline has far fewer edges than its zones, so that the memory the union takes at
+        // once is that of one strip's zones and not that of the whole map's.
+        std::vector<int> order;
+        for (int z = 0; z < int(m_shapes.size()); ++z)
+            if (m_shapes[size_t(z)].Usable)
+                order.push_back(z);
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_shapes[size_t(a)].Left < m_shapes[size_t(b)].Left; });
+        constexpr size_t kStripZones = 1024;
         double sum = 0;
-        for (const TZoneShape &shape : m_shapes)
-            if (shape.Usable) {
-                clipper.AddPaths(shape.Shape, ClipperLib::ptSubject, true);
+        Paths strips;
+        for (size_t first = 0; first < order.size(); first += kStripZones) {
+            ClipperLib::Clipper strip;
+            for (size_t i = first; i < std::min(order.size(), first + kStripZones); ++i) {
+                const TZoneShape &shape = m_shapes[size_t(order[i])];
+                strip.AddPaths(shape.Shape, ClipperLib::ptSubject, true);
                 sum += shape.Area;
             }
-        // Rings come back as paths, outer rings turning one way and holes the other: a tree of
-        // them would cost Clipper a search over every ring per joined edge.
+            Paths outline;
+            strip.Execute(ClipperLib::ctUnion, outline, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            strips.insert(strips.end(), std::make_move_iterator(outline.begin()), std::make_move_iterator(outline.end()));
+        }
+        // Rings come back as paths, outer rings turning one way and holes the other (so that a
+        // strip's holes stay holes in the join): a tree of them would cost Clipper a search over
+        // every ring per joined edge.
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(strips, ClipperLib::ptSubject, true);
+        Paths().swap(strips);
         Paths rings;
         clipper.Execute(ClipperLib::ctUnion, rings, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         double covered = 0;
@@ -706,7 +739,7 @@ private:
 
 } // namespace
 
-std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder)
+std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder, TMapSetCheckParts parts)
 {
-    return TMapSetChecker(set, folder).Run();
+    return TMapSetChecker(set, folder).Run(parts);
 }

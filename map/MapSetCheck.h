@@ -42,10 +42,17 @@ struct TMapSetProblem
     QStringList Zones; // the zones it is about, by name
 };
 
+// The parts of the check. The pictures part (each "Bitmap" line's file, read and decoded, and
+// each "Element" line against the bitmap it places) reads files and so costs what the pictures
+// cost; the rest reads only the lines. A caller that checks after every edit can check the
+// pictures only when those lines change.
+enum class TMapSetCheckParts : quint8 { All, Pictures, AllButPictures };
+
 // Checks a map set as a whole: everything the editor's load would refuse, the outlines and how
 // they lie to one another (with Clipper for areas, overlaps, offsets and the union whose holes
 // are gaps), the links and neighbour fields against the borders the outlines share, and the
 // bitmaps, which are read relative to `folder` as the load reads them in its own. Problems
 // come in line order. The cost is in proportion to the size of the map: zones are paired by
 // their shared borders and by a sweep over their bounding boxes, never all with all.
-std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder);
+std::vector<TMapSetProblem> CheckMapSet(const TMapSet &set, const QString &folder,
+                                        TMapSetCheckParts parts = TMapSetCheckParts::All);

@@ -16,5 +16,5 @@ if ! cmake --build "$build" -j"$(nproc)" --target brask_editor_tests brask_widge
 fi
 rm -f "$log"
 export QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
-"$build/tests/brask_editor_tests" --gtest_filter='Problems*:FindBox*' --gtest_brief=1
+"$build/tests/brask_editor_tests" --gtest_filter='Problems*:MapSetProblems*:FindBox*' --gtest_brief=1
 "$build/tests/brask_widgets_tests" --gtest_filter='ViewFixture.*' --gtest_brief=1

@@ -251,3 +251,56 @@ TEST_F(MapSetCheck, TheSampleAndTheGeneratedMapsAreClean)
     problems = CheckMapSet(ReadMapSet(QDir(dir.path()).filePath(file)), dir.path());
     EXPECT_TRUE(problems.empty()) << Dump(problems).toStdString();
 }
+
+// The pictures part and the rest split the check between them: each finds its own problems and
+// none of the other's, and together they find what the whole check finds.
+TEST_F(MapSetCheck, ThePicturesAndTheRestAreTheWholeCheckBetweenThem)
+{
+    QStringList lines = kClean;
+    lines[0] = u"Bitmap=gone.bmp"_s;
+    lines.insert(2, u"Element=back.bmp:0,0"_s);
+    lines[6] = u"Zone=18,20,40,20,40,40,18,40;Delta;0;1#2#"_s; // over Gamma
+    const TMapSet set = TMapSet::Parse(StringToAnsi(lines.join(u"\r\n"_s) + u"\r\n"_s));
+    const std::vector<TMapSetProblem> all = CheckMapSet(set, dir.path());
+    const std::vector<TMapSetProblem> pictures = CheckMapSet(set, dir.path(), TMapSetCheckParts::Pictures);
+    const std::vector<TMapSetProblem> rest = CheckMapSet(set, dir.path(), TMapSetCheckParts::AllButPictures);
+    const auto kinds = [](const std::vector<TMapSetProblem> &problems) {
+        std::vector<std::pair<int, K>> found;
+        for (const TMapSetProblem &p : problems)
+            found.emplace_back(p.Line, p.Kind);
+        return found;
+    };
+    using L = std::vector<std::pair<int, K>>;
+    EXPECT_EQ(kinds(pictures), (L{{1, K::Bitmap}, {2, K::Element}, {3, K::Element}})) << Dump(pictures).toStdString();
+    EXPECT_EQ(kinds(rest), (L{{7, K::Overlap}})) << Dump(rest).toStdString();
+    EXPECT_EQ(kinds(all), (L{{1, K::Bitmap}, {2, K::Element}, {3, K::Element}, {7, K::Overlap}})) << Dump(all).toStdString();
+}
+
+// On a map of thousands of zones the union that finds gaps is built in parts: a gap inside one
+// part and a gap where two parts meet are each found once, with their area.
+TEST_F(MapSetCheck, GapsAreFoundWhereverTheyLieOnALargeMap)
+{
+    // A grid of 60 x 60 zones of 10 x 10 pixels; two of them are 4 pixels narrower, one far
+    // to the left and one in the last column of the first 1,024 zones by their left edges, so
+    // that its gap is closed only by the column after it.
+    QStringList lines;
+    const int n = 60;
+    const auto narrow = [](int r, int c) { return (r == 10 && c == 5) || (r == 30 && c == 16); };
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const int x = c * 10, y = r * 10;
+            QStringList neighbours;
+            for (const auto &[dr, dc] : {std::pair(-1, 0), std::pair(1, 0), std::pair(0, -1), std::pair(0, 1)})
+                if (r + dr >= 0 && r + dr < n && c + dc >= 0 && c + dc < n)
+                    neighbours << QString::number((r + dr) * n + c + dc);
+            const int right = narrow(r, c) ? x + 6 : x + 10;
+            lines << u"Zone=%1,%2,%3,%2,%3,%4,%1,%4;Z%5;0;%6#"_s.arg(x).arg(y).arg(right).arg(y + 10).arg(r * n + c)
+                         .arg(neighbours.join(u'#'));
+        }
+    QStringList gaps;
+    for (const TMapSetProblem &p : CheckMapSet(TMapSet::Parse(StringToAnsi(lines.join(u'\n'))), dir.path()))
+        if (p.Kind == K::Gap)
+            gaps << p.Message.section(u" (between"_s, 0, 0);
+    EXPECT_EQ(gaps, (QStringList{u"a gap of 40 pixels at 56,100 belongs to no zone"_s,
+                                 u"a gap of 40 pixels at 166,300 belongs to no zone"_s}));
+}

@@ -85,8 +85,8 @@ TEST(ListToolTip, AProblemEntrysTipIsItsText)
 {
     EnsureApplication();
     TProblemsDock dock;
-    dock.ShowEntries({{u"Zone Raath: Owner: no nation"_s, true, u"Zone"_s, -1, u"Raath"_s},
-                      {u"Random event Plague: a warning"_s, false, u"RandomEvent"_s, 0, QString()}});
+    dock.ShowEntries({{u"Zone Raath: Owner: no nation"_s, true, u"Zone"_s, -1, u"Raath"_s, {}},
+                      {u"Random event Plague: a warning"_s, false, u"RandomEvent"_s, 0, QString(), {}}});
     auto *list = dock.findChild<QListWidget *>(u"lbProblems"_s);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);

@@ -5,10 +5,12 @@
 
 #include "editor/ProblemsChecker.h"
 #include "editor/ScenarioDocument.h"
+#include "map/MapSet.h"
 #include "map/Zone.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,6 +109,61 @@ TEST(ProblemsChecker, ChecksEachRequestOnTheMapItIsHandedAndNothingLeftFromTheOn
     ASSERT_EQ(results[3].size(), results[2].size());
     for (qsizetype i = 0; i < results[2].size(); ++i)
         EXPECT_EQ(results[3][i].Text(), results[2][i].Text());
+}
+
+// A map set handed with a request is checked once whatever the requests after it carry: a later
+// request without one checks the one handed last, and pictures asked for by a request that a
+// later one replaced are still read.
+TEST(ProblemsChecker, ChecksTheLastMapSetHandedOverAndItsPicturesWhenAnyRequestAskedForThem)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TScenarioDocument &doc = f.Frm().Document();
+    const TZoneSpriteSurface *surface = doc.Surface();
+    const std::shared_ptr<const TCheckedMap> map = TCheckedMap::Of(surface, surface->MapSetFile());
+    QFile file(f.Path(u"Aurelia.mapset"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const TMapSet before = TMapSet::Parse(bytes);
+    // The set handed last has lost the link of the first two zones, and both name a picture
+    // that is not there.
+    TMapSet withMissing = TMapSet::Parse(QByteArray(bytes).replace("AureliaB2.bmp", "Missing.bmp"));
+    TMapSet last = TMapSet::Parse(QByteArray(bytes).replace("AureliaB2.bmp", "Missing.bmp").replace("Link=0,1\r\n", ""));
+    ASSERT_NE(MapSetBytes(last), MapSetBytes(withMissing));
+
+    TProblemsChecker checker;
+    std::vector<TMapSetCheckResult> results;
+    QObject::connect(&checker, &TProblemsChecker::MapSetChecked,
+                     [&](const TMapSetCheckResult &result) { results.push_back(result); });
+    for (int round = 0; round < 5; ++round) {
+        results.clear();
+        checker.Check(doc.Capture(), map, doc.ScenarioFileName(),
+                      TCheckedMapSet::Of(withMissing, u"Aurelia.mapset"_s, f.Folder(), true));
+        checker.Check(doc.Capture(), map, doc.ScenarioFileName(),
+                      TCheckedMapSet::Of(last, u"Aurelia.mapset"_s, f.Folder(), false));
+        checker.Check(doc.Capture(), map, doc.ScenarioFileName());
+        ASSERT_TRUE(checker.WaitForIdle());
+        ASSERT_FALSE(results.empty());
+        ASSERT_LE(results.size(), 2u);
+        // The last result is of the last map set: its unlinked pair.
+        const QList<TMapSetProblem> &problems = results.back().Problems;
+        EXPECT_TRUE(std::any_of(problems.cbegin(), problems.cend(), [](const TMapSetProblem &p) {
+            return p.Kind == TMapSetProblemKind::Unlinked;
+        }));
+        // The pictures were read by one of the checks, and found the missing one.
+        const auto pictures = std::find_if(results.cbegin(), results.cend(),
+                                           [](const TMapSetCheckResult &r) { return r.Pictures; });
+        ASSERT_NE(pictures, results.cend());
+        EXPECT_TRUE(std::any_of(pictures->Problems.cbegin(), pictures->Problems.cend(), [](const TMapSetProblem &p) {
+            return p.Kind == TMapSetProblemKind::Bitmap && p.Message.contains(u"Missing.bmp"_s);
+        }));
+    }
+    // The map set as read: nothing.
+    results.clear();
+    checker.Check(doc.Capture(), map, doc.ScenarioFileName(), TCheckedMapSet::Of(before, u"Aurelia.mapset"_s, f.Folder(), true));
+    ASSERT_TRUE(checker.WaitForIdle());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].Problems.isEmpty());
 }
 
 } // namespace
