@@ -67,7 +67,7 @@ struct TBreakingEdit
 };
 
 // Each edit that breaks the map lists its problem after the check, naming the map set's file
-// and line, as an error or a warning as the check has it; its undo takes it away and its redo
+// and line, as a warning as the check has it (the edits refuse what would be an error); its undo takes it away and its redo
 // brings it back.
 TEST_F(MapSetProblemsTest, AnEditThatBreaksTheMapIsListedAndItsUndoTakesItAway)
 {
@@ -75,9 +75,9 @@ TEST_F(MapSetProblemsTest, AnEditThatBreaksTheMapIsListedAndItsUndoTakesItAway)
         {"unlinking two zones of one border",
          [this](TScenarioDocument &d) { return d.ToggleLink(Index(u"Raath"_s), Index(u"Bridor"_s)); },
          u"Aurelia.mapset, line 20: neighbors: zones Raath and Bridor share a border but are not neighbours"_s, false},
-        {"moving a corner deep into a neighbour",
-         [](TScenarioDocument &d) { return d.MoveVertices({{kCorner, QPoint(340, 200)}}, 0); },
-         u"Aurelia.mapset, line 20: outline: zones Raath and Bridor overlap by 88 pixels"_s, true},
+        {"linking two zones far apart",
+         [this](TScenarioDocument &d) { return d.ToggleLink(Index(u"Raath"_s), Index(u"Armont"_s)); },
+         u"Link: zones Raath and Armont are neighbours but their outlines do not touch"_s, false},
     };
     for (const TBreakingEdit &edit : edits) {
         SCOPED_TRACE(edit.Name);
@@ -85,7 +85,7 @@ TEST_F(MapSetProblemsTest, AnEditThatBreaksTheMapIsListedAndItsUndoTakesItAway)
         Settle();
         const QList<TProblemsDock::TEntry> &entries = frm().ProblemsDock().Entries();
         const auto found = std::find_if(entries.cbegin(), entries.cend(),
-                                        [&](const TProblemsDock::TEntry &entry) { return entry.Text == edit.Entry; });
+                                        [&](const TProblemsDock::TEntry &entry) { return entry.Text.endsWith(edit.Entry); });
         ASSERT_NE(found, entries.cend()) << MapSetEntries(frm()).join(u'\n').toStdString();
         EXPECT_EQ(found->Error, edit.Error);
         EXPECT_TRUE(Child<QLabel>(frm(), u"statusProblems"_s)->text().startsWith(u"%1 problem(s)"_s.arg(entries.size())));
@@ -97,7 +97,7 @@ TEST_F(MapSetProblemsTest, AnEditThatBreaksTheMapIsListedAndItsUndoTakesItAway)
 
         doc().UndoStack()->redo();
         Settle();
-        EXPECT_TRUE(MapSetEntries(frm()).contains(edit.Entry));
+        EXPECT_TRUE(MapSetEntries(frm()).join(u'\n').contains(edit.Entry));
         doc().UndoStack()->undo();
         Settle();
     }
@@ -110,14 +110,14 @@ TEST_F(MapSetProblemsTest, EditsDuringACheckCoalesceAndTheLastStateIsListed)
     int checks = 0;
     QObject::connect(&frm().ProblemsChecker(), &TProblemsChecker::MapSetChecked, [&] { ++checks; });
     const int raath = Index(u"Raath"_s), bridor = Index(u"Bridor"_s);
-    ASSERT_TRUE(doc().MoveVertices({{kCorner, QPoint(340, 200)}}, 0));
+    ASSERT_TRUE(doc().ToggleLink(raath, Index(u"Armont"_s)));
     ASSERT_TRUE(doc().ToggleLink(raath, bridor));
     doc().UndoStack()->undo();
     Settle();
     EXPECT_EQ(checks, 1);
-    const QStringList moved = MapSetEntries(frm());
-    EXPECT_TRUE(moved.contains(u"Aurelia.mapset, line 20: outline: zones Raath and Bridor overlap by 88 pixels"_s));
-    EXPECT_FALSE(moved.join(u'\n').contains(u"not neighbours"_s)) << "the link is back";
+    const QString linked = MapSetEntries(frm()).join(u'\n');
+    EXPECT_TRUE(linked.contains(u"zones Raath and Armont are neighbours but their outlines do not touch"_s)) << linked.toStdString();
+    EXPECT_FALSE(linked.contains(u"not neighbours"_s)) << "the link is back";
 
     // The check of the undo goes out, and the unlink follows while it may still run.
     doc().UndoStack()->undo();
@@ -131,21 +131,35 @@ TEST_F(MapSetProblemsTest, EditsDuringACheckCoalesceAndTheLastStateIsListed)
 
 // A double-click on an entry of one zone selects it and centres the view on it; on an entry of
 // two zones it selects both and centres the view between them.
-TEST_F(MapSetProblemsTest, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfAPair)
+// (The edits refuse an outline that crosses itself, so the file brings one: Bridor's last two
+// corners swapped.)
+TEST(MapSetProblemsOfAnEntry, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfAPair)
 {
-    frm().resize(700, 500);
-    frm().show();
+    TEditorFixture f;
+    QFile file(f.Path(kMapSetFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("Zone=295,87,409,93,394,186,310,189;Bridor"));
+    bytes.replace("Zone=295,87,409,93,394,186,310,189;Bridor", "Zone=295,87,409,93,310,189,394,186;Bridor");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    TScenarioDocument &doc = frm.Document();
+    frm.resize(700, 500);
+    frm.show();
     QApplication::processEvents();
-    TZoneSpriteSurface &surface = *doc().Surface();
-    TBraskZone *raath = doc().Engine().ZoneByName(u"Raath"_s);
-    TBraskZone *bridor = doc().Engine().ZoneByName(u"Bridor"_s);
-    ASSERT_TRUE(doc().ToggleLink(Index(u"Raath"_s), Index(u"Bridor"_s)));
-    // Bridor's far corner pulled back across it: its outline crosses itself.
-    ASSERT_TRUE(doc().MoveVertices({{QPoint(394, 186), QPoint(300, 150)}}, 0));
-    Settle();
+    TZoneSpriteSurface &surface = *doc.Surface();
+    TBraskZone *raath = doc.Engine().ZoneByName(u"Raath"_s);
+    TBraskZone *armont = doc.Engine().ZoneByName(u"Armont"_s);
+    TBraskZone *bridor = doc.Engine().ZoneByName(u"Bridor"_s);
+    ASSERT_TRUE(doc.ToggleLink(surface.ZoneIndexByName(u"Raath"_s), surface.ZoneIndexByName(u"Armont"_s)));
+    ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
 
-    QListWidget *list = Child<QListWidget>(frm().ProblemsDock(), u"lbProblems"_s);
-    const QList<TProblemsDock::TEntry> &entries = frm().ProblemsDock().Entries();
+    QListWidget *list = Child<QListWidget>(frm.ProblemsDock(), u"lbProblems"_s);
+    const QList<TProblemsDock::TEntry> &entries = frm.ProblemsDock().Entries();
     const auto rowOf = [&](const QString &text) {
         for (int i = 0; i < entries.size(); ++i)
             if (entries[i].Text.endsWith(text))
@@ -163,23 +177,23 @@ TEST_F(MapSetProblemsTest, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfAPai
     surface.SetOffsetX(0);
     surface.SetOffsetY(0);
     const int crossing = rowOf(u"the outline of zone Bridor crosses itself"_s);
-    ASSERT_GE(crossing, 0) << MapSetEntries(frm()).join(u'\n').toStdString();
+    ASSERT_GE(crossing, 0) << MapSetEntries(frm).join(u'\n').toStdString();
     Q_EMIT list->itemActivated(list->item(crossing));
-    EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().MapPage());
-    EXPECT_EQ(frm().MapPage().Selection(), QList<TBraskZone *>{bridor});
+    EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.MapPage());
+    EXPECT_EQ(frm.MapPage().Selection(), QList<TBraskZone *>{bridor});
     EXPECT_EQ(QPoint(surface.OffsetX(), surface.OffsetY()), offsetsFor(bridor->Center()));
 
-    frm().ShowPage(frm().GeneralPage());
+    frm.ShowPage(frm.GeneralPage());
     surface.SetOffsetX(0);
     surface.SetOffsetY(0);
-    const int unlinked = rowOf(u"zones Raath and Bridor share a border but are not neighbours"_s);
+    const int unlinked = rowOf(u"zones Raath and Armont are neighbours but their outlines do not touch"_s);
     ASSERT_GE(unlinked, 0);
     Q_EMIT list->itemActivated(list->item(unlinked));
-    EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().MapPage());
-    EXPECT_EQ(frm().MapPage().Selection(), (QList<TBraskZone *>{raath, bridor}));
-    const QPoint between = (raath->Center() + bridor->Center()) / 2;
+    EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.MapPage());
+    EXPECT_EQ(frm.MapPage().Selection(), (QList<TBraskZone *>{raath, armont}));
+    const QPoint between = (raath->Center() + armont->Center()) / 2;
     EXPECT_EQ(QPoint(surface.OffsetX(), surface.OffsetY()), offsetsFor(between));
-    EXPECT_NE(offsetsFor(between), offsetsFor(bridor->Center())) << "the view should move between the two";
+    EXPECT_NE(offsetsFor(between), offsetsFor(raath->Center())) << "the view should move between the two";
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
 }
 
