@@ -447,6 +447,22 @@ const TZoneEditCase kZoneEditCases[] = {
          EXPECT_TRUE(t.Problems().isEmpty()) << t.Problems().join(u" | "_s).toStdString();
      },
      {u"Bridor (owner", u"Bridor toward Raath (1)", u"Raath toward Bridor (6)", u"now name Raath: random event \"Event 2\""}},
+    {"MergeAwayACapital",
+     {},
+     [](ZoneRecordsFollowTest &t) {
+         t.page->SelectZones({t.Zone(u"Bridor"_s), t.Zone(u"Raath"_s)});
+         t.Use(u"actMergeZones"_s);
+     },
+     [](ZoneRecordsFollowTest &t) {
+         EXPECT_EQ(t.Zone(u"Raath"_s), nullptr);
+         // Raath's record went, its capital flag with it: the nation has no capital, as a
+         // load of the saved file gives; the reinforcement arrives in the zone that stays.
+         EXPECT_EQ(t.FirstNation()->Capital(), nullptr);
+         EXPECT_EQ(t.Zone(u"Bridor"_s)->BorderCount(), 0);
+         EXPECT_EQ(t.Reinforcement(0).ZoneName, u"Bridor"_s);
+         EXPECT_EQ(t.Event(1).LocationTarget, u"Bridor"_s);
+     },
+     {u"Raath (owner", u"a capital", u"Bridor toward Raath (1)", u"now name Bridor: reinforcement \"To "}},
     {"Split",
      {{u"Coreth", u"Raath", 4}, {u"Raath", u"Coreth", 6}, {u"Raath", u"Bridor", 7}},
      [](ZoneRecordsFollowTest &t) {
