@@ -201,7 +201,9 @@ void TMapPage::DeleteSelectedZone()
     }
     if (!ConfirmDelete(m_prompts.Prompts(), this, u"the zone \"%1\""_s.arg(zone->Name())))
         return;
-    m_document.DeleteZone(zone);
+    QString told;
+    if (m_document.DeleteZone(zone, &told) && !told.isEmpty())
+        m_prompts.ShowMessage(told);
 }
 
 bool TMapPage::AskNewZone(QString &name, bool &isSea)

@@ -8,6 +8,7 @@
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
+#include "model/Nation.h"
 #include "model/text/Errors.h"
 
 #include <QFileInfo>
@@ -247,6 +248,46 @@ bool TScenarioDocument::ToggleLink(int a, int b)
     return true;
 }
 
+void TScenarioDocument::ZoneNamingRecords(const QStringList &names, const QString &newName,
+                                          TZoneRecordChanges &changes, QStringList *named) const
+{
+    // A random event names a zone by its location (a zone location) and its trigger (which
+    // names a zone, nation or alliance: not when a nation or alliance has that name); a
+    // reinforcement by its zone.
+    for (qsizetype i = 0; i < RandomEvents.Count(); ++i) {
+        const TRandomEvent &event = *RandomEvents[i];
+        TRandomEvent after = event;
+        bool namesZone = false;
+        if (event.Location == 1 && names.contains(event.LocationTarget)) {
+            namesZone = true;
+            if (!newName.isEmpty())
+                after.LocationTarget = newName;
+        }
+        if (event.Trigger >= 1 && event.Trigger <= 3 && names.contains(event.TriggerName)
+            && !m_engine->NationByName(event.TriggerName) && !m_alliances.contains(event.TriggerName)) {
+            namesZone = true;
+            if (!newName.isEmpty())
+                after.TriggerName = newName;
+        }
+        if (namesZone && named)
+            *named << u"random event \"%1\""_s.arg(event.Title);
+        if (after.LocationTarget != event.LocationTarget || after.TriggerName != event.TriggerName)
+            changes.Events.push_back({i, event, after});
+    }
+    for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {
+        const TReinforcement &reinforcement = *Reinforcements[i];
+        if (!names.contains(reinforcement.ZoneName))
+            continue;
+        if (named)
+            *named << u"reinforcement \"%1\""_s.arg(ReinforcementText(&reinforcement));
+        if (newName.isEmpty())
+            continue;
+        TReinforcement after = reinforcement;
+        after.ZoneName = newName;
+        changes.Reinforcements.push_back({i, reinforcement, after});
+    }
+}
+
 bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name, bool isSea)
 {
     if (!m_mapSetEditing || !m_surface)
@@ -264,42 +305,35 @@ bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name,
     if (edit.IsEmpty())
         return false;
 
-    // The records that name the zone by its old name take the new one: a random event's
-    // location (a zone location) and trigger (which names a zone, nation or alliance: not
-    // when a nation or alliance has that name), and a reinforcement's zone.
-    std::vector<TZonePropertiesCommand::TRecordChange<TRandomEvent>> events;
-    std::vector<TZonePropertiesCommand::TRecordChange<TReinforcement>> reinforcements;
-    if (name != oldName) {
-        const bool otherNamesIt = m_engine->NationByName(oldName) || m_alliances.contains(oldName);
-        for (qsizetype i = 0; i < RandomEvents.Count(); ++i) {
-            const TRandomEvent &event = *RandomEvents[i];
-            TRandomEvent after = event;
-            if (event.Location == 1 && event.LocationTarget == oldName)
-                after.LocationTarget = name;
-            if (event.Trigger >= 1 && event.Trigger <= 3 && event.TriggerName == oldName && !otherNamesIt)
-                after.TriggerName = name;
-            if (after.LocationTarget != event.LocationTarget || after.TriggerName != event.TriggerName)
-                events.push_back({i, event, after});
-        }
-        for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {
-            const TReinforcement &reinforcement = *Reinforcements[i];
-            if (reinforcement.ZoneName != oldName)
-                continue;
-            TReinforcement after = reinforcement;
-            after.ZoneName = name;
-            reinforcements.push_back({i, reinforcement, after});
-        }
-    }
+    // The records that name the zone by its old name take the new one.
+    TZoneRecordChanges changes;
+    if (name != oldName)
+        ZoneNamingRecords({oldName}, name, changes, nullptr);
     QString text;
     if (name != oldName)
         text = u"Rename %1 to %2"_s.arg(oldName, name);
     if (seaChanged)
         text += text.isEmpty() ? u"Make %1 %2"_s.arg(oldName, isSea ? u"sea"_s : u"land"_s)
                                : (isSea ? u" and make it sea"_s : u" and make it land"_s);
-    m_undoStack->push(new TZonePropertiesCommand(*this, text, std::move(edit), std::move(events),
-                                                 std::move(reinforcements)));
+    m_undoStack->push(new TZonePropertiesCommand(*this, text, std::move(edit), std::move(changes.Events),
+                                                 std::move(changes.Reinforcements)));
     return true;
 }
+
+namespace {
+
+// Whether two outlines share an edge: a border is the same two points in both outlines.
+bool ShareEdge(const std::vector<QPoint> &a, const std::vector<QPoint> &b)
+{
+    const size_t n = a.size(), m = b.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < m; ++j)
+            if (a[i] == b[j] && (a[(i + 1) % n] == b[(j + 1) % m] || a[(i + 1) % n] == b[(j + m - 1) % m]))
+                return true;
+    return false;
+}
+
+} // namespace
 
 bool TScenarioDocument::SplitZone(TBraskZone *zone, QPoint from, QPoint to, const QString &newName)
 {
@@ -314,7 +348,37 @@ bool TScenarioDocument::SplitZone(TBraskZone *zone, QPoint from, QPoint to, cons
     TMapSetEdit edit = m_mapSetEditing->SplitZone(m_mapSet->Zone(index).Id, from, to, newName);
     if (edit.IsEmpty())
         return false;
-    m_undoStack->push(new TZoneLinesCommand(*this, u"Split "_s + name, std::move(edit)));
+    // Border defences follow the border they stand on: where only the new part borders a
+    // neighbour now, the entries between the two are the new part's.
+    auto follow = [this, zone, newName] {
+        TZoneRecordChanges changes;
+        TBraskZone *part = m_engine->ZoneByName(newName);
+        if (!part)
+            return changes;
+        const auto movesToPart = [&](const TBraskZone *neighbor) {
+            return neighbor != part && !ShareEdge(zone->PointArray(), neighbor->PointArray())
+                   && ShareEdge(part->PointArray(), neighbor->PointArray());
+        };
+        std::vector<TBorderDefense> kept, moved;
+        for (const TBorderDefense &entry : zone->Borders())
+            (movesToPart(entry.Zone) ? moved : kept).push_back(entry);
+        if (!moved.empty()) {
+            changes.Borders.push_back({zone, zone->Borders(), kept});
+            changes.Borders.push_back({part, part->Borders(), moved});
+        }
+        for (int i = 0; i < m_engine->ZoneCount(); ++i) {
+            TBraskZone *other = m_engine->Zones(i);
+            if (other == zone || other == part || other->BorderDefense(zone) == 0 || !movesToPart(other))
+                continue;
+            std::vector<TBorderDefense> after = other->Borders();
+            for (TBorderDefense &entry : after)
+                if (entry.Zone == zone)
+                    entry.Zone = part;
+            changes.Borders.push_back({other, other->Borders(), std::move(after)});
+        }
+        return changes;
+    };
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Split "_s + name, std::move(edit), follow));
     return true;
 }
 
@@ -359,22 +423,93 @@ bool TScenarioDocument::MergeZones(const QList<TBraskZone *> &zones, QString *dr
         ids.push_back(m_mapSet->Zone(index).Id);
     }
     const QString names = m_mapSetEditing->ZoneNames(ids);
-    QStringList lost;
-    for (qsizetype i = 1; i < zones.size(); ++i)
-        if (const QString text = RecordText(*zones[i]); !text.isEmpty())
-            lost << u"%1 (%2)"_s.arg(zones[i]->Name(), text);
+    TBraskZone *kept = zones.front();
+    const QList<TBraskZone *> gone = zones.mid(1);
+    QStringList lost, goneNames;
+    for (TBraskZone *zone : gone) {
+        goneNames << zone->Name();
+        if (const QString text = RecordText(*zone); !text.isEmpty())
+            lost << u"%1 (%2)"_s.arg(zone->Name(), text);
+    }
     TMapSetEdit edit = m_mapSetEditing->MergeZones(ids);
     if (edit.IsEmpty())
         return false;
-    if (dropped)
-        *dropped = lost.isEmpty() ? QString()
-                                  : u"The records of the zones merged into %1 were dropped: %2"_s.arg(
-                                        zones.front()->Name(), lost.join(u"; "_s));
-    m_undoStack->push(new TZoneLinesCommand(*this, u"Merge "_s + names, std::move(edit)));
+
+    // Runs in the command's first redo, inside the push below, once the merged zone shows its
+    // neighbours: what it drops and what it retargets are told afterwards.
+    QStringList droppedBorders, named;
+    auto follow = [this, kept, gone, goneNames, &droppedBorders, &named] {
+        TZoneRecordChanges changes;
+        ZoneNamingRecords(goneNames, kept->Name(), changes, &named);
+        const auto entryText = [](const TBraskZone *from, const TBorderDefense &entry) {
+            return u"%1 toward %2 (%3)"_s.arg(from->Name(), entry.Zone->Name(), entry.Value);
+        };
+        const auto has = [](const std::vector<TBorderDefense> &list, const TBraskZone *zone) {
+            return std::any_of(list.begin(), list.end(), [zone](const TBorderDefense &e) { return e.Zone == zone; });
+        };
+        // The zone that stays: its entries toward the zones it took in go; theirs toward its
+        // new neighbours join its own, which win where both defend the same neighbour.
+        std::vector<TBorderDefense> keptAfter;
+        for (const TBorderDefense &entry : kept->Borders()) {
+            if (gone.contains(entry.Zone))
+                droppedBorders << entryText(kept, entry);
+            else
+                keptAfter.push_back(entry);
+        }
+        for (const TBraskZone *zone : gone)
+            for (const TBorderDefense &entry : zone->Borders()) {
+                if (entry.Zone == kept || gone.contains(entry.Zone) || has(keptAfter, entry.Zone)
+                    || !kept->IsNeighbor(entry.Zone))
+                    droppedBorders << entryText(zone, entry);
+                else
+                    keptAfter.push_back(entry);
+            }
+        if (keptAfter != kept->Borders())
+            changes.Borders.push_back({kept, kept->Borders(), keptAfter});
+        // The neighbours: entries toward a zone taken in point at the zone that stays, unless
+        // they defend that one already.
+        for (int i = 0; i < m_engine->ZoneCount(); ++i) {
+            TBraskZone *other = m_engine->Zones(i);
+            if (other == kept)
+                continue;
+            const std::vector<TBorderDefense> before = other->Borders();
+            std::vector<TBorderDefense> after;
+            for (const TBorderDefense &entry : before)
+                if (!gone.contains(entry.Zone))
+                    after.push_back(entry);
+            for (const TBorderDefense &entry : before) {
+                if (!gone.contains(entry.Zone))
+                    continue;
+                if (has(after, kept))
+                    droppedBorders << entryText(other, entry);
+                else
+                    after.push_back({entry.Value, kept});
+            }
+            if (after != before)
+                changes.Borders.push_back({other, before, std::move(after)});
+        }
+        // A capital that went with its record: the nation has none (as a load of the file
+        // would give).
+        for (TNation *nation : Nations())
+            if (gone.contains(nation->Capital()))
+                changes.Capitals.push_back({nation, nation->Capital(), nullptr});
+        return changes;
+    };
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Merge "_s + names, std::move(edit), follow));
+    if (dropped) {
+        QStringList parts;
+        if (!lost.isEmpty())
+            parts << u"The records of the zones merged into %1 were dropped: %2"_s.arg(kept->Name(), lost.join(u"; "_s));
+        if (!droppedBorders.isEmpty())
+            parts << u"These border defences were dropped: %1"_s.arg(droppedBorders.join(u"; "_s));
+        if (!named.isEmpty())
+            parts << u"These records now name %1: %2"_s.arg(kept->Name(), named.join(u"; "_s));
+        *dropped = parts.join(u"\n\n"_s);
+    }
     return true;
 }
 
-bool TScenarioDocument::DeleteZone(TBraskZone *zone)
+bool TScenarioDocument::DeleteZone(TBraskZone *zone, QString *told)
 {
     if (!m_mapSetEditing || !m_surface)
         return false;
@@ -385,7 +520,37 @@ bool TScenarioDocument::DeleteZone(TBraskZone *zone)
     TMapSetEdit edit = m_mapSetEditing->DeleteZone(m_mapSet->Zone(index).Id);
     if (edit.IsEmpty())
         return false;
-    m_undoStack->push(new TZoneLinesCommand(*this, u"Delete zone "_s + name, std::move(edit)));
+    // Records that name the zone keep the name: no other zone is meant by it, and what they
+    // hold stays for the designer to point at another zone (the problems check lists them).
+    TZoneRecordChanges unchanged;
+    QStringList named, droppedBorders;
+    ZoneNamingRecords({name}, QString(), unchanged, &named);
+    auto follow = [this, zone, &droppedBorders] {
+        TZoneRecordChanges changes;
+        for (int i = 0; i < m_engine->ZoneCount(); ++i) {
+            TBraskZone *other = m_engine->Zones(i);
+            if (const int value = other->BorderDefense(zone); value != 0) {
+                droppedBorders << u"%1 toward %2 (%3)"_s.arg(other->Name(), zone->Name()).arg(value);
+                std::vector<TBorderDefense> after = other->Borders();
+                std::erase_if(after, [zone](const TBorderDefense &entry) { return entry.Zone == zone; });
+                changes.Borders.push_back({other, other->Borders(), std::move(after)});
+            }
+        }
+        for (TNation *nation : Nations())
+            if (nation->Capital() == zone)
+                changes.Capitals.push_back({nation, zone, nullptr});
+        return changes;
+    };
+    m_undoStack->push(new TZoneLinesCommand(*this, u"Delete zone "_s + name, std::move(edit), follow));
+    if (told) {
+        QStringList parts;
+        if (!droppedBorders.isEmpty())
+            parts << u"These border defences toward %1 were dropped: %2"_s.arg(name, droppedBorders.join(u"; "_s));
+        if (!named.isEmpty())
+            parts << u"These records still name %1, which no zone has now; the Problems list shows them until "
+                     u"they name another zone: %2"_s.arg(name, named.join(u"; "_s));
+        *told = parts.join(u"\n\n"_s);
+    }
     return true;
 }
 

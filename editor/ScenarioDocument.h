@@ -39,6 +39,7 @@ class TMapSet;
 class TMapSetEditing;
 struct TMapSetEdit;
 struct TMapSetPictureChange;
+struct TZoneRecordChanges;
 class TBraskZoneSprite;
 class TColorPalette;
 class TNation;
@@ -163,13 +164,19 @@ public:
     bool MoveElement(int element, QPoint to, int drag = 0);
     // Cuts the zone along the line from `from` to `to` (map points) into two zones that share
     // the cut: the larger part keeps the zone and its record, the other is a new zone named
-    // `newName` with an empty record.
+    // `newName` with an empty record. Border defences along a border that only the new part
+    // has now (the neighbours' toward the zone and the zone's own) move to the new part.
     bool SplitZone(TBraskZone *zone, QPoint from, QPoint to, const QString &newName);
     // Joins neighbouring zones into the first, which keeps its record; the others' records
-    // go. Answers what went with them (owners, forces, flags), empty when nothing did.
+    // go. Records that named the others name the first; border defences toward them point at
+    // the first, theirs toward outside neighbours join the first's, and those between the
+    // zones go. Answers what went (owners, forces, flags, border defences) and which records
+    // now name the first, empty when nothing did.
     bool MergeZones(const QList<TBraskZone *> &zones, QString *dropped = nullptr);
-    // Deletes the zone and its record.
-    bool DeleteZone(TBraskZone *zone);
+    // Deletes the zone and its record, the neighbours' border defences toward it and the
+    // capital of a nation that had it. Records that name it keep the name, which no zone has
+    // then: `told` answers which they are and which border defences went, empty when none.
+    bool DeleteZone(TBraskZone *zone, QString *told = nullptr);
     // Adds a zone of the outline drawn (map points), cut against the zones it would
     // overlap, with an empty record.
     bool DrawZone(const std::vector<QPoint> &outline, const QString &name, bool isSea);
@@ -341,6 +348,10 @@ private:
     void ForgetTakenZones();
     void UpdateClean();
     QString ZoneNames(const TMapSetEdit &edit) const;
+    // The random events and reinforcements that name a zone of `names`: into `changes` with
+    // that name replaced by `newName` (unless it is empty), and described in `named`.
+    void ZoneNamingRecords(const QStringList &names, const QString &newName, TZoneRecordChanges &changes,
+                           QStringList *named) const;
 
     TBraskEngine *m_engine = nullptr;
     std::unique_ptr<TColorPalette> m_palette;

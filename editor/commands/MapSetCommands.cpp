@@ -1,6 +1,7 @@
 #include "editor/commands/MapSetCommands.h"
 
 #include "editor/ScenarioDocument.h"
+#include "model/Nation.h"
 
 TMapSetCommand::TMapSetCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit)
     : QUndoCommand(text), m_document(document), m_edit(std::move(edit)), m_stateBefore(document.MapSetState()),
@@ -55,5 +56,33 @@ void TZonePropertiesCommand::undo()
         m_document.SetRecordValues(change.Position, change.Before);
     for (const auto &change : m_events)
         m_document.SetRecordValues(change.Position, change.Before);
+    TMapSetCommand::undo();
+}
+
+void TZoneRecordChanges::Apply(TScenarioDocument &document, bool after) const
+{
+    for (const auto &change : Events)
+        document.SetRecordValues(change.Position, after ? change.After : change.Before);
+    for (const auto &change : Reinforcements)
+        document.SetRecordValues(change.Position, after ? change.After : change.Before);
+    for (const TBorders &change : Borders)
+        document.SetBorders(change.Zone, after ? change.After : change.Before);
+    for (const TCapital &change : Capitals)
+        change.Nation->SetCapital(after ? change.After : change.Before);
+}
+
+void TZoneLinesCommand::redo()
+{
+    TMapSetCommand::redo();
+    if (m_follow) {
+        m_changes = m_follow();
+        m_follow = nullptr;
+    }
+    m_changes.Apply(m_document, true);
+}
+
+void TZoneLinesCommand::undo()
+{
+    m_changes.Apply(m_document, false);
     TMapSetCommand::undo();
 }

@@ -1,12 +1,49 @@
 #pragma once
 
 #include "map/MapSetEditing.h"
+#include "model/BraskZone.h"
 #include "model/ScenarioRecords.h"
 
 #include <QUndoCommand>
+#include <functional>
 #include <vector>
 
+class TNation;
 class TScenarioDocument;
+
+// A record of a list at a position, as its values before and after an edit.
+template <class T>
+struct TRecordChange
+{
+    qsizetype Position;
+    T Before;
+    T After;
+};
+
+// What a zone edit changes in the scenario beside the zone lines: the records that name a
+// zone, the border defences that point at one, and the capitals of nations.
+struct TZoneRecordChanges
+{
+    struct TBorders
+    {
+        TBraskZone *Zone;
+        std::vector<TBorderDefense> Before;
+        std::vector<TBorderDefense> After;
+    };
+    struct TCapital
+    {
+        TNation *Nation;
+        TBraskZone *Before;
+        TBraskZone *After;
+    };
+    std::vector<TRecordChange<TRandomEvent>> Events;
+    std::vector<TRecordChange<TReinforcement>> Reinforcements;
+    std::vector<TBorders> Borders;
+    std::vector<TCapital> Capitals;
+
+    // Puts every record as it is after the edit, or back as it was before.
+    void Apply(TScenarioDocument &document, bool after) const;
+};
 
 // One edit of the map set: the lines it changed, with the map set's state before and after
 // (the map set has its own modified state beside the scenario's). The edit is made before the
@@ -88,12 +125,23 @@ public:
 
 // Zones added or deleted (a split, a merge, a delete): zone records come and go with them,
 // so the scenario changes as well as the map set. The surface keeps a deleted zone with its
-// record while the history may bring it back.
+// record while the history may bring it back. `follow` tells, once the first redo has shown
+// the new zones, how the other records follow them; undo puts them back first.
 class TZoneLinesCommand : public TMapSetCommand
 {
 public:
-    using TMapSetCommand::TMapSetCommand;
+    TZoneLinesCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit,
+                      std::function<TZoneRecordChanges()> follow = {})
+        : TMapSetCommand(document, text, std::move(edit)), m_follow(std::move(follow))
+    {
+    }
     int id() const override { return -1; }
+    void redo() override;
+    void undo() override;
+
+private:
+    std::function<TZoneRecordChanges()> m_follow;
+    TZoneRecordChanges m_changes;
 };
 
 // A zone's name and land or sea flag; a new name also renames the records that named the
@@ -102,12 +150,7 @@ class TZonePropertiesCommand : public TMapSetCommand
 {
 public:
     template <class T>
-    struct TRecordChange
-    {
-        qsizetype Position;
-        T Before;
-        T After;
-    };
+    using TRecordChange = ::TRecordChange<T>;
     TZonePropertiesCommand(TScenarioDocument &document, const QString &text, TMapSetEdit edit,
                            std::vector<TRecordChange<TRandomEvent>> events,
                            std::vector<TRecordChange<TReinforcement>> reinforcements);

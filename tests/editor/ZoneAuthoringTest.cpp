@@ -14,6 +14,8 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 #include "model/Nation.h"
+#include "model/ScenarioCheck.h"
+#include "model/ScenarioSave.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -309,5 +312,192 @@ TEST_F(ZoneAuthoringTest, ADrawnZoneThatOtherZonesCoverIsRefusedWithAMessage)
     EXPECT_TRUE(f.Prompts().Messages.front().contains(u"Norvale"_s)) << f.Prompts().Messages.front().toStdString();
     EXPECT_EQ(MapSetBytes(*document->MapSet()), fileBytes);
 }
+
+// A zone edit and what the scenario's records hold after it. The sample's Raath is the
+// capital of the first nation and has a reinforcement; Bridor defends its border with Raath
+// (value 1) and the second random event strikes at Bridor.
+struct TZoneEditCase
+{
+    const char *Name;
+    // Border defences put in before the edit: the zone, its neighbour, the value.
+    std::vector<std::tuple<const char16_t *, const char16_t *, int>> Borders;
+    std::function<void(class ZoneRecordsFollowTest &)> Edit;
+    // The records after the edit, looked up by name (also after a reload).
+    std::function<void(class ZoneRecordsFollowTest &)> ExpectAfter;
+    // Text the message shown after the edit holds; none when no message is expected.
+    std::vector<const char16_t *> Told;
+};
+
+class ZoneRecordsFollowTest : public ZoneAuthoringTest, public testing::WithParamInterface<TZoneEditCase>
+{
+public:
+    using ZoneAuthoringTest::document;
+    using ZoneAuthoringTest::f;
+    using ZoneAuthoringTest::page;
+    using ZoneAuthoringTest::Use;
+    using ZoneAuthoringTest::Zone;
+    int Defense(const char16_t *zone, const char16_t *neighbor)
+    {
+        TBraskZone *a = Zone(QString::fromUtf16(zone)), *b = Zone(QString::fromUtf16(neighbor));
+        return a && b ? a->BorderDefense(b) : -1;
+    }
+    // Every line a save would write: zone records (border entries by map position), nations,
+    // events, victory conditions and reinforcements.
+    QStringList Records() { return EncodeScenarioLines(document->Engine(), document->SaveSet()); }
+    QStringList Problems()
+    {
+        QStringList texts;
+        for (const TScenarioProblem &problem : CheckScenario(document->Engine(), document->SaveSet()))
+            texts << problem.Field + u": "_s + problem.Message;
+        return texts;
+    }
+    QStringList LoadProblems()
+    {
+        QStringList texts;
+        for (const TScenarioProblem &problem : document->LoadProblems())
+            texts << problem.Field + u": "_s + problem.Message;
+        return texts;
+    }
+    TNation *FirstNation() { return document->Engine().Nations(0); }
+    const TRandomEvent &Event(int i) { return *document->RandomEvents[i]; }
+    const TReinforcement &Reinforcement(int i) { return *document->Reinforcements[i]; }
+};
+
+TEST_P(ZoneRecordsFollowTest, TheRecordsFollowTheEditItsUndoAndRedoAndASaveAndReloadGiveThemBack)
+{
+    const TZoneEditCase &c = GetParam();
+    for (const auto &[zone, neighbor, value] : c.Borders)
+        Zone(QString::fromUtf16(zone))->SetBorderDefense(Zone(QString::fromUtf16(neighbor)), value);
+    const QStringList before = Records();
+    const QStringList problemsBefore = Problems();
+    ASSERT_TRUE(f.Prompts().Messages.isEmpty());
+
+    c.Edit(*this);
+    ASSERT_EQ(stack->count(), 1) << "one command";
+    c.ExpectAfter(*this);
+    const QStringList after = Records();
+    const QStringList problemsAfter = Problems();
+    if (c.Told.empty()) {
+        EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u" | "_s).toStdString();
+    } else {
+        ASSERT_EQ(f.Prompts().Messages.size(), 1);
+        for (const char16_t *text : c.Told)
+            EXPECT_TRUE(f.Prompts().Messages.back().contains(QString::fromUtf16(text)))
+                << f.Prompts().Messages.back().toStdString();
+    }
+
+    stack->undo();
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Problems(), problemsBefore);
+    EXPECT_EQ(FirstNation()->Capital(), Zone(u"Raath"_s));
+    stack->redo();
+    EXPECT_EQ(Records(), after);
+    c.ExpectAfter(*this);
+
+    // Saved (the map set first) and read afresh: the same records, and the load finds
+    // nothing but what the Problems list showed before the save.
+    f.Prompts().ConfirmAnswers.push_back(true);
+    f.Frm().mniSaveClick();
+    EXPECT_FALSE(document->IsMapSetModified());
+    document->ForgetMapSetFile();
+    document->Load(document->ScenarioFileName());
+    EXPECT_EQ(document->Engine().ZoneCount(), surface->ZoneCount());
+    EXPECT_EQ(Records(), after);
+    EXPECT_EQ(LoadProblems(), problemsAfter);
+    c.ExpectAfter(*this);
+}
+
+const TZoneEditCase kZoneEditCases[] = {
+    {"Delete",
+     {{u"Coreth", u"Raath", 4}},
+     [](ZoneRecordsFollowTest &t) {
+         t.page->SelectZones({t.Zone(u"Raath"_s)});
+         t.f.Prompts().ConfirmAnswers.push_back(true);
+         t.Use(u"actDeleteZone"_s);
+     },
+     [](ZoneRecordsFollowTest &t) {
+         EXPECT_EQ(t.Zone(u"Raath"_s), nullptr);
+         // No entry points at the zone that went; the capital went with it.
+         EXPECT_EQ(t.Zone(u"Bridor"_s)->BorderCount(), 0);
+         EXPECT_EQ(t.Zone(u"Coreth"_s)->BorderCount(), 0);
+         EXPECT_EQ(t.FirstNation()->Capital(), nullptr);
+         // The reinforcement keeps its zone's name, and the Problems list shows it.
+         EXPECT_EQ(t.Reinforcement(0).ZoneName, u"Raath"_s);
+         EXPECT_TRUE(t.Problems().contains(u"Reinforcement zone: \"Raath\" names no zone"_s))
+             << t.Problems().join(u" | "_s).toStdString();
+     },
+     {u"Bridor toward Raath (1)", u"Coreth toward Raath (4)", u"reinforcement \"To ", u"at Raath on Impulse 4\""}},
+    {"Merge",
+     {{u"Lunar", u"Bridor", 2}, {u"Bridor", u"Pelmark", 3}, {u"Coreth", u"Raath", 5}, {u"Raath", u"Bridor", 6}},
+     [](ZoneRecordsFollowTest &t) {
+         t.page->SelectZones({t.Zone(u"Raath"_s), t.Zone(u"Bridor"_s)});
+         t.Use(u"actMergeZones"_s);
+     },
+     [](ZoneRecordsFollowTest &t) {
+         EXPECT_EQ(t.Zone(u"Bridor"_s), nullptr);
+         // Raath defends what Bridor defended toward the outside; its border with Bridor is gone.
+         TBraskZone *raath = t.Zone(u"Raath"_s);
+         EXPECT_EQ(raath->BorderCount(), 1);
+         EXPECT_EQ(t.Defense(u"Raath", u"Pelmark"), 3);
+         EXPECT_EQ(t.Zone(u"Lunar"_s)->BorderCount(), 1);
+         EXPECT_EQ(t.Defense(u"Lunar", u"Raath"), 2);
+         EXPECT_EQ(t.Defense(u"Coreth", u"Raath"), 5);
+         EXPECT_EQ(t.Event(1).LocationTarget, u"Raath"_s);
+         EXPECT_EQ(t.FirstNation()->Capital(), raath);
+         EXPECT_TRUE(t.Problems().isEmpty()) << t.Problems().join(u" | "_s).toStdString();
+     },
+     {u"Bridor (owner", u"Bridor toward Raath (1)", u"Raath toward Bridor (6)", u"now name Raath: random event \"Event 2\""}},
+    {"MergeAwayACapital",
+     {},
+     [](ZoneRecordsFollowTest &t) {
+         t.page->SelectZones({t.Zone(u"Bridor"_s), t.Zone(u"Raath"_s)});
+         t.Use(u"actMergeZones"_s);
+     },
+     [](ZoneRecordsFollowTest &t) {
+         EXPECT_EQ(t.Zone(u"Raath"_s), nullptr);
+         // Raath's record went, its capital flag with it: the nation has no capital, as a
+         // load of the saved file gives; the reinforcement arrives in the zone that stays.
+         EXPECT_EQ(t.FirstNation()->Capital(), nullptr);
+         EXPECT_EQ(t.Zone(u"Bridor"_s)->BorderCount(), 0);
+         EXPECT_EQ(t.Reinforcement(0).ZoneName, u"Bridor"_s);
+         EXPECT_EQ(t.Event(1).LocationTarget, u"Bridor"_s);
+     },
+     {u"Raath (owner", u"a capital", u"Bridor toward Raath (1)", u"now name Bridor: reinforcement \"To "}},
+    {"Split",
+     {{u"Coreth", u"Raath", 4}, {u"Raath", u"Coreth", 6}, {u"Raath", u"Bridor", 7}},
+     [](ZoneRecordsFollowTest &t) {
+         ASSERT_TRUE(t.document->SplitZone(t.Zone(u"Raath"_s), kCutFrom, kCutTo, u"Lower Raath"_s));
+     },
+     [](ZoneRecordsFollowTest &t) {
+         // Coreth borders only the lower part now: the defences between them are its; Bridor
+         // borders both, and the part that keeps the name keeps them.
+         EXPECT_EQ(t.Defense(u"Coreth", u"Lower Raath"), 4);
+         EXPECT_EQ(t.Defense(u"Coreth", u"Raath"), 0);
+         EXPECT_EQ(t.Defense(u"Lower Raath", u"Coreth"), 6);
+         EXPECT_EQ(t.Zone(u"Lower Raath"_s)->BorderCount(), 1);
+         EXPECT_EQ(t.Zone(u"Raath"_s)->BorderCount(), 1);
+         EXPECT_EQ(t.Defense(u"Raath", u"Bridor"), 7);
+         EXPECT_EQ(t.Defense(u"Bridor", u"Raath"), 1);
+         EXPECT_EQ(t.Reinforcement(0).ZoneName, u"Raath"_s);
+         EXPECT_EQ(t.FirstNation()->Capital(), t.Zone(u"Raath"_s));
+     },
+     {}},
+    {"Rename",
+     {{u"Raath", u"Bridor", 7}},
+     [](ZoneRecordsFollowTest &t) {
+         ASSERT_TRUE(t.document->SetZoneProperties(t.Zone(u"Bridor"_s), u"Bridmark"_s, false));
+     },
+     [](ZoneRecordsFollowTest &t) {
+         EXPECT_EQ(t.Zone(u"Bridor"_s), nullptr);
+         EXPECT_EQ(t.Defense(u"Raath", u"Bridmark"), 7);
+         EXPECT_EQ(t.Defense(u"Bridmark", u"Raath"), 1);
+         EXPECT_EQ(t.Event(1).LocationTarget, u"Bridmark"_s);
+         EXPECT_TRUE(t.Problems().isEmpty()) << t.Problems().join(u" | "_s).toStdString();
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ZoneEdits, ZoneRecordsFollowTest, testing::ValuesIn(kZoneEditCases),
+                         [](const testing::TestParamInfo<TZoneEditCase> &param) { return std::string(param.param.Name); });
 
 } // namespace
