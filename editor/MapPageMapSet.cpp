@@ -142,9 +142,11 @@ namespace {
 // Whether two outlines hold an edge in common (in either direction).
 bool ShareAnEdge(const TZone &a, const TZone &b)
 {
-    auto key = [](QPoint p, QPoint q) {
+    // The pair by value: std::minmax of two temporaries gives references to them.
+    auto key = [](QPoint p, QPoint q) -> std::pair<quint64, quint64> {
         const auto k = [](QPoint r) { return (quint64(quint32(r.x())) << 32) | quint32(r.y()); };
-        return std::minmax(k(p), k(q));
+        const quint64 kp = k(p), kq = k(q);
+        return kp < kq ? std::pair(kp, kq) : std::pair(kq, kp);
     };
     const std::vector<QPoint> &pa = a.PointArray(), &pb = b.PointArray();
     QSet<std::pair<quint64, quint64>> edges;

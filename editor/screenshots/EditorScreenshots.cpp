@@ -1,6 +1,6 @@
 // Starts the editor's main window on a scenario of the current folder, reports the time from
-// start to the first frame drawn on the map, and saves a picture of each page and of the two
-// dialogs of the Map page:
+// start to the first frame drawn on the map, and saves a picture of each page, of the Map
+// page's dialogs and of its tools at work:
 //   BraskEditorScreenshots OUTPUT_FOLDER SCENARIO_FILE
 // With "-" for the folder it ends at the first frame and prints the wall-clock time of that
 // frame, for timing the start from outside the process. With "stay" for the folder (and an
@@ -33,7 +33,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -306,6 +309,189 @@ bool SaveMapSetEditingPicture(TfrmMain &frm, const QDir &output, QTextStream &ou
     return true;
 }
 
+// The map set tools at work on the sample's middle, at 100%, each picture taken before the
+// edit is finished or with its edit undone afterwards, so the pictures after it see the map
+// as it was.
+class TMapToolPictures
+{
+public:
+    TMapToolPictures(TfrmMain &frm, TConsolePrompts &console, const QDir &output, QTextStream &out)
+        : m_frm(frm), m_console(console), m_output(output), m_out(out), m_page(frm.MapPage()),
+          m_view(&m_page.SurfaceView())
+    {
+    }
+
+    // False when a picture could not be saved; a sample without the zones used here gives
+    // no pictures.
+    bool SaveAll()
+    {
+        TBraskEngine &engine = m_frm.Document().Engine();
+        m_raath = engine.ZoneByName(u"Raath"_s);
+        m_bridor = engine.ZoneByName(u"Bridor"_s);
+        m_coreth = engine.ZoneByName(u"Coreth"_s);
+        m_lunar = engine.ZoneByName(u"Lunar"_s);
+        if (!m_frm.Document().MapSetEditing() || !m_raath || !m_bridor || !m_coreth || !m_lunar)
+            return true;
+        m_frm.ShowPage(m_page);
+        // One zone selected, so that the status bar names its owner rather than the selection
+        // of the pictures before.
+        m_page.SelectZones({m_coreth});
+        // At 200%, on the corner where Raath, Bridor, Coreth and Lunar meet.
+        m_page.SetZoom(200);
+        m_frm.Document().Surface()->CenterOn(m_raath->PointArray()[2].x(), m_raath->PointArray()[2].y() - 20);
+        Wait(300);
+        const bool saved = LinkZones() && DrawZone() && SplitZone() && MergeZones() && ZoneProperties();
+        m_page.SetTool(nullptr);
+        m_page.SelectZones({});
+        m_page.SetZoom(100);
+        Child<QAction>(m_page, u"actShowLinks"_s)->setChecked(false);
+        return saved;
+    }
+
+private:
+    void Send(QEvent::Type type, QPoint map, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPoint at = m_page.MapToWindow(map);
+        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &event);
+    }
+    void Click(QPoint map)
+    {
+        Send(QEvent::MouseButtonPress, map, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, map, Qt::LeftButton, Qt::NoButton);
+    }
+    void Hover(QPoint map) { Send(QEvent::MouseMove, map, Qt::NoButton, Qt::NoButton); }
+    void Use(const char *action) { Child<QAction>(m_page, QString::fromLatin1(action))->trigger(); }
+    bool Save(const QImage &picture, const QString &name)
+    {
+        const QString file = m_output.filePath(name);
+        if (!picture.save(file))
+            return false;
+        m_out << "Saved " << file << "\n";
+        return true;
+    }
+    bool SaveWindow(const QString &name)
+    {
+        Wait(600);
+        return Save(m_frm.grab().toImage(), name);
+    }
+    // Undoes the commands pushed since `count`.
+    void UndoTo(int count)
+    {
+        QUndoStack *stack = m_frm.Document().UndoStack();
+        while (stack->index() > count)
+            stack->undo();
+    }
+
+    // Links shown; Raath and Lunar, which meet at a point only, linked by hand (a dashed
+    // line); then Coreth clicked and the mouse over Bridor, the link about to be made.
+    bool LinkZones()
+    {
+        const int before = m_frm.Document().UndoStack()->index();
+        Child<QAction>(m_page, u"actShowLinks"_s)->setChecked(true);
+        Use("actLinkZones");
+        Click(m_raath->Center());
+        Click(m_lunar->Center());
+        Click(m_coreth->Center());
+        Hover(m_bridor->Center() + QPoint(10, 20));
+        const bool saved = SaveWindow(u"map-link-zones.png"_s);
+        m_page.SetTool(nullptr);
+        UndoTo(before);
+        return saved;
+    }
+
+    // Bridor deleted, and the gap it leaves drawn again: three of its corners clicked (each
+    // snapped to the vertex there), the mouse at the fourth; then Enter and the dialog that
+    // asks for the new zone's name, cancelled.
+    bool DrawZone()
+    {
+        const int before = m_frm.Document().UndoStack()->index();
+        const std::vector<QPoint> outline = m_bridor->PointArray();
+        if (outline.size() < 4)
+            return true;
+        m_frm.Document().DeleteZone(m_bridor);
+        Use("actDrawZone");
+        for (size_t i = 0; i < 3; ++i)
+            Click(outline[i] + QPoint(2, 1));
+        Hover(outline[3] + QPoint(3, 3));
+        bool saved = SaveWindow(u"map-draw-zone.png"_s);
+        m_console.DialogPicture = m_output.filePath(u"dialog-new-zone.png"_s);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(m_view, &enter);
+        saved = saved && m_console.DialogPicture.isEmpty();
+        m_page.SetTool(nullptr);
+        UndoTo(before);
+        m_bridor = m_frm.Document().Engine().ZoneByName(u"Bridor"_s);
+        return saved && m_bridor;
+    }
+
+    // The cut across Raath, from the sea to its border with Bridor, drawn up to the mouse.
+    bool SplitZone()
+    {
+        Use("actSplitZone");
+        const QRect bounds = QPolygon(QList<QPoint>(m_raath->PointArray().begin(), m_raath->PointArray().end()))
+                                 .boundingRect();
+        const int y = bounds.center().y();
+        Click(QPoint(bounds.left() - 14, y));
+        Hover(QPoint(bounds.right() + 14, y + 4));
+        const bool saved = SaveWindow(u"map-split-zone.png"_s);
+        m_page.SetTool(nullptr);
+        return saved;
+    }
+
+    // Raath and Bridor selected, and the one zone Raath that Merge Zones makes of them, side
+    // by side; the merge is undone.
+    bool MergeZones()
+    {
+        const int before = m_frm.Document().UndoStack()->index();
+        m_page.SelectZones({m_raath, m_bridor});
+        Wait(600);
+        const QImage selected = m_view->grab().toImage();
+        // The two zones and a margin around them, from each picture.
+        QPolygon both;
+        for (const TBraskZone *zone : {m_raath, m_bridor})
+            for (const QPoint p : zone->PointArray())
+                both << m_page.MapToWindow(p);
+        const QRect part = both.boundingRect().adjusted(-30, -30, 30, 30).intersected(selected.rect());
+        QString dropped;
+        if (!m_frm.Document().MergeZones({m_raath, m_bridor}, &dropped))
+            return false;
+        m_page.SelectZones({m_raath});
+        Wait(600);
+        const QImage merged = m_view->grab().toImage();
+        UndoTo(before);
+        m_raath = m_frm.Document().Engine().ZoneByName(u"Raath"_s);
+        m_bridor = m_frm.Document().Engine().ZoneByName(u"Bridor"_s);
+        QImage picture(part.width() * 2 + 12, part.height(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.drawImage(QPoint(0, 0), selected, part);
+        painter.drawImage(QPoint(part.width() + 12, 0), merged, part);
+        painter.end();
+        return m_raath && m_bridor && Save(picture, u"map-merge-zones.png"_s);
+    }
+
+    // The Zone Properties dialog of Raath, cancelled.
+    bool ZoneProperties()
+    {
+        m_page.SelectZones({m_raath});
+        m_console.DialogPicture = m_output.filePath(u"dialog-zone-properties.png"_s);
+        Use("actZoneProperties");
+        return m_console.DialogPicture.isEmpty();
+    }
+
+    TfrmMain &m_frm;
+    TConsolePrompts &m_console;
+    const QDir &m_output;
+    QTextStream &m_out;
+    TMapPage &m_page;
+    TSpriteSurfaceView *m_view;
+    TBraskZone *m_raath = nullptr;
+    TBraskZone *m_bridor = nullptr;
+    TBraskZone *m_coreth = nullptr;
+    TBraskZone *m_lunar = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -442,7 +628,10 @@ int main(int argc, char **argv)
                 }
         }
         document.UndoStack()->undo();
-        frm.resize(frm.width() + 240, frm.height());
+        // Wider for the Undo History dock, and all of it on the screen, whose picture this is.
+        const QRect screen = frm.screen()->availableGeometry();
+        frm.resize(std::min(frm.width() + 240, screen.width() - 24), frm.height());
+        frm.move(screen.topLeft());
         Child<QAction>(frm, u"mniUndoHistory"_s)->setChecked(true);
         Wait(400);
         QMenu *edit = Child<QAction>(frm, u"mniUndo"_s)->menu()
@@ -510,6 +699,8 @@ int main(int argc, char **argv)
     if (!SaveCopyPastePictures(frm, *console, output, out))
         return 1;
     if (!SaveMapSetEditingPicture(frm, output, out))
+        return 1;
+    if (!TMapToolPictures(frm, *console, output, out).SaveAll())
         return 1;
     frm.MarkUnmodified();
     return console->Messages > 0 ? 1 : 0;

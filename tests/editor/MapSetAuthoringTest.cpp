@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QTest>
 #include <QUndoStack>
@@ -232,6 +233,36 @@ TEST_F(MapSetAuthoringTest, LinkZonesAddsAndRemovesALinkMadeByHandAndBorderEdits
     Click(inSea);
     EXPECT_EQ(stack->text(stack->index() - 1), u"Unlink Sea of Valdor and Raath"_s);
     EXPECT_LT(document->MapSet()->LinkLine(sea, raath), 0);
+}
+
+// Show Links draws a link of zones that share an edge thin and cyan, and one made by hand (Raath
+// and Lunar meet at a corner only) dashed and magenta.
+TEST_F(MapSetAuthoringTest, ShowLinksDrawsLinksOfABorderAndLinksMadeByHandInTheirOwnStyles)
+{
+    ASSERT_TRUE(document->ToggleLink(surface->IndexOf(Zone(u"Raath"_s)), surface->IndexOf(Zone(u"Lunar"_s))));
+    Child<QAction>(page, u"actShowLinks"_s)->setChecked(true);
+    QWidget *overlay = Child<QWidget>(page, u"toolOverlay"_s);
+    const QImage picture = overlay->grab().toImage();
+    // The pixels of the line between two zones' centres, away from its ends.
+    auto colours = [&](const QString &a, const QString &b) {
+        const QPoint from = W(Zone(a)->Center()), to = W(Zone(b)->Center());
+        QMap<QRgb, int> seen;
+        for (int i = 10; i <= 90; ++i) {
+            const QPoint p = from + (to - from) * i / 100;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (picture.rect().contains(p + QPoint(dx, dy)))
+                        ++seen[picture.pixel(p + QPoint(dx, dy)) & 0xffffff];
+        }
+        return seen;
+    };
+    const QRgb cyan = 0x00ffff, magenta = 0xff00ff;
+    const QMap<QRgb, int> border = colours(u"Raath"_s, u"Bridor"_s);
+    EXPECT_GT(border.value(cyan), 0);
+    EXPECT_EQ(border.value(magenta), 0);
+    const QMap<QRgb, int> byHand = colours(u"Raath"_s, u"Lunar"_s);
+    EXPECT_GT(byHand.value(magenta), 0);
+    EXPECT_EQ(byHand.value(cyan), 0);
 }
 
 // Renaming a zone renames its zone record and every record that names it, in one command.

@@ -105,7 +105,8 @@ struct TCommandLine
     TCommandLine()
     {
         Parser.setApplicationDescription(QStringLiteral("Checks, dumps, saves and draws scenarios and map sets of the "
-                                                        "Brask 4 Scenario Editor without a window, in the scenario's folder."));
+                                                        "Brask 4 Scenario Editor, and makes map sets from pictures, "
+                                                        "without a window, in the scenario's folder."));
         Parser.addOptions({Help, Version, Json, Force, Out, View, Names, Tolerance, Background, Tile, Dither});
     }
     bool Parse(const QStringList &arguments) { return Parser.parse(QStringList{QStringLiteral("brask-scen")} + arguments); }
