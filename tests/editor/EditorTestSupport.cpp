@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorFolder.h"
+#include "sprite/widgets/SpriteSurfaceView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,4 +189,19 @@ QStringList Texts(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
+}
+
+void TShownMapPageTest::SetUp()
+{
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.resize(900, 700);
+    frm.show();
+    frm.ShowPage(frm.MapPage());
+    QApplication::processEvents();
+    page = &frm.MapPage();
+    view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
+    document = &frm.Document();
+    surface = document->Surface();
+    stack = document->UndoStack();
 }

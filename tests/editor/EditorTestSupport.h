@@ -20,6 +20,7 @@
 #include "model/BraskEngine.h"
 
 #include <QByteArray>
+#include <QUndoStack>
 #include <QObject>
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,21 @@ private:
     QString m_oldCurrent;
     std::unique_ptr<TfrmMain> m_frm;
     TScriptedPrompts *m_prompts = nullptr;
+};
+
+// The sample loaded in a shown window of 900 x 700 with the Map page in front: what the tests
+// of the map tools work on.
+class TShownMapPageTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TEditorFixture f;
+    TMapPage *page = nullptr;
+    TSpriteSurfaceView *view = nullptr;
+    TScenarioDocument *document = nullptr;
+    TZoneSpriteSurface *surface = nullptr;
+    QUndoStack *stack = nullptr;
 };
 
 inline constexpr const char *SampleScenario = "Aurelia1940.brkscen";

@@ -29,22 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MapToolsTest : public testing::Test
+class MapToolsTest : public TShownMapPageTest
 {
 protected:
-    void SetUp() override
-    {
-        f.LoadSample();
-        TfrmMain &frm = f.Frm();
-        frm.resize(900, 700);
-        frm.show();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        page = &frm.MapPage();
-        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
-        surface = frm.Document().Surface();
-        stack = frm.Document().UndoStack();
-    }
     TBraskZone *Zone(const QString &name) { return f.Frm().Document().Engine().ZoneByName(name); }
     TNation *Nation(const QString &name) { return f.Frm().Document().Engine().NationByName(name); }
     // A window point inside the zone at the current zoom and scroll position.
@@ -76,12 +63,6 @@ protected:
         Child<QComboBox>(page, u"cmbPaintOwner"_s)
             ->setCurrentIndex(NationLists::IndexOf(Child<QComboBox>(page, u"cmbPaintOwner"_s), Nation(name)));
     }
-
-    TEditorFixture f;
-    TMapPage *page = nullptr;
-    TSpriteSurfaceView *view = nullptr;
-    TZoneSpriteSurface *surface = nullptr;
-    QUndoStack *stack = nullptr;
 };
 
 // ---- the ownership brush ----

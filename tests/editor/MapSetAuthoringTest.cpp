@@ -38,22 +38,12 @@ const QPoint kCorner(295, 87);
 // The border of Raath and Bridor runs from kCorner down to here.
 const QPoint kBorderEnd(310, 189);
 
-class MapSetAuthoringTest : public testing::Test
+class MapSetAuthoringTest : public TShownMapPageTest
 {
 protected:
     void SetUp() override
     {
-        f.LoadSample();
-        TfrmMain &frm = f.Frm();
-        frm.resize(900, 700);
-        frm.show();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        page = &frm.MapPage();
-        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
-        document = &frm.Document();
-        surface = document->Surface();
-        stack = document->UndoStack();
+        TShownMapPageTest::SetUp();
         ASSERT_NE(document->MapSet(), nullptr);
         fileBytes = MapSetBytes(*document->MapSet());
     }
@@ -92,12 +82,6 @@ protected:
     }
     void Use(const QString &action) { Child<QAction>(page, action)->trigger(); }
 
-    TEditorFixture f;
-    TMapPage *page = nullptr;
-    TSpriteSurfaceView *view = nullptr;
-    TScenarioDocument *document = nullptr;
-    TZoneSpriteSurface *surface = nullptr;
-    QUndoStack *stack = nullptr;
     QByteArray fileBytes;
 };
 

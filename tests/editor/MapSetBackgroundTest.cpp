@@ -24,22 +24,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MapSetBackgroundTest : public testing::Test
+class MapSetBackgroundTest : public TShownMapPageTest
 {
 protected:
     void SetUp() override
     {
-        f.LoadSample();
-        TfrmMain &frm = f.Frm();
-        frm.resize(900, 700);
-        frm.show();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        page = &frm.MapPage();
-        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
-        document = &frm.Document();
-        surface = document->Surface();
-        stack = document->UndoStack();
+        TShownMapPageTest::SetUp();
         ASSERT_NE(document->MapSet(), nullptr);
         sampleBytes = MapSetBytes(*document->MapSet());
     }
@@ -68,12 +58,6 @@ protected:
         QApplication::sendEvent(view, &event);
     }
 
-    TEditorFixture f;
-    TMapPage *page = nullptr;
-    TSpriteSurfaceView *view = nullptr;
-    TScenarioDocument *document = nullptr;
-    TZoneSpriteSurface *surface = nullptr;
-    QUndoStack *stack = nullptr;
     QByteArray sampleBytes;
 };
 

@@ -78,21 +78,12 @@ private:
     }
 };
 
-class MapToolTest : public testing::Test
+class MapToolTest : public TShownMapPageTest
 {
 protected:
     void SetUp() override
     {
-        f.LoadSample();
-        TfrmMain &frm = f.Frm();
-        frm.resize(900, 700);
-        frm.show();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        page = &frm.MapPage();
-        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
-        surface = frm.Document().Surface();
-        stack = frm.Document().UndoStack();
+        TShownMapPageTest::SetUp();
         overlay = view->findChild<QWidget *>(u"toolOverlay"_s);
         recorder = std::make_unique<TRecordingTool>(*page);
     }
@@ -141,11 +132,6 @@ protected:
     }
     QString HoverShown() { return Child<QLabel>(f.Frm(), u"statusHover"_s)->text(); }
 
-    TEditorFixture f;
-    TMapPage *page = nullptr;
-    TSpriteSurfaceView *view = nullptr;
-    TZoneSpriteSurface *surface = nullptr;
-    QUndoStack *stack = nullptr;
     QWidget *overlay = nullptr;
     std::unique_ptr<TRecordingTool> recorder;
 };

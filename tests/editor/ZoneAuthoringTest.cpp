@@ -37,22 +37,12 @@ namespace {
 const QPoint kCutFrom(180, 140);
 const QPoint kCutTo(320, 140);
 
-class ZoneAuthoringTest : public testing::Test
+class ZoneAuthoringTest : public TShownMapPageTest
 {
 protected:
     void SetUp() override
     {
-        f.LoadSample();
-        TfrmMain &frm = f.Frm();
-        frm.resize(900, 700);
-        frm.show();
-        frm.ShowPage(frm.MapPage());
-        QApplication::processEvents();
-        page = &frm.MapPage();
-        view = Child<TSpriteSurfaceView>(page, u"surfaceView"_s);
-        document = &frm.Document();
-        surface = document->Surface();
-        stack = document->UndoStack();
+        TShownMapPageTest::SetUp();
         ASSERT_NE(document->MapSet(), nullptr);
         fileBytes = MapSetBytes(*document->MapSet());
         errorsBefore = Errors();
@@ -101,12 +91,6 @@ protected:
         }
     }
 
-    TEditorFixture f;
-    TMapPage *page = nullptr;
-    TSpriteSurfaceView *view = nullptr;
-    TScenarioDocument *document = nullptr;
-    TZoneSpriteSurface *surface = nullptr;
-    QUndoStack *stack = nullptr;
     QByteArray fileBytes;
     QStringList errorsBefore;
     int zonesBefore = 0;
