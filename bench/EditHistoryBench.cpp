@@ -3,7 +3,7 @@
 // command (budget 1 ms each), a nation owning 100 zones deleted and undone (5 ms), and the
 // memory a history of 1,000 zone edits holds (5 MB). Beside them, what the Problems panel's
 // copy of the scenario costs once the window is idle after an edit.
-#include "editor/EditorFolder.h"
+#include "LargeEditorWindow.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
 #include "model/BraskEngine.h"
@@ -29,29 +29,14 @@ constexpr double ZoneEditBudgetMs = 1;
 constexpr double DeleteNationBudgetMs = 5;
 constexpr double HistoryBudgetBytes = 5.0 * 1024 * 1024;
 
-struct EditorWindow
-{
-    EditorWindow()
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        SetWorkingFolder(dir.path());
-        frm = std::make_unique<TfrmMain>();
-        frm->Document().Load(file);
-        QApplication::processEvents();
-    }
-    ~EditorWindow() { SetWorkingFolder(QString()); }
-    QTemporaryDir dir;
-    std::unique_ptr<TfrmMain> frm;
-};
 
 // Made at first use and freed before the application object, which its widgets need.
-std::unique_ptr<EditorWindow> g_window;
+std::unique_ptr<TLargeEditorWindow> g_window;
 
 TScenarioDocument &Document()
 {
     if (!g_window)
-        g_window = std::make_unique<EditorWindow>();
+        g_window = std::make_unique<TLargeEditorWindow>();
     return g_window->frm->Document();
 }
 
@@ -208,13 +193,6 @@ BENCHMARK(BM_ProblemsCopyAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Document(); // generated and loaded before timing starts
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    // The scenario is generated and loaded before timing starts.
+    return RunWindowBenchmarks(argc, argv, [] { Document(); }, g_window);
 }

@@ -6,7 +6,7 @@
 #include "editor/ProblemsChecker.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
-#include "editor/EditorFolder.h"
+#include "LargeEditorWindow.h"
 #include "map/MapSet.h"
 #include "map/MapSetEditing.h"
 #include "map/view/ZoneSpriteSurface.h"
@@ -29,30 +29,16 @@ namespace {
 constexpr double kResultBudgetMs = 200;
 constexpr double kHoldBudgetMs = 5;
 
-struct EditorWindow
-{
-    EditorWindow()
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        SetWorkingFolder(dir.path());
-        frm = std::make_unique<TfrmMain>();
-        frm->Document().Load(file);
-        QApplication::processEvents();
-        frm->ProblemsChecker().WaitForIdle();
-    }
-    ~EditorWindow() { SetWorkingFolder(QString()); }
-    QTemporaryDir dir;
-    std::unique_ptr<TfrmMain> frm;
-};
 
 // Made at first use and freed before the application object, which its widgets need.
-std::unique_ptr<EditorWindow> g_window;
+std::unique_ptr<TLargeEditorWindow> g_window;
 
 TfrmMain &Window()
 {
-    if (!g_window)
-        g_window = std::make_unique<EditorWindow>();
+    if (!g_window) {
+        g_window = std::make_unique<TLargeEditorWindow>();
+        g_window->frm->ProblemsChecker().WaitForIdle();
+    }
     return *g_window->frm;
 }
 
@@ -191,13 +177,6 @@ BENCHMARK(BM_MapSetCheckParts)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Window(); // generated and loaded before timing starts
-    benchmark::RunSpecifiedBenchmarks();
-    g_window.reset();
-    benchmark::Shutdown();
-    return 0;
+    // The scenario is generated and loaded before timing starts.
+    return RunWindowBenchmarks(argc, argv, [] { Window(); }, g_window);
 }

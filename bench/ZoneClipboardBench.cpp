@@ -4,7 +4,7 @@
 // for N = 1, 100 and every land zone. One zone is an edit like any other (budget 1 ms); the
 // paste onto every land zone is measured against pasting onto one.
 #include "editor/ChildNamed.h"
-#include "editor/EditorFolder.h"
+#include "LargeEditorWindow.h"
 #include "editor/MapPage.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
@@ -31,30 +31,17 @@ namespace {
 
 constexpr double OneZoneBudgetMs = 1;
 
-struct EditorWindow
-{
-    EditorWindow()
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        SetWorkingFolder(dir.path());
-        frm = std::make_unique<TfrmMain>();
-        frm->Document().Load(file);
-        frm->ShowPage(frm->MapPage());
-        QApplication::processEvents();
-    }
-    ~EditorWindow() { SetWorkingFolder(QString()); }
-    QTemporaryDir dir;
-    std::unique_ptr<TfrmMain> frm;
-};
 
 // Made at first use and freed before the application object, which its widgets need.
-std::unique_ptr<EditorWindow> g_window;
+std::unique_ptr<TLargeEditorWindow> g_window;
 
 TfrmMain &Window()
 {
-    if (!g_window)
-        g_window = std::make_unique<EditorWindow>();
+    if (!g_window) {
+        g_window = std::make_unique<TLargeEditorWindow>();
+        g_window->frm->ShowPage(g_window->frm->MapPage());
+        QApplication::processEvents();
+    }
     return *g_window->frm;
 }
 
@@ -129,13 +116,6 @@ BENCHMARK(BM_PasteZoneAndUndo)->Arg(1)->Arg(100)->Arg(0)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Window(); // generated and loaded before timing starts
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    // The scenario is generated and loaded before timing starts.
+    return RunWindowBenchmarks(argc, argv, [] { Window(); }, g_window);
 }
