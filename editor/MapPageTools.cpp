@@ -119,6 +119,9 @@ void TMapPage::ShowSelection()
         ResetBlankFields();
         edtZoneName->clear();
         m_shownFields.clear();
+        // The owner and centre panels spoke of the zones that were selected.
+        Q_EMIT StatusTextRequested(0, QString());
+        Q_EMIT StatusTextRequested(2, QString());
     } else if (m_selection.size() == 1) {
         ShowZone(m_selection.first());
     } else {

@@ -333,6 +333,28 @@ TEST(StatusPanels, ShowTheirTextWhole)
     EXPECT_GE(panel->width(), 100);
 }
 
+TEST(StatusPanels, ForgetASelectionThatIsGone)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.ShowPage(frm.MapPage());
+    QList<TBraskZone *> zones;
+    for (int i = 0; i < 3; ++i)
+        zones << frm.Document().Engine().Zones(i);
+    for (const bool several : {true, false}) {
+        SCOPED_TRACE(several);
+        frm.MapPage().SelectZones(several ? zones : QList<TBraskZone *>{zones.first()});
+        ASSERT_FALSE(frm.StatusText(0).isEmpty());
+        if (!several) {
+            ASSERT_FALSE(frm.StatusText(2).isEmpty());
+        }
+        frm.MapPage().SelectZones({});
+        EXPECT_EQ(frm.StatusText(0), QString());
+        EXPECT_EQ(frm.StatusText(2), QString());
+    }
+}
+
 TEST(AboutBox, NamesTheProgramItsVersionAndTheLicences)
 {
     const QString text = TfrmMain::AboutText();
