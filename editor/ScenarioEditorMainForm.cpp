@@ -625,6 +625,9 @@ void TfrmMain::BuildStatusBar()
     }
     statusHover = new QLabel(this);
     statusHover->setObjectName(u"statusHover"_s);
+    // The zone under the mouse takes what room is left and is cut to it, so that a long name
+    // never runs over the panels beside it.
+    statusHover->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(statusHover, 1);
     statusProblems = new QLabel(this);
     statusProblems->setObjectName(u"statusProblems"_s);

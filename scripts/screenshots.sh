@@ -6,8 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs}")
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-# A folder of its own, so that a designer's edited copy in build/run is never replaced.
-run="$root/build/screenshot-run"
+# A folder of its own, so that a designer's edited copy in build/run is never replaced; its
+# name is what the pictures show as the working folder.
+run="${TMPDIR:-/tmp}/Brask Sample"
+rm -rf "$run"
 mkdir -p "$run" "$out"
 cp "$root"/samples/* "$run/"
 cd "$run"

@@ -355,6 +355,22 @@ TEST(StatusPanels, ForgetASelectionThatIsGone)
     }
 }
 
+TEST(StatusPanels, ALongHoverTextIsCutInsteadOfRunningOverItsNeighbours)
+{
+    TEditorFixture f;
+    f.LoadSample();
+    TfrmMain &frm = f.Frm();
+    frm.resize(900, 700);
+    frm.show();
+    auto *hover = Child<QLabel>(frm, u"statusHover"_s);
+    hover->setText(u"Bridor/ Kestria, value 25, a zone with a long name beside a long nation's name"_s);
+    QApplication::processEvents();
+    const QRect shown = hover->geometry();
+    EXPECT_GE(shown.left(), Child<QLabel>(frm, u"statusPanel3"_s)->geometry().right());
+    EXPECT_LE(shown.right(), Child<QLabel>(frm, u"statusProblems"_s)->geometry().left());
+    EXPECT_EQ(Child<QLabel>(frm, u"statusPanel3"_s)->width(), 200);
+}
+
 TEST(AboutBox, NamesTheProgramItsVersionAndTheLicences)
 {
     const QString text = TfrmMain::AboutText();
