@@ -36,6 +36,18 @@ void ExpectTipsAreTexts(const QListWidget &list, const char *step)
     }
 }
 
+// A record list's entries as the view asks for them: each tooltip is its entry's text.
+void ExpectTipsAreTexts(const TRecordListBox<TNamed> &list, const char *step)
+{
+    for (int row = 0; row < list.Count(); ++row) {
+        const QModelIndex entry = list.model()->index(row, 0);
+        const QString text = entry.data(Qt::DisplayRole).toString();
+        EXPECT_FALSE(text.isEmpty()) << step << ", row " << row;
+        EXPECT_EQ(text, list.Text(row)) << step << ", row " << row;
+        EXPECT_EQ(entry.data(Qt::ToolTipRole).toString(), text) << step << ", row " << row;
+    }
+}
+
 } // namespace
 
 TEST(ListToolTip, ARecordEntrysTipFollowsItsTextThroughEveryChange)
@@ -47,8 +59,8 @@ TEST(ListToolTip, ARecordEntrysTipFollowsItsTextThroughEveryChange)
     QList<TNamed *> records;
     for (const auto &record : owned)
         records << record.get();
-    TRecordListBox<TNamed> list;
-    list.ShowRecords(records, NameOf);
+    TRecordListBox<TNamed> list(NameOf);
+    list.ShowRecords(records);
     ExpectTipsAreTexts(list, "shown");
 
     const struct
@@ -56,29 +68,33 @@ TEST(ListToolTip, ARecordEntrysTipFollowsItsTextThroughEveryChange)
         const char *Step;
         std::function<void()> Change;
     } steps[] = {
-        {"SetText", [&] { list.SetText(1, u"Coup in Kestria"_s); }},
+        {"RecordChanged",
+         [&] {
+             owned[1]->Name = u"Coup in Kestria"_s;
+             list.RecordChanged(1);
+         }},
         {"UpdateTexts",
          [&] {
              owned[2]->Name = u"Plague in the south"_s;
-             list.UpdateTexts(NameOf, [&](const TNamed *record) { return record == owned[2].get(); });
+             list.UpdateTexts();
          }},
         {"InsertRecord",
          [&] {
              owned.push_back(std::make_unique<TNamed>(TNamed{u"Floods"_s}));
-             list.InsertRecord(1, owned.back().get(), u"Floods"_s);
+             list.InsertRecord(1, owned.back().get());
          }},
-        {"the entry's own text", [&] { list.item(0)->setText(u"Harvest fails again"_s); }},
+        {"the record's own name", [&] { owned[0]->Name = u"Harvest fails again"_s; }},
         {"RemoveRecord", [&] { list.RemoveRecord(2); }},
-        {"shown again", [&] { list.ShowRecords(list.Records(), NameOf, 0); }},
+        {"shown again", [&] { list.ShowRecords(list.Records(), 0); }},
     };
     for (const auto &step : steps) {
         step.Change();
         ExpectTipsAreTexts(list, step.Step);
     }
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(0)->toolTip(), u"Harvest fails"_s) << "shown again from the records' names";
-    EXPECT_EQ(list.item(1)->toolTip(), u"Floods"_s);
-    EXPECT_EQ(list.item(2)->toolTip(), u"Plague in the south"_s);
+    ASSERT_EQ(list.Count(), 3);
+    const QStringList tips{u"Harvest fails again"_s, u"Floods"_s, u"Plague in the south"_s};
+    for (int row = 0; row < list.Count(); ++row)
+        EXPECT_EQ(list.model()->index(row, 0).data(Qt::ToolTipRole).toString(), tips[row]) << "row " << row;
 }
 
 TEST(ListToolTip, AProblemEntrysTipIsItsText)
