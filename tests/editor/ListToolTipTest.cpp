@@ -6,7 +6,7 @@
 #include "editor/ProblemsDock.h"
 #include "editor/RecordListBox.h"
 
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -26,24 +26,13 @@ QString NameOf(const TNamed *record)
     return record->Name;
 }
 
-void ExpectTipsAreTexts(const QListWidget &list, const char *step)
+// The entries as the view asks for them: each tooltip is its entry's text.
+void ExpectTipsAreTexts(const QAbstractItemView &list, const char *step)
 {
-    for (int row = 0; row < list.count(); ++row) {
-        EXPECT_FALSE(list.item(row)->text().isEmpty()) << step << ", row " << row;
-        EXPECT_EQ(list.item(row)->toolTip(), list.item(row)->text()) << step << ", row " << row;
-        EXPECT_EQ(list.model()->index(row, 0).data(Qt::ToolTipRole).toString(), list.item(row)->text())
-            << step << ", row " << row << " as the view asks for it";
-    }
-}
-
-// A record list's entries as the view asks for them: each tooltip is its entry's text.
-void ExpectTipsAreTexts(const TRecordListBox<TNamed> &list, const char *step)
-{
-    for (int row = 0; row < list.Count(); ++row) {
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
         const QModelIndex entry = list.model()->index(row, 0);
         const QString text = entry.data(Qt::DisplayRole).toString();
         EXPECT_FALSE(text.isEmpty()) << step << ", row " << row;
-        EXPECT_EQ(text, list.Text(row)) << step << ", row " << row;
         EXPECT_EQ(entry.data(Qt::ToolTipRole).toString(), text) << step << ", row " << row;
     }
 }
@@ -103,10 +92,12 @@ TEST(ListToolTip, AProblemEntrysTipIsItsText)
     TProblemsDock dock;
     dock.ShowEntries({{u"Zone Raath: Owner: no nation"_s, true, u"Zone"_s, -1, u"Raath"_s, {}},
                       {u"Random event Plague: a warning"_s, false, u"RandomEvent"_s, 0, QString(), {}}});
-    auto *list = dock.findChild<QListWidget *>(u"lbProblems"_s);
+    auto *list = dock.findChild<QAbstractItemView *>(u"lbProblems"_s);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->model()->rowCount(), 2);
     ExpectTipsAreTexts(*list, "shown");
-    list->item(1)->setText(u"Random event Plague: another warning"_s);
+    dock.ShowEntries({{u"Random event Plague: another warning"_s, false, u"RandomEvent"_s, 0, QString(), {}}});
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Random event Plague: another warning"_s);
     ExpectTipsAreTexts(*list, "changed");
 }
