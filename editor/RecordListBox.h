@@ -10,7 +10,8 @@
 
 // The rows of a TRecordListBox: row i stands for record i. An entry's text is made from its
 // record each time the view asks for it, so a long list holds no text of its own and no
-// entry can fall behind its record. The tooltip is the same text, which a narrow list may cut.
+// entry can fall behind its record. The tooltip repeats the text whole, which a narrow list
+// may cut.
 template <class T>
 class TRecordListModel : public QAbstractListModel
 {
