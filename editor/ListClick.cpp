@@ -1,7 +1,8 @@
 #include "editor/ListClick.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <memory>
 
 namespace {
@@ -25,16 +26,20 @@ protected:
 
 } // namespace
 
-void ConnectListClick(QListWidget *list, QObject *context, std::function<void()> handler)
+void ConnectListClick(QAbstractItemView *list, QObject *context, std::function<void()> handler)
 {
     auto *watcher = new TPressWatcher(list);
     list->viewport()->installEventFilter(watcher);
     auto shared = std::make_shared<std::function<void()>>(std::move(handler));
-    QObject::connect(list, &QListWidget::itemSelectionChanged, context, [watcher, shared] {
+    // The selection is the selection model's, whose signals a blocker on the list does not
+    // stop: the list's own state says whether it is quiet.
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, context, [list, watcher, shared] {
+        if (list->signalsBlocked())
+            return;
         watcher->SelectionChanged = true;
         (*shared)();
     });
-    QObject::connect(list, &QListWidget::itemClicked, context, [watcher, shared] {
+    QObject::connect(list, &QAbstractItemView::clicked, context, [watcher, shared] {
         if (!watcher->SelectionChanged)
             (*shared)();
     });

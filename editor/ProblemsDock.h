@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
+class QListView;
 
 // "Problems": what the scenario check and the map set check find in the open scenario and the
 // map set it stands on, one entry per problem. A double-click on an entry asks to go to the
@@ -29,9 +29,10 @@ public:
     };
 
     explicit TProblemsDock(QWidget *parent = nullptr);
+    ~TProblemsDock() override;
 
     void ShowEntries(const QList<TEntry> &entries);
-    const QList<TEntry> &Entries() const { return m_entries; }
+    const QList<TEntry> &Entries() const;
 
 Q_SIGNALS:
     void GoTo(const QString &recordKind, int recordIndex, const QString &recordName);
@@ -40,7 +41,8 @@ Q_SIGNALS:
     void GoToMapSet(const QStringList &zones);
 
 private:
-    QListWidget *lbProblems = nullptr;
+    class TEntriesModel;
 
-    QList<TEntry> m_entries;
+    QListView *lbProblems = nullptr;
+    TEntriesModel *m_model = nullptr; // holds the entries shown
 };

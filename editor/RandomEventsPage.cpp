@@ -121,7 +121,7 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
 
     // Left: the list and its commands.
     auto *left = new QVBoxLayout;
-    lbRandomEvent = new TRecordListBox<TRandomEvent>(this);
+    lbRandomEvent = new TRecordListBox<TRandomEvent>([](const TRandomEvent *event) { return event->Title; }, this);
     lbRandomEvent->setObjectName(u"lbRandomEvent"_s);
     left->addWidget(lbRandomEvent, 1);
     btnAddEvent = new QPushButton(u"Add a &Random Event"_s, this);
@@ -273,7 +273,7 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
         if (kind != TRecordKind::RandomEvent)
             return;
         auto *event = m_document.RandomEvents[position];
-        lbRandomEvent->InsertRecord(int(position), event, event->Title);
+        lbRandomEvent->InsertRecord(int(position), event);
         if (m_applying)
             return;
         {
@@ -289,9 +289,9 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
         if (wasShown)
             ForgetRemoved();
         lbRandomEvent->RemoveRecord(int(position));
-        if (m_applying || !wasShown || lbRandomEvent->count() == 0)
+        if (m_applying || !wasShown || lbRandomEvent->Count() == 0)
             return;
-        const int row = std::min(int(position), lbRandomEvent->count() - 1);
+        const int row = std::min(int(position), lbRandomEvent->Count() - 1);
         {
             const QSignalBlocker quiet(lbRandomEvent);
             lbRandomEvent->setCurrentRow(row);
@@ -302,7 +302,7 @@ TRandomEventsPage::TRandomEventsPage(TScenarioDocument &document, TPromptService
         if (kind != TRecordKind::RandomEvent)
             return;
         auto *event = m_document.RandomEvents[position];
-        lbRandomEvent->SetText(int(position), event->Title);
+        lbRandomEvent->RecordChanged(int(position));
         // Undone or redone: the fields show what the event holds now.
         if (!m_applying && event == m_shown)
             ShowEvent(m_shown);
@@ -314,8 +314,7 @@ void TRandomEventsPage::ShowList(int selectRow)
     // An event taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.RandomEvents.IndexOf(m_shown) < 0)
         ForgetRemoved();
-    lbRandomEvent->ShowRecords(
-        RecordsOf(m_document.RandomEvents), [](const TRandomEvent *event) { return event->Title; }, selectRow);
+    lbRandomEvent->ShowRecords(RecordsOf(m_document.RandomEvents), selectRow);
 }
 
 TRandomEventsPage::~TRandomEventsPage()
@@ -431,7 +430,7 @@ void TRandomEventsPage::btnAddEventClick()
 
 void TRandomEventsPage::SelectRow(int row)
 {
-    if (row >= 0 && row < lbRandomEvent->count())
+    if (row >= 0 && row < lbRandomEvent->Count())
         lbRandomEvent->setCurrentRow(row);
 }
 
@@ -603,7 +602,7 @@ void TRandomEventsPage::Button1Click()
     const int row = lbRandomEvent->SelectedRow();
     if (row < 0)
         return;
-    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the random event \""_s + lbRandomEvent->item(row)->text() + u'"'))
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the random event \""_s + lbRandomEvent->Text(row) + u'"'))
         return;
     if (lbRandomEvent->Record(row) == m_shown)
         ForgetRemoved();

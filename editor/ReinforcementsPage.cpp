@@ -53,7 +53,7 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
 {
     setObjectName(u"pageRein"_s);
     auto *layout = new QHBoxLayout(this);
-    lbRein = new TRecordListBox<TReinforcement>(this);
+    lbRein = new TRecordListBox<TReinforcement>(&TScenarioDocument::ReinforcementText, this);
     lbRein->setObjectName(u"lbRein"_s);
     layout->addWidget(lbRein, 1);
 
@@ -151,7 +151,7 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
         if (kind != TRecordKind::Reinforcement)
             return;
         auto *reinforcement = m_document.Reinforcements[position];
-        lbRein->InsertRecord(int(position), reinforcement, TScenarioDocument::ReinforcementText(reinforcement));
+        lbRein->InsertRecord(int(position), reinforcement);
         if (m_applying)
             return;
         {
@@ -167,9 +167,9 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
         if (wasShown)
             ForgetRemoved();
         lbRein->RemoveRecord(int(position));
-        if (m_applying || !wasShown || lbRein->count() == 0)
+        if (m_applying || !wasShown || lbRein->Count() == 0)
             return;
-        const int row = std::min(int(position), lbRein->count() - 1);
+        const int row = std::min(int(position), lbRein->Count() - 1);
         {
             const QSignalBlocker quiet(lbRein);
             lbRein->setCurrentRow(row);
@@ -180,24 +180,20 @@ TReinforcementsPage::TReinforcementsPage(TScenarioDocument &document, TPromptSer
         if (kind != TRecordKind::Reinforcement)
             return;
         auto *reinforcement = m_document.Reinforcements[position];
-        lbRein->SetText(int(position), TScenarioDocument::ReinforcementText(reinforcement));
+        lbRein->RecordChanged(int(position));
         // Undone or redone: the fields show what the reinforcement holds now.
         if (!m_applying && reinforcement == m_shown)
             ShowReinforcement(m_shown);
     });
-    // A reinforcement's text names its nation: those of nations renamed, deleted or back are
-    // written again.
-    auto named = [this](TNation *nation) { m_renamedNations.insert(nation); };
+    // A reinforcement's text names its nation: when nations are renamed, deleted or back, the
+    // list shows its texts again.
+    auto named = [this] { m_nationsRenamed = true; };
     connect(&m_document, &TScenarioDocument::NationAdded, this, named);
     connect(&m_document, &TScenarioDocument::NationRemoved, this, named);
     connect(&m_document, &TScenarioDocument::NationRenamed, this, named);
     connect(&m_document, &TScenarioDocument::NationsChanged, this, [this] {
-        const QSet<const TNation *> renamed = std::exchange(m_renamedNations, {});
-        if (renamed.isEmpty())
-            return;
-        lbRein->UpdateTexts(&TScenarioDocument::ReinforcementText, [&](const TReinforcement *reinforcement) {
-            return !reinforcement->Nation() || renamed.contains(reinforcement->Nation());
-        });
+        if (std::exchange(m_nationsRenamed, false))
+            lbRein->UpdateTexts();
     });
 }
 
@@ -206,7 +202,7 @@ void TReinforcementsPage::ShowList(int selectRow)
     // A reinforcement taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.Reinforcements.IndexOf(m_shown) < 0)
         ForgetRemoved();
-    lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), &TScenarioDocument::ReinforcementText, selectRow);
+    lbRein->ShowRecords(RecordsOf(m_document.Reinforcements), selectRow);
 }
 
 QSpinBox *TReinforcementsPage::ForceField(int unitType) const
@@ -228,7 +224,7 @@ QString TReinforcementsPage::PendingRecord() const
     const int row = m_shown ? lbRein->RowOf(m_shown) : -1;
     if (row < 0 || CurrentFields() == m_shownFields)
         return QString();
-    return u"the reinforcement \""_s + lbRein->item(row)->text() + u'"';
+    return u"the reinforcement \""_s + lbRein->Text(row) + u'"';
 }
 
 bool TReinforcementsPage::ApplyPending()
@@ -259,7 +255,7 @@ void TReinforcementsPage::ForgetRemoved()
 
 void TReinforcementsPage::SelectRow(int row)
 {
-    if (row >= 0 && row < lbRein->count())
+    if (row >= 0 && row < lbRein->Count())
         lbRein->setCurrentRow(row);
 }
 
@@ -381,7 +377,7 @@ void TReinforcementsPage::btnDeleteReinClick()
     const int row = lbRein->SelectedRow();
     if (row < 0)
         return;
-    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the reinforcement \""_s + lbRein->item(row)->text() + u'"'))
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the reinforcement \""_s + lbRein->Text(row) + u'"'))
         return;
     if (lbRein->Record(row) == m_shown)
         ForgetRemoved();

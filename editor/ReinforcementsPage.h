@@ -4,7 +4,6 @@
 #include "editor/RecordListBox.h"
 #include "model/ScenarioRecords.h"
 
-#include <QSet>
 #include <QWidget>
 
 class QGroupBox;
@@ -73,8 +72,9 @@ private:
     TPromptService &m_prompts;
     // After an undo or redo, the reinforcement at this row is shown again.
     bool m_applying = false; // the page's own Apply is under way
-    // Nations renamed, deleted or back in the edit under way, whose reinforcements' texts change.
-    QSet<const TNation *> m_renamedNations;
+    // A nation was renamed, deleted or brought back in the edit under way: the reinforcements'
+    // texts, which name their nations, change.
+    bool m_nationsRenamed = false;
     TReinforcement *m_shown = nullptr;
     QStringList m_shownFields;
 };

@@ -51,7 +51,8 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
 {
     setObjectName(u"groupVC"_s);
     auto *layout = new QGridLayout(this);
-    lbVC = new TRecordListBox<TVictoryCondition>(this);
+    lbVC = new TRecordListBox<TVictoryCondition>(
+        [](const TVictoryCondition *condition) { return condition->Describe(); }, this);
     lbVC->setObjectName(u"lbVC"_s);
     layout->addWidget(lbVC, 0, 0, 6, 1);
 
@@ -141,7 +142,7 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
         if (kind != TRecordKind::VictoryCondition)
             return;
         auto *condition = m_document.VictoryConditions[position];
-        lbVC->InsertRecord(int(position), condition, condition->Describe());
+        lbVC->InsertRecord(int(position), condition);
         if (m_applying)
             return;
         {
@@ -157,9 +158,9 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
         if (wasShown)
             ForgetRemoved();
         lbVC->RemoveRecord(int(position));
-        if (m_applying || !wasShown || lbVC->count() == 0)
+        if (m_applying || !wasShown || lbVC->Count() == 0)
             return;
-        const int row = std::min(int(position), lbVC->count() - 1);
+        const int row = std::min(int(position), lbVC->Count() - 1);
         {
             const QSignalBlocker quiet(lbVC);
             lbVC->setCurrentRow(row);
@@ -170,7 +171,7 @@ TVictoryConditionsGroup::TVictoryConditionsGroup(TScenarioDocument &document, TP
         if (kind != TRecordKind::VictoryCondition)
             return;
         auto *condition = m_document.VictoryConditions[position];
-        lbVC->SetText(int(position), condition->Describe());
+        lbVC->RecordChanged(int(position));
         // Undone or redone: the fields show what the condition holds now.
         if (!m_applying && condition == m_shown)
             ShowCondition(m_shown);
@@ -182,8 +183,7 @@ void TVictoryConditionsGroup::ShowList(int selectRow)
     // A condition taken out of the list (a deletion, an undone add) is shown no more.
     if (m_shown && m_document.VictoryConditions.IndexOf(m_shown) < 0)
         ForgetRemoved();
-    lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions),
-                      [](const TVictoryCondition *condition) { return condition->Describe(); }, selectRow);
+    lbVC->ShowRecords(RecordsOf(m_document.VictoryConditions), selectRow);
 }
 
 QStringList TVictoryConditionsGroup::CurrentFields() const
@@ -196,7 +196,7 @@ QString TVictoryConditionsGroup::PendingRecord() const
     const int row = m_shown ? lbVC->RowOf(m_shown) : -1;
     if (row < 0 || CurrentFields() == m_shownFields)
         return QString();
-    return u"the victory condition \""_s + lbVC->item(row)->text() + u'"';
+    return u"the victory condition \""_s + lbVC->Text(row) + u'"';
 }
 
 bool TVictoryConditionsGroup::ApplyPending()
@@ -224,7 +224,7 @@ void TVictoryConditionsGroup::ForgetRemoved()
 
 void TVictoryConditionsGroup::SelectRow(int row)
 {
-    if (row >= 0 && row < lbVC->count())
+    if (row >= 0 && row < lbVC->Count())
         lbVC->setCurrentRow(row);
 }
 
@@ -363,7 +363,7 @@ void TVictoryConditionsGroup::btnDeleteVCClick()
     const int row = lbVC->SelectedRow();
     if (row < 0)
         return;
-    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the victory condition \""_s + lbVC->item(row)->text() + u'"'))
+    if (!ConfirmDelete(m_prompts.Prompts(), this, u"the victory condition \""_s + lbVC->Text(row) + u'"'))
         return;
     if (lbVC->Record(row) == m_shown)
         ForgetRemoved();

@@ -564,11 +564,11 @@ int main(int argc, char **argv)
     // Something chosen on every page, so that the pictures show filled fields.
     if (Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->count() > 0)
         Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->setCurrentRow(0);
-    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->count() > 0)
+    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Count() > 0)
         Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->setCurrentRow(0);
-    if (Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->count() > 0)
+    if (Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Count() > 0)
         Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->setCurrentRow(0);
-    if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->count() > 0)
+    if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Count() > 0)
         Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
     if (TBraskZone *zone = frm.Document().Engine().ZoneCount() > 10 ? frm.Document().Engine().Zones(10) : nullptr)
         frm.MapPage().surfaceZoneClick(zone);
@@ -606,7 +606,7 @@ int main(int argc, char **argv)
     console->DialogPicture = output.filePath(u"dialog-border-defenses.png"_s);
     frm.OpenBorderDefenses();
     // The question about fields typed and not applied, asked when another event is chosen.
-    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->count() > 1) {
+    if (Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Count() > 1) {
         frm.ShowPage(frm.EventsPage());
         Child<QLineEdit>(frm.EventsPage(), u"edtMinDur"_s)
             ->setText(Child<QLineEdit>(frm.EventsPage(), u"edtMinDur"_s)->text() + u'0');
@@ -679,7 +679,7 @@ int main(int argc, char **argv)
         const QRect screen = frm.screen()->availableGeometry();
         frm.resize(std::min(frm.width(), screen.width() - 24), std::min(frm.height(), screen.height() - 64));
         frm.move(screen.topLeft());
-        if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->count() > 0)
+        if (Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Count() > 0)
             Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->setCurrentRow(0);
         Wait(300);
         QLineEdit *zone = Child<QLineEdit>(frm.ReinforcementsPage(), u"edtReinZone"_s);

@@ -21,11 +21,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -115,7 +117,7 @@ TEST(NationDeletion, UndoPutsBackTheSameNationWithAllItsDeletionChanged)
 // The lists the pages show, each by the name an edit's case gives it.
 struct TListsShown
 {
-    QList<std::pair<QString, QListWidget *>> Lists;
+    QList<std::pair<QString, QAbstractItemView *>> Lists;
     explicit TListsShown(TfrmMain &frm)
         : Lists{{u"nations"_s, Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)},
                 {u"alliances"_s, Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s)},
@@ -126,8 +128,6 @@ struct TListsShown
     {
     }
 };
-
-constexpr int Marked = Qt::UserRole + 77;
 
 struct UnrelatedCase
 {
@@ -189,13 +189,14 @@ TEST_P(UnrelatedEdit, LeavesTheListsItDoesNotTouchWithTheirEntriesAndSelection)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     const TListsShown shown(frm);
-    // Every list with its second entry selected (no edit) and its entries marked: a list
-    // filled anew has entries without the mark.
+    // Every list with its second entry selected (no edit) and its entries held by persistent
+    // indexes: a list filled anew loses them, one with an entry added or taken away moves them.
+    std::map<QString, QList<QPersistentModelIndex>> held;
     for (const auto &[name, list] : shown.Lists) {
-        ASSERT_GT(list->count(), 1) << name.toStdString();
-        list->setCurrentRow(1);
-        for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setData(Marked, true);
+        ASSERT_GT(list->model()->rowCount(), 1) << name.toStdString();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            held[name] << QPersistentModelIndex(list->model()->index(row, 0));
     }
     QUndoStack &stack = *frm.Document().UndoStack();
 
@@ -207,11 +208,12 @@ TEST_P(UnrelatedEdit, LeavesTheListsItDoesNotTouchWithTheirEntriesAndSelection)
         for (const auto &[name, list] : shown.Lists) {
             if (c.Refills.contains(name))
                 continue;
-            bool kept = true;
-            for (int row = 0; row < list->count(); ++row)
-                kept = kept && list->item(row)->data(Marked).toBool();
+            const QList<QPersistentModelIndex> &entries = held[name];
+            bool kept = list->model()->rowCount() == entries.size();
+            for (int row = 0; row < entries.size(); ++row)
+                kept = kept && entries[row].isValid() && entries[row].row() == row;
             EXPECT_TRUE(kept) << name.toStdString() << " was filled anew";
-            EXPECT_EQ(list->currentRow(), 1) << name.toStdString();
+            EXPECT_EQ(list->currentIndex().row(), 1) << name.toStdString();
         }
         if (step == 0)
             stack.undo();

@@ -1,5 +1,6 @@
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include "EditorTestSupport.h"
 
 #include "editor/EditorFolder.h"
@@ -175,12 +176,17 @@ void TEditorFixture::LoadSample()
     ASSERT_TRUE(m_prompts->Messages.isEmpty()) << m_prompts->Messages.join(u" | "_s).toStdString();
 }
 
-QStringList Texts(const QListWidget *list)
+QStringList Texts(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
+}
+
+void SetCurrentRow(QAbstractItemView *list, int row)
+{
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 QStringList Texts(const QComboBox *combo)

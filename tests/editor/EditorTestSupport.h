@@ -70,12 +70,15 @@ void EnsureApplication();
 
 // Answers the window's questions from scripted queues and records every message shown.
 // A question with no scripted answer is a test failure, answered with Cancel.
+class QAbstractItemView;
 class QComboBox;
-class QListWidget;
 
 // The texts of a list or a drop-down list, in order.
-QStringList Texts(const QListWidget *list);
+QStringList Texts(const QAbstractItemView *list);
 QStringList Texts(const QComboBox *combo);
+// Makes the entry at `row` a single-selection list's current and selected one, as a click on
+// it does; none for a row outside the list.
+void SetCurrentRow(QAbstractItemView *list, int row);
 
 class TScriptedPrompts : public TEditorPrompts
 {

@@ -148,7 +148,7 @@ TEST(EndToEnd, EveryChangeSurvivesSaveAndLoad)
     EXPECT_EQ(condition->Value, 30);
 
     ASSERT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Count(), 5);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(4)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(4),
               u"To Ostmark at Galdor on Impulse 11"_s);
     EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Record(4)->Forces(utArmor),
               4);
@@ -335,7 +335,7 @@ TEST(EndToEnd, AScenarioBuiltFromScratchComesBackWhole)
     EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Record(0)->Target, u"Norland"_s);
     EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Record(0)->Value, 60);
     ASSERT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Count(), 1);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(0),
               u"To Suderia at Raath on Impulse 5"_s);
     EXPECT_EQ(
         Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Record(0)->Forces(utInfantry), 7);

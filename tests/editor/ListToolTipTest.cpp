@@ -6,7 +6,7 @@
 #include "editor/ProblemsDock.h"
 #include "editor/RecordListBox.h"
 
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -26,13 +26,14 @@ QString NameOf(const TNamed *record)
     return record->Name;
 }
 
-void ExpectTipsAreTexts(const QListWidget &list, const char *step)
+// The entries as the view asks for them: each tooltip is its entry's text.
+void ExpectTipsAreTexts(const QAbstractItemView &list, const char *step)
 {
-    for (int row = 0; row < list.count(); ++row) {
-        EXPECT_FALSE(list.item(row)->text().isEmpty()) << step << ", row " << row;
-        EXPECT_EQ(list.item(row)->toolTip(), list.item(row)->text()) << step << ", row " << row;
-        EXPECT_EQ(list.model()->index(row, 0).data(Qt::ToolTipRole).toString(), list.item(row)->text())
-            << step << ", row " << row << " as the view asks for it";
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QModelIndex entry = list.model()->index(row, 0);
+        const QString text = entry.data(Qt::DisplayRole).toString();
+        EXPECT_FALSE(text.isEmpty()) << step << ", row " << row;
+        EXPECT_EQ(entry.data(Qt::ToolTipRole).toString(), text) << step << ", row " << row;
     }
 }
 
@@ -47,8 +48,8 @@ TEST(ListToolTip, ARecordEntrysTipFollowsItsTextThroughEveryChange)
     QList<TNamed *> records;
     for (const auto &record : owned)
         records << record.get();
-    TRecordListBox<TNamed> list;
-    list.ShowRecords(records, NameOf);
+    TRecordListBox<TNamed> list(NameOf);
+    list.ShowRecords(records);
     ExpectTipsAreTexts(list, "shown");
 
     const struct
@@ -56,29 +57,33 @@ TEST(ListToolTip, ARecordEntrysTipFollowsItsTextThroughEveryChange)
         const char *Step;
         std::function<void()> Change;
     } steps[] = {
-        {"SetText", [&] { list.SetText(1, u"Coup in Kestria"_s); }},
+        {"RecordChanged",
+         [&] {
+             owned[1]->Name = u"Coup in Kestria"_s;
+             list.RecordChanged(1);
+         }},
         {"UpdateTexts",
          [&] {
              owned[2]->Name = u"Plague in the south"_s;
-             list.UpdateTexts(NameOf, [&](const TNamed *record) { return record == owned[2].get(); });
+             list.UpdateTexts();
          }},
         {"InsertRecord",
          [&] {
              owned.push_back(std::make_unique<TNamed>(TNamed{u"Floods"_s}));
-             list.InsertRecord(1, owned.back().get(), u"Floods"_s);
+             list.InsertRecord(1, owned.back().get());
          }},
-        {"the entry's own text", [&] { list.item(0)->setText(u"Harvest fails again"_s); }},
+        {"the record's own name", [&] { owned[0]->Name = u"Harvest fails again"_s; }},
         {"RemoveRecord", [&] { list.RemoveRecord(2); }},
-        {"shown again", [&] { list.ShowRecords(list.Records(), NameOf, 0); }},
+        {"shown again", [&] { list.ShowRecords(list.Records(), 0); }},
     };
     for (const auto &step : steps) {
         step.Change();
         ExpectTipsAreTexts(list, step.Step);
     }
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(0)->toolTip(), u"Harvest fails"_s) << "shown again from the records' names";
-    EXPECT_EQ(list.item(1)->toolTip(), u"Floods"_s);
-    EXPECT_EQ(list.item(2)->toolTip(), u"Plague in the south"_s);
+    ASSERT_EQ(list.Count(), 3);
+    const QStringList tips{u"Harvest fails again"_s, u"Floods"_s, u"Plague in the south"_s};
+    for (int row = 0; row < list.Count(); ++row)
+        EXPECT_EQ(list.model()->index(row, 0).data(Qt::ToolTipRole).toString(), tips[row]) << "row " << row;
 }
 
 TEST(ListToolTip, AProblemEntrysTipIsItsText)
@@ -87,10 +92,12 @@ TEST(ListToolTip, AProblemEntrysTipIsItsText)
     TProblemsDock dock;
     dock.ShowEntries({{u"Zone Raath: Owner: no nation"_s, true, u"Zone"_s, -1, u"Raath"_s, {}},
                       {u"Random event Plague: a warning"_s, false, u"RandomEvent"_s, 0, QString(), {}}});
-    auto *list = dock.findChild<QListWidget *>(u"lbProblems"_s);
+    auto *list = dock.findChild<QAbstractItemView *>(u"lbProblems"_s);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->model()->rowCount(), 2);
     ExpectTipsAreTexts(*list, "shown");
-    list->item(1)->setText(u"Random event Plague: another warning"_s);
+    dock.ShowEntries({{u"Random event Plague: another warning"_s, false, u"RandomEvent"_s, 0, QString(), {}}});
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Random event Plague: another warning"_s);
     ExpectTipsAreTexts(*list, "changed");
 }

@@ -450,12 +450,12 @@ TEST(RecordFields, AreEmptiedWhenTheRecordShownIsGoneAndNothingTakesItsPlace)
                  {&frm.EventsPage(), u"lbRandomEvent", u"Button1", u"edtTarget1"}};
     for (const auto &p : pages) {
         SCOPED_TRACE(QString::fromUtf16(p.List).toStdString());
-        auto *list = Child<QListWidget>(p.Page, QString::fromUtf16(p.List));
+        auto *list = Child<QAbstractItemView>(p.Page, QString::fromUtf16(p.List));
         auto *field = Child<QLineEdit>(p.Page, QString::fromUtf16(p.Field));
         int deleted = 0;
         QString lastShown;
-        while (list->count() > 0) {
-            list->setCurrentRow(0);
+        while (list->model()->rowCount() > 0) {
+            SetCurrentRow(list, 0);
             lastShown = field->text();
             f.Prompts().ConfirmAnswers = {true};
             Child<QPushButton>(p.Page, QString::fromUtf16(p.Delete))->click();
@@ -465,9 +465,9 @@ TEST(RecordFields, AreEmptiedWhenTheRecordShownIsGoneAndNothingTakesItsPlace)
         ASSERT_FALSE(lastShown.isEmpty()) << "the last record shown had a text in the field";
         EXPECT_EQ(field->text(), QString());
         frm.Document().UndoStack()->undo();
-        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(list->model()->rowCount(), 1);
         frm.Document().UndoStack()->redo();
-        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(list->model()->rowCount(), 0);
         EXPECT_EQ(field->text(), QString());
     }
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u"; "_s).toStdString();

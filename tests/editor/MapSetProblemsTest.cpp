@@ -12,10 +12,10 @@
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QFile>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <algorithm>
@@ -158,7 +158,7 @@ TEST(MapSetProblemsOfAnEntry, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfA
     ASSERT_TRUE(doc.ToggleLink(surface.ZoneIndexByName(u"Raath"_s), surface.ZoneIndexByName(u"Armont"_s)));
     ASSERT_TRUE(frm.ProblemsChecker().WaitForIdle());
 
-    QListWidget *list = Child<QListWidget>(frm.ProblemsDock(), u"lbProblems"_s);
+    QAbstractItemView *list = Child<QAbstractItemView>(frm.ProblemsDock(), u"lbProblems"_s);
     const QList<TProblemsDock::TEntry> &entries = frm.ProblemsDock().Entries();
     const auto rowOf = [&](const QString &text) {
         for (int i = 0; i < entries.size(); ++i)
@@ -178,7 +178,7 @@ TEST(MapSetProblemsOfAnEntry, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfA
     surface.SetOffsetY(0);
     const int crossing = rowOf(u"the outline of zone Bridor crosses itself"_s);
     ASSERT_GE(crossing, 0) << MapSetEntries(frm).join(u'\n').toStdString();
-    Q_EMIT list->itemActivated(list->item(crossing));
+    Q_EMIT list->activated(list->model()->index(crossing, 0));
     EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.MapPage());
     EXPECT_EQ(frm.MapPage().Selection(), QList<TBraskZone *>{bridor});
     EXPECT_EQ(QPoint(surface.OffsetX(), surface.OffsetY()), offsetsFor(bridor->Center()));
@@ -188,7 +188,7 @@ TEST(MapSetProblemsOfAnEntry, ADoubleClickSelectsAndCentresTheZoneOrBothZonesOfA
     surface.SetOffsetY(0);
     const int unlinked = rowOf(u"zones Raath and Armont are neighbours but their outlines do not touch"_s);
     ASSERT_GE(unlinked, 0);
-    Q_EMIT list->itemActivated(list->item(unlinked));
+    Q_EMIT list->activated(list->model()->index(unlinked, 0));
     EXPECT_EQ(Child<QTabWidget>(frm, u"PageControl1"_s)->currentWidget(), &frm.MapPage());
     EXPECT_EQ(frm.MapPage().Selection(), (QList<TBraskZone *>{raath, armont}));
     const QPoint between = (raath->Center() + armont->Center()) / 2;

@@ -466,10 +466,7 @@ TEST_F(NationsPageTest, DeletingANationUnownsItsZonesAndKeepsReinforcementsMarke
     EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)->Count(), 4);
     EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)->Record(0)->Nation(),
               nullptr);
-    EXPECT_TRUE(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)
-                    ->item(0)
-                    ->text()
-                    .contains(u"deleted"_s));
+    EXPECT_TRUE(Child<TRecordListBox<TReinforcement>>(frm().ReinforcementsPage(), u"lbRein"_s)->Text(0).contains(u"deleted"_s));
     EXPECT_TRUE(Messages().isEmpty());
 
     // Deleting the rest leaves no field showing the last deleted nation.

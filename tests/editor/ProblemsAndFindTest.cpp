@@ -115,17 +115,17 @@ TEST_F(ProblemsTest, ADoubleClickGoesToTheRecordOrTheZone)
     doc().ChangeZones(u"Change zone Raath"_s, {raath}, [&] { raath->SetOwner(nullptr); });
     Settle();
 
-    QListWidget *list = Child<QListWidget>(frm().ProblemsDock(), u"lbProblems"_s);
+    QAbstractItemView *list = Child<QAbstractItemView>(frm().ProblemsDock(), u"lbProblems"_s);
     const int eventRow = RowOf(u"Random event "_s + event->Title);
     ASSERT_GE(eventRow, 0) << Entries().join(u'\n').toStdString();
-    Q_EMIT list->itemActivated(list->item(eventRow));
+    Q_EMIT list->activated(list->model()->index(eventRow, 0));
     EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().EventsPage());
     EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm().EventsPage(), u"lbRandomEvent"_s)->SelectedRow(), 2);
     EXPECT_EQ(Child<QLineEdit>(frm().EventsPage(), u"edtTarget1"_s)->text(), u"Atlantis"_s) << "the event is shown";
 
     const int zoneRow = RowOf(u"Zone Raath"_s);
     ASSERT_GE(zoneRow, 0);
-    Q_EMIT list->itemActivated(list->item(zoneRow));
+    Q_EMIT list->activated(list->model()->index(zoneRow, 0));
     EXPECT_EQ(Child<QTabWidget>(frm(), u"PageControl1"_s)->currentWidget(), &frm().MapPage());
     EXPECT_EQ(frm().SelectedZone(), raath);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
@@ -226,8 +226,8 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
             continue;
         // Start from a page that is none of theirs.
         window.ShowPage(window.ResearchPage());
-        QListWidget *list = Child<QListWidget>(window.ProblemsDock(), u"lbProblems"_s);
-        Q_EMIT list->itemActivated(list->item(row));
+        QAbstractItemView *list = Child<QAbstractItemView>(window.ProblemsDock(), u"lbProblems"_s);
+        Q_EMIT list->activated(list->model()->index(row, 0));
         EXPECT_EQ(Child<QTabWidget>(window, u"PageControl1"_s)->currentWidget(), c.Page(window)) << c.Kind;
         EXPECT_EQ(c.Row(window), c.ExpectedRow) << c.Kind;
         EXPECT_TRUE(fx.Prompts().Messages.isEmpty()) << c.Kind;
@@ -236,6 +236,47 @@ TEST_F(ProblemsTest, ADoubleClickOnEveryKindOfEntryGoesToItsRecord)
 
 // The check of the file as loaded finds what the load changed; the dock opens with it once,
 // keeps it listed (once) while the scenario is edited, and drops it when the scenario is saved.
+// The dock on its own, as a user works it: a double-click on an entry, or Return on the
+// current one, asks to go to what the entry is about, a map set entry to its zones.
+TEST(ProblemsDock, ADoubleClickOrReturnOnAnEntryAsksToGoToIt)
+{
+    EnsureApplication();
+    TProblemsDock dock;
+    QStringList asked;
+    QObject::connect(&dock, &TProblemsDock::GoTo, &dock, [&](const QString &kind, int index, const QString &name) {
+        asked << kind + u' ' + QString::number(index) + u' ' + name;
+    });
+    QObject::connect(&dock, &TProblemsDock::GoToMapSet, &dock,
+                     [&](const QStringList &zones) { asked << u"MapSet "_s + zones.join(u','); });
+    dock.ShowEntries({{u"Zone Raath: Owner: no nation"_s, true, u"Zone"_s, -1, u"Raath"_s, {}},
+                      {u"Random event Plague: a warning"_s, false, u"RandomEvent"_s, 2, u"Plague"_s, {}},
+                      {u"Map set: Raath and Armont cross"_s, true, TProblemsDock::MapSetKind.toString(), -1, QString(),
+                       {u"Raath"_s, u"Armont"_s}}});
+    dock.resize(400, 200);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    auto *list = Child<QAbstractItemView>(dock, u"lbProblems"_s);
+    // A double-click as the window system delivers it: a click, then the second press.
+    const auto doubleClick = [&](int row) {
+        const QPoint centre = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    };
+    doubleClick(1);
+    doubleClick(2);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList({u"RandomEvent 2 Plague"_s, u"MapSet Raath,Armont"_s, u"Zone -1 Raath"_s}));
+
+    // Entries shown anew replace the old ones; a double-click goes by the new ones.
+    asked.clear();
+    dock.ShowEntries({{u"Victory condition 1: a warning"_s, false, u"VictoryCondition"_s, 0, QString(), {}}});
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    doubleClick(0);
+    EXPECT_EQ(asked, QStringList({u"VictoryCondition 0 "_s}));
+}
+
 TEST(ProblemsOfTheLoad, AreShownOnceAfterTheLoadAndListedUntilTheSave)
 {
     TEditorFixture f;

@@ -95,7 +95,7 @@ TEST_F(RandomEventsPageTest, ClickingAnEventShowsItEvenWhenItWasCurrentOrSelecte
     frm().show();
     frm().ShowPage(page());
     QApplication::setActiveWindow(&frm());
-    const QPoint first = list().visualItemRect(list().item(0)).center();
+    const QPoint first = list().visualRect(list().model()->index(0, 0)).center();
     // Taking the keyboard focus makes the first entry current without selecting it.
     list().setFocus(Qt::TabFocusReason);
     ASSERT_EQ(list().SelectedRow(), -1);
@@ -124,7 +124,7 @@ TEST_F(RandomEventsPageTest, AddAsksForATitleAndShowsTheNewEvent)
     page().btnAddEventClick();
     ASSERT_EQ(list().Count(), 5);
     EXPECT_EQ(list().SelectedRow(), 4);
-    EXPECT_EQ(list().item(4)->text(), u"Monsoon"_s);
+    EXPECT_EQ(list().Text(4), u"Monsoon"_s);
     EXPECT_EQ(Event(4)->Title, u"Monsoon"_s);
     EXPECT_EQ(Event(4)->Engine, &frm().Document().Engine());
     EXPECT_EQ(Child<QComboBox>(page(), u"cmbEventType"_s)->currentText(), u"Destroy % of Forces"_s);
@@ -233,7 +233,7 @@ TEST_F(RandomEventsPageTest, RenameAcceptsAnEmptyTitleAndCancelKeepsIt)
     EXPECT_EQ(Event(1)->Title, u"Event 2"_s);
     page().btnRenameEventClick();
     EXPECT_EQ(Event(1)->Title, QString());
-    EXPECT_EQ(list().item(1)->text(), QString());
+    EXPECT_EQ(list().Text(1), QString());
 }
 
 TEST_F(RandomEventsPageTest, DeletedEventsAreGoneFromTheSavedFile)

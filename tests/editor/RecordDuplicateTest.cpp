@@ -11,6 +11,8 @@
 #include "editor/VictoryConditionsGroup.h"
 #include "model/ScenarioRecords.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,7 +26,7 @@ namespace {
 struct DuplicateCase
 {
     const char *Name;
-    std::function<QListWidget *(TfrmMain &)> List;
+    std::function<QAbstractItemView *(TfrmMain &)> List;
     std::function<QPushButton *(TfrmMain &)> Button;
     // The records of the list as the file writes them.
     std::function<QStringList(TfrmMain &)> Records;
@@ -52,7 +54,7 @@ QStringList Encoded(const TObjectList<T> &list)
 
 const DuplicateCase Cases[] = {
     {"RandomEvent",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s);
      },
      [](TfrmMain &frm) { return Child<QPushButton>(frm.EventsPage(), u"btnDuplicateEvent"_s); },
@@ -67,7 +69,7 @@ const DuplicateCase Cases[] = {
                 Child<QLineEdit>(frm.EventsPage(), u"edtTarget2"_s)->text();
      }},
     {"VictoryCondition",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s);
      },
      [](TfrmMain &frm) { return Child<QPushButton>(frm.GeneralPage(), u"btnDuplicateVC"_s); },
@@ -82,7 +84,7 @@ const DuplicateCase Cases[] = {
                 Child<QLineEdit>(frm.GeneralPage(), u"edtVCTarget"_s)->text();
      }},
     {"Reinforcement",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s);
      },
      [](TfrmMain &frm) { return Child<QPushButton>(frm.ReinforcementsPage(), u"btnDuplicateRein"_s); },
@@ -109,7 +111,7 @@ TEST_P(DuplicateRecord, InsertsACopyAfterTheSelectedOneAndSelectsIt)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    QListWidget *list = c.List(frm);
+    QAbstractItemView *list = c.List(frm);
     QUndoStack &stack = *frm.Document().UndoStack();
 
     // Nothing selected: nothing to copy.
@@ -117,7 +119,7 @@ TEST_P(DuplicateRecord, InsertsACopyAfterTheSelectedOneAndSelectsIt)
     EXPECT_EQ(stack.count(), 0);
 
     const int row = 1;
-    list->setCurrentRow(row);
+    SetCurrentRow(list, row);
     const QStringList before = c.Records(frm);
     const QStringList textsBefore = Texts(list);
     const QString expectedText = c.CommandText(frm, row);
@@ -128,10 +130,10 @@ TEST_P(DuplicateRecord, InsertsACopyAfterTheSelectedOneAndSelectsIt)
     expected.insert(row + 1, before[row]);
     const QStringList after = c.Records(frm);
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(list->count(), textsBefore.size() + 1);
-    EXPECT_EQ(list->item(row + 1)->text(), textsBefore[row]);
-    EXPECT_EQ(list->currentRow(), row + 1);
-    EXPECT_TRUE(list->item(row + 1)->isSelected());
+    EXPECT_EQ(list->model()->rowCount(), textsBefore.size() + 1);
+    EXPECT_EQ(Texts(list)[row + 1], textsBefore[row]);
+    EXPECT_EQ(list->currentIndex().row(), row + 1);
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->model()->index(row + 1, 0)));
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), expectedText);
     const QString shownCopy = c.Shown(frm);
@@ -139,29 +141,29 @@ TEST_P(DuplicateRecord, InsertsACopyAfterTheSelectedOneAndSelectsIt)
     // The copy is a record of its own: editing it leaves the original alone.
     c.TypeIntoField(frm);
     f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Apply);
-    list->setCurrentRow(row);
+    SetCurrentRow(list, row);
     EXPECT_EQ(c.Records(frm)[row], before[row]);
     EXPECT_NE(c.Records(frm)[row + 1], before[row]);
     stack.undo();
     ASSERT_EQ(stack.undoText(), expectedText);
 
     // Undo takes the copy away, redo brings it back selected.
-    list->setCurrentRow(row + 1);
+    SetCurrentRow(list, row + 1);
     stack.undo();
     EXPECT_EQ(c.Records(frm), before);
     EXPECT_EQ(Texts(list), textsBefore);
     stack.redo();
     EXPECT_EQ(c.Records(frm), after);
-    EXPECT_EQ(list->currentRow(), row + 1);
+    EXPECT_EQ(list->currentIndex().row(), row + 1);
     EXPECT_EQ(c.Shown(frm), shownCopy);
 
     // The last record's copy goes to the end.
-    const int last = list->count() - 1;
-    list->setCurrentRow(last);
+    const int last = list->model()->rowCount() - 1;
+    SetCurrentRow(list, last);
     c.Button(frm)->click();
     EXPECT_EQ(c.Records(frm).size(), after.size() + 1);
     EXPECT_EQ(c.Records(frm).constLast(), after.constLast());
-    EXPECT_EQ(list->currentRow(), last + 1);
+    EXPECT_EQ(list->currentIndex().row(), last + 1);
     EXPECT_TRUE(f.Prompts().Messages.isEmpty()) << f.Prompts().Messages.join(u'\n').toStdString();
 }
 
@@ -171,9 +173,9 @@ TEST_P(DuplicateRecord, AsksAboutFieldsTypedAndNotAppliedFirst)
     TEditorFixture f;
     f.LoadSample();
     TfrmMain &frm = f.Frm();
-    QListWidget *list = c.List(frm);
+    QAbstractItemView *list = c.List(frm);
     QUndoStack &stack = *frm.Document().UndoStack();
-    list->setCurrentRow(0);
+    SetCurrentRow(list, 0);
     const QStringList before = c.Records(frm);
 
     // Cancel: nothing is copied and the fields keep what was typed.
@@ -183,7 +185,7 @@ TEST_P(DuplicateRecord, AsksAboutFieldsTypedAndNotAppliedFirst)
     c.Button(frm)->click();
     EXPECT_EQ(c.Records(frm), before);
     EXPECT_EQ(c.Shown(frm), typed);
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->currentIndex().row(), 0);
 
     // Apply: the edit and then the copy of the edited record, two commands.
     f.Prompts().ApplyAnswers.push_back(TEditorPrompts::TApplyAnswer::Apply);

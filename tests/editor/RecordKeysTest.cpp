@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -54,7 +55,7 @@ void CloseDiscarding(TEditorFixture &f)
 struct DeleteCase
 {
     const char *Name;
-    std::function<QListWidget *(TfrmMain &)> List;
+    std::function<QAbstractItemView *(TfrmMain &)> List;
     std::function<QWidget *(TfrmMain &)> Page;
     const char16_t *Kind; // what the question calls the entry
 };
@@ -66,17 +67,17 @@ void PrintTo(const DeleteCase &c, std::ostream *out)
 
 const DeleteCase DeleteCases[] = {
     {"RandomEvents",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s);
      },
      [](TfrmMain &frm) -> QWidget * { return &frm.EventsPage(); }, u"random event"},
     {"VictoryConditions",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s);
      },
      [](TfrmMain &frm) -> QWidget * { return &frm.GeneralPage(); }, u"victory condition"},
     {"Reinforcements",
-     [](TfrmMain &frm) -> QListWidget * {
+     [](TfrmMain &frm) -> QAbstractItemView * {
          return Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s);
      },
      [](TfrmMain &frm) -> QWidget * { return &frm.ReinforcementsPage(); }, u"reinforcement"},
@@ -97,18 +98,18 @@ TEST_P(DeleteKey, DeletesTheSelectedEntryAfterTheSameQuestionEverywhere)
     f.LoadSample();
     TfrmMain &frm = f.Frm();
     ShowPage(f, c.Page(frm));
-    QListWidget *list = c.List(frm);
+    QAbstractItemView *list = c.List(frm);
     list->setFocus();
     const QStringList before = Texts(list);
     QUndoStack &stack = *frm.Document().UndoStack();
 
     // No entry selected: nothing to delete.
-    list->setCurrentRow(-1);
+    SetCurrentRow(list, -1);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Texts(list), before);
 
     // Every list asks the one question, naming the entry; No keeps it.
-    list->setCurrentRow(1);
+    SetCurrentRow(list, 1);
     f.Prompts().ConfirmAnswers = {false};
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Texts(list), before) << "No keeps the entry";
@@ -123,8 +124,8 @@ TEST_P(DeleteKey, DeletesTheSelectedEntryAfterTheSameQuestionEverywhere)
     EXPECT_EQ(stack.count(), 1);
 
     // A modified Delete is no command of the list.
-    if (list->count() > 0) {
-        list->setCurrentRow(0);
+    if (list->model()->rowCount() > 0) {
+        SetCurrentRow(list, 0);
         QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
         EXPECT_EQ(Texts(list), expected);
     }

@@ -75,7 +75,7 @@ TEST(ReinforcementsPage, NamesMustMatchTheEnginesNationsAndZonesExactly)
     const TReinforcement *added = Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Record(4);
     EXPECT_EQ(added->Nation(), frm.Document().Engine().NationByName(u"Ostmark"_s));
     EXPECT_EQ(added->Forces(utDestroyer), 3);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->item(4)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Text(4),
               u"To Ostmark at Sea of Koria on Impulse 12"_s);
     // The new reinforcement is selected: Apply Changes edits it, not the one before.
     EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->SelectedRow(), 4);
@@ -117,7 +117,7 @@ TEST(ReinforcementsPage, SelectShowsTheRecordAndApplyKeepsCountsTheFieldsCannotS
     EXPECT_EQ(first->Forces(utAtomicBomber), 1);
     EXPECT_EQ(first->Forces(utJetFighter), 2);
     EXPECT_EQ(first->Forces(utArmor), 1500);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Text(0),
               u"To Valdoria at Raath on Impulse 9"_s);
     // A count the designer does change is written.
     page.ForceField(utArmor)->setValue(999);
@@ -155,7 +155,7 @@ TEST(ReinforcementsPage, DeleteAsksAndTheScenarioWithoutThemIsSaved)
     ASSERT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Count(), 4);
 
     Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->setCurrentRow(0);
-    const QString text = Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->item(0)->text();
+    const QString text = Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Text(0);
     f.Prompts().ConfirmAnswers = {false, true};
     Child<QPushButton>(page, u"btnDeleteRein"_s)->click();
     EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(page, u"lbRein"_s)->Count(), 4);

@@ -111,12 +111,12 @@ TEST(MainWindow, LoadFillsEveryListFromTheScenarioAndBecomesTheRecordsOwner)
     EXPECT_EQ(Child<QDateEdit>(frm.GeneralPage(), u"dtStart"_s)->date(), QDate(1939, 9, 1));
     EXPECT_EQ(Child<QLineEdit>(frm.GeneralPage(), u"edtRate"_s)->text(), u"7"_s);
     EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Count(), 4);
-    EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->item(1)->text(), u"Event 2"_s);
+    EXPECT_EQ(Child<TRecordListBox<TRandomEvent>>(frm.EventsPage(), u"lbRandomEvent"_s)->Text(1), u"Event 2"_s);
     ASSERT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Count(), 5);
-    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(frm.GeneralPage(), u"lbVC"_s)->Text(0),
               u"Valdoria:Achieve 10% World Domination"_s);
     ASSERT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Count(), 4);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(0),
               u"To Valdoria at Raath on Impulse 4"_s);
     // EngineOptions=11011010, Wrapping=1,0
     QString boxes;
@@ -219,7 +219,7 @@ TEST(MainWindow, LoadReportsUnreadableFiles)
     EXPECT_EQ(Child<QListWidget>(frm.NationsPage(), u"lbNations"_s)->count(), 0);
     EXPECT_EQ(Child<QListWidget>(frm.NationsPage(), u"lbAlliances"_s)->count(), 0);
     // The kept reinforcements lost their nations with the failed read.
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(0),
               u"To <deleted nation> at Raath on Impulse 4"_s);
 
     // A UTF-16 file is no empty scenario that a save could write over it.
@@ -525,9 +525,9 @@ TEST(MainWindow, DeletedNationsReinforcementsAreMarkedAndRefusedBySave)
               QStringList({u"Kestria"_s, u"Lunesse"_s, u"Ostmark"_s, u"Pelagia"_s}));
     EXPECT_EQ(Texts(Child<QListWidget>(frm.SpecifyForcesForm(), u"lbForcesNations"_s)),
               Texts(Child<QComboBox>(frm.MapPage(), u"cmbOwner"_s)));
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(0)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(0),
               u"To <deleted nation> at Raath on Impulse 4"_s);
-    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->item(1)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TReinforcement>>(frm.ReinforcementsPage(), u"lbRein"_s)->Text(1),
               u"To Kestria at Moraska on Impulse 5"_s);
 
     const QByteArray before = FileBytes(f.Path(QString::fromLatin1(SampleScenario)));

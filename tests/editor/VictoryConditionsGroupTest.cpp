@@ -50,7 +50,7 @@ TEST_P(SaveAsNewVictoryCondition, TestsNamesInThePageListsIgnoringCase)
         EXPECT_EQ(added->AppliesToNation, c.Nation);
         EXPECT_EQ(added->Kind, quint8(c.Kind)); // no selection stores 255
         EXPECT_EQ(added->Value, 40);
-        EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(5)->text(), added->Describe());
+        EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Text(5), added->Describe());
         // Only the engine's loaded list would hold it; the page's list does.
         EXPECT_TRUE(frm.Document().Engine().VictoryConditions.IsEmpty());
     } else {
@@ -102,7 +102,7 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     EXPECT_TRUE(f.Prompts().Messages.isEmpty());
     EXPECT_FALSE(condition->AppliesToNation);
     EXPECT_EQ(condition->Target, u"Northern Pact"_s);
-    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(1)->text(),
+    EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Text(1),
               u"Southern League:Northern Pact must Achieve 17% World Domination"_s);
 
     // A nation condition checks the Nation button again.
@@ -121,7 +121,7 @@ TEST(VictoryConditions, SelectApplyAndDeleteWorkOnTheSelectedEntry)
     EXPECT_EQ(Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Count(), 6) << "No keeps it";
     EXPECT_EQ(f.Prompts().Confirmations,
               QStringList{u"Delete the victory condition \""_s +
-                          Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->item(5)->text() + u"\"?"_s});
+                          Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->Text(5) + u"\"?"_s});
     Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
     Child<TRecordListBox<TVictoryCondition>>(group, u"lbVC"_s)->setCurrentRow(0);
     Child<QPushButton>(group, u"btnDeleteVC"_s)->click();
