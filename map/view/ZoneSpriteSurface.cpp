@@ -358,6 +358,7 @@ void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<
                 points.Add(QPoint(int(x), int(y)));
         }
     }
+    points.Squeeze();
 }
 
 void TZoneSpriteSurface::ZoneOutlineChanged(TZone *zone)
