@@ -19,22 +19,13 @@
 
 // ---- TZoneSprite ----
 
-TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone)
-{
-    OutlineChanged();
-}
-
-void TZoneSprite::OutlineChanged()
-{
-    // The bounds are kept here, where every frame's visibility test reads them without a
-    // visit to the zone.
-    const TBounds &b = m_zone->Bounds();
-    m_bounds = {b.Left, b.Top, b.Right, b.Bottom};
-}
+TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone) {}
 
 void TZoneSprite::GetBounds(TRect &rect) const
 {
-    rect = m_bounds;
+    // The zone's own bounds, which follow its outline: a map's zones do not keep them twice.
+    const TBounds &b = m_zone->Bounds();
+    rect = {b.Left, b.Top, b.Right, b.Bottom};
 }
 
 int TZoneSprite::OffsetX() const { return Surface ? Surface->OffsetX() : 0; }
@@ -363,8 +354,6 @@ void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<
 
 void TZoneSpriteSurface::ZoneOutlineChanged(TZone *zone)
 {
-    if (zone->Sprite())
-        zone->Sprite()->OutlineChanged();
     if (GridWidth > 0 && GridHeight > 0) {
         std::vector<std::pair<int, int>> spans;
         std::vector<int> scratch;
