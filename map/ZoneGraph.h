@@ -101,6 +101,13 @@ public:
     std::unique_ptr<TZone> TakeZone(int index);
     // The neighbour field as the map set now writes it (indexes move as zones come and go).
     void SetZoneNeighborText(TZone *zone, const QString &text) { zone->m_neighborText = text; }
+    // Takes `name` as the zone's name when it is the same text: a map set document that keeps
+    // its zones' names and the graph then hold each name once.
+    void ShareZoneName(TZone *zone, const QString &name)
+    {
+        if (zone->m_name == name)
+            zone->m_name = name;
+    }
 
     // Called by a zone whose name changed.
     void ZoneRenamed() { ForgetNameIndex(); }
