@@ -83,7 +83,7 @@ public:
 
 private:
     friend class TZoneGraph;
-    // Takes the outline and makes its region, bounds and centre from it.
+    // Takes the outline (held at its exact size) and makes its bounds from it.
     void SetOutline(std::vector<QPoint> points);
 
     TZoneGraph *m_surface;
