@@ -17,8 +17,6 @@ public:
         m_points.erase(m_points.begin() + index);
     }
     void Clear() { m_points.clear(); }
-    // Gives back the room the list grew beyond its points.
-    void Squeeze() { m_points.shrink_to_fit(); }
     QPoint Get(qsizetype index) const
     {
         CheckIndex(index);

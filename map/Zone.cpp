@@ -99,18 +99,20 @@ bool TZone::IsCoastal() const
     return false;
 }
 
-TPointList &TZone::EnsureGridPoints()
+void TZone::SetGridPoints(const TPointList &points)
 {
-    if (!m_gridPoints)
-        m_gridPoints = std::make_unique<TPointList>();
-    return *m_gridPoints;
+    const int count = int(std::min<qsizetype>(points.Count(), kMaxGridPoints));
+    m_gridPoints.reset(count > 0 ? new QPoint[size_t(count)] : nullptr);
+    for (int i = 0; i < count; ++i)
+        m_gridPoints[size_t(i)] = points.Get(i);
+    m_gridPointCount = quint16(count);
 }
 
 QPoint TZone::GridPoint(int index) const
 {
-    if (!m_gridPoints)
+    if (index < 0 || index >= GridPointCount())
         throw EListError(index);
-    return m_gridPoints->Get(index);
+    return m_gridPoints[size_t(index)];
 }
 
 bool SameEdge(const std::pair<QPoint, QPoint> &a, const std::pair<QPoint, QPoint> &b)

@@ -70,10 +70,11 @@ public:
     bool IsCoastal() const;
 
     // Marker spots inside the zone; none until the surface builds them.
-    TPointList *GridPoints() const { return m_gridPoints.get(); }
-    TPointList &EnsureGridPoints();
-    int GridPointCount() const { return m_gridPoints ? int(m_gridPoints->Count()) : 0; }
+    int GridPointCount() const { return m_gridPointCount; }
     QPoint GridPoint(int index) const;
+    // Takes the spots (at most kMaxGridPoints), held at their exact size.
+    void SetGridPoints(const TPointList &points);
+    static constexpr int kMaxGridPoints = 65535;
 
     // Tells the graph that something the zone shows changed.
     void Changed();
@@ -90,7 +91,7 @@ private:
     std::vector<QPoint> m_points;
     std::vector<TZone *> m_neighbors;
     TBounds m_bounds;
-    std::unique_ptr<TPointList> m_gridPoints;
+    std::unique_ptr<QPoint[]> m_gridPoints;
     QString m_name;
     QString m_neighborText;
     TZoneSprite *m_sprite = nullptr;
@@ -98,6 +99,7 @@ private:
     int m_position = -1;
     quint8 m_isSea = 0;
     bool m_malformed = false;
+    quint16 m_gridPointCount = 0;
 };
 
 // Records that a "Link" line joined two zones; the graph effect is their neighbour entries.

@@ -160,8 +160,6 @@ private:
 
     // The fields are ordered so that a zone, of which a map holds tens of thousands, wastes
     // no padding.
-    bool m_capital = false;
-    bool m_port = false;
     QPointer<TBraskEngine> m_engine;
     TNation *m_owner = nullptr;
     TNation *m_originalOwner = nullptr;
@@ -182,6 +180,8 @@ private:
     qint32 m_resourceMultiple = 0;
     qint32 m_zoneIndex = -1;
     float m_resources = 0;
+    bool m_capital = false;
+    bool m_port = false;
     quint8 m_sightMask = 0;
     bool m_airfield = false;
     quint8 m_terrainOrArctic = 0;

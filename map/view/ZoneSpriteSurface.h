@@ -147,6 +147,8 @@ private:
     void ClearMap();
     void IndexZoneBounds();
     void BuildZoneGridPoints(TZone *zone, std::vector<std::pair<int, int>> &spans, std::vector<int> &scratch);
+    void CollectGridPoints(const TZone *zone, TPointList &points, std::vector<std::pair<int, int>> &spans,
+                           std::vector<int> &scratch) const;
 
     QString m_mapSetFile;
     bool m_showBackground = true;
