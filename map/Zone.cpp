@@ -27,8 +27,8 @@ TZone::TZone(TZoneGraph *surface, const QString &line)
 void TZone::SetOutline(std::vector<QPoint> points)
 {
     m_points = std::move(points);
+    m_points.shrink_to_fit(); // an edit's outline may come with room to spare
     m_malformed = m_points.size() < 3;
-    m_region = TPolygonRegion(m_points);
     m_bounds = TBounds();
     for (const QPoint &p : m_points) {
         m_bounds.Left = std::min(m_bounds.Left, p.x());
@@ -36,9 +36,6 @@ void TZone::SetOutline(std::vector<QPoint> points)
         m_bounds.Right = std::max(m_bounds.Right, p.x());
         m_bounds.Bottom = std::max(m_bounds.Bottom, p.y());
     }
-    // Computed in 64 bits: an outline without points leaves the bounds at their extremes.
-    m_center = QPoint(int(m_bounds.Left + (qint64(m_bounds.Right) - m_bounds.Left) / 2),
-                      int(m_bounds.Top + (qint64(m_bounds.Bottom) - m_bounds.Top) / 2));
 }
 
 TZone::~TZone() = default;
@@ -102,18 +99,20 @@ bool TZone::IsCoastal() const
     return false;
 }
 
-TPointList &TZone::EnsureGridPoints()
+void TZone::SetGridPoints(const TPointList &points)
 {
-    if (!m_gridPoints)
-        m_gridPoints = std::make_unique<TPointList>();
-    return *m_gridPoints;
+    const int count = int(std::min<qsizetype>(points.Count(), kMaxGridPoints));
+    m_gridPoints.reset(count > 0 ? new QPoint[size_t(count)] : nullptr);
+    for (int i = 0; i < count; ++i)
+        m_gridPoints[size_t(i)] = points.Get(i);
+    m_gridPointCount = quint16(count);
 }
 
 QPoint TZone::GridPoint(int index) const
 {
-    if (!m_gridPoints)
+    if (index < 0 || index >= GridPointCount())
         throw EListError(index);
-    return m_gridPoints->Get(index);
+    return m_gridPoints[size_t(index)];
 }
 
 bool SameEdge(const std::pair<QPoint, QPoint> &a, const std::pair<QPoint, QPoint> &b)

@@ -22,7 +22,9 @@ struct TBounds
 };
 
 // One zone of a map: its outline, name, land or sea flag and neighbours, as a map set's
-// "Zone" line gives them, plus the labels of the path search.
+// "Zone" line gives them. A map holds tens of thousands: what only some work needs (the
+// path search's labels) is kept by the graph, and what follows from the outline (its
+// region, its centre) is worked out when asked.
 class TZone
 {
 public:
@@ -48,9 +50,15 @@ public:
     const std::vector<QPoint> &PointArray() const { return m_points; }
     // The segment from point i to the next point, the last joining back to point 0.
     std::pair<QPoint, QPoint> Edge(int index) const;
-    const TPolygonRegion &Region() const { return m_region; }
+    TOutlineRegion Region() const { return TOutlineRegion(m_points); }
     const TBounds &Bounds() const { return m_bounds; }
-    QPoint Center() const { return m_center; }
+    // The centre of the bounds, computed in 64 bits: an outline without points leaves the
+    // bounds at their extremes.
+    QPoint Center() const
+    {
+        return QPoint(int(m_bounds.Left + (qint64(m_bounds.Right) - m_bounds.Left) / 2),
+                      int(m_bounds.Top + (qint64(m_bounds.Bottom) - m_bounds.Top) / 2));
+    }
     // Whether the outline had an odd number of coordinates or fewer than three points.
     bool IsMalformed() const { return m_malformed; }
 
@@ -62,10 +70,11 @@ public:
     bool IsCoastal() const;
 
     // Marker spots inside the zone; none until the surface builds them.
-    TPointList *GridPoints() const { return m_gridPoints.get(); }
-    TPointList &EnsureGridPoints();
-    int GridPointCount() const { return m_gridPoints ? int(m_gridPoints->Count()) : 0; }
+    int GridPointCount() const { return m_gridPointCount; }
     QPoint GridPoint(int index) const;
+    // Takes the spots (at most kMaxGridPoints), held at their exact size.
+    void SetGridPoints(const TPointList &points);
+    static constexpr int kMaxGridPoints = 65535;
 
     // Tells the graph that something the zone shows changed.
     void Changed();
@@ -73,28 +82,24 @@ public:
     TZoneSprite *Sprite() const { return m_sprite; }
     void SetSprite(TZoneSprite *sprite) { m_sprite = sprite; }
 
-    // Path search labels, kept in the zone until the next search.
-    int PathCost = 2147483647;
-    quint8 PathState = 0;
-    TZone *PathPrevious = nullptr;
-
 private:
     friend class TZoneGraph;
-    // Takes the outline and makes its region, bounds and centre from it.
+    // Takes the outline (held at its exact size) and makes its bounds from it.
     void SetOutline(std::vector<QPoint> points);
 
     TZoneGraph *m_surface;
     std::vector<QPoint> m_points;
-    TPolygonRegion m_region;
     std::vector<TZone *> m_neighbors;
     TBounds m_bounds;
-    QPoint m_center;
-    std::unique_ptr<TPointList> m_gridPoints;
+    std::unique_ptr<QPoint[]> m_gridPoints;
     QString m_name;
-    quint8 m_isSea = 0;
     QString m_neighborText;
     TZoneSprite *m_sprite = nullptr;
+    // The zone's place in its graph's Zones, kept by the graph; -1 outside one.
+    int m_position = -1;
+    quint8 m_isSea = 0;
     bool m_malformed = false;
+    quint16 m_gridPointCount = 0;
 };
 
 // Records that a "Link" line joined two zones; the graph effect is their neighbour entries.

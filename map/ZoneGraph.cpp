@@ -20,7 +20,7 @@ TZone *TZoneGraph::AddZoneLine(const QString &value)
     if (!zone)
         throw EBraskError(QStringLiteral("The zone factory created no zone"));
     TZone *added = zone.get();
-    m_positions.insert(added, int(m_zones.size()));
+    added->m_position = int(m_zones.size());
     m_zones.push_back(std::move(zone));
     ForgetNameIndex();
     ZoneAdded(added);
@@ -41,9 +41,7 @@ TZone *TZoneGraph::InsertZone(int index, std::unique_ptr<TZone> zone)
     index = std::clamp(index, 0, ZoneCount());
     TZone *added = zone.get();
     m_zones.insert(m_zones.begin() + index, std::move(zone));
-    m_positions.clear();
-    for (size_t i = 0; i < m_zones.size(); ++i)
-        m_positions.insert(m_zones[i].get(), int(i));
+    Renumber();
     m_path.clear();
     ForgetNameIndex();
     ZoneAdded(added);
@@ -64,9 +62,8 @@ std::unique_ptr<TZone> TZoneGraph::TakeZone(int index)
     zone->m_neighbors.clear();
     std::unique_ptr<TZone> taken = std::move(m_zones[size_t(index)]);
     m_zones.erase(m_zones.begin() + index);
-    m_positions.clear();
-    for (size_t i = 0; i < m_zones.size(); ++i)
-        m_positions.insert(m_zones[i].get(), int(i));
+    taken->m_position = -1;
+    Renumber();
     m_path.clear();
     ForgetNameIndex();
     return taken;
@@ -108,6 +105,7 @@ void TZoneGraph::SetLinks(const std::vector<std::pair<int, int>> &links)
     m_links.clear();
     for (const std::unique_ptr<TZone> &zone : m_zones)
         zone->m_neighbors.clear();
+    m_links.reserve(links.size());
     for (const auto &[a, b] : links)
         AddLink(a, b);
     // The neighbour fields were read at the load and named zones then; a field that named
@@ -130,6 +128,24 @@ void TZoneGraph::ResolveNeighbors()
             zone->m_neighbors.push_back(m_zones[size_t(index)].get());
         }
     }
+    SqueezeNeighbors();
+}
+
+void TZoneGraph::SqueezeNeighbors()
+{
+    // Lists grown an entry at a time hold up to twice their entries; a load of a large map
+    // would keep that room for good.
+    for (const std::unique_ptr<TZone> &zone : m_zones)
+        zone->m_neighbors.shrink_to_fit();
+    m_links.shrink_to_fit();
+    m_zones.shrink_to_fit();
+}
+
+void TZoneGraph::Renumber()
+{
+    for (size_t i = 0; i < m_zones.size(); ++i)
+        m_zones[i]->m_position = int(i);
+    m_pathLabels.clear();
 }
 
 void TZoneGraph::ClearGraph()
@@ -139,7 +155,7 @@ void TZoneGraph::ClearGraph()
     m_path.clear();
     m_pathQueue.clear();
     m_links.clear();
-    m_positions.clear();
+    m_pathLabels.clear();
     ForgetNameIndex();
     m_zones.clear();
 }
@@ -153,7 +169,10 @@ TZone *TZoneGraph::Zones(int index) const
 
 int TZoneGraph::IndexOf(const TZone *zone) const
 {
-    return m_positions.value(zone, -1);
+    if (!zone)
+        return -1;
+    const int position = zone->m_position;
+    return position >= 0 && position < ZoneCount() && m_zones[size_t(position)].get() == zone ? position : -1;
 }
 
 const TLink &TZoneGraph::Links(int index) const
@@ -214,28 +233,30 @@ void TZoneGraph::FindPath(TZone *start, TZone *goal)
         m_path.push_back(start);
         return;
     }
-    for (const std::unique_ptr<TZone> &zone : m_zones) {
-        zone->PathPrevious = nullptr;
-        zone->PathCost = 2147483647;
-        zone->PathState = 0;
-    }
+    const int startAt = IndexOf(start);
+    const int goalAt = IndexOf(goal);
+    if (startAt < 0 || goalAt < 0)
+        return; // not zones of this graph
+    m_pathLabels.assign(m_zones.size(), TPathLabel());
     m_pathQueue.clear();
     m_pathQueue.push_back(start);
-    start->PathCost = 0;
-    start->PathState = 1;
+    m_pathLabels[size_t(startAt)].Cost = 0;
+    m_pathLabels[size_t(startAt)].State = 1;
     // First in, first out: `head` walks the queue instead of erasing its front.
     for (size_t head = 0; head < m_pathQueue.size(); ++head) {
         TZone *z = m_pathQueue[head];
-        z->PathState = 2;
+        TPathLabel &from = m_pathLabels[size_t(z->m_position)];
+        from.State = 2;
         for (TZone *n : z->m_neighbors) {
             // A negative step would let the search run forever; it counts as free.
-            const qint64 d = qint64(z->PathCost) + std::max(0, StepCost(z, n));
-            if (d < n->PathCost) {
-                n->PathCost = int(d);
-                n->PathPrevious = z;
-                if (n->PathState != 1) {
+            const qint64 d = qint64(from.Cost) + std::max(0, StepCost(z, n));
+            TPathLabel &to = m_pathLabels[size_t(n->m_position)];
+            if (d < to.Cost) {
+                to.Cost = int(d);
+                to.Previous = z->m_position;
+                if (to.State != 1) {
                     m_pathQueue.push_back(n);
-                    n->PathState = 1;
+                    to.State = 1;
                 }
             }
         }
@@ -245,14 +266,36 @@ void TZoneGraph::FindPath(TZone *start, TZone *goal)
         }
     }
     m_pathQueue.clear();
-    if (goal->PathPrevious == nullptr)
+    m_pathQueue.shrink_to_fit();
+    if (m_pathLabels[size_t(goalAt)].Previous < 0)
         return; // not reachable
-    for (TZone *z = goal; z && m_path.size() <= m_zones.size(); z = z->PathPrevious) {
+    for (TZone *z = goal; z && m_path.size() <= m_zones.size(); z = PathPrevious(z)) {
         m_path.push_back(z);
         if (z == start)
             break;
     }
     std::reverse(m_path.begin(), m_path.end());
+}
+
+int TZoneGraph::PathCost(const TZone *zone) const
+{
+    const int position = IndexOf(zone);
+    return position >= 0 && size_t(position) < m_pathLabels.size() ? m_pathLabels[size_t(position)].Cost
+                                                                    : 2147483647;
+}
+
+quint8 TZoneGraph::PathState(const TZone *zone) const
+{
+    const int position = IndexOf(zone);
+    return position >= 0 && size_t(position) < m_pathLabels.size() ? m_pathLabels[size_t(position)].State : 0;
+}
+
+TZone *TZoneGraph::PathPrevious(const TZone *zone) const
+{
+    const int position = IndexOf(zone);
+    if (position < 0 || size_t(position) >= m_pathLabels.size() || m_pathLabels[size_t(position)].Previous < 0)
+        return nullptr;
+    return m_zones[size_t(m_pathLabels[size_t(position)].Previous)].get();
 }
 
 int TZoneGraph::PathTotalCost()

@@ -80,6 +80,11 @@ public:
     const std::vector<TZone *> &PathList() const { return m_path; }
     int PathTotalCost();
     int StepCost(TZone *from, TZone *to);
+    // The last search's labels of a zone of this graph: its lowest cost found (2147483647
+    // when none), its state (0 unseen, 1 queued, 2 expanded) and the zone it was reached from.
+    int PathCost(const TZone *zone) const;
+    quint8 PathState(const TZone *zone) const;
+    TZone *PathPrevious(const TZone *zone) const;
 
     // Map set edits: a zone's outline (its region, bounds and centre follow), its land or sea
     // flag, and the links, after which every zone's neighbours are made anew from the links
@@ -96,6 +101,13 @@ public:
     std::unique_ptr<TZone> TakeZone(int index);
     // The neighbour field as the map set now writes it (indexes move as zones come and go).
     void SetZoneNeighborText(TZone *zone, const QString &text) { zone->m_neighborText = text; }
+    // Takes `name` as the zone's name when it is the same text: a map set document that keeps
+    // its zones' names and the graph then hold each name once.
+    void ShareZoneName(TZone *zone, const QString &name)
+    {
+        if (zone->m_name == name)
+            zone->m_name = name;
+    }
 
     // Called by a zone whose name changed.
     void ZoneRenamed() { ForgetNameIndex(); }
@@ -120,9 +132,20 @@ private:
     std::vector<TLink> m_links;
     std::vector<TZone *> m_path;
     std::vector<TZone *> m_pathQueue;
+    // The last search's labels by map position; empty before the first search and after the
+    // zones changed.
+    struct TPathLabel
+    {
+        int Cost = 2147483647;
+        quint8 State = 0;
+        int Previous = -1;
+    };
+    std::vector<TPathLabel> m_pathLabels;
     void ForgetNameIndex();
-
-    QHash<const TZone *, int> m_positions;
+    // Writes each zone's position into it, after zones came or went.
+    void Renumber();
+    // Neighbour lists and links hold exactly their entries once a load or an edit made them.
+    void SqueezeNeighbors();
     // The first zone of each name, made at the first lookup after the zones or a name changed:
     // a scenario's records name every zone.
     mutable QHash<QString, int> m_firstOfName;

@@ -401,7 +401,9 @@ TUnit *TBraskEngine::AddUnit(qint32 id, TNation *owner, TBraskZone *zone,
         unit->SetCount(t, counts[size_t(t)]);
     m_units.Add(unit);
     if (zone) {
-        zone->m_units.push_back(unit);
+        if (!zone->m_units)
+            zone->m_units = std::make_unique<std::vector<TUnit *>>();
+        zone->m_units->push_back(unit);
         const int slot = owner ? owner->ForceSlot() : -1;
         if (slot >= 0 && slot < TBraskZone::ForceSlotCount)
             for (int t = 0; t < UnitTypeCount; ++t)

@@ -28,8 +28,8 @@ TUnit::~TUnit()
         if (position >= 0)
             m_engine->m_units.DeleteAt(position);
     }
-    if (m_zone) {
-        auto &list = m_zone->m_units;
+    if (m_zone && m_zone->m_units) {
+        auto &list = *m_zone->m_units;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     if (m_engine && m_engine->OnRemoveUnit)
@@ -72,8 +72,15 @@ TBraskZone::~TBraskZone()
 void TBraskZone::FreeUnits()
 {
     // Each unit takes itself out of the list as it goes.
-    while (!m_units.empty())
-        delete m_units.back();
+    while (m_units && !m_units->empty())
+        delete m_units->back();
+    m_units.reset();
+}
+
+const std::vector<TUnit *> &TBraskZone::UnitList() const
+{
+    static const std::vector<TUnit *> none;
+    return m_units ? *m_units : none;
 }
 
 int TBraskZone::ColorIndex() const
@@ -115,34 +122,42 @@ quint16 TBraskZone::ForceCount(int slot, int unitType) const
 {
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
-    return m_forces ? (*m_forces)[size_t(slot)][size_t(unitType)] : 0;
+    return ForcesRow(slot)[size_t(unitType)];
 }
 
 const std::array<quint16, UnitTypeCount> &TBraskZone::ForcesRow(int slot) const
 {
     static const std::array<quint16, UnitTypeCount> none{};
-    return m_forces ? (*m_forces)[size_t(slot)] : none;
+    for (const TForceRow &row : m_forces)
+        if (row.Slot == slot)
+            return row.Counts;
+    return none;
+}
+
+std::array<quint16, UnitTypeCount> *TBraskZone::ForceCounts(int slot, bool make)
+{
+    auto at = std::find_if(m_forces.begin(), m_forces.end(), [slot](const TForceRow &row) { return row.Slot >= slot; });
+    if (at != m_forces.end() && at->Slot == slot)
+        return &at->Counts;
+    if (!make)
+        return nullptr;
+    return &m_forces.insert(at, TForceRow{quint8(slot), {}})->Counts;
 }
 
 void TBraskZone::SetForceCount(int slot, int unitType, quint16 count)
 {
     if (slot < 0 || slot >= ForceSlotCount || unitType < 0 || unitType >= UnitTypeCount)
         throw EListError(slot < 0 || slot >= ForceSlotCount ? slot : unitType);
-    if (!m_forces) {
-        if (count == 0) {
-            Changed();
-            return;
-        }
-        m_forces = std::make_unique<TForceTable>();
-    }
-    (*m_forces)[size_t(slot)][size_t(unitType)] = count;
+    // A count of 0 in a slot without counts leaves it without.
+    if (std::array<quint16, UnitTypeCount> *counts = ForceCounts(slot, count != 0))
+        (*counts)[size_t(unitType)] = count;
     Changed();
 }
 
 void TBraskZone::ClearForces()
 {
     Changed();
-    m_forces.reset();
+    m_forces = {};
 }
 
 bool TBraskZone::HasPort() const
@@ -303,11 +318,9 @@ void TBraskZone::Decode(QStringView record)
         const int slot = NextTokenInt(forces, QLatin1Char('#'));
         const int type = NextTokenInt(forces, QLatin1Char('#'));
         const int count = NextTokenInt(forces, QLatin1Char('#'));
-        if (slot >= 0 && slot < ForceSlotCount && type >= 0 && type < UnitTypeCount && (count != 0 || m_forces)) {
-            if (!m_forces)
-                m_forces = std::make_unique<TForceTable>();
-            (*m_forces)[size_t(slot)][size_t(type)] = quint16(count);
-        }
+        if (slot >= 0 && slot < ForceSlotCount && type >= 0 && type < UnitTypeCount)
+            if (std::array<quint16, UnitTypeCount> *counts = ForceCounts(slot, quint16(count) != 0))
+                (*counts)[size_t(type)] = quint16(count);
     }
 
     const QStringView original = NextToken(rest, semi);
@@ -362,11 +375,11 @@ void TBraskZone::EncodeTo(QString &out) const
     field(m_resourceMultiple);
     field(0);
     field(m_owner ? m_owner->Index() : -1);
-    for (int slot = 0; m_forces && slot < ForceSlotCount; ++slot)
+    for (const TForceRow &row : m_forces)
         for (int type = 0; type < UnitTypeCount; ++type) {
-            const quint16 count = (*m_forces)[size_t(slot)][size_t(type)];
+            const quint16 count = row.Counts[size_t(type)];
             if (count > 0) {
-                w.IntField(slot, u'#');
+                w.IntField(row.Slot, u'#');
                 w.IntField(type, u'#');
                 w.IntField(count, u'#');
             }

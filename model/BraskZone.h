@@ -115,11 +115,8 @@ public:
     void SetZoneIndex(qint32 value) { m_zoneIndex = value; }
     quint8 SightMask() const { return m_sightMask; }
     void SetSightMask(quint8 value) { m_sightMask = value; Changed(); }
-    std::array<qint32, 2> ImpulseCounters = {0, 0};
-
-    // Border entries read from the file, applied once every zone exists.
-    qint32 PendingBorderCount = 0;
-    QString PendingBorderText;
+    // The impulse counters and the pending border entries, public fields, are declared after
+    // the private ones, where they pack tighter.
 
     quint16 ForceCount(int slot, int unitType) const;
     // One force slot's counts by unit type; `slot` must be 0 to 7.
@@ -150,31 +147,49 @@ public:
     // The terrain or Arctic byte as it is, without the land or sea rule of its setters.
     void SetTerrainOrArctic(quint8 value) { m_terrainOrArctic = value; Changed(); }
 
-    const std::vector<TUnit *> &UnitList() const { return m_units; }
+    const std::vector<TUnit *> &UnitList() const;
 
 private:
     friend class TUnit;
     friend class TBraskEngine;
     void FreeUnits();
     void CheckBorderIndex(int index) const;
+    // The counts of one force slot, made when `make` is set and the slot has none yet;
+    // nullptr for a slot without counts otherwise.
+    std::array<quint16, UnitTypeCount> *ForceCounts(int slot, bool make);
 
+    // The fields are ordered so that a zone, of which a map holds tens of thousands, wastes
+    // no padding.
     QPointer<TBraskEngine> m_engine;
+    TNation *m_owner = nullptr;
+    TNation *m_originalOwner = nullptr;
+    // The force slots that hold counts, in slot order, each made when a count in it is first
+    // set: most zones of a map hold no forces, and those that do hold a few nations' forces.
+    struct TForceRow
+    {
+        quint8 Slot;
+        std::array<quint16, UnitTypeCount> Counts;
+    };
+    std::vector<TForceRow> m_forces;
+    // Owned: freed with the zone or by the engine. Made for the first unit: the editor
+    // creates none.
+    std::unique_ptr<std::vector<TUnit *>> m_units;
+    std::unique_ptr<std::vector<TBorderDefense>> m_borders;
     qint32 m_value = 0;
     qint32 m_factories = 0;
-    TNation *m_owner = nullptr;
-    // The force table, made when a count is first set: most zones of a new map hold none.
-    using TForceTable = std::array<std::array<quint16, UnitTypeCount>, ForceSlotCount>;
-    std::unique_ptr<TForceTable> m_forces;
     qint32 m_resourceMultiple = 0;
-    TNation *m_originalOwner = nullptr;
-    bool m_capital = false;
-    std::vector<TUnit *> m_units; // owned: freed with the zone or by the engine
     qint32 m_zoneIndex = -1;
     float m_resources = 0;
-    std::unique_ptr<std::vector<TBorderDefense>> m_borders;
-    quint8 m_sightMask = 0;
+    bool m_capital = false;
     bool m_port = false;
+    quint8 m_sightMask = 0;
     bool m_airfield = false;
     quint8 m_terrainOrArctic = 0;
     bool m_rockets = false;
+
+public:
+    std::array<qint32, 2> ImpulseCounters = {0, 0};
+    // Border entries read from the file, applied once every zone exists.
+    qint32 PendingBorderCount = 0;
+    QString PendingBorderText;
 };

@@ -58,7 +58,7 @@ QString Spaced(QStringView prefix, qint64 number, QStringView suffix)
 
 } // namespace
 
-TBraskZoneSprite::TBraskZoneSprite(TBraskZone *zone) : TZoneSprite(zone), m_braskZone(zone) {}
+TBraskZoneSprite::TBraskZoneSprite(TBraskZone *zone) : TZoneSprite(zone) {}
 
 void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resource, const QImage &units,
                                     const QImage &capitalFlag, const QImage &port, const QImage &airfield,
@@ -78,7 +78,7 @@ void TBraskZoneSprite::SetZoneIcons(const QImage &factory, const QImage &resourc
 
 void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
-    TBraskZone *zone = m_braskZone;
+    TBraskZone *zone = BraskZone();
     const quint16 colour = quint16(zone->ColorIndex());
     dibCanvas->PenColor = colour;
     dibCanvas->BrushColor = colour;
@@ -110,7 +110,7 @@ void TBraskZoneSprite::DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanva
 std::vector<int> TBraskZoneSprite::SharedEdges(const TZone *neighbor) const
 {
     std::vector<int> edges;
-    const TBraskZone *zone = m_braskZone;
+    const TBraskZone *zone = BraskZone();
     for (int e = 0; e < zone->PointCount(); ++e) {
         const auto edge = zone->Edge(e);
         for (int f = 0; f < neighbor->PointCount(); ++f)
@@ -122,7 +122,7 @@ std::vector<int> TBraskZoneSprite::SharedEdges(const TZone *neighbor) const
 
 void TBraskZoneSprite::DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas)
 {
-    TBraskZone *zone = m_braskZone;
+    TBraskZone *zone = BraskZone();
     const TBraskEngine *engine = zone->Engine();
     const int ox = OffsetX();
     const int oy = OffsetY();

@@ -16,7 +16,8 @@ class TBraskZoneSprite : public TZoneSprite
 public:
     explicit TBraskZoneSprite(TBraskZone *zone);
 
-    TBraskZone *BraskZone() const { return m_braskZone; }
+    // The zone it was made for, which the sprite does not hold twice.
+    TBraskZone *BraskZone() const { return static_cast<TBraskZone *>(Zone()); }
 
     void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
     void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas) override;
@@ -33,6 +34,4 @@ private:
     // The edges of this zone that a neighbour's outline shares, by index, one entry per
     // matching edge of the neighbour.
     std::vector<int> SharedEdges(const TZone *neighbor) const;
-
-    TBraskZone *m_braskZone;
 };

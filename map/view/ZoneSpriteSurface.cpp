@@ -19,22 +19,13 @@
 
 // ---- TZoneSprite ----
 
-TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone)
-{
-    OutlineChanged();
-}
-
-void TZoneSprite::OutlineChanged()
-{
-    // The bounds are kept here, where every frame's visibility test reads them without a
-    // visit to the zone.
-    const TBounds &b = m_zone->Bounds();
-    m_bounds = {b.Left, b.Top, b.Right, b.Bottom};
-}
+TZoneSprite::TZoneSprite(TZone *zone) : m_zone(zone) {}
 
 void TZoneSprite::GetBounds(TRect &rect) const
 {
-    rect = m_bounds;
+    // The zone's own bounds, which follow its outline: a map's zones do not keep them twice.
+    const TBounds &b = m_zone->Bounds();
+    rect = {b.Left, b.Top, b.Right, b.Bottom};
 }
 
 int TZoneSprite::OffsetX() const { return Surface ? Surface->OffsetX() : 0; }
@@ -329,10 +320,17 @@ void TZoneSpriteSurface::BuildGridPoints()
 void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<int, int>> &spans,
                                              std::vector<int> &scratch)
 {
+    TPointList points;
+    CollectGridPoints(zone, points, spans, scratch);
+    zone->SetGridPoints(points);
+}
+
+void TZoneSpriteSurface::CollectGridPoints(const TZone *zone, TPointList &points,
+                                           std::vector<std::pair<int, int>> &spans, std::vector<int> &scratch) const
+{
     const qint64 planeRight = VirtualWidth() > 0 ? VirtualWidth() : kPlanelessExtent;
     const qint64 planeBottom = VirtualHeight() > 0 ? VirtualHeight() : kPlanelessExtent;
-    TPointList &points = zone->EnsureGridPoints();
-    points.Clear();
+    const qint64 most = std::min<qint64>(MaxGridPoints, TZone::kMaxGridPoints);
     if (zone->PointCount() == 0)
         return;
     const TBounds &b = zone->Bounds();
@@ -347,14 +345,13 @@ void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<
     const qint64 firstX = firstOnPlane(b.Left, GridWidth);
     if (firstX >= endX)
         return; // no column of the grid on the plane
-    for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < MaxGridPoints; y += GridHeight) {
+    for (qint64 y = firstOnPlane(firstY, GridHeight); y < endY && points.Count() < most; y += GridHeight) {
         zone->Region().RowSpans(int(y), spans, scratch);
         for (const auto &[from, to] : spans) {
             // Grid columns x = Left + k * GridWidth inside [from, to).
             const qint64 start = std::max<qint64>(firstX, from);
             const qint64 k = (start - b.Left + GridWidth - 1) / GridWidth;
-            for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < MaxGridPoints;
-                 x += GridWidth)
+            for (qint64 x = b.Left + k * GridWidth; x < to && x < endX && points.Count() < most; x += GridWidth)
                 points.Add(QPoint(int(x), int(y)));
         }
     }
@@ -362,8 +359,6 @@ void TZoneSpriteSurface::BuildZoneGridPoints(TZone *zone, std::vector<std::pair<
 
 void TZoneSpriteSurface::ZoneOutlineChanged(TZone *zone)
 {
-    if (zone->Sprite())
-        zone->Sprite()->OutlineChanged();
     if (GridWidth > 0 && GridHeight > 0) {
         std::vector<std::pair<int, int>> spans;
         std::vector<int> scratch;

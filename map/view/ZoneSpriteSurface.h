@@ -38,9 +38,6 @@ public:
     virtual void DrawOutline(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
     virtual void DrawLabel(OffscreenCanvas *canvas, TDIBCanvas *dibCanvas);
 
-    // The zone's outline changed: the bounds follow.
-    void OutlineChanged();
-
     // Outline point i in window pixels, drawn 2 pixels inside the zone's border.
     QPoint ScreenPoint(int index) const;
     // A point computed in 64 bits, held within the range of 32-bit coordinates.
@@ -52,7 +49,6 @@ protected:
 
 private:
     TZone *m_zone;
-    TRect m_bounds;
 };
 
 // The map view: a sprite surface that loads a map set (background bitmaps, zones, links),
@@ -135,8 +131,8 @@ public:
 protected:
     void ZoneAdded(TZone *zone) override;
     void ZoneRemoving(TZone *zone) override;
-    // An edited outline: its sprite's bounds, its marker spots and its place in the hit
-    // index follow, at the cost of that one zone.
+    // An edited outline: its marker spots and its place in the hit index follow (its sprite
+    // reads the zone's bounds), at the cost of that one zone.
     void ZoneOutlineChanged(TZone *zone) override;
     // Clears the frame to AutoBlankColorIndex, but for the elements' rectangles: where the map's elements do not reach (a map
     // smaller than the view, gaps between elements, the background hidden) no pixel of an
@@ -151,6 +147,8 @@ private:
     void ClearMap();
     void IndexZoneBounds();
     void BuildZoneGridPoints(TZone *zone, std::vector<std::pair<int, int>> &spans, std::vector<int> &scratch);
+    void CollectGridPoints(const TZone *zone, TPointList &points, std::vector<std::pair<int, int>> &spans,
+                           std::vector<int> &scratch) const;
 
     QString m_mapSetFile;
     bool m_showBackground = true;

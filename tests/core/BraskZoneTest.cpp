@@ -343,4 +343,29 @@ TEST_F(BraskZoneTest, AFreedUnitLeavesTheEngineAndItsZone)
     EXPECT_TRUE(zones[0]->UnitList().empty());
 }
 
+TEST_F(BraskZoneTest, ForceSlotsSetInAnyOrderAreWrittenInSlotOrder)
+{
+    TBraskZone *zone = zones[5];
+    zone->SetForceCount(6, 2, 4);
+    zone->SetForceCount(1, 0, 7);
+    zone->SetForceCount(3, 15, 1);
+    zone->SetForceCount(4, 1, 0); // a count of 0 in a slot without counts adds nothing
+    zone->SetForceCount(1, 5, 2);
+    EXPECT_EQ(zone->ForceCount(1, 0), 7);
+    EXPECT_EQ(zone->ForceCount(4, 1), 0);
+    EXPECT_EQ(zone->ForcesRow(6)[2], 4);
+    EXPECT_EQ(zone->ForcesRow(0), (std::array<quint16, UnitTypeCount>{}));
+    EXPECT_EQ(zone->Encode(), u"0;0;0;0;0;-1;1#0#7#1#5#2#3#15#1#6#2#4#;-1;0;0;0;;0;0;0;0;"_s);
+    zone->SetForceCount(3, 15, 0);
+    EXPECT_EQ(zone->Encode(), u"0;0;0;0;0;-1;1#0#7#1#5#2#6#2#4#;-1;0;0;0;;0;0;0;0;"_s);
+
+    // A later triple for the same count replaces it, also with 0.
+    zones[6]->Decode(u"0;0;0;0;0;-1;5#1#7#2#0#3#5#1#0#0#9#1#;-1;0;0;0;;0;0;0;0;"_s);
+    EXPECT_EQ(zones[6]->ForceCount(5, 1), 0);
+    EXPECT_EQ(zones[6]->Encode(), u"0;0;0;0;0;-1;0#9#1#2#0#3#;-1;0;0;0;;0;0;0;0;"_s);
+    zones[6]->ClearForces();
+    EXPECT_EQ(zones[6]->ForceCount(2, 0), 0);
+    EXPECT_EQ(zones[6]->Encode(), u"0;0;0;0;0;-1;;-1;0;0;0;;0;0;0;0;"_s);
+}
+
 } // namespace

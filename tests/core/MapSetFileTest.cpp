@@ -1,4 +1,5 @@
 #include "map/MapSetFile.h"
+#include "map/MapSet.h"
 #include "map/ZoneGraph.h"
 #include "model/text/AnsiText.h"
 
@@ -127,6 +128,25 @@ TEST_F(MapSetFileTest, AMissingFileRaisesNamingIt)
     } catch (const EBraskError &e) {
         EXPECT_TRUE(e.Message().contains(file)) << e.what();
     }
+}
+
+TEST_F(MapSetFileTest, ARenameInTheGraphOrInTheMapSetLeavesTheOtherAsItWas)
+{
+    // The graph takes its zones' names from the map set it was built from; an edit of either
+    // must not show in the other.
+    TMapSet set = TMapSet::Parse(QByteArray("Zone=0,0,10,0,10,10,0,10;Alpha;0;\r\n"
+                                            "Zone=10,0,20,0,20,10,10,10;Beta;1;0#\r\n"));
+    LoadMapSetGraph(graph, set, u"Test.mapset"_s, warn);
+    ASSERT_EQ(graph.ZoneCount(), 2);
+    graph.Zones(0)->SetName(u"Gamma"_s);
+    EXPECT_EQ(set.Zone(0).Name, u"Alpha"_s);
+    EXPECT_EQ(set.LineText(0), u"Zone=0,0,10,0,10,10,0,10;Alpha;0;"_s);
+
+    set.EditZone(set.Zone(1).Id).Name[0] = u'Z';
+    EXPECT_EQ(set.Zone(1).Name, u"Zeta"_s);
+    EXPECT_EQ(graph.Zones(1)->Name(), u"Beta"_s);
+    EXPECT_EQ(graph.ZoneIndexByName(u"Beta"_s), 1);
+    EXPECT_EQ(graph.ZoneIndexByName(u"Gamma"_s), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -75,6 +76,42 @@ TEST(PolygonRegionTest, RowSpansAgreeWithContains)
                 fromSpans[size_t(x + 1)] = true;
         for (int x = -1; x <= 22; ++x)
             EXPECT_EQ(triangle.Contains(x, y), fromSpans[size_t(x + 1)]) << x << "," << y;
+    }
+}
+
+TEST(PolygonRegionTest, AnOutlineRegionAnswersAsTheRegionMadeFromItsPoints)
+{
+    const int lo = -2147483647 - 1;
+    const int hi = 2147483647;
+    const std::vector<std::vector<QPoint>> outlines = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+        {{0, 10}, {10, 10}, {10, 0}, {0, 0}},
+        {{50, 0}, {79, 90}, {2, 34}, {97, 34}, {20, 90}},
+        {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}, {10, 10}, {10, 20}, {20, 20}, {20, 10}, {10, 10}},
+        {{3, 0}, {17, 5}, {9, 5}, {20, 40}, {0, 22}},     // a horizontal edge inside the outline
+        {{0, 5}, {40, 5}, {20, 5}},                       // all edges horizontal
+        {{0, 0}, {10, 10}},                               // too few points
+        {{lo, lo}, {0, lo}, {lo, hi}},
+    };
+    for (const std::vector<QPoint> &points : outlines) {
+        SCOPED_TRACE(testing::Message() << "outline of " << points.size() << " points from " << points.front().x()
+                                        << "," << points.front().y());
+        const TPolygonRegion made(points);
+        const TOutlineRegion outline(points);
+        EXPECT_EQ(outline.IsEmpty(), made.IsEmpty());
+        // The rows of the vertices, those beside them and the ends of the range, where an
+        // edge starts or stops counting.
+        std::vector<int> rows = {lo, lo + 1, -1, 0, hi - 1, hi};
+        for (const QPoint &p : points)
+            for (int d = -1; d <= 1; ++d)
+                rows.push_back(int(std::clamp<qint64>(qint64(p.y()) + d, lo, hi)));
+        for (int y = -2; y <= 100; y += 3)
+            rows.push_back(y);
+        for (const int y : rows) {
+            EXPECT_EQ(outline.RowSpans(y), made.RowSpans(y)) << "row " << y;
+            for (const int x : {lo, -1, 0, 1, 2, 5, 9, 10, 15, 20, 25, 30, 49, 50, 79, 97, 100, hi})
+                EXPECT_EQ(outline.Contains(x, y), made.Contains(x, y)) << x << "," << y;
+        }
     }
 }
 

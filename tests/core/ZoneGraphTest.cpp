@@ -219,7 +219,7 @@ TEST_F(PathTest, StartEqualsGoalAndUnreachableGoal)
     graph.FindPath(Z(u"L0"_s), Z(u"Island"_s));
     EXPECT_EQ(graph.PathCount(), 0);
     EXPECT_EQ(graph.PathTotalCost(), 0);
-    EXPECT_EQ(Z(u"Island"_s)->PathCost, 2147483647);
+    EXPECT_EQ(graph.PathCost(Z(u"Island"_s)), 2147483647);
 
     // A later search starts afresh.
     graph.FindPath(Z(u"L2"_s), Z(u"L0"_s));
@@ -237,8 +237,8 @@ TEST_F(PathTest, ACheaperRouteFoundLaterRequeuesAnExpandedZone)
     graph.FindPath(Z(u"L0"_s), Z(u"L2"_s));
     EXPECT_EQ(Names(graph), (QStringList{u"L0"_s, u"S0"_s, u"S1"_s, u"L2"_s}));
     EXPECT_EQ(graph.PathTotalCost(), 6);
-    EXPECT_EQ(Z(u"L2"_s)->PathCost, 6);
-    EXPECT_EQ(Z(u"L0"_s)->PathState, 2);
+    EXPECT_EQ(graph.PathCost(Z(u"L2"_s)), 6);
+    EXPECT_EQ(graph.PathState(Z(u"L0"_s)), 2);
 }
 
 TEST_F(PathTest, EqualTotalsKeepTheFirstPredecessor)
@@ -316,6 +316,43 @@ TEST(ZoneGraphTest, TheZoneFactoryMakesTheZones)
     EXPECT_EQ(seen, Square(0, 0, u"A"_s, 0));
     EXPECT_NE(dynamic_cast<Marked *>(zone), nullptr);
     EXPECT_EQ(zone->Surface(), &graph);
+}
+
+TEST(ZoneGraphTest, PositionsAndPathLabelsFollowZonesThatComeAndGo)
+{
+    TZoneGraph graph;
+    for (int i = 0; i < 4; ++i)
+        graph.AddZoneLine(Square(i * 10, 0, u"Z%1"_s.arg(i), 0));
+    graph.SetLinks({{0, 1}, {1, 2}, {2, 3}});
+    TZone *z0 = graph.Zones(0);
+    TZone *z3 = graph.Zones(3);
+    graph.FindPath(z0, z3);
+    ASSERT_EQ(graph.PathCount(), 4);
+    EXPECT_EQ(graph.PathCost(z3), 30);
+    EXPECT_EQ(graph.PathPrevious(z3), graph.Zones(2));
+    EXPECT_EQ(graph.PathPrevious(z0), nullptr);
+
+    std::unique_ptr<TZone> taken = graph.TakeZone(1);
+    EXPECT_EQ(graph.IndexOf(taken.get()), -1);
+    EXPECT_EQ(graph.IndexOf(z3), 2);
+    // The labels were those of the zones as they stood.
+    EXPECT_EQ(graph.PathCost(z3), 2147483647);
+    EXPECT_EQ(graph.PathState(z3), 0);
+    EXPECT_EQ(graph.PathPrevious(z3), nullptr);
+
+    TZone *back = graph.InsertZone(0, std::move(taken));
+    for (int i = 0; i < graph.ZoneCount(); ++i)
+        EXPECT_EQ(graph.IndexOf(graph.Zones(i)), i);
+    EXPECT_EQ(graph.IndexOf(back), 0);
+
+    // A zone of another graph has no place in this one, whatever place it has in its own.
+    TZoneGraph other;
+    other.AddZoneLine(Square(0, 0, u"O0"_s, 0));
+    other.AddZoneLine(Square(10, 0, u"O1"_s, 0));
+    EXPECT_EQ(graph.IndexOf(other.Zones(1)), -1);
+    EXPECT_EQ(graph.IndexOf(nullptr), -1);
+    graph.FindPath(back, other.Zones(1));
+    EXPECT_EQ(graph.PathCount(), 0);
 }
 
 } // namespace

@@ -303,6 +303,24 @@ TEST(ZoneSpriteSurface, HugeOutlinesLoadWithSpotsOnlyWhereTheyCanBeDrawn)
     }
 }
 
+TEST(ZoneSpriteSurface, AZoneHoldsAtMostTheSpotsItsCountCanName)
+{
+    EnsureGuiApplication();
+    MapFolder map({QStringLiteral("Zone=0,0,2000000000,0,0,2000000000;Huge;0;")}, QSize());
+    TColorPalette palette;
+    TZoneSpriteSurface surface;
+    surface.SetColorPalette(&palette);
+    surface.MaxGridPoints = 100000; // more than a zone keeps
+    surface.SetMapSetFile(map.file);
+    const TZone *huge = surface.Zones(0);
+    ASSERT_EQ(huge->GridPointCount(), TZone::kMaxGridPoints);
+    // Row after row of the grid, 20 pixels apart across the plane.
+    const int perRow = (TZoneSpriteSurface::kPlanelessExtent + 19) / 20;
+    EXPECT_EQ(huge->GridPoint(perRow), QPoint(0, 16 + 26));
+    EXPECT_EQ(huge->GridPoint(TZone::kMaxGridPoints - 1).y(), 16 + 26 * ((TZone::kMaxGridPoints - 1) / perRow));
+    EXPECT_THROW(huge->GridPoint(TZone::kMaxGridPoints), EListError);
+}
+
 TEST(ZoneSpriteSurface, HitIndexOfZonesAsTallAsTheLargestMapStaysSmall)
 {
     EnsureGuiApplication();
