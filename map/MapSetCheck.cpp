@@ -17,6 +17,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -204,19 +205,41 @@ struct TZoneLists
 {
     std::vector<int> Start, Values;
 
-    // From (zone, entry) pairs in zone order.
-    static TZoneLists Of(int zones, const std::vector<std::pair<int, int>> &sorted)
+    // Each zone's list of the zones that a (zone, other) pair joins it to, either way: in order,
+    // once each.
+    static TZoneLists BothWays(int zones, const std::vector<std::pair<int, int>> &pairs)
     {
+        std::vector<int> start(size_t(zones) + 1, 0);
+        for (const auto &[a, b] : pairs) {
+            ++start[size_t(a)];
+            ++start[size_t(b)];
+        }
+        int sum = 0;
+        for (int &count : start)
+            sum += std::exchange(count, sum);
+        std::vector<int> values(static_cast<size_t>(sum));
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (const auto &[a, b] : pairs) {
+            values[size_t(next[size_t(a)]++)] = b;
+            values[size_t(next[size_t(b)]++)] = a;
+        }
+        // Sorted and made unique in place, each list moved down to where the one before ended.
         TZoneLists lists;
         lists.Start.reserve(size_t(zones) + 1);
-        lists.Values.reserve(sorted.size());
-        size_t i = 0;
+        size_t end = 0;
         for (int z = 0; z < zones; ++z) {
-            lists.Start.push_back(int(lists.Values.size()));
-            for (; i < sorted.size() && sorted[i].first == z; ++i)
-                lists.Values.push_back(sorted[i].second);
+            const auto first = values.begin() + start[size_t(z)], last = values.begin() + start[size_t(z) + 1];
+            std::sort(first, last);
+            const size_t listStart = end;
+            lists.Start.push_back(int(listStart));
+            for (auto it = first; it != last; ++it)
+                if (end == listStart || values[end - 1] != *it)
+                    values[end++] = *it;
         }
-        lists.Start.push_back(int(lists.Values.size()));
+        lists.Start.push_back(int(end));
+        values.resize(end);
+        values.shrink_to_fit();
+        lists.Values = std::move(values);
         return lists;
     }
     int Count() const { return Start.empty() ? 0 : int(Start.size()) - 1; }
@@ -244,8 +267,13 @@ struct TZoneShape
     // The outline has an area, and so takes part in the tests of how zones lie.
     bool Usable = false;
     qint64 Left = 0, Top = 0, Right = 0, Bottom = 0;
-    Paths Shape; // Simplified(outline), while the overlaps and gaps are looked for
-    double Area = 0;
+};
+
+// What the overlaps and gaps are found from, by zone: Simplified(outline) and its area.
+struct TZoneAreas
+{
+    std::vector<Paths> Shape;
+    std::vector<double> Area;
 };
 
 class TMapSetChecker
@@ -294,8 +322,7 @@ private:
         // The gaps name the zones around them, which the borders find: they are told once the
         // zones' shapes are let go and the borders made, so that the two are not held at once.
         std::vector<std::pair<Path, double>> gaps = CheckOverlapsAndGaps();
-        for (TZoneShape &shape : m_shapes)
-            Paths().swap(shape.Shape);
+        m_areas = {};
         m_borders.emplace(TSharedBorders::OfMapSet(m_set));
         for (const auto &[ring, area] : gaps)
             ReportGap(ring, area);
@@ -421,6 +448,8 @@ private:
     void CheckOutlines()
     {
         m_shapes.resize(size_t(m_set.ZoneCount()));
+        m_areas.Shape.resize(size_t(m_set.ZoneCount()));
+        m_areas.Area.resize(size_t(m_set.ZoneCount()));
         for (int z = 0; z < m_set.ZoneCount(); ++z) {
             const TMapSetZone &zone = Zone(z);
             TZoneShape &shape = m_shapes[size_t(z)];
@@ -445,9 +474,9 @@ private:
                 shape.Top = std::min<qint64>(shape.Top, p.y());
                 shape.Bottom = std::max<qint64>(shape.Bottom, p.y());
             }
-            shape.Shape = Simplified(zone.Points);
-            shape.Area = NetArea(shape.Shape);
-            if (shape.Area <= 0) {
+            const Paths &simplified = m_areas.Shape[size_t(z)] = Simplified(zone.Points);
+            const double area = m_areas.Area[size_t(z)] = NetArea(simplified);
+            if (area <= 0) {
                 Add(TMapSetProblemKind::Outline, "error", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 has an outline of zero area").arg(Name(z)), {z});
                 continue;
@@ -456,12 +485,12 @@ private:
             if (CrossesItself(zone.Points))
                 Add(TMapSetProblemKind::Outline, "error", line, QStringLiteral("outline"),
                     QStringLiteral("the outline of zone %1 crosses itself").arg(Name(z)), {z});
-            if (shape.Area < 16)
+            if (area < 16)
                 Add(TMapSetProblemKind::TooSmall, "warning", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 covers %2 pixels, too small to click (under 16)")
-                        .arg(Name(z), Pixels(shape.Area)),
+                        .arg(Name(z), Pixels(area)),
                     {z});
-            else if (Offset(shape.Shape, -1.0).empty())
+            else if (Offset(simplified, -1.0).empty())
                 Add(TMapSetProblemKind::TooThin, "warning", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 is too thin to click: nowhere 2 pixels wide").arg(Name(z)), {z});
             // The centre of the bounds, as the zone computes it.
@@ -496,9 +525,8 @@ private:
         for (size_t first = 0; first < order.size(); first += kStripZones) {
             ClipperLib::Clipper strip;
             for (size_t i = first; i < std::min(order.size(), first + kStripZones); ++i) {
-                const TZoneShape &shape = m_shapes[size_t(order[i])];
-                strip.AddPaths(shape.Shape, ClipperLib::ptSubject, true);
-                sum += shape.Area;
+                strip.AddPaths(m_areas.Shape[size_t(order[i])], ClipperLib::ptSubject, true);
+                sum += m_areas.Area[size_t(order[i])];
             }
             Paths outline;
             strip.Execute(ClipperLib::ctUnion, outline, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
@@ -563,7 +591,7 @@ private:
                 const TZoneShape &t = m_shapes[size_t(w)];
                 if (t.Bottom <= s.Top || t.Top >= s.Bottom)
                     continue;
-                const double area = NetArea(Intersection(t.Shape, s.Shape));
+                const double area = NetArea(Intersection(m_areas.Shape[size_t(w)], m_areas.Shape[size_t(z)]));
                 if (area > 1) {
                     overlapping.emplace_back(std::min(w, z), std::max(w, z));
                     m_overlapArea.insert(PairKey(w, z), area);
@@ -618,6 +646,14 @@ private:
         };
         QHash<quint64, TPairLines> pairLines;
         std::vector<std::pair<int, int>> neighbours;
+        {
+            size_t entries = 0;
+            for (int i = 0; i < m_set.LineCount(); ++i)
+                entries += m_set.Line(i).Kind == TMapSetLineKind::Link ? 2 : 0;
+            for (int z = 0; z < n; ++z)
+                entries += Zone(z).Neighbors.size();
+            neighbours.reserve(entries);
+        }
         for (int i = 0; i < m_set.LineCount(); ++i) {
             const TMapSetLine &line = m_set.Line(i);
             if (line.Kind != TMapSetLineKind::Link || line.A == kNoZone || line.B == kNoZone)
@@ -659,18 +695,7 @@ private:
         }
         std::sort(neighbours.begin(), neighbours.end());
         // The zones joined to each either way, once each.
-        TZoneLists joined;
-        {
-            std::vector<std::pair<int, int>> both;
-            both.reserve(neighbours.size() * 2);
-            for (const auto &[z, w] : neighbours) {
-                both.emplace_back(z, w);
-                both.emplace_back(w, z);
-            }
-            std::sort(both.begin(), both.end());
-            both.erase(std::unique(both.begin(), both.end()), both.end());
-            joined = TZoneLists::Of(n, both);
-        }
+        const TZoneLists joined = TZoneLists::BothWays(n, neighbours);
         const auto isNeighbour = [&neighbours](int a, int b) {
             return std::binary_search(neighbours.begin(), neighbours.end(), std::pair(a, b));
         };
@@ -793,6 +818,7 @@ private:
     QString m_folder;
     std::vector<TMapSetProblem> m_problems;
     std::vector<TZoneShape> m_shapes;
+    TZoneAreas m_areas;
     std::optional<TSharedBorders> m_borders;
     QHash<quint64, double> m_overlapArea;
 };

@@ -97,9 +97,12 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
         }
     }
     QHash<quint64, int>().swap(edgeIds);
+    m_pointAt.shrink_to_fit();
+    m_edges.shrink_to_fit();
 
     // The zones at each point, in map order.
     CountsToStarts(m_zoneStart);
+    m_zoneStart.shrink_to_fit();
     m_zones.resize(size_t(m_zoneStart.back()));
     {
         std::vector<int> next(m_zoneStart.begin(), m_zoneStart.end() - 1);
@@ -147,6 +150,7 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
     }
 
     // The border edges at each point.
+    m_edgeStart.reserve(m_pointAt.size() + 1);
     m_edgeStart.assign(m_pointAt.size(), 0);
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (!Sides(int(e)).empty()) {
@@ -178,6 +182,8 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
             FollowArc(e, steps[s] % 2 == 0, points);
         }
     std::vector<int>().swap(steps);
+    m_arcs.shrink_to_fit();
+    m_arcPoints.shrink_to_fit();
 
     size_t pairs = 0;
     for (const TArcEntry &arc : m_arcs) {
@@ -192,7 +198,7 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
         for (size_t i = 0; i < zones.size(); ++i)
             for (size_t j = i + 1; j < zones.size(); ++j)
                 if (zones[i] != kOutside)
-                    m_arcsOfPairs.emplace_back(PairKey(zones[i], zones[j]), int(a));
+                    m_arcsOfPairs.push_back({zones[i], zones[j], int(a)});
     }
     std::sort(m_arcsOfPairs.begin(), m_arcsOfPairs.end());
 }
@@ -293,20 +299,21 @@ std::vector<int> TSharedBorders::SharedArcs(int a, int b) const
 {
     if (a == b)
         return {};
-    const quint64 key = PairKey(a, b);
-    const auto first = std::lower_bound(m_arcsOfPairs.begin(), m_arcsOfPairs.end(), std::pair(key, INT_MIN));
+    if (a > b)
+        std::swap(a, b);
     std::vector<int> arcs;
-    for (auto it = first; it != m_arcsOfPairs.end() && it->first == key; ++it)
-        arcs.push_back(it->second);
+    for (auto it = std::lower_bound(m_arcsOfPairs.begin(), m_arcsOfPairs.end(), TPairArc{a, b, INT_MIN});
+         it != m_arcsOfPairs.end() && it->A == a && it->B == b; ++it)
+        arcs.push_back(it->Arc);
     return arcs;
 }
 
 std::vector<std::pair<int, int>> TSharedBorders::NeighbourPairs() const
 {
     std::vector<std::pair<int, int>> pairs;
-    for (size_t i = 0; i < m_arcsOfPairs.size(); ++i)
-        if (i == 0 || m_arcsOfPairs[i].first != m_arcsOfPairs[i - 1].first)
-            pairs.emplace_back(int(m_arcsOfPairs[i].first >> 32), int(quint32(m_arcsOfPairs[i].first)));
+    for (const TPairArc &entry : m_arcsOfPairs)
+        if (pairs.empty() || pairs.back() != std::pair(entry.A, entry.B))
+            pairs.emplace_back(entry.A, entry.B);
     return pairs;
 }
 

@@ -85,6 +85,11 @@ private:
     std::vector<int> m_sideStart, m_sides;        // the zones on each edge's sides, as in TArc::Zones
     std::vector<TArcEntry> m_arcs;
     std::vector<QPoint> m_arcPoints;
-    // (pair of zones, arc) for each pair of an arc's zones, in order.
-    std::vector<std::pair<quint64, int>> m_arcsOfPairs;
+    // Each pair of an arc's zones (A < B) with the arc, in order.
+    struct TPairArc
+    {
+        int A, B, Arc;
+        auto operator<=>(const TPairArc &) const = default;
+    };
+    std::vector<TPairArc> m_arcsOfPairs;
 };
