@@ -15,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -319,14 +318,24 @@ private:
         CheckReferences();
         CheckNames();
         CheckOutlines();
-        // The gaps name the zones around them, which the borders find: they are told once the
-        // zones' shapes are let go and the borders made, so that the two are not held at once.
+        // The gaps are told once the zones' shapes are let go, with the zones whose outlines
+        // hold a point of their rings, so that no table of every point is made for them.
         std::vector<std::pair<Path, double>> gaps = CheckOverlapsAndGaps();
         m_areas = {};
-        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
-        for (const auto &[ring, area] : gaps)
-            ReportGap(ring, area);
+        {
+            QHash<QPoint, std::vector<int>> atGaps;
+            for (const auto &gap : gaps)
+                for (const ClipperLib::IntPoint &p : gap.first)
+                    atGaps.insert(QPoint(int(p.X), int(p.Y)), {});
+            for (int z = 0; z < m_set.ZoneCount() && !atGaps.isEmpty(); ++z)
+                for (const QPoint &p : Zone(z).Points)
+                    if (const auto it = atGaps.find(p); it != atGaps.end() && (it->empty() || it->back() != z))
+                        it->push_back(z);
+            for (const auto &[ring, area] : gaps)
+                ReportGap(ring, area, atGaps);
+        }
         std::vector<std::pair<Path, double>>().swap(gaps);
+        m_borderPairs = TSharedBorders::NeighbourPairsOf(m_set);
         CheckGraph();
     }
 
@@ -553,11 +562,12 @@ private:
         return gaps;
     }
 
-    void ReportGap(const Path &ring, double area)
+    // `zonesAt`: the zones whose outlines hold each point of the ring.
+    void ReportGap(const Path &ring, double area, const QHash<QPoint, std::vector<int>> &zonesAt)
     {
         std::vector<int> around;
         for (const ClipperLib::IntPoint &p : ring)
-            for (int z : m_borders->ZonesAt(QPoint(int(p.X), int(p.Y))))
+            for (int z : zonesAt.value(QPoint(int(p.X), int(p.Y))))
                 if (std::find(around.begin(), around.end(), z) == around.end())
                     around.push_back(z);
         std::sort(around.begin(), around.end());
@@ -617,15 +627,16 @@ private:
     // a pixel of each other.
     bool Touch(int a, int b) const
     {
-        if (!m_borders->SharedArcs(a, b).empty())
+        if (std::binary_search(m_borderPairs.begin(), m_borderPairs.end(), std::pair(std::min(a, b), std::max(a, b))))
             return true;
         const int fewer = Zone(a).Points.size() <= Zone(b).Points.size() ? a : b;
         const int other = fewer == a ? b : a;
-        for (const QPoint &p : Zone(fewer).Points) {
-            const std::vector<int> at = m_borders->ZonesAt(p);
-            if (std::find(at.begin(), at.end(), other) != at.end())
+        const auto before = [](QPoint l, QPoint r) { return l.x() < r.x() || (l.x() == r.x() && l.y() < r.y()); };
+        std::vector<QPoint> corners(Zone(other).Points.begin(), Zone(other).Points.end());
+        std::sort(corners.begin(), corners.end(), before);
+        for (const QPoint &p : Zone(fewer).Points)
+            if (std::binary_search(corners.begin(), corners.end(), p, before))
                 return true;
-        }
         const TZoneShape &s = m_shapes[size_t(a)], &t = m_shapes[size_t(b)];
         if (!s.Usable || !t.Usable || s.Right + 1 < t.Left || t.Right + 1 < s.Left || s.Bottom + 1 < t.Top
             || t.Bottom + 1 < s.Top)
@@ -747,13 +758,13 @@ private:
         std::vector<TJoinedPair>().swap(pairs);
 
         // Borders that no link or neighbour field follows.
-        for (const auto &[a, b] : m_borders->NeighbourPairs()) {
+        for (const auto &[a, b] : m_borderPairs) {
             if (const std::span<const int> others = joined[a]; std::binary_search(others.begin(), others.end(), b))
                 continue;
             Add(TMapSetProblemKind::Unlinked, "warning", ZoneLine(b), QStringLiteral("neighbors"),
                 QStringLiteral("zones %1 and %2 share a border but are not neighbours").arg(Name(a), Name(b)), {a, b});
         }
-        m_borders.reset();
+        std::vector<std::pair<int, int>>().swap(m_borderPairs);
 
         CheckGroups(joined);
     }
@@ -819,7 +830,8 @@ private:
     std::vector<TMapSetProblem> m_problems;
     std::vector<TZoneShape> m_shapes;
     TZoneAreas m_areas;
-    std::optional<TSharedBorders> m_borders;
+    // The pairs of zones that share a border, the smaller first, in order.
+    std::vector<std::pair<int, int>> m_borderPairs;
     QHash<quint64, double> m_overlapArea;
 };
 

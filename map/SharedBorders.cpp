@@ -39,15 +39,40 @@ TSharedBorders::TSharedBorders(std::span<const std::vector<QPoint>> outlines)
 {
 }
 
-TSharedBorders TSharedBorders::OfMapSet(const TMapSet &set)
+TSharedBorders::TOutlines TSharedBorders::OutlinesOf(const TMapSet &set)
 {
-    return TSharedBorders(set.ZoneCount(), [&set](int zone) {
+    return [&set](int zone) {
         const auto &points = set.Zone(zone).Points;
         return std::span<const QPoint>(points.data(), size_t(points.size()));
-    });
+    };
 }
 
-TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<const QPoint>(int)> &outline)
+TSharedBorders TSharedBorders::OfMapSet(const TMapSet &set)
+{
+    return TSharedBorders(set.ZoneCount(), OutlinesOf(set));
+}
+
+std::vector<std::pair<int, int>> TSharedBorders::NeighbourPairsOf(const TMapSet &set)
+{
+    // Every edge of an arc has the arc's sides, and every border edge lies in an arc: the
+    // pairs of the edges' sides are those of the arcs.
+    TSharedBorders edges;
+    edges.FindEdges(set.ZoneCount(), OutlinesOf(set));
+    std::vector<std::pair<int, int>> pairs;
+    for (int e = 0; e < int(edges.m_edges.size()); ++e) {
+        const std::span<const int> zones = edges.Sides(e);
+        for (size_t i = 0; i < zones.size(); ++i)
+            for (size_t j = i + 1; j < zones.size(); ++j)
+                if (zones[i] != kOutside)
+                    pairs.emplace_back(zones[i], zones[j]);
+    }
+    edges = TSharedBorders();
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+std::vector<int> TSharedBorders::FindEdges(int zoneCount, const TOutlines &outline)
 {
     size_t visits = 0;
     for (int z = 0; z < zoneCount; ++z)
@@ -59,7 +84,7 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
     QHash<quint64, int> edgeIds;
     std::vector<int> steps;
     steps.reserve(visits);
-    std::vector<int> lastZone; // the zone that last held each point
+    std::vector<int> lastZone; // the zone that last held each point, for the count of zones at it
     const auto pointId = [&](QPoint p) {
         const auto it = m_pointIds.constFind(p);
         if (it != m_pointIds.constEnd())
@@ -100,22 +125,6 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
     m_pointAt.shrink_to_fit();
     m_edges.shrink_to_fit();
 
-    // The zones at each point, in map order.
-    CountsToStarts(m_zoneStart);
-    m_zoneStart.shrink_to_fit();
-    m_zones.resize(size_t(m_zoneStart.back()));
-    {
-        std::vector<int> next(m_zoneStart.begin(), m_zoneStart.end() - 1);
-        std::fill(lastZone.begin(), lastZone.end(), -1);
-        for (int z = 0; z < zoneCount; ++z)
-            for (const QPoint p : outline(z)) {
-                const size_t id = size_t(m_pointIds.value(p));
-                if (std::exchange(lastZone[id], z) != z)
-                    m_zones[size_t(next[id]++)] = z;
-            }
-    }
-    std::vector<int>().swap(lastZone);
-
     // The sides of each edge: the zones that hold it an odd number of times (a zone holding
     // it twice has it within, as the cut to a hole), and the outside for an edge of one zone.
     // The holders of each edge come in map order, so a zone's entries stand together.
@@ -147,6 +156,28 @@ TSharedBorders::TSharedBorders(int zoneCount, const std::function<std::span<cons
                 m_sides.insert(m_sides.end() - 1, kOutside);
         }
         m_sideStart.push_back(int(m_sides.size()));
+    }
+
+    return steps;
+}
+
+TSharedBorders::TSharedBorders(int zoneCount, const TOutlines &outline)
+{
+    std::vector<int> steps = FindEdges(zoneCount, outline);
+
+    // The zones at each point, in map order.
+    CountsToStarts(m_zoneStart);
+    m_zoneStart.shrink_to_fit();
+    m_zones.resize(size_t(m_zoneStart.back()));
+    {
+        std::vector<int> next(m_zoneStart.begin(), m_zoneStart.end() - 1);
+        std::vector<int> lastZone(m_pointAt.size(), -1);
+        for (int z = 0; z < zoneCount; ++z)
+            for (const QPoint p : outline(z)) {
+                const size_t id = size_t(m_pointIds.value(p));
+                if (std::exchange(lastZone[id], z) != z)
+                    m_zones[size_t(next[id]++)] = z;
+            }
     }
 
     // The border edges at each point.

@@ -39,6 +39,9 @@ public:
     explicit TSharedBorders(std::span<const std::vector<QPoint>> outlines);
     // The zones of a map set, in map order, read where the map set holds them.
     static TSharedBorders OfMapSet(const TMapSet &set);
+    // NeighbourPairs() of the map set's zones, found from the edges alone, without the arcs
+    // and the tables they are followed through: for a caller that needs nothing else.
+    static std::vector<std::pair<int, int>> NeighbourPairsOf(const TMapSet &set);
 
     int ArcCount() const { return int(m_arcs.size()); }
     // Arc `index` (0 to ArcCount() - 1), made from the tables it is kept in.
@@ -69,7 +72,14 @@ private:
         bool Closed;
     };
 
-    TSharedBorders(int zoneCount, const std::function<std::span<const QPoint>(int)> &outline);
+    using TOutlines = std::function<std::span<const QPoint>(int)>;
+    TSharedBorders() = default;
+    TSharedBorders(int zoneCount, const TOutlines &outline);
+    static TOutlines OutlinesOf(const TMapSet &set);
+    // Numbers the points and the edges, counts the zones at each point and finds each edge's
+    // sides; answers each outline's steps in order (an edge's number times two, plus one when
+    // the outline runs from Q to P; -1 where a point repeats).
+    std::vector<int> FindEdges(int zoneCount, const TOutlines &outline);
     std::span<const int> Sides(int edge) const;
     bool NodeAt(int point) const;
     int EdgeAfter(int edge, int at) const;

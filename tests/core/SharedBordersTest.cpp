@@ -122,4 +122,27 @@ TEST(SharedBorders, AMapSetsZonesAreNumberedInMapOrder)
     EXPECT_EQ(borders.Arcs()[size_t(arcs[0])].Points, (TPoints{{4, 0}, {4, 4}}));
 }
 
+// The pairs found from the edges alone are those of the arcs: on the fixture (nodes, an
+// island, a hole and a lake joined by cuts), and with zones that overlap, so that an edge
+// has three zones on its sides, and one that holds a cut twice over.
+TEST(SharedBorders, ThePairsOfTheEdgesAloneAreThoseOfTheArcs)
+{
+    std::vector<std::vector<TPoints>> maps{Fixture()};
+    maps.push_back({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 5}}, {{10, 0}, {0, 0}, {5, -5}}});
+    maps.push_back({{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}, {0, 0}, {5, 5}}, {{0, 0}, {0, 10}, {-5, 5}}});
+    for (const std::vector<TPoints> &outlines : maps) {
+        QByteArray text;
+        for (size_t z = 0; z < outlines.size(); ++z) {
+            QByteArrayList coordinates;
+            for (const QPoint p : outlines[z])
+                coordinates << QByteArray::number(p.x()) << QByteArray::number(p.y());
+            text += "Zone=" + coordinates.join(',') + ";Z" + QByteArray::number(qulonglong(z)) + ";0;\r\n";
+        }
+        const TMapSet set = TMapSet::Parse(text);
+        const std::vector<std::pair<int, int>> pairs = TSharedBorders::OfMapSet(set).NeighbourPairs();
+        EXPECT_FALSE(pairs.empty());
+        EXPECT_EQ(TSharedBorders::NeighbourPairsOf(set), pairs) << text.toStdString();
+    }
+}
+
 } // namespace
