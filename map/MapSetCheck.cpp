@@ -248,7 +248,6 @@ struct TZoneLists
     }
 };
 
-
 // The outline by the even-odd rule, as Clipper simplifies it.
 Paths Simplified(const std::vector<QPoint> &points)
 {
