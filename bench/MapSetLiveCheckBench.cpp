@@ -1,8 +1,7 @@
 // The live map set check in the editor's window on the large generated map (5,000 zones):
 // after one vertex move, the time until the map set check's problems are listed (budget
 // 200 ms) and the longest single pass of the window's event loop meanwhile (budget 5 ms), with
-// the scenario check of the same request beside them; and the copy of the map set that the
-// window hands the check.
+// the scenario check of the same request beside them; and the window's part of a request.
 #include "editor/ProblemsChecker.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ScenarioEditorMainForm.h"
@@ -125,17 +124,25 @@ void BM_LiveCheckAfterAVertexMove(benchmark::State &state)
 }
 BENCHMARK(BM_LiveCheckAfterAVertexMove)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The window's part of a request: the copy of the map set, with its picture lines compared.
-void BM_MapSetCopyForTheCheck(benchmark::State &state)
+// The window's part of a request: the map set handed over as it stands, with its picture
+// lines compared; and the copy that an edit makes first when a check still holds it.
+void BM_MapSetForTheCheck(benchmark::State &state)
 {
-    const TMapSet &set = *Window().Document().MapSet();
+    const TScenarioDocument &document = Window().Document();
+    double copy = 0;
     for (auto _ : state) {
-        TCheckedMapSet copy = TCheckedMapSet::Of(set, u"large.mapset"_s, QString(), false);
-        benchmark::DoNotOptimize(copy.Set.get());
+        TCheckedMapSet handed = TCheckedMapSet::Of(document.SharedMapSet(), u"large.mapset"_s, QString(), false);
+        benchmark::DoNotOptimize(handed.Set.get());
+        QElapsedTimer timer;
+        timer.start();
+        const auto detached = std::make_shared<TMapSet>(*handed.Set);
+        copy += Ms(timer.nsecsElapsed());
+        benchmark::DoNotOptimize(detached.get());
     }
-    state.counters["zones"] = set.ZoneCount();
+    state.counters["copy_of_an_edit_during_a_check_ms"] = copy / double(state.iterations());
+    state.counters["zones"] = document.MapSet()->ZoneCount();
 }
-BENCHMARK(BM_MapSetCopyForTheCheck)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MapSetForTheCheck)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The rest of the window's part of a request: the scenario's snapshot and the description of
 // the map that the scenario's check is built on.

@@ -77,7 +77,7 @@ bool TScenarioDocument::ImportBackground(const QString &pictureFile, int tileSiz
         files.append({folder + name, bytes, QString()});
     WriteFilesSafely(files);
 
-    TMapSetEdit edit = m_mapSetEditing->ReplacePictureLines(std::move(pictureLines));
+    TMapSetEdit edit = MapSetForEdit().ReplacePictureLines(std::move(pictureLines));
     const QString text = u"Import background %1"_s.arg(QFileInfo(pictureFile).fileName());
     m_undoStack->push(new TImportBackgroundCommand(*this, text, std::move(edit)));
     return true;
@@ -101,7 +101,7 @@ bool TScenarioDocument::MoveElement(int element, QPoint to, int drag)
     // Elements stay on the map's plane, where the load takes them.
     const qint32 x = std::clamp(to.x(), 0, TZoneSpriteSurface::kMaxMapExtent);
     const qint32 y = std::clamp(to.y(), 0, TZoneSpriteSurface::kMaxMapExtent);
-    TMapSetEdit edit = m_mapSetEditing->MoveElement(line, x, y);
+    TMapSetEdit edit = MapSetForEdit().MoveElement(line, x, y);
     if (edit.IsEmpty())
         return false;
     const QString text = u"Move background element %1"_s.arg(m_mapSet->Line(line).Text);

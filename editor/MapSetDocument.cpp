@@ -42,6 +42,23 @@ void TScenarioDocument::TakeMapSetFromSurface()
     UpdateClean();
 }
 
+std::shared_ptr<const TMapSet> TScenarioDocument::SharedMapSet() const
+{
+    if (m_mapSet)
+        (void)m_mapSet->ZoneCount();
+    return m_mapSet;
+}
+
+TMapSetEditing &TScenarioDocument::MapSetForEdit()
+{
+    // Holders are handed out on this thread alone: a count of one means no one else holds it.
+    if (m_mapSet.use_count() > 1) {
+        m_mapSet = std::make_shared<TMapSet>(std::as_const(*m_mapSet));
+        m_mapSetEditing = std::make_unique<TMapSetEditing>(*m_mapSet, std::move(*m_mapSetEditing));
+    }
+    return *m_mapSetEditing;
+}
+
 bool TScenarioDocument::IsMapSetModified() const
 {
     return m_mapSet && m_mapSetState != m_savedMapSetState;
@@ -185,9 +202,9 @@ void TScenarioDocument::ReplayMapSetEdit(const TMapSetEdit &edit, TMapSetReplay 
     if (!m_mapSetEditing)
         return;
     if (replay == TMapSetReplay::Redo)
-        m_mapSetEditing->Redo(edit);
+        MapSetForEdit().Redo(edit);
     else if (replay == TMapSetReplay::Undo)
-        m_mapSetEditing->Undo(edit);
+        MapSetForEdit().Undo(edit);
     m_mapSetState = state;
     ShowMapSetEdit(edit);
     UpdateClean();
@@ -202,7 +219,7 @@ bool TScenarioDocument::MoveVertices(const std::vector<std::pair<QPoint, QPoint>
 {
     if (!m_mapSetEditing)
         return false;
-    TMapSetEdit edit = m_mapSetEditing->MovePoints(moves);
+    TMapSetEdit edit = MapSetForEdit().MovePoints(moves);
     if (edit.IsEmpty())
         return false;
     const QString text = (moves.size() == 1 ? u"Move vertex of "_s : u"Move vertices of "_s) + ZoneNames(edit);
@@ -214,7 +231,7 @@ bool TScenarioDocument::InsertVertex(QPoint a, QPoint b, QPoint at)
 {
     if (!m_mapSetEditing)
         return false;
-    TMapSetEdit edit = m_mapSetEditing->InsertPoint(a, b, at);
+    TMapSetEdit edit = MapSetForEdit().InsertPoint(a, b, at);
     if (edit.IsEmpty())
         return false;
     const QString text = u"Insert vertex in "_s + ZoneNames(edit);
@@ -226,7 +243,7 @@ bool TScenarioDocument::DeleteVertices(const std::vector<QPoint> &points)
 {
     if (!m_mapSetEditing)
         return false;
-    TMapSetEdit edit = m_mapSetEditing->DeletePoints(points);
+    TMapSetEdit edit = MapSetForEdit().DeletePoints(points);
     if (edit.IsEmpty())
         return false;
     const QString text = (points.size() == 1 ? u"Delete vertex of "_s : u"Delete vertices of "_s) + ZoneNames(edit);
@@ -241,7 +258,7 @@ bool TScenarioDocument::ToggleLink(int a, int b)
     const TMapSetZoneId ida = m_mapSet->Zone(a).Id, idb = m_mapSet->Zone(b).Id;
     const bool linked = m_mapSet->LinkLine(ida, idb) >= 0;
     const QString names = m_mapSetEditing->ZoneNames({ida, idb});
-    TMapSetEdit edit = m_mapSetEditing->ToggleLink(ida, idb);
+    TMapSetEdit edit = MapSetForEdit().ToggleLink(ida, idb);
     if (edit.IsEmpty())
         return false;
     m_undoStack->push(new TLinkZonesCommand(*this, (linked ? u"Unlink "_s : u"Link "_s) + names, std::move(edit)));
@@ -301,7 +318,7 @@ bool TScenarioDocument::SetZoneProperties(TBraskZone *zone, const QString &name,
     // The scenario's records name zones: two zones of one name could not be told apart.
     if (name != oldName && m_surface->ZoneIndexByName(name) >= 0)
         throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
-    TMapSetEdit edit = m_mapSetEditing->SetZoneProperties(m_mapSet->Zone(index).Id, name, sea);
+    TMapSetEdit edit = MapSetForEdit().SetZoneProperties(m_mapSet->Zone(index).Id, name, sea);
     if (edit.IsEmpty())
         return false;
 
@@ -345,7 +362,7 @@ bool TScenarioDocument::SplitZone(TBraskZone *zone, QPoint from, QPoint to, cons
     if (m_surface->ZoneIndexByName(newName) >= 0)
         throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(newName));
     const QString name = m_mapSet->Zone(index).Name;
-    TMapSetEdit edit = m_mapSetEditing->SplitZone(m_mapSet->Zone(index).Id, from, to, newName);
+    TMapSetEdit edit = MapSetForEdit().SplitZone(m_mapSet->Zone(index).Id, from, to, newName);
     if (edit.IsEmpty())
         return false;
     // Border defences follow the border they stand on: where only the new part borders a
@@ -431,7 +448,7 @@ bool TScenarioDocument::MergeZones(const QList<TBraskZone *> &zones, QString *dr
         if (const QString text = RecordText(*zone); !text.isEmpty())
             lost << u"%1 (%2)"_s.arg(zone->Name(), text);
     }
-    TMapSetEdit edit = m_mapSetEditing->MergeZones(ids);
+    TMapSetEdit edit = MapSetForEdit().MergeZones(ids);
     if (edit.IsEmpty())
         return false;
 
@@ -517,7 +534,7 @@ bool TScenarioDocument::DeleteZone(TBraskZone *zone, QString *told)
     if (index < 0 || index >= m_mapSet->ZoneCount())
         return false;
     const QString name = m_mapSet->Zone(index).Name;
-    TMapSetEdit edit = m_mapSetEditing->DeleteZone(m_mapSet->Zone(index).Id);
+    TMapSetEdit edit = MapSetForEdit().DeleteZone(m_mapSet->Zone(index).Id);
     if (edit.IsEmpty())
         return false;
     // Records that name the zone keep the name: no other zone is meant by it, and what they
@@ -560,7 +577,7 @@ bool TScenarioDocument::DrawZone(const std::vector<QPoint> &outline, const QStri
         return false;
     if (m_surface->ZoneIndexByName(name) >= 0)
         throw EBraskError(u"There is a zone named %1 already: each zone needs a name of its own"_s.arg(name));
-    TMapSetEdit edit = m_mapSetEditing->DrawZone(outline, name, isSea ? 1 : 0);
+    TMapSetEdit edit = MapSetForEdit().DrawZone(outline, name, isSea ? 1 : 0);
     if (edit.IsEmpty())
         return false;
     m_undoStack->push(new TZoneLinesCommand(*this, u"Draw zone "_s + name, std::move(edit)));

@@ -59,7 +59,8 @@ TCheckedMapSet TfrmMain::MapSetToCheck()
     m_checkedPictureLines = std::move(pictures);
     // The pictures are read from the folder the surface read them from.
     const QString file = m_document->MapSetFileName();
-    return TCheckedMapSet::Of(*set, QFileInfo(file).fileName(), QFileInfo(file).absolutePath(), checkPictures);
+    return TCheckedMapSet::Of(m_document->SharedMapSet(), QFileInfo(file).fileName(), QFileInfo(file).absolutePath(),
+                              checkPictures);
 }
 
 void TfrmMain::ShowMapSetProblems(const TMapSetCheckResult &result)

@@ -48,12 +48,14 @@ void TCheckedMap::BuildGraph(TZoneGraph &graph) const
     graph.ResolveNeighbors();
 }
 
-TCheckedMapSet TCheckedMapSet::Of(const TMapSet &set, const QString &file, const QString &folder, bool pictures)
+TCheckedMapSet TCheckedMapSet::Of(std::shared_ptr<const TMapSet> set, const QString &file, const QString &folder,
+                                  bool pictures)
 {
-    // The zone index is made here, so that the copy holds it and the worker never fills in
+    // The zone index is made here, on the window thread, so that the worker never fills in
     // what a const map set keeps for its look-ups.
-    (void)set.ZoneCount();
-    return {std::make_shared<const TMapSet>(set), file, folder, pictures};
+    if (set)
+        (void)set->ZoneCount();
+    return {std::move(set), file, folder, pictures};
 }
 
 // Lives on the checker's thread. Each check builds its own engine and zone graph, so that
@@ -109,7 +111,7 @@ private:
             return Q_EMIT Done({}, false);
         if (job->MapSet.Set) {
             Q_EMIT MapSetDone(CheckMapSetOf(job->MapSet));
-            // The copy is let go before the scenario's model is built.
+            // The map set is let go before the scenario's model is built.
             job->MapSet.Set.reset();
         }
         QList<TScenarioProblem> problems;

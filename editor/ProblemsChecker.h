@@ -38,10 +38,11 @@ struct TCheckedMap
     void BuildGraph(TZoneGraph &graph) const;
 };
 
-// The map set to check beside the scenario: a copy of the document's, which the checker's
-// thread alone reads once it is handed over, the folder its pictures are read from and the
-// file name its problems name. `Pictures` asks for the bitmap and element lines to be checked
-// too, which reads the picture files; without it only the other lines are.
+// The map set to check beside the scenario: the document's own, shared and never changed
+// while it is held (an edit meanwhile goes to a copy of the document's), the folder its
+// pictures are read from and the file name its problems name. `Pictures` asks for the bitmap
+// and element lines to be checked too, which reads the picture files; without it only the
+// other lines are.
 struct TCheckedMapSet
 {
     std::shared_ptr<const TMapSet> Set;
@@ -49,8 +50,9 @@ struct TCheckedMapSet
     QString Folder;
     bool Pictures = false;
 
-    // A copy of `set`, taken whole: the check reads every line of it.
-    static TCheckedMapSet Of(const TMapSet &set, const QString &file, const QString &folder, bool pictures);
+    // Holds `set` as it stands, its zone index made: the check reads every line of it.
+    static TCheckedMapSet Of(std::shared_ptr<const TMapSet> set, const QString &file, const QString &folder,
+                             bool pictures);
 };
 
 // What a map set check found: the problems of the lines it checked, and whether the pictures

@@ -124,8 +124,12 @@ public:
     // ---- the map set the scenario stands on (MapSetDocument.cpp) ----
     // The map set as the surface last read it, with the edits made since; none without a map.
     const TMapSet *MapSet() const { return m_mapSet.get(); }
-    // Its edits and lookups (the zones at a vertex); none without a map.
-    TMapSetEditing *MapSetEditing() const { return m_mapSetEditing.get(); }
+    // The same map set, for a reader on another thread (the Problems check) to hold as it
+    // stands: an edit made while it is held goes to a copy, and the one held stays unchanged.
+    // Its zone index is made before it is handed out, so that no reader fills it in.
+    std::shared_ptr<const TMapSet> SharedMapSet() const;
+    // Its lookups (the zones at a vertex); none without a map. Edits go through the document.
+    const TMapSetEditing *MapSetEditing() const { return m_mapSetEditing.get(); }
     // The file it was read from or last saved as (bare name, working folder).
     QString MapSetFileName() const;
     // Whether the map set or the scenario has changes that are not saved: each has its own
@@ -339,6 +343,9 @@ private:
     void FinishLoad();
     // Takes the map set the surface read, when it read one; drops it when the surface has none.
     void TakeMapSetFromSurface();
+    // The map set's edits, on a map set of the document's own: when a reader holds the map
+    // set, it is copied first, and the edits follow the copy. Every edit goes through here.
+    TMapSetEditing &MapSetForEdit();
     void ShowMapSetEdit(const TMapSetEdit &edit);
     // The surface follows the picture lines as they now stand (MapSetBackground.cpp).
     void ShowBackgroundEdit(const TMapSetPictureChange &change);
@@ -366,7 +373,7 @@ private:
     TNation *m_selectedNation = nullptr;
     QList<TScenarioProblem> m_loadProblems;
     int m_paintStroke = 0;
-    std::unique_ptr<TMapSet> m_mapSet;
+    std::shared_ptr<TMapSet> m_mapSet;
     std::unique_ptr<TMapSetEditing> m_mapSetEditing;
     // The map set identity of each surface zone, in map order.
     std::vector<qint32> m_surfaceZoneIds;

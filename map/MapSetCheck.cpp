@@ -15,7 +15,8 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
-#include <optional>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -198,14 +199,79 @@ QString Pixels(double area)
 
 // --- The check ------------------------------------------------------------------------------
 
+// Lists of zones by zone, flat: the entries of zone z lie from Start[z] to Start[z + 1].
+struct TZoneLists
+{
+    std::vector<int> Start, Values;
+
+    // Each zone's list of the zones that a (zone, other) pair joins it to, either way: in order,
+    // once each.
+    static TZoneLists BothWays(int zones, const std::vector<std::pair<int, int>> &pairs)
+    {
+        std::vector<int> start(size_t(zones) + 1, 0);
+        for (const auto &[a, b] : pairs) {
+            ++start[size_t(a)];
+            ++start[size_t(b)];
+        }
+        int sum = 0;
+        for (int &count : start)
+            sum += std::exchange(count, sum);
+        std::vector<int> values(static_cast<size_t>(sum));
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (const auto &[a, b] : pairs) {
+            values[size_t(next[size_t(a)]++)] = b;
+            values[size_t(next[size_t(b)]++)] = a;
+        }
+        // Sorted and made unique in place, each list moved down to where the one before ended.
+        TZoneLists lists;
+        lists.Start.reserve(size_t(zones) + 1);
+        size_t end = 0;
+        for (int z = 0; z < zones; ++z) {
+            const auto first = values.begin() + start[size_t(z)], last = values.begin() + start[size_t(z) + 1];
+            std::sort(first, last);
+            const size_t listStart = end;
+            lists.Start.push_back(int(listStart));
+            for (auto it = first; it != last; ++it)
+                if (end == listStart || values[end - 1] != *it)
+                    values[end++] = *it;
+        }
+        lists.Start.push_back(int(end));
+        values.resize(end);
+        values.shrink_to_fit();
+        lists.Values = std::move(values);
+        return lists;
+    }
+    int Count() const { return Start.empty() ? 0 : int(Start.size()) - 1; }
+    std::span<const int> operator[](int z) const
+    {
+        return {Values.data() + Start[size_t(z)], size_t(Start[size_t(z) + 1] - Start[size_t(z)])};
+    }
+};
+
+// The outline by the even-odd rule, as Clipper simplifies it.
+Paths Simplified(const std::vector<QPoint> &points)
+{
+    Path path;
+    path.reserve(points.size());
+    for (const QPoint &p : points)
+        path.emplace_back(p.x(), p.y());
+    Paths shape;
+    ClipperLib::SimplifyPolygon(path, shape, ClipperLib::pftEvenOdd);
+    return shape;
+}
+
 struct TZoneShape
 {
-    int Line = 0;
     // The outline has an area, and so takes part in the tests of how zones lie.
     bool Usable = false;
     qint64 Left = 0, Top = 0, Right = 0, Bottom = 0;
-    Paths Shape; // the outline by the even-odd rule, as Clipper simplifies it
-    double Area = 0;
+};
+
+// What the overlaps and gaps are found from, by zone: Simplified(outline) and its area.
+struct TZoneAreas
+{
+    std::vector<Paths> Shape;
+    std::vector<double> Area;
 };
 
 class TMapSetChecker
@@ -251,8 +317,24 @@ private:
         CheckReferences();
         CheckNames();
         CheckOutlines();
-        m_borders.emplace(TSharedBorders::OfMapSet(m_set));
-        CheckOverlapsAndGaps();
+        // The gaps are told once the zones' shapes are let go, with the zones whose outlines
+        // hold a point of their rings, so that no table of every point is made for them.
+        std::vector<std::pair<Path, double>> gaps = CheckOverlapsAndGaps();
+        m_areas = {};
+        {
+            QHash<QPoint, std::vector<int>> atGaps;
+            for (const auto &gap : gaps)
+                for (const ClipperLib::IntPoint &p : gap.first)
+                    atGaps.insert(QPoint(int(p.X), int(p.Y)), {});
+            for (int z = 0; z < m_set.ZoneCount() && !atGaps.isEmpty(); ++z)
+                for (const QPoint &p : Zone(z).Points)
+                    if (const auto it = atGaps.find(p); it != atGaps.end() && (it->empty() || it->back() != z))
+                        it->push_back(z);
+            for (const auto &[ring, area] : gaps)
+                ReportGap(ring, area, atGaps);
+        }
+        std::vector<std::pair<Path, double>>().swap(gaps);
+        m_borderPairs = TSharedBorders::NeighbourPairsOf(m_set);
         CheckGraph();
     }
 
@@ -374,57 +456,56 @@ private:
     void CheckOutlines()
     {
         m_shapes.resize(size_t(m_set.ZoneCount()));
+        m_areas.Shape.resize(size_t(m_set.ZoneCount()));
+        m_areas.Area.resize(size_t(m_set.ZoneCount()));
         for (int z = 0; z < m_set.ZoneCount(); ++z) {
             const TMapSetZone &zone = Zone(z);
             TZoneShape &shape = m_shapes[size_t(z)];
-            shape.Line = ZoneLine(z);
+            const int line = ZoneLine(z);
             if (zone.Points.size() < 3) {
-                Add(TMapSetProblemKind::Outline, "error", shape.Line, QStringLiteral("outline"),
+                Add(TMapSetProblemKind::Outline, "error", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 has an outline of %2 points; a zone needs at least three")
                         .arg(Name(z)).arg(zone.Points.size()),
                     {z});
                 continue;
             }
             if (zone.Malformed)
-                Add(TMapSetProblemKind::Outline, "warning", shape.Line, QStringLiteral("outline"),
+                Add(TMapSetProblemKind::Outline, "warning", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1: the outline has an odd number of coordinates; the unpaired last one is "
                                    "dropped").arg(Name(z)),
                     {z});
-            Path path;
-            path.reserve(zone.Points.size());
             shape.Left = shape.Right = zone.Points[0].x();
             shape.Top = shape.Bottom = zone.Points[0].y();
             for (const QPoint &p : zone.Points) {
-                path.emplace_back(p.x(), p.y());
                 shape.Left = std::min<qint64>(shape.Left, p.x());
                 shape.Right = std::max<qint64>(shape.Right, p.x());
                 shape.Top = std::min<qint64>(shape.Top, p.y());
                 shape.Bottom = std::max<qint64>(shape.Bottom, p.y());
             }
-            ClipperLib::SimplifyPolygon(path, shape.Shape, ClipperLib::pftEvenOdd);
-            shape.Area = NetArea(shape.Shape);
-            if (shape.Area <= 0) {
-                Add(TMapSetProblemKind::Outline, "error", shape.Line, QStringLiteral("outline"),
+            const Paths &simplified = m_areas.Shape[size_t(z)] = Simplified(zone.Points);
+            const double area = m_areas.Area[size_t(z)] = NetArea(simplified);
+            if (area <= 0) {
+                Add(TMapSetProblemKind::Outline, "error", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 has an outline of zero area").arg(Name(z)), {z});
                 continue;
             }
             shape.Usable = true;
             if (CrossesItself(zone.Points))
-                Add(TMapSetProblemKind::Outline, "error", shape.Line, QStringLiteral("outline"),
+                Add(TMapSetProblemKind::Outline, "error", line, QStringLiteral("outline"),
                     QStringLiteral("the outline of zone %1 crosses itself").arg(Name(z)), {z});
-            if (shape.Area < 16)
-                Add(TMapSetProblemKind::TooSmall, "warning", shape.Line, QStringLiteral("outline"),
+            if (area < 16)
+                Add(TMapSetProblemKind::TooSmall, "warning", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 covers %2 pixels, too small to click (under 16)")
-                        .arg(Name(z), Pixels(shape.Area)),
+                        .arg(Name(z), Pixels(area)),
                     {z});
-            else if (Offset(shape.Shape, -1.0).empty())
-                Add(TMapSetProblemKind::TooThin, "warning", shape.Line, QStringLiteral("outline"),
+            else if (Offset(simplified, -1.0).empty())
+                Add(TMapSetProblemKind::TooThin, "warning", line, QStringLiteral("outline"),
                     QStringLiteral("zone %1 is too thin to click: nowhere 2 pixels wide").arg(Name(z)), {z});
             // The centre of the bounds, as the zone computes it.
             const qint64 cx = shape.Left + (shape.Right - shape.Left) / 2;
             const qint64 cy = shape.Top + (shape.Bottom - shape.Top) / 2;
             if (!TPolygonRegion(zone.Points).Contains(int(cx), int(cy)))
-                Add(TMapSetProblemKind::CenterOutside, "info", shape.Line, QStringLiteral("outline"),
+                Add(TMapSetProblemKind::CenterOutside, "info", line, QStringLiteral("outline"),
                     QStringLiteral("the centre %1,%2 of zone %3's bounds lies outside its outline; its labels "
                                    "will stand elsewhere")
                         .arg(cx).arg(cy).arg(Name(z)),
@@ -435,7 +516,7 @@ private:
     // One union of every zone: its holes are the gaps, and the area it lacks from the sum of
     // the zones' areas is what they overlap; only when that is more than a pixel are pairs
     // of zones whose bounds meet compared.
-    void CheckOverlapsAndGaps()
+    std::vector<std::pair<Path, double>> CheckOverlapsAndGaps()
     {
         // The union is built a strip of zones at a time, left to right, and the strips' outlines
         // are then joined: Clipper keeps a large record for every edge it is given, and a strip's
@@ -452,9 +533,8 @@ private:
         for (size_t first = 0; first < order.size(); first += kStripZones) {
             ClipperLib::Clipper strip;
             for (size_t i = first; i < std::min(order.size(), first + kStripZones); ++i) {
-                const TZoneShape &shape = m_shapes[size_t(order[i])];
-                strip.AddPaths(shape.Shape, ClipperLib::ptSubject, true);
-                sum += shape.Area;
+                strip.AddPaths(m_areas.Shape[size_t(order[i])], ClipperLib::ptSubject, true);
+                sum += m_areas.Area[size_t(order[i])];
             }
             Paths outline;
             strip.Execute(ClipperLib::ctUnion, outline, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
@@ -469,21 +549,24 @@ private:
         Paths rings;
         clipper.Execute(ClipperLib::ctUnion, rings, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         double covered = 0;
-        for (const Path &ring : rings) {
+        std::vector<std::pair<Path, double>> gaps;
+        for (Path &ring : rings) {
             const double area = ClipperLib::Area(ring);
             covered += area;
             if (area <= -1)
-                ReportGap(ring, -area);
+                gaps.emplace_back(std::move(ring), -area);
         }
         if (sum - covered > 1)
             CheckOverlappingPairs();
+        return gaps;
     }
 
-    void ReportGap(const Path &ring, double area)
+    // `zonesAt`: the zones whose outlines hold each point of the ring.
+    void ReportGap(const Path &ring, double area, const QHash<QPoint, std::vector<int>> &zonesAt)
     {
         std::vector<int> around;
         for (const ClipperLib::IntPoint &p : ring)
-            for (int z : m_borders->ZonesAt(QPoint(int(p.X), int(p.Y))))
+            for (int z : zonesAt.value(QPoint(int(p.X), int(p.Y))))
                 if (std::find(around.begin(), around.end(), z) == around.end())
                     around.push_back(z);
         std::sort(around.begin(), around.end());
@@ -517,7 +600,7 @@ private:
                 const TZoneShape &t = m_shapes[size_t(w)];
                 if (t.Bottom <= s.Top || t.Top >= s.Bottom)
                     continue;
-                const double area = NetArea(Intersection(t.Shape, s.Shape));
+                const double area = NetArea(Intersection(m_areas.Shape[size_t(w)], m_areas.Shape[size_t(z)]));
                 if (area > 1) {
                     overlapping.emplace_back(std::min(w, z), std::max(w, z));
                     m_overlapArea.insert(PairKey(w, z), area);
@@ -543,88 +626,88 @@ private:
     // a pixel of each other.
     bool Touch(int a, int b) const
     {
-        if (!m_borders->SharedArcs(a, b).empty())
+        if (std::binary_search(m_borderPairs.begin(), m_borderPairs.end(), std::pair(std::min(a, b), std::max(a, b))))
             return true;
         const int fewer = Zone(a).Points.size() <= Zone(b).Points.size() ? a : b;
         const int other = fewer == a ? b : a;
-        for (const QPoint &p : Zone(fewer).Points) {
-            const std::vector<int> at = m_borders->ZonesAt(p);
-            if (std::find(at.begin(), at.end(), other) != at.end())
+        const auto before = [](QPoint l, QPoint r) { return l.x() < r.x() || (l.x() == r.x() && l.y() < r.y()); };
+        std::vector<QPoint> corners(Zone(other).Points.begin(), Zone(other).Points.end());
+        std::sort(corners.begin(), corners.end(), before);
+        for (const QPoint &p : Zone(fewer).Points)
+            if (std::binary_search(corners.begin(), corners.end(), p, before))
                 return true;
-        }
         const TZoneShape &s = m_shapes[size_t(a)], &t = m_shapes[size_t(b)];
         if (!s.Usable || !t.Usable || s.Right + 1 < t.Left || t.Right + 1 < s.Left || s.Bottom + 1 < t.Top
             || t.Bottom + 1 < s.Top)
             return false;
-        return NetArea(Intersection(Offset(s.Shape, 1.0), t.Shape)) > 0;
+        return NetArea(Intersection(Offset(Simplified(Zone(a).Points), 1.0), Simplified(Zone(b).Points))) > 0;
     }
 
     void CheckGraph()
     {
         const int n = m_set.ZoneCount();
-        // Each zone's neighbours as the graph makes them (link partners, then its own field),
-        // and the pairs joined either way, with the line that first joins them.
-        std::vector<std::vector<int>> neighbours(static_cast<size_t>(n));
-        std::vector<std::vector<int>> joined(static_cast<size_t>(n));
-        QHash<quint64, int> pairLine;     // the line that first joins a pair
-        QHash<quint64, bool> pairByLink;  // whether that line is a link
-        QHash<quint64, int> linkLine;
+        // Each zone's neighbours as the graph makes them (link partners, then its own field), as
+        // (zone, neighbour) entries; and for each pair joined either way the line that first
+        // joins it and the line of its first link (0 when none).
+        struct TPairLines
+        {
+            int First = 0;
+            int Link = 0;
+        };
+        QHash<quint64, TPairLines> pairLines;
+        std::vector<std::pair<int, int>> neighbours;
+        {
+            size_t entries = 0;
+            for (int i = 0; i < m_set.LineCount(); ++i)
+                entries += m_set.Line(i).Kind == TMapSetLineKind::Link ? 2 : 0;
+            for (int z = 0; z < n; ++z)
+                entries += Zone(z).Neighbors.size();
+            neighbours.reserve(entries);
+        }
         for (int i = 0; i < m_set.LineCount(); ++i) {
             const TMapSetLine &line = m_set.Line(i);
             if (line.Kind != TMapSetLineKind::Link || line.A == kNoZone || line.B == kNoZone)
                 continue;
             const int a = m_set.ZoneIndex(line.A), b = m_set.ZoneIndex(line.B);
             const quint64 key = PairKey(a, b);
-            if (linkLine.contains(key)) {
+            if (const auto it = pairLines.constFind(key); it != pairLines.constEnd()) {
                 Add(TMapSetProblemKind::DuplicateLink, "warning", i + 1, QStringLiteral("Link"),
-                    QStringLiteral("zones %1 and %2 are linked on line %3 already").arg(Name(a), Name(b)).arg(linkLine.value(key)),
+                    QStringLiteral("zones %1 and %2 are linked on line %3 already").arg(Name(a), Name(b)).arg(it->Link),
                     {a, b});
                 continue;
             }
-            linkLine.insert(key, i + 1);
-            neighbours[size_t(a)].push_back(b);
-            neighbours[size_t(b)].push_back(a);
-            if (!pairLine.contains(key)) {
-                pairLine.insert(key, i + 1);
-                pairByLink.insert(key, true);
-            }
+            pairLines.insert(key, {i + 1, i + 1});
+            neighbours.emplace_back(a, b);
+            neighbours.emplace_back(b, a);
         }
+        std::vector<int> listed;
         for (int z = 0; z < n; ++z) {
-            std::vector<int> listed;
+            listed.clear();
             for (TMapSetZoneId id : Zone(z).Neighbors) {
                 const int w = m_set.ZoneIndex(id);
                 if (w < 0)
                     continue;
                 const quint64 key = PairKey(z, w);
+                const auto it = pairLines.constFind(key);
                 if (std::find(listed.begin(), listed.end(), w) != listed.end())
                     Add(TMapSetProblemKind::DuplicateLink, "warning", ZoneLine(z), QStringLiteral("neighbors"),
                         QStringLiteral("zone %1 lists %2 as a neighbour twice").arg(Name(z), Name(w)), {z, w});
-                else if (linkLine.contains(key))
+                else if (it != pairLines.constEnd() && it->Link != 0)
                     Add(TMapSetProblemKind::DuplicateLink, "warning", ZoneLine(z), QStringLiteral("neighbors"),
                         QStringLiteral("zone %1 lists %2 as a neighbour, which the link on line %3 makes it already")
-                            .arg(Name(z), Name(w)).arg(linkLine.value(key)),
+                            .arg(Name(z), Name(w)).arg(it->Link),
                         {z, w});
                 listed.push_back(w);
-                neighbours[size_t(z)].push_back(w);
-                if (!pairLine.contains(key)) {
-                    pairLine.insert(key, ZoneLine(z));
-                    pairByLink.insert(key, false);
-                }
+                neighbours.emplace_back(z, w);
+                if (it == pairLines.constEnd())
+                    pairLines.insert(key, {ZoneLine(z), 0});
             }
         }
-        for (int z = 0; z < n; ++z)
-            for (int w : neighbours[size_t(z)]) {
-                joined[size_t(z)].push_back(w);
-                joined[size_t(w)].push_back(z);
-            }
-        for (std::vector<int> &list : joined) {
-            std::sort(list.begin(), list.end());
-            list.erase(std::unique(list.begin(), list.end()), list.end());
-        }
-        for (std::vector<int> &list : neighbours)
-            std::sort(list.begin(), list.end());
+        std::sort(neighbours.begin(), neighbours.end());
+        // The zones joined to each either way, once each.
+        const TZoneLists joined = TZoneLists::BothWays(n, neighbours);
         const auto isNeighbour = [&neighbours](int a, int b) {
-            return std::binary_search(neighbours[size_t(a)].begin(), neighbours[size_t(a)].end(), b);
+            return std::binary_search(neighbours.begin(), neighbours.end(), std::pair(a, b));
         };
 
         for (int z = 0; z < n; ++z) {
@@ -637,46 +720,58 @@ private:
                             .arg(Name(z), Name(w)),
                         {z, w});
             }
-            const std::vector<int> &others = joined[size_t(z)];
+            const std::span<const int> others = joined[z];
             if (others.empty() || (others.size() == 1 && others[0] == z))
                 Add(TMapSetProblemKind::NoNeighbours, "warning", ZoneLine(z), QStringLiteral("neighbors"),
                     QStringLiteral("zone %1 has no neighbours: no link or neighbour field joins it to another zone")
                         .arg(Name(z)),
                     {z});
         }
+        std::vector<std::pair<int, int>>().swap(neighbours);
 
         // Neighbours whose outlines do not touch, in the order of the lines that join them.
-        std::vector<std::pair<int, quint64>> pairs;
-        for (auto it = pairLine.constBegin(); it != pairLine.constEnd(); ++it)
-            pairs.emplace_back(it.value(), it.key());
+        struct TJoinedPair
+        {
+            int Line;
+            quint64 Key;
+            bool ByLink;
+            bool operator<(const TJoinedPair &other) const { return std::pair(Line, Key) < std::pair(other.Line, other.Key); }
+        };
+        std::vector<TJoinedPair> pairs;
+        pairs.reserve(size_t(pairLines.size()));
+        for (auto it = pairLines.constBegin(); it != pairLines.constEnd(); ++it)
+            pairs.push_back({it->First, it.key(), it->Link != 0});
+        QHash<quint64, TPairLines>().swap(pairLines);
         std::sort(pairs.begin(), pairs.end());
-        for (const auto &[line, key] : pairs) {
+        for (const auto &[line, key, byLink] : pairs) {
             const int a = int(key >> 32), b = int(key & 0xFFFFFFFFu);
             if (a == b || Touch(a, b))
                 continue;
             const bool sea = IsSea(a) || IsSea(b);
             Add(TMapSetProblemKind::NotTouching, sea ? "info" : "warning", line,
-                pairByLink.value(key) ? QStringLiteral("Link") : QStringLiteral("neighbors"),
+                byLink ? QStringLiteral("Link") : QStringLiteral("neighbors"),
                 QStringLiteral("zones %1 and %2 are neighbours but their outlines do not touch%3")
                     .arg(Name(a), Name(b), sea ? QStringLiteral(" (a crossing by sea)") : QString()),
                 {a, b});
         }
+        std::vector<TJoinedPair>().swap(pairs);
 
         // Borders that no link or neighbour field follows.
-        for (const auto &[a, b] : m_borders->NeighbourPairs()) {
-            if (std::binary_search(joined[size_t(a)].begin(), joined[size_t(a)].end(), b))
+        for (const auto &[a, b] : m_borderPairs) {
+            if (const std::span<const int> others = joined[a]; std::binary_search(others.begin(), others.end(), b))
                 continue;
             Add(TMapSetProblemKind::Unlinked, "warning", ZoneLine(b), QStringLiteral("neighbors"),
                 QStringLiteral("zones %1 and %2 share a border but are not neighbours").arg(Name(a), Name(b)), {a, b});
         }
+        std::vector<std::pair<int, int>>().swap(m_borderPairs);
 
         CheckGroups(joined);
     }
 
     // Zones that no path joins: the groups the links and neighbour fields make.
-    void CheckGroups(const std::vector<std::vector<int>> &joined)
+    void CheckGroups(const TZoneLists &joined)
     {
-        const int n = int(joined.size());
+        const int n = joined.Count();
         std::vector<int> group(size_t(n), -1);
         std::vector<int> sizes, firsts;
         for (int start = 0; start < n; ++start) {
@@ -691,7 +786,7 @@ private:
                 const int z = stack.back();
                 stack.pop_back();
                 ++sizes.back();
-                for (int w : joined[size_t(z)])
+                for (int w : joined[z])
                     if (group[size_t(w)] < 0) {
                         group[size_t(w)] = g;
                         stack.push_back(w);
@@ -733,7 +828,9 @@ private:
     QString m_folder;
     std::vector<TMapSetProblem> m_problems;
     std::vector<TZoneShape> m_shapes;
-    std::optional<TSharedBorders> m_borders;
+    TZoneAreas m_areas;
+    // The pairs of zones that share a border, the smaller first, in order.
+    std::vector<std::pair<int, int>> m_borderPairs;
     QHash<quint64, double> m_overlapArea;
 };
 

@@ -120,6 +120,12 @@ bool TMapSetPictureChange::MovesElements() const
 
 TMapSetEditing::TMapSetEditing(TMapSet &set) : m_set(set) {}
 
+TMapSetEditing::TMapSetEditing(TMapSet &set, TMapSetEditing &&before)
+    : m_set(set), m_pointIndex(std::move(before.m_pointIndex)), m_pointsIndexed(before.m_pointsIndexed)
+{
+    before.m_pointsIndexed = false;
+}
+
 const QHash<QPoint, std::vector<TMapSetZoneId>> &TMapSetEditing::PointIndex() const
 {
     if (!m_pointsIndexed) {

@@ -78,6 +78,8 @@ class TMapSetEditing
 {
 public:
     explicit TMapSetEditing(TMapSet &set);
+    // The edits of `set`, a copy of the map set that `before` edited, with its lookups.
+    TMapSetEditing(TMapSet &set, TMapSetEditing &&before);
 
     const TMapSet &Set() const { return m_set; }
     // The zones that hold the point as a vertex, in the order they were indexed.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -36,10 +37,17 @@ public:
     };
 
     explicit TSharedBorders(std::span<const std::vector<QPoint>> outlines);
-    // The zones of a map set, in map order.
+    // The zones of a map set, in map order, read where the map set holds them.
     static TSharedBorders OfMapSet(const TMapSet &set);
+    // NeighbourPairs() of the map set's zones, found from the edges alone, without the arcs
+    // and the tables they are followed through: for a caller that needs nothing else.
+    static std::vector<std::pair<int, int>> NeighbourPairsOf(const TMapSet &set);
 
-    const std::vector<TArc> &Arcs() const { return m_arcs; }
+    int ArcCount() const { return int(m_arcs.size()); }
+    // Arc `index` (0 to ArcCount() - 1), made from the tables it is kept in.
+    TArc Arc(int index) const;
+    // Every arc, in order, made afresh.
+    std::vector<TArc> Arcs() const;
     // The arcs that zones a and b share (a != b, either order), in the order of Arcs().
     std::vector<int> SharedArcs(int a, int b) const;
     // Every pair of zones that shares at least one arc, the smaller index first, in order.
@@ -50,28 +58,48 @@ public:
     bool IsNode(QPoint point) const;
 
 private:
+    // The tables are flat: the entries of item i of a list lie from Start[i] to Start[i + 1]
+    // of its values, so that a map's borders take a few integers per point and per edge.
     struct TEdge
     {
-        QPoint P, Q;                   // P before Q in (x, y) order
-        std::vector<int> Holders;      // a zone per time it holds the edge, in map order
-        std::vector<bool> Forward;     // whether that outline runs from P to Q
-        std::vector<int> Sides;        // the zones on its sides, as in TArc::Zones
+        int P, Q;     // its end points, by number; P before Q in (x, y) order
         int Arc = -1;
     };
-    struct TPoint
+    struct TArcEntry
     {
-        std::vector<int> Zones;        // zones holding the point, in map order, once each
-        std::vector<int> Edges;        // border edges ending at it
+        int Edge;     // its first edge, whose sides are the arc's zones
+        int Points;   // where its points start in m_arcPoints
+        bool Closed;
     };
 
-    int EdgeAfter(int edge, QPoint at) const;
-    bool NodeAt(const TPoint &point) const;
+    using TOutlines = std::function<std::span<const QPoint>(int)>;
+    TSharedBorders() = default;
+    TSharedBorders(int zoneCount, const TOutlines &outline);
+    static TOutlines OutlinesOf(const TMapSet &set);
+    // Numbers the points and the edges, counts the zones at each point and finds each edge's
+    // sides; answers each outline's steps in order (an edge's number times two, plus one when
+    // the outline runs from Q to P; -1 where a point repeats).
+    std::vector<int> FindEdges(int zoneCount, const TOutlines &outline);
+    std::span<const int> Sides(int edge) const;
+    bool NodeAt(int point) const;
+    int EdgeAfter(int edge, int at) const;
     // Makes the arc of `firstEdge`, followed from it in the direction it is met in (P to Q
-    // when `forward`).
-    void FollowArc(int firstEdge, bool forward);
+    // when `forward`), its points put together in `points`.
+    void FollowArc(int firstEdge, bool forward, std::vector<QPoint> &points);
 
+    QHash<QPoint, int> m_pointIds;
+    std::vector<QPoint> m_pointAt;                // by number
+    std::vector<int> m_zoneStart, m_zones;        // zones holding each point, in map order, once each
+    std::vector<int> m_edgeStart, m_pointEdges;   // border edges ending at each point
     std::vector<TEdge> m_edges;
-    QHash<QPoint, TPoint> m_points;
-    std::vector<TArc> m_arcs;
-    QHash<quint64, std::vector<int>> m_arcsOfPair;
+    std::vector<int> m_sideStart, m_sides;        // the zones on each edge's sides, as in TArc::Zones
+    std::vector<TArcEntry> m_arcs;
+    std::vector<QPoint> m_arcPoints;
+    // Each pair of an arc's zones (A < B) with the arc, in order.
+    struct TPairArc
+    {
+        int A, B, Arc;
+        auto operator<=>(const TPairArc &) const = default;
+    };
+    std::vector<TPairArc> m_arcsOfPairs;
 };

@@ -193,6 +193,30 @@ TEST_F(MapSetCheck, EachPlantedFaultIsReportedWithItsZonesLineAndSeverity)
     }
 }
 
+// Two zones joined by a link touch when they share no border but a corner, or lie apart by
+// less than a pixel (here a triangle whose edge passes Beta's corner diagonally): neither is
+// reported as neighbours apart.
+TEST_F(MapSetCheck, LinkedZonesThatMeetAtACornerOrLieWithinAPixelTouch)
+{
+    const struct
+    {
+        const char *Name;
+        QStringList Added;
+    } cases[] = {
+        {"a corner", {u"Link=0,3"_s}},
+        {"within a pixel", {u"Zone=39,-2,43,2,60,-20;Near;0;"_s, u"Link=1,4"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<TMapSetProblem> problems = Check(kClean + c.Added);
+        EXPECT_TRUE(problems.empty()) << Dump(problems).toStdString();
+    }
+    // A pixel and more apart, they do not touch.
+    const std::vector<TMapSetProblem> apart = Check(kClean + QStringList{u"Zone=40,-2,44,2,60,-20;Near;0;"_s, u"Link=1,4"_s});
+    ASSERT_EQ(apart.size(), 1u) << Dump(apart).toStdString();
+    EXPECT_EQ(apart[0].Kind, K::NotTouching);
+}
+
 TEST_F(MapSetCheck, AnOutlineTouchingItselfAtAVertexDoesNotCrossItself)
 {
     // Delta as two triangles that meet at 30,30, the outline passing through it twice.

@@ -210,7 +210,7 @@ TEST_P(RegionTrace, OutlinesAtToleranceZeroGiveBackEveryPixel)
     for (const auto &[pair, count] : shared) {
         int length = 0;
         for (int arc : borders.SharedArcs(pair.first, pair.second)) {
-            const std::vector<QPoint> &p = borders.Arcs()[size_t(arc)].Points;
+            const std::vector<QPoint> p = borders.Arc(arc).Points;
             for (size_t i = 0; i + 1 < p.size(); ++i)
                 length += (p[i + 1] - p[i]).manhattanLength();
         }

@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -26,11 +27,11 @@ std::vector<TPoints> Fixture()
     };
 }
 
-const TSharedBorders::TArc *OnlyArc(const TSharedBorders &borders, int a, int b)
+std::optional<TSharedBorders::TArc> OnlyArc(const TSharedBorders &borders, int a, int b)
 {
     const std::vector<int> arcs = borders.SharedArcs(a, b);
     EXPECT_EQ(arcs.size(), 1u) << a << " " << b;
-    return arcs.empty() ? nullptr : &borders.Arcs()[size_t(arcs[0])];
+    return arcs.empty() ? std::nullopt : std::optional(borders.Arc(arcs[0]));
 }
 
 TEST(SharedBorders, ThreeZonesMeetAtANodeAndEachPairSharesOneArc)
@@ -46,8 +47,8 @@ TEST(SharedBorders, ThreeZonesMeetAtANodeAndEachPairSharesOneArc)
     };
     for (const auto &c : shared) {
         SCOPED_TRACE(testing::Message() << c.a << "-" << c.b);
-        const TSharedBorders::TArc *arc = OnlyArc(borders, c.a, c.b);
-        ASSERT_NE(arc, nullptr);
+        const std::optional<TSharedBorders::TArc> arc = OnlyArc(borders, c.a, c.b);
+        ASSERT_TRUE(arc);
         EXPECT_EQ(arc->Points, c.points);
         EXPECT_FALSE(arc->Closed);
         EXPECT_EQ(arc->Zones, (std::vector<int>{std::min(c.a, c.b), std::max(c.a, c.b)}));
@@ -78,8 +79,8 @@ TEST(SharedBorders, AnIslandIsOneClosedArcAndAHolesCutIsNoBorder)
 {
     const std::vector<TPoints> outlines = Fixture();
     const TSharedBorders borders(outlines);
-    const TSharedBorders::TArc *coast = OnlyArc(borders, 4, 3);
-    ASSERT_NE(coast, nullptr);
+    const std::optional<TSharedBorders::TArc> coast = OnlyArc(borders, 4, 3);
+    ASSERT_TRUE(coast);
     EXPECT_TRUE(coast->Closed);
     // From its smallest point, the way the sea's outline goes round the hole.
     EXPECT_EQ(coast->Points, (TPoints{{40, 10}, {50, 10}, {50, 20}, {40, 20}, {40, 10}}));
@@ -119,6 +120,29 @@ TEST(SharedBorders, AMapSetsZonesAreNumberedInMapOrder)
     const std::vector<int> arcs = borders.SharedArcs(0, 1);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(borders.Arcs()[size_t(arcs[0])].Points, (TPoints{{4, 0}, {4, 4}}));
+}
+
+// The pairs found from the edges alone are those of the arcs: on the fixture (nodes, an
+// island, a hole and a lake joined by cuts), and with zones that overlap, so that an edge
+// has three zones on its sides, and one that holds a cut twice over.
+TEST(SharedBorders, ThePairsOfTheEdgesAloneAreThoseOfTheArcs)
+{
+    std::vector<std::vector<TPoints>> maps{Fixture()};
+    maps.push_back({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 5}}, {{10, 0}, {0, 0}, {5, -5}}});
+    maps.push_back({{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 5}, {0, 0}, {5, 5}}, {{0, 0}, {0, 10}, {-5, 5}}});
+    for (const std::vector<TPoints> &outlines : maps) {
+        QByteArray text;
+        for (size_t z = 0; z < outlines.size(); ++z) {
+            QByteArrayList coordinates;
+            for (const QPoint p : outlines[z])
+                coordinates << QByteArray::number(p.x()) << QByteArray::number(p.y());
+            text += "Zone=" + coordinates.join(',') + ";Z" + QByteArray::number(qulonglong(z)) + ";0;\r\n";
+        }
+        const TMapSet set = TMapSet::Parse(text);
+        const std::vector<std::pair<int, int>> pairs = TSharedBorders::OfMapSet(set).NeighbourPairs();
+        EXPECT_FALSE(pairs.empty());
+        EXPECT_EQ(TSharedBorders::NeighbourPairsOf(set), pairs) << text.toStdString();
+    }
 }
 
 } // namespace

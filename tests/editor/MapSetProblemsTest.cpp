@@ -8,6 +8,7 @@
 #include "editor/ProblemsDock.h"
 #include "editor/ScenarioDocument.h"
 #include "map/MapSet.h"
+#include "map/MapSetEditing.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "model/BraskZone.h"
@@ -20,6 +21,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +129,72 @@ TEST_F(MapSetProblemsTest, EditsDuringACheckCoalesceAndTheLastStateIsListed)
     EXPECT_LE(checks, 3);
     EXPECT_EQ(MapSetEntries(frm()),
               QStringList{u"Aurelia.mapset, line 20: neighbors: zones Raath and Bridor share a border but are not neighbours"_s});
+}
+
+// The check holds the document's own map set rather than a copy of it: an edit made while it
+// is held goes to a copy, which undo and redo then work on and the vertex lookups follow,
+// and the set held stays as it was handed over. With no one holding it, an edit copies nothing.
+struct THeldEdit
+{
+    const char *Name;
+    std::function<bool(TScenarioDocument &)> Edit;
+    QString Entry;                // a problem the edit brings; empty when none
+    std::optional<QPoint> MovedTo; // where the edit moves kCorner
+};
+
+TEST_F(MapSetProblemsTest, AnEditWhileACheckHoldsTheMapSetLeavesTheHeldOneAsItWas)
+{
+    const QPoint moved = kCorner + QPoint(3, 3);
+    const THeldEdit edits[] = {
+        {"moving a shared vertex", [&](TScenarioDocument &d) { return d.MoveVertices({{kCorner, moved}}); }, QString(), moved},
+        {"unlinking two zones of one border",
+         [this](TScenarioDocument &d) { return d.ToggleLink(Index(u"Raath"_s), Index(u"Bridor"_s)); },
+         u"zones Raath and Bridor share a border but are not neighbours"_s, std::nullopt},
+        {"renaming a zone",
+         [](TScenarioDocument &d) { return d.SetZoneProperties(d.Engine().ZoneByName(u"Bridor"_s), u"Bridmark"_s, false); },
+         QString(), std::nullopt},
+        {"deleting a zone", [](TScenarioDocument &d) { return d.DeleteZone(d.Engine().ZoneByName(u"Bridor"_s)); },
+         QString(), std::nullopt},
+    };
+    for (const THeldEdit &edit : edits) {
+        SCOPED_TRACE(edit.Name);
+        const TCheckedMapSet held = TCheckedMapSet::Of(doc().SharedMapSet(), kMapSetFile, f.Folder(), false);
+        const QByteArray before = MapSetBytes(*held.Set);
+        ASSERT_TRUE(edit.Edit(doc()));
+        const QByteArray after = MapSetBytes(*doc().MapSet());
+        EXPECT_NE(doc().MapSet(), held.Set.get());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(MapSetBytes(*held.Set), before);
+        if (!edit.Entry.isEmpty()) {
+            const std::vector<TMapSetProblem> found = CheckMapSet(*held.Set, f.Folder(), TMapSetCheckParts::AllButPictures);
+            EXPECT_TRUE(found.empty()) << found.front().Message.toStdString();
+        }
+        if (edit.MovedTo) {
+            EXPECT_TRUE(doc().MapSetEditing()->ZonesAt(kCorner).empty());
+            EXPECT_EQ(doc().MapSetEditing()->ZonesAt(*edit.MovedTo).size(), 4u);
+        }
+        doc().UndoStack()->undo();
+        EXPECT_EQ(MapSetBytes(*doc().MapSet()), before);
+        doc().UndoStack()->redo();
+        EXPECT_EQ(MapSetBytes(*doc().MapSet()), after);
+        Settle();
+        if (!edit.Entry.isEmpty()) {
+            const QString listed = MapSetEntries(frm()).join(u'\n');
+            EXPECT_TRUE(listed.contains(edit.Entry)) << listed.toStdString();
+        }
+        doc().UndoStack()->undo();
+        EXPECT_EQ(MapSetBytes(*doc().MapSet()), before);
+        EXPECT_EQ(MapSetBytes(*held.Set), before);
+        Settle();
+    }
+
+    // The check is done and lets the set go: the next edit changes the document's own.
+    Settle();
+    const TMapSet *own = doc().MapSet();
+    ASSERT_TRUE(doc().ToggleLink(Index(u"Raath"_s), Index(u"Bridor"_s)));
+    EXPECT_EQ(doc().MapSet(), own);
+    doc().UndoStack()->undo();
+    EXPECT_EQ(doc().MapSet(), own);
 }
 
 // A double-click on an entry of one zone selects it and centres the view on it; on an entry of

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -138,9 +139,9 @@ TEST(ProblemsChecker, ChecksTheLastMapSetHandedOverAndItsPicturesWhenAnyRequestA
     for (int round = 0; round < 5; ++round) {
         results.clear();
         checker.Check(doc.Capture(), map, doc.ScenarioFileName(),
-                      TCheckedMapSet::Of(withMissing, u"Aurelia.mapset"_s, f.Folder(), true));
+                      TCheckedMapSet::Of(std::make_shared<const TMapSet>(withMissing), u"Aurelia.mapset"_s, f.Folder(), true));
         checker.Check(doc.Capture(), map, doc.ScenarioFileName(),
-                      TCheckedMapSet::Of(last, u"Aurelia.mapset"_s, f.Folder(), false));
+                      TCheckedMapSet::Of(std::make_shared<const TMapSet>(last), u"Aurelia.mapset"_s, f.Folder(), false));
         checker.Check(doc.Capture(), map, doc.ScenarioFileName());
         ASSERT_TRUE(checker.WaitForIdle());
         ASSERT_FALSE(results.empty());
@@ -160,7 +161,7 @@ TEST(ProblemsChecker, ChecksTheLastMapSetHandedOverAndItsPicturesWhenAnyRequestA
     }
     // The map set as read: nothing.
     results.clear();
-    checker.Check(doc.Capture(), map, doc.ScenarioFileName(), TCheckedMapSet::Of(before, u"Aurelia.mapset"_s, f.Folder(), true));
+    checker.Check(doc.Capture(), map, doc.ScenarioFileName(), TCheckedMapSet::Of(std::make_shared<const TMapSet>(before), u"Aurelia.mapset"_s, f.Folder(), true));
     ASSERT_TRUE(checker.WaitForIdle());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].Problems.isEmpty());
