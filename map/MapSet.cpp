@@ -218,7 +218,7 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
 {
     TMapSet set;
     const char *data = bytes.data();
-    std::vector<TMapSetLine> &lines = set.m_lines;
+    std::vector<TMapSetLine> &lines = set.EditableLines();
     const size_t expected = size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1;
     lines.reserve(expected);
     // The text of each line as read, until it is known which lines need it.
@@ -311,9 +311,22 @@ TMapSet TMapSet::Parse(QByteArrayView bytes)
     return set;
 }
 
+const std::vector<TMapSetLine> &TMapSet::NoLines()
+{
+    static const std::vector<TMapSetLine> none;
+    return none;
+}
+
+std::vector<TMapSetLine> &TMapSet::EditableLines()
+{
+    if (!m_lines)
+        m_lines = new TLines;
+    return m_lines->Lines;
+}
+
 TLineEnd TMapSet::LineEndStyle() const
 {
-    return m_lines.empty() || m_lines.front().End == TLineEnd::None ? TLineEnd::CrLf : m_lines.front().End;
+    return Lines().empty() || Lines().front().End == TLineEnd::None ? TLineEnd::CrLf : Lines().front().End;
 }
 
 const std::vector<int> &TMapSet::ZoneLines() const
@@ -321,9 +334,9 @@ const std::vector<int> &TMapSet::ZoneLines() const
     if (!m_indexed) {
         m_zoneLines.clear();
         m_zoneIndexes.assign(size_t(m_nextId), -1);
-        for (size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i].Kind == TMapSetLineKind::Zone) {
-                m_zoneIndexes[size_t(m_lines[i].Zone().Id)] = int(m_zoneLines.size());
+        for (size_t i = 0; i < Lines().size(); ++i)
+            if (Lines()[i].Kind == TMapSetLineKind::Zone) {
+                m_zoneIndexes[size_t(Lines()[i].Zone().Id)] = int(m_zoneLines.size());
                 m_zoneLines.push_back(int(i));
             }
         m_indexed = true;
@@ -349,7 +362,7 @@ void TMapSet::LinesMoved()
 
 QString TMapSet::LineValue(int index) const
 {
-    const TMapSetLine &line = m_lines[size_t(index)];
+    const TMapSetLine &line = Lines()[size_t(index)];
     if (KeepsOriginal(*this, line)) {
         const qsizetype eq = line.Original().indexOf(QLatin1Char('='));
         return eq < 0 ? QString() : line.Original().mid(eq + 1);
@@ -359,7 +372,7 @@ QString TMapSet::LineValue(int index) const
 
 QString TMapSet::LineText(int index) const
 {
-    const TMapSetLine &line = m_lines[size_t(index)];
+    const TMapSetLine &line = Lines()[size_t(index)];
     if (KeepsOriginal(*this, line))
         return line.Original();
     if (line.Kind == TMapSetLineKind::Other)
@@ -372,7 +385,7 @@ TMapSetZone &TMapSet::EditZone(TMapSetZoneId id)
     const int index = ZoneIndex(id);
     if (index < 0)
         throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
-    TMapSetLine &line = m_lines[size_t(ZoneLine(index))];
+    TMapSetLine &line = EditableLines()[size_t(ZoneLine(index))];
     line.ClearOriginal();
     line.ClearNeighborError();
     return line.EditableZone();
@@ -380,14 +393,15 @@ TMapSetZone &TMapSet::EditZone(TMapSetZoneId id)
 
 void TMapSet::InsertLine(int index, TMapSetLine line)
 {
+    std::vector<TMapSetLine> &lines = EditableLines();
     index = std::clamp(index, 0, LineCount());
     line.End = LineEndStyle();
     // A last line without an end gets one when a line follows it.
-    if (index == LineCount() && index > 0 && m_lines.back().End == TLineEnd::None) {
-        m_lines.back().End = line.End;
+    if (index == LineCount() && index > 0 && lines.back().End == TLineEnd::None) {
+        lines.back().End = line.End;
         line.End = TLineEnd::None;
     }
-    m_lines.insert(m_lines.begin() + index, std::move(line));
+    lines.insert(lines.begin() + index, std::move(line));
     LinesMoved();
 }
 
@@ -411,10 +425,11 @@ void TMapSet::DeleteZone(TMapSetZoneId id)
 {
     if (ZoneIndex(id) < 0)
         throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
-    const bool lastEnded = !m_lines.empty() && m_lines.back().End != TLineEnd::None;
+    std::vector<TMapSetLine> &lines = EditableLines();
+    const bool lastEnded = !lines.empty() && lines.back().End != TLineEnd::None;
     std::vector<TMapSetLine> kept;
-    kept.reserve(m_lines.size());
-    for (TMapSetLine &line : m_lines) {
+    kept.reserve(lines.size());
+    for (TMapSetLine &line : lines) {
         if (line.Kind == TMapSetLineKind::Zone && line.Zone().Id == id)
             continue;
         if (line.Kind == TMapSetLineKind::Link && (line.A == id || line.B == id))
@@ -429,12 +444,12 @@ void TMapSet::DeleteZone(TMapSetZoneId id)
         }
         kept.push_back(std::move(line));
     }
-    m_lines = std::move(kept);
+    lines = std::move(kept);
     // The file keeps its end: a deleted last line leaves its end style to the new last one.
-    if (!m_lines.empty() && !lastEnded)
-        m_lines.back().End = TLineEnd::None;
-    else if (!m_lines.empty() && m_lines.back().End == TLineEnd::None)
-        m_lines.back().End = LineEndStyle();
+    if (!lines.empty() && !lastEnded)
+        lines.back().End = TLineEnd::None;
+    else if (!lines.empty() && lines.back().End == TLineEnd::None)
+        lines.back().End = LineEndStyle();
     LinesMoved();
 }
 
@@ -444,7 +459,7 @@ void TMapSet::AddLink(TMapSetZoneId a, TMapSetZoneId b)
         throw EBraskError(QStringLiteral("A link joins two zones of the map set"));
     int at = LineCount();
     for (int i = LineCount() - 1; i >= 0; --i)
-        if (m_lines[size_t(i)].Kind == TMapSetLineKind::Link) {
+        if (Lines()[size_t(i)].Kind == TMapSetLineKind::Link) {
             at = i + 1;
             break;
         }
@@ -485,7 +500,7 @@ void TMapSet::InsertElementLine(int index, const QString &key, qint32 x, qint32 
 int TMapSet::LinkLine(TMapSetZoneId a, TMapSetZoneId b) const
 {
     for (int i = 0; i < LineCount(); ++i) {
-        const TMapSetLine &line = m_lines[size_t(i)];
+        const TMapSetLine &line = Lines()[size_t(i)];
         if (line.Kind == TMapSetLineKind::Link && ((line.A == a && line.B == b) || (line.A == b && line.B == a)))
             return i;
     }
@@ -497,7 +512,7 @@ void TMapSet::RestoreZoneLine(const TMapSetLine &line)
     const int index = ZoneIndex(line.Zone().Id);
     if (index < 0)
         throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(line.Zone().Id));
-    TMapSetLine &target = m_lines[size_t(ZoneLine(index))];
+    TMapSetLine &target = EditableLines()[size_t(ZoneLine(index))];
     const TLineEnd end = target.End;
     target = line;
     target.End = end;
@@ -505,16 +520,18 @@ void TMapSet::RestoreZoneLine(const TMapSetLine &line)
 
 void TMapSet::InsertLineAsIs(int index, TMapSetLine line)
 {
+    std::vector<TMapSetLine> &lines = EditableLines();
     if (line.Kind == TMapSetLineKind::Zone)
         m_nextId = std::max(m_nextId, line.Zone().Id + 1);
-    m_lines.insert(m_lines.begin() + std::clamp(index, 0, LineCount()), std::move(line));
+    lines.insert(lines.begin() + std::clamp(index, 0, LineCount()), std::move(line));
     LinesMoved();
 }
 
 TMapSetLine TMapSet::TakeLine(int index)
 {
-    TMapSetLine line = std::move(m_lines[size_t(index)]);
-    m_lines.erase(m_lines.begin() + index);
+    std::vector<TMapSetLine> &lines = EditableLines();
+    TMapSetLine line = std::move(lines[size_t(index)]);
+    lines.erase(lines.begin() + index);
     LinesMoved();
     return line;
 }

@@ -112,13 +112,13 @@ public:
     // index that names no zone is kept as kNoZone, for the reader or the graph to report.
     static TMapSet Parse(QByteArrayView bytes);
 
-    int LineCount() const { return int(m_lines.size()); }
-    const TMapSetLine &Line(int index) const { return m_lines[size_t(index)]; }
+    int LineCount() const { return int(Lines().size()); }
+    const TMapSetLine &Line(int index) const { return Lines()[size_t(index)]; }
     // The style of lines the document adds: the end of its first line (CR LF when none).
     TLineEnd LineEndStyle() const;
 
     int ZoneCount() const;
-    const TMapSetZone &Zone(int index) const { return m_lines[size_t(ZoneLines()[size_t(index)])].Zone(); }
+    const TMapSetZone &Zone(int index) const { return Lines()[size_t(ZoneLines()[size_t(index)])].Zone(); }
     // The line (0-based) of zone `index`.
     int ZoneLine(int index) const { return ZoneLines()[size_t(index)]; }
     // The position of the zone among the zone lines, -1 when no zone has that identity.
@@ -157,14 +157,25 @@ public:
     // with no other line changed but for the end the caller gives.
     void InsertLineAsIs(int index, TMapSetLine line);
     TMapSetLine TakeLine(int index);
-    void SetLineEnd(int index, TLineEnd end) { m_lines[size_t(index)].End = end; }
+    void SetLineEnd(int index, TLineEnd end) { EditableLines()[size_t(index)].End = end; }
 
 private:
     const std::vector<int> &ZoneLines() const;
     void LinesMoved();
     void InsertLine(int index, TMapSetLine line);
 
-    std::vector<TMapSetLine> m_lines;
+    // The lines, shared between copies of the document (the Problems check's) until one of
+    // them is edited.
+    struct TLines : QSharedData
+    {
+        std::vector<TMapSetLine> Lines;
+    };
+    const std::vector<TMapSetLine> &Lines() const { return m_lines ? m_lines->Lines : NoLines(); }
+    // This document's own lines, once it shares them with no copy.
+    std::vector<TMapSetLine> &EditableLines();
+    static const std::vector<TMapSetLine> &NoLines();
+
+    QSharedDataPointer<TLines> m_lines;
     TMapSetZoneId m_nextId = 0;
     mutable std::vector<int> m_zoneLines;
     // Zone identities are handed out in sequence: the index of each, by identity (-1 when gone).

@@ -257,6 +257,8 @@ TEST_F(MapSetTest, ACopyKeepsWhatItHeldWhicheverSideIsEdited)
              set.RestoreZoneLine(before);
              set.EditZone(set.Zone(1).Id).IsSea = 0;
          }},
+        {"add a link", [](TMapSet &set) { set.AddLink(set.Zone(1).Id, set.Zone(0).Id); }},
+        {"line end", [](TMapSet &set) { set.SetLineEnd(3, TLineEnd::Lf); }},
         {"take and put back lines", [](TMapSet &set) {
              TMapSetLine element = set.TakeLine(4);
              TMapSetLine zone = set.TakeLine(1);
