@@ -564,26 +564,25 @@ namespace {
 
 void Encode(const TMapSet &set, QByteArray &bytes)
 {
+    // Each line is encoded as it is written, with a look at the next one.
     const int count = set.LineCount();
-    std::vector<QString> texts(static_cast<size_t>(count));
-    std::vector<TLineEnd> ends(static_cast<size_t>(count));
+    // Only the last line may go without an end, and only when it holds text: an empty last
+    // line without an end would be no line at all.
+    const auto endOf = [&set, count](int i, const QString &text) {
+        const TLineEnd end = set.Line(i).End;
+        return end == TLineEnd::None && (i + 1 < count || text.isEmpty()) ? set.LineEndStyle() : end;
+    };
+    QString text = count > 0 ? set.LineText(0) : QString();
     for (int i = 0; i < count; ++i) {
-        texts[size_t(i)] = set.LineText(i);
-        // Only the last line may go without an end, and only when it holds text: an empty
-        // last line without an end would be no line at all.
-        TLineEnd end = set.Line(i).End;
-        if (end == TLineEnd::None && (i + 1 < count || texts[size_t(i)].isEmpty()))
-            end = set.LineEndStyle();
-        ends[size_t(i)] = end;
-    }
-    // A file as read never holds a CR end followed by an empty line ended by LF (that would be
-    // one CR LF); after an edit that brings them together, the CR end becomes CR LF.
-    for (int i = 0; i + 1 < count; ++i)
-        if (ends[size_t(i)] == TLineEnd::Cr && texts[size_t(i) + 1].isEmpty() && ends[size_t(i) + 1] == TLineEnd::Lf)
-            ends[size_t(i)] = TLineEnd::CrLf;
-    for (int i = 0; i < count; ++i) {
-        bytes += StringToAnsi(texts[size_t(i)]);
-        bytes += EndBytes(ends[size_t(i)]);
+        QString next = i + 1 < count ? set.LineText(i + 1) : QString();
+        TLineEnd end = endOf(i, text);
+        // A file as read never holds a CR end followed by an empty line ended by LF (that would
+        // be one CR LF); after an edit that brings them together, the CR end becomes CR LF.
+        if (end == TLineEnd::Cr && i + 1 < count && next.isEmpty() && endOf(i + 1, next) == TLineEnd::Lf)
+            end = TLineEnd::CrLf;
+        bytes += StringToAnsi(text);
+        bytes += EndBytes(end);
+        text = std::move(next);
     }
 }
 
