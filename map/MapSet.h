@@ -56,7 +56,7 @@ struct TMapSetLineTexts : QSharedData
 
 // One line of a map set, of one kind: a bitmap (file name in Text), an element (key in
 // Text, X, Y), a zone, a link (A, B) or any other line (Text as read). What only some kinds
-// hold is kept apart, so that a zone or link line is a few dozen bytes and the zone's fields.
+// hold is kept apart, so that a line is a few dozen bytes (a zone line its fields besides).
 struct TMapSetLine
 {
     TMapSetLineKind Kind = TMapSetLineKind::Other;
@@ -131,7 +131,8 @@ public:
 
     // Edits. Each marks the lines it changes, which are then written afresh.
     // The fields of zone `id`, to change; the zone's line counts as edited. The reference holds
-    // until the next insert or delete.
+    // until the next insert or delete, and until the map set or the line is next copied (a
+    // copy shares the fields it was taken with).
     TMapSetZone &EditZone(TMapSetZoneId id);
     // Inserts a zone line before the line of zone `index` (after the last zone line, or at the
     // end of the file, when `index` is ZoneCount()); answers the new zone's identity.
