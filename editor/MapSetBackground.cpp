@@ -47,7 +47,7 @@ bool TScenarioDocument::ImportBackground(const QString &pictureFile, int tileSiz
     QSet<QString> named;
     for (int i = 0; i < m_mapSet->LineCount(); ++i)
         if (m_mapSet->Line(i).Kind == TMapSetLineKind::Bitmap)
-            named.insert(m_mapSet->Line(i).Text.toLower());
+            named.insert(m_mapSet->Line(i).Text().toLower());
     const QString folder = WorkingFolder();
     const QString mapSetBase = QFileInfo(MapSetFileName()).completeBaseName() + u"_bg"_s;
     QString base;
@@ -104,7 +104,7 @@ bool TScenarioDocument::MoveElement(int element, QPoint to, int drag)
     TMapSetEdit edit = MapSetForEdit().MoveElement(line, x, y);
     if (edit.IsEmpty())
         return false;
-    const QString text = u"Move background element %1"_s.arg(m_mapSet->Line(line).Text);
+    const QString text = u"Move background element %1"_s.arg(m_mapSet->Line(line).Text());
     m_undoStack->push(new TMoveElementCommand(*this, text, std::move(edit), drag == 0 ? NextMapSetDrag() : drag));
     return true;
 }

@@ -168,7 +168,7 @@ void TScenarioDocument::ShowMapSetEdit(const TMapSetEdit &edit)
         FollowZoneLines();
     if (m_surface && m_mapSet && m_surface->ZoneCount() == m_mapSet->ZoneCount()) {
         for (const TMapSetZoneChange &change : edit.Zones) {
-            const int index = m_mapSet->ZoneIndex(change.After.Zone.Id);
+            const int index = m_mapSet->ZoneIndex(change.After.Zone().Id);
             if (index < 0)
                 continue;
             const TMapSetZone &zone = m_mapSet->Zone(index);

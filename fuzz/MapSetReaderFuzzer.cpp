@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < set.LineCount(); ++i) {
         const TMapSetLine &line = set.Line(i);
         if (line.Kind == TMapSetLineKind::Bitmap
-            && (line.Text.startsWith(QLatin1Char('/')) || line.Text.contains(QLatin1String(".."))))
+            && (line.Text().startsWith(QLatin1Char('/')) || line.Text().contains(QLatin1String(".."))))
             ownBitmaps = false;
     }
     if (ownBitmaps)
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bool writable = true;
         for (int i = 0; i < set.LineCount() && writable; ++i) {
             const TMapSetLine &line = set.Line(i);
-            const std::vector<TMapSetZoneId> &n = line.Zone.Neighbors;
-            writable = !line.Original.isNull() || std::find(n.begin(), n.end(), kNoZone) == n.end();
+            const std::vector<TMapSetZoneId> &n = line.Zone().Neighbors;
+            writable = !line.Original().isNull() || std::find(n.begin(), n.end(), kNoZone) == n.end();
         }
         // An edited line that names no zone is refused; everything else must read back as it
         // stands (a line that names no zone and no edit touched is kept as read).

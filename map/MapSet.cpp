@@ -53,10 +53,11 @@ const char *EndBytes(TLineEnd end)
     return "";
 }
 
-// The zone line's fields, read as the zone graph reads them.
-void ParseZone(QStringView value, TMapSetLine &line)
+// The zone line's fields, read as the zone graph reads them; the neighbours as the indexes
+// the field wrote. Answers the error of a neighbour field text that is no number (empty when
+// none), where the field's reading stops.
+QString ParseZone(QStringView value, TMapSetZone &zone)
 {
-    TMapSetZone &zone = line.Zone;
     QStringView rest = value;
     QStringView outline = NextToken(rest, QLatin1Char(';'));
     zone.Points.reserve(size_t(outline.count(QLatin1Char(',')) + 1) / 2);
@@ -74,15 +75,19 @@ void ParseZone(QStringView value, TMapSetLine &line)
     zone.IsSea = quint8(NextTokenInt(rest, QLatin1Char(';')));
     QStringView neighbors = NextToken(rest, QLatin1Char(';'));
     zone.Rest = rest.toString();
+    // One index before each "#", and one after the last when the field does not end with it.
+    zone.Neighbors.reserve(size_t(neighbors.count(QLatin1Char('#')))
+                           + (neighbors.isEmpty() || neighbors.endsWith(QLatin1Char('#')) ? 0 : 1));
     while (!neighbors.isEmpty()) {
         const QStringView field = NextToken(neighbors, QLatin1Char('#'));
         qint32 index;
         if (!TryStrToInt(field, index)) {
-            line.NeighborError = QStringLiteral("'%1' is not a valid integer value").arg(field);
-            return;
+            zone.Neighbors.shrink_to_fit();
+            return QStringLiteral("'%1' is not a valid integer value").arg(field);
         }
-        line.ReadNeighbors.push_back(index);
+        zone.Neighbors.push_back(index);
     }
+    return QString();
 }
 
 QString EncodeValue(const TMapSet &set, const TMapSetLine &line)
@@ -90,9 +95,9 @@ QString EncodeValue(const TMapSet &set, const TMapSetLine &line)
     QString out;
     switch (line.Kind) {
     case TMapSetLineKind::Bitmap:
-        return line.Text;
+        return line.Text();
     case TMapSetLineKind::Element:
-        out = line.Text + QLatin1Char(':');
+        out = line.Text() + QLatin1Char(':');
         AppendInt(out, line.X);
         out += QLatin1Char(',');
         AppendInt(out, line.Y);
@@ -103,7 +108,7 @@ QString EncodeValue(const TMapSet &set, const TMapSetLine &line)
         AppendInt(out, set.ZoneIndex(line.B));
         return out;
     case TMapSetLineKind::Zone: {
-        const TMapSetZone &zone = line.Zone;
+        const TMapSetZone &zone = line.Zone();
         for (size_t i = 0; i < zone.Points.size(); ++i) {
             if (i > 0)
                 out += QLatin1Char(',');
@@ -125,7 +130,7 @@ QString EncodeValue(const TMapSet &set, const TMapSetLine &line)
     case TMapSetLineKind::Other:
         break;
     }
-    return line.Text;
+    return line.Text();
 }
 
 const char *Keyword(TMapSetLineKind kind)
@@ -144,15 +149,15 @@ const char *Keyword(TMapSetLineKind kind)
 // zones it names by index are still at those indexes.
 bool KeepsOriginal(const TMapSet &set, const TMapSetLine &line)
 {
-    if (line.Original.isNull())
+    if (line.Original().isNull())
         return false;
     if (line.Kind == TMapSetLineKind::Link)
         return line.A == kNoZone || line.B == kNoZone
             || (set.ZoneIndex(line.A) == line.ReadA && set.ZoneIndex(line.B) == line.ReadB);
-    if (line.Kind == TMapSetLineKind::Zone && line.NeighborError.isEmpty()) {
-        const std::vector<TMapSetZoneId> &ids = line.Zone.Neighbors;
+    if (line.Kind == TMapSetLineKind::Zone && line.NeighborError().isEmpty()) {
+        const std::vector<TMapSetZoneId> &ids = line.Zone().Neighbors;
         for (size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] != kNoZone && set.ZoneIndex(ids[i]) != line.ReadNeighbors[i])
+            if (ids[i] != kNoZone && set.ZoneIndex(ids[i]) != line.ReadNeighbor(i))
                 return false;
     }
     return true;
@@ -160,91 +165,168 @@ bool KeepsOriginal(const TMapSet &set, const TMapSetLine &line)
 
 } // namespace
 
+const TMapSetZone &TMapSetLine::NoZoneFields()
+{
+    static const TMapSetZone none;
+    return none;
+}
+
+const QString &TMapSetLine::NoText()
+{
+    static const QString none;
+    return none;
+}
+
+TMapSetZone &TMapSetLine::EditableZone()
+{
+    if (!m_zone)
+        m_zone = new TMapSetZoneFields;
+    return m_zone->Zone;
+}
+
+TMapSetLineTexts &TMapSetLine::EditableTexts()
+{
+    if (!m_texts)
+        m_texts = new TMapSetLineTexts;
+    return *m_texts;
+}
+
+void TMapSetLine::DropEmptyTexts()
+{
+    if (m_texts && m_texts->Text.isEmpty() && m_texts->Original.isNull() && m_texts->ReadNeighbors.empty()
+        && m_texts->NeighborError.isEmpty())
+        m_texts.reset();
+}
+
+void TMapSetLine::ClearOriginal()
+{
+    if (m_texts && !m_texts->Original.isNull()) {
+        m_texts->Original = QString();
+        DropEmptyTexts();
+    }
+}
+
+void TMapSetLine::ClearNeighborError()
+{
+    if (m_texts && !m_texts->NeighborError.isEmpty()) {
+        m_texts->NeighborError.clear();
+        DropEmptyTexts();
+    }
+}
+
 TMapSet TMapSet::Parse(QByteArrayView bytes)
 {
     TMapSet set;
     const char *data = bytes.data();
-    std::vector<TMapSetLine> &lines = set.m_lines;
-    lines.reserve(size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1);
-    // Zones so far, by index: a link names zones of earlier lines.
-    std::vector<TMapSetZoneId> zones;
+    std::vector<TMapSetLine> &lines = set.EditableLines();
+    const size_t expected = size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1;
+    lines.reserve(expected);
+    // The text of each line as read, until it is known which lines need it.
+    std::vector<QString> originals;
+    originals.reserve(expected);
+    // Zones get their identities in file order from 0, so that an index the file wrote that
+    // names a zone is that zone's identity.
     ForEachLine(bytes, [&](qsizetype start, qsizetype end, TLineEnd lineEnd) {
         TMapSetLine line;
         line.End = lineEnd;
-        line.Original = AnsiToString(QByteArrayView(data + start, end - start));
-        const QStringView text(line.Original);
+        QString original = AnsiToString(QByteArrayView(data + start, end - start));
+        const QStringView text(original);
         const qsizetype eq = text.indexOf(QLatin1Char('='));
         const QStringView keyword = eq < 0 ? text : text.left(eq);
         const QStringView value = eq < 0 ? QStringView() : text.mid(eq + 1);
         if (keyword == QLatin1String("Bitmap")) {
             line.Kind = TMapSetLineKind::Bitmap;
-            line.Text = value.toString();
+            line.SetText(value.toString());
         } else if (keyword == QLatin1String("Element")) {
             line.Kind = TMapSetLineKind::Element;
             QStringView rest = value;
-            line.Text = NextToken(rest, QLatin1Char(':')).toString();
+            line.SetText(NextToken(rest, QLatin1Char(':')).toString());
             line.X = NextTokenInt(rest, QLatin1Char(','));
             line.Y = NextTokenInt(rest, QLatin1Char(','));
         } else if (keyword == QLatin1String("Zone")) {
             line.Kind = TMapSetLineKind::Zone;
-            ParseZone(value, line);
-            line.Zone.Id = set.m_nextId++;
-            zones.push_back(line.Zone.Id);
+            TMapSetZone &zone = line.EditableZone();
+            const QString notANumber = ParseZone(value, zone);
+            if (!notANumber.isEmpty())
+                line.EditableTexts().NeighborError = notANumber;
+            zone.Id = set.m_nextId++;
         } else if (keyword == QLatin1String("Link")) {
             line.Kind = TMapSetLineKind::Link;
             QStringView rest = value;
             line.ReadA = NextTokenInt(rest, QLatin1Char(','));
             line.ReadB = NextTokenInt(rest, QLatin1Char(','));
-            const auto at = [&zones](qint32 index) {
-                return index >= 0 && size_t(index) < zones.size() ? zones[size_t(index)] : kNoZone;
-            };
+            // A link names zones of earlier lines.
+            const auto at = [&set](qint32 index) { return index >= 0 && index < set.m_nextId ? index : kNoZone; };
             line.A = at(line.ReadA);
             line.B = at(line.ReadB);
         } else {
-            line.Text = line.Original;
+            line.SetText(original);
         }
         lines.push_back(std::move(line));
+        originals.push_back(std::move(original));
     });
     // Neighbour fields name any zone of the file.
+    const TMapSetZoneId zones = set.m_nextId;
     for (TMapSetLine &line : lines) {
         if (line.Kind != TMapSetLineKind::Zone)
             continue;
         // The graph takes the field's indexes in order: one that names no zone before a text
         // that is no number is the error it reports.
-        const QString notANumber = std::move(line.NeighborError);
-        line.Zone.Neighbors.reserve(line.ReadNeighbors.size());
-        line.NeighborError.clear();
-        for (qint32 index : line.ReadNeighbors) {
-            if (index < 0 || size_t(index) >= zones.size()) {
-                line.Zone.Neighbors.push_back(kNoZone);
-                if (line.NeighborError.isEmpty())
-                    line.NeighborError = EListError(index).Message();
-            } else {
-                line.Zone.Neighbors.push_back(zones[size_t(index)]);
-            }
+        std::vector<TMapSetZoneId> &neighbors = line.EditableZone().Neighbors;
+        std::vector<qint32> read;
+        QString error;
+        for (size_t k = 0; k < neighbors.size(); ++k) {
+            const qint32 index = neighbors[k];
+            if (index >= 0 && index < zones)
+                continue;
+            if (read.empty())
+                read = neighbors;
+            neighbors[k] = kNoZone;
+            if (error.isEmpty())
+                error = EListError(index).Message();
         }
-        if (line.NeighborError.isEmpty())
-            line.NeighborError = notANumber;
+        if (!read.empty()) {
+            TMapSetLineTexts &asRead = line.EditableTexts();
+            asRead.ReadNeighbors = std::move(read);
+            asRead.NeighborError = error;
+        }
     }
     // A line that its fields encode exactly as it was read needs no copy of its text: it is
     // written afresh and gives back the same bytes. Most lines are such (every line this
     // program writes is), and the text is most of a map set's memory.
-    for (TMapSetLine &line : lines) {
-        if (line.Kind == TMapSetLineKind::Other || !line.NeighborError.isEmpty())
-            continue;
-        if (line.Kind == TMapSetLineKind::Link && (line.A == kNoZone || line.B == kNoZone))
-            continue;
-        const QStringView text(line.Original);
-        const qsizetype eq = text.indexOf(QLatin1Char('='));
-        if (eq >= 0 && text.left(eq) == QLatin1String(Keyword(line.Kind)) && text.mid(eq + 1) == EncodeValue(set, line))
-            line.Original = QString();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TMapSetLine &line = lines[i];
+        const QString &original = originals[i];
+        bool exact = line.Kind != TMapSetLineKind::Other && line.NeighborError().isEmpty()
+                  && !(line.Kind == TMapSetLineKind::Link && (line.A == kNoZone || line.B == kNoZone));
+        if (exact) {
+            const QStringView text(original);
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            exact = eq >= 0 && text.left(eq) == QLatin1String(Keyword(line.Kind))
+                 && text.mid(eq + 1) == EncodeValue(set, line);
+        }
+        if (!exact)
+            line.EditableTexts().Original = original;
     }
     return set;
 }
 
+const std::vector<TMapSetLine> &TMapSet::NoLines()
+{
+    static const std::vector<TMapSetLine> none;
+    return none;
+}
+
+std::vector<TMapSetLine> &TMapSet::EditableLines()
+{
+    if (!m_lines)
+        m_lines = new TLines;
+    return m_lines->Lines;
+}
+
 TLineEnd TMapSet::LineEndStyle() const
 {
-    return m_lines.empty() || m_lines.front().End == TLineEnd::None ? TLineEnd::CrLf : m_lines.front().End;
+    return Lines().empty() || Lines().front().End == TLineEnd::None ? TLineEnd::CrLf : Lines().front().End;
 }
 
 const std::vector<int> &TMapSet::ZoneLines() const
@@ -252,9 +334,9 @@ const std::vector<int> &TMapSet::ZoneLines() const
     if (!m_indexed) {
         m_zoneLines.clear();
         m_zoneIndexes.assign(size_t(m_nextId), -1);
-        for (size_t i = 0; i < m_lines.size(); ++i)
-            if (m_lines[i].Kind == TMapSetLineKind::Zone) {
-                m_zoneIndexes[size_t(m_lines[i].Zone.Id)] = int(m_zoneLines.size());
+        for (size_t i = 0; i < Lines().size(); ++i)
+            if (Lines()[i].Kind == TMapSetLineKind::Zone) {
+                m_zoneIndexes[size_t(Lines()[i].Zone().Id)] = int(m_zoneLines.size());
                 m_zoneLines.push_back(int(i));
             }
         m_indexed = true;
@@ -280,21 +362,21 @@ void TMapSet::LinesMoved()
 
 QString TMapSet::LineValue(int index) const
 {
-    const TMapSetLine &line = m_lines[size_t(index)];
+    const TMapSetLine &line = Lines()[size_t(index)];
     if (KeepsOriginal(*this, line)) {
-        const qsizetype eq = line.Original.indexOf(QLatin1Char('='));
-        return eq < 0 ? QString() : line.Original.mid(eq + 1);
+        const qsizetype eq = line.Original().indexOf(QLatin1Char('='));
+        return eq < 0 ? QString() : line.Original().mid(eq + 1);
     }
     return EncodeValue(*this, line);
 }
 
 QString TMapSet::LineText(int index) const
 {
-    const TMapSetLine &line = m_lines[size_t(index)];
+    const TMapSetLine &line = Lines()[size_t(index)];
     if (KeepsOriginal(*this, line))
-        return line.Original;
+        return line.Original();
     if (line.Kind == TMapSetLineKind::Other)
-        return line.Text;
+        return line.Text();
     return QLatin1String(Keyword(line.Kind)) + QLatin1Char('=') + EncodeValue(*this, line);
 }
 
@@ -303,22 +385,23 @@ TMapSetZone &TMapSet::EditZone(TMapSetZoneId id)
     const int index = ZoneIndex(id);
     if (index < 0)
         throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
-    TMapSetLine &line = m_lines[size_t(ZoneLine(index))];
-    line.Original = QString();
-    line.NeighborError.clear();
-    return line.Zone;
+    TMapSetLine &line = EditableLines()[size_t(ZoneLine(index))];
+    line.ClearOriginal();
+    line.ClearNeighborError();
+    return line.EditableZone();
 }
 
 void TMapSet::InsertLine(int index, TMapSetLine line)
 {
+    std::vector<TMapSetLine> &lines = EditableLines();
     index = std::clamp(index, 0, LineCount());
     line.End = LineEndStyle();
     // A last line without an end gets one when a line follows it.
-    if (index == LineCount() && index > 0 && m_lines.back().End == TLineEnd::None) {
-        m_lines.back().End = line.End;
+    if (index == LineCount() && index > 0 && lines.back().End == TLineEnd::None) {
+        lines.back().End = line.End;
         line.End = TLineEnd::None;
     }
-    m_lines.insert(m_lines.begin() + index, std::move(line));
+    lines.insert(lines.begin() + index, std::move(line));
     LinesMoved();
 }
 
@@ -331,10 +414,9 @@ TMapSetZoneId TMapSet::InsertZone(int index, TMapSetZone zone)
         at = ZoneLine(ZoneCount() - 1) + 1;
     TMapSetLine line;
     line.Kind = TMapSetLineKind::Zone;
-    line.Original = QString();
     zone.Id = m_nextId++;
     const TMapSetZoneId id = zone.Id;
-    line.Zone = std::move(zone);
+    line.EditableZone() = std::move(zone);
     InsertLine(at, std::move(line));
     return id;
 }
@@ -343,30 +425,31 @@ void TMapSet::DeleteZone(TMapSetZoneId id)
 {
     if (ZoneIndex(id) < 0)
         throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(id));
-    const bool lastEnded = !m_lines.empty() && m_lines.back().End != TLineEnd::None;
+    std::vector<TMapSetLine> &lines = EditableLines();
+    const bool lastEnded = !lines.empty() && lines.back().End != TLineEnd::None;
     std::vector<TMapSetLine> kept;
-    kept.reserve(m_lines.size());
-    for (TMapSetLine &line : m_lines) {
-        if (line.Kind == TMapSetLineKind::Zone && line.Zone.Id == id)
+    kept.reserve(lines.size());
+    for (TMapSetLine &line : lines) {
+        if (line.Kind == TMapSetLineKind::Zone && line.Zone().Id == id)
             continue;
         if (line.Kind == TMapSetLineKind::Link && (line.A == id || line.B == id))
             continue;
         if (line.Kind == TMapSetLineKind::Zone) {
-            std::vector<TMapSetZoneId> &n = line.Zone.Neighbors;
+            const std::vector<TMapSetZoneId> &n = line.Zone().Neighbors;
             if (std::find(n.begin(), n.end(), id) != n.end()) {
-                n.erase(std::remove(n.begin(), n.end(), id), n.end());
-                line.Original = QString();
-                line.NeighborError.clear();
+                std::erase(line.EditableZone().Neighbors, id);
+                line.ClearOriginal();
+                line.ClearNeighborError();
             }
         }
         kept.push_back(std::move(line));
     }
-    m_lines = std::move(kept);
+    lines = std::move(kept);
     // The file keeps its end: a deleted last line leaves its end style to the new last one.
-    if (!m_lines.empty() && !lastEnded)
-        m_lines.back().End = TLineEnd::None;
-    else if (!m_lines.empty() && m_lines.back().End == TLineEnd::None)
-        m_lines.back().End = LineEndStyle();
+    if (!lines.empty() && !lastEnded)
+        lines.back().End = TLineEnd::None;
+    else if (!lines.empty() && lines.back().End == TLineEnd::None)
+        lines.back().End = LineEndStyle();
     LinesMoved();
 }
 
@@ -376,7 +459,7 @@ void TMapSet::AddLink(TMapSetZoneId a, TMapSetZoneId b)
         throw EBraskError(QStringLiteral("A link joins two zones of the map set"));
     int at = LineCount();
     for (int i = LineCount() - 1; i >= 0; --i)
-        if (m_lines[size_t(i)].Kind == TMapSetLineKind::Link) {
+        if (Lines()[size_t(i)].Kind == TMapSetLineKind::Link) {
             at = i + 1;
             break;
         }
@@ -392,7 +475,7 @@ void TMapSet::AddLink(TMapSetZoneId a, TMapSetZoneId b)
 void TMapSet::InsertOtherLine(int index, const QString &text)
 {
     TMapSetLine line;
-    line.Text = text;
+    line.SetText(text);
     InsertLine(index, std::move(line));
 }
 
@@ -400,7 +483,7 @@ void TMapSet::InsertBitmapLine(int index, const QString &fileName)
 {
     TMapSetLine line;
     line.Kind = TMapSetLineKind::Bitmap;
-    line.Text = fileName;
+    line.SetText(fileName);
     InsertLine(index, std::move(line));
 }
 
@@ -408,7 +491,7 @@ void TMapSet::InsertElementLine(int index, const QString &key, qint32 x, qint32 
 {
     TMapSetLine line;
     line.Kind = TMapSetLineKind::Element;
-    line.Text = key;
+    line.SetText(key);
     line.X = x;
     line.Y = y;
     InsertLine(index, std::move(line));
@@ -417,7 +500,7 @@ void TMapSet::InsertElementLine(int index, const QString &key, qint32 x, qint32 
 int TMapSet::LinkLine(TMapSetZoneId a, TMapSetZoneId b) const
 {
     for (int i = 0; i < LineCount(); ++i) {
-        const TMapSetLine &line = m_lines[size_t(i)];
+        const TMapSetLine &line = Lines()[size_t(i)];
         if (line.Kind == TMapSetLineKind::Link && ((line.A == a && line.B == b) || (line.A == b && line.B == a)))
             return i;
     }
@@ -426,10 +509,10 @@ int TMapSet::LinkLine(TMapSetZoneId a, TMapSetZoneId b) const
 
 void TMapSet::RestoreZoneLine(const TMapSetLine &line)
 {
-    const int index = ZoneIndex(line.Zone.Id);
+    const int index = ZoneIndex(line.Zone().Id);
     if (index < 0)
-        throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(line.Zone.Id));
-    TMapSetLine &target = m_lines[size_t(ZoneLine(index))];
+        throw EBraskError(QStringLiteral("The map set has no zone of identity %1").arg(line.Zone().Id));
+    TMapSetLine &target = EditableLines()[size_t(ZoneLine(index))];
     const TLineEnd end = target.End;
     target = line;
     target.End = end;
@@ -437,16 +520,18 @@ void TMapSet::RestoreZoneLine(const TMapSetLine &line)
 
 void TMapSet::InsertLineAsIs(int index, TMapSetLine line)
 {
+    std::vector<TMapSetLine> &lines = EditableLines();
     if (line.Kind == TMapSetLineKind::Zone)
-        m_nextId = std::max(m_nextId, line.Zone.Id + 1);
-    m_lines.insert(m_lines.begin() + std::clamp(index, 0, LineCount()), std::move(line));
+        m_nextId = std::max(m_nextId, line.Zone().Id + 1);
+    lines.insert(lines.begin() + std::clamp(index, 0, LineCount()), std::move(line));
     LinesMoved();
 }
 
 TMapSetLine TMapSet::TakeLine(int index)
 {
-    TMapSetLine line = std::move(m_lines[size_t(index)]);
-    m_lines.erase(m_lines.begin() + index);
+    std::vector<TMapSetLine> &lines = EditableLines();
+    TMapSetLine line = std::move(lines[size_t(index)]);
+    lines.erase(lines.begin() + index);
     LinesMoved();
     return line;
 }
@@ -463,8 +548,8 @@ void CheckMapSetReferences(const TMapSet &set, const QString &fileName)
     }
     for (int z = 0; z < set.ZoneCount(); ++z) {
         const TMapSetLine &line = set.Line(set.ZoneLine(z));
-        if (!line.NeighborError.isEmpty())
-            throw ELoadError(fileName, set.ZoneLine(z) + 1, QStringLiteral("neighbors"), line.NeighborError);
+        if (!line.NeighborError().isEmpty())
+            throw ELoadError(fileName, set.ZoneLine(z) + 1, QStringLiteral("neighbors"), line.NeighborError());
     }
 }
 
@@ -479,26 +564,25 @@ namespace {
 
 void Encode(const TMapSet &set, QByteArray &bytes)
 {
+    // Each line is encoded as it is written, with a look at the next one.
     const int count = set.LineCount();
-    std::vector<QString> texts(static_cast<size_t>(count));
-    std::vector<TLineEnd> ends(static_cast<size_t>(count));
+    // Only the last line may go without an end, and only when it holds text: an empty last
+    // line without an end would be no line at all.
+    const auto endOf = [&set, count](int i, const QString &text) {
+        const TLineEnd end = set.Line(i).End;
+        return end == TLineEnd::None && (i + 1 < count || text.isEmpty()) ? set.LineEndStyle() : end;
+    };
+    QString text = count > 0 ? set.LineText(0) : QString();
     for (int i = 0; i < count; ++i) {
-        texts[size_t(i)] = set.LineText(i);
-        // Only the last line may go without an end, and only when it holds text: an empty
-        // last line without an end would be no line at all.
-        TLineEnd end = set.Line(i).End;
-        if (end == TLineEnd::None && (i + 1 < count || texts[size_t(i)].isEmpty()))
-            end = set.LineEndStyle();
-        ends[size_t(i)] = end;
-    }
-    // A file as read never holds a CR end followed by an empty line ended by LF (that would be
-    // one CR LF); after an edit that brings them together, the CR end becomes CR LF.
-    for (int i = 0; i + 1 < count; ++i)
-        if (ends[size_t(i)] == TLineEnd::Cr && texts[size_t(i) + 1].isEmpty() && ends[size_t(i) + 1] == TLineEnd::Lf)
-            ends[size_t(i)] = TLineEnd::CrLf;
-    for (int i = 0; i < count; ++i) {
-        bytes += StringToAnsi(texts[size_t(i)]);
-        bytes += EndBytes(ends[size_t(i)]);
+        QString next = i + 1 < count ? set.LineText(i + 1) : QString();
+        TLineEnd end = endOf(i, text);
+        // A file as read never holds a CR end followed by an empty line ended by LF (that would
+        // be one CR LF); after an edit that brings them together, the CR end becomes CR LF.
+        if (end == TLineEnd::Cr && i + 1 < count && next.isEmpty() && endOf(i + 1, next) == TLineEnd::Lf)
+            end = TLineEnd::CrLf;
+        bytes += StringToAnsi(text);
+        bytes += EndBytes(end);
+        text = std::move(next);
     }
 }
 
@@ -509,17 +593,17 @@ QString DifferingField(const TMapSet &set, const TMapSetLine &line, const TMapSe
         return QStringLiteral("keyword");
     switch (line.Kind) {
     case TMapSetLineKind::Bitmap:
-        return line.Text == read.Text ? QString() : QStringLiteral("Bitmap");
+        return line.Text() == read.Text() ? QString() : QStringLiteral("Bitmap");
     case TMapSetLineKind::Element:
-        if (line.Text != read.Text)
+        if (line.Text() != read.Text())
             return QStringLiteral("key");
         return line.X == read.X && line.Y == read.Y ? QString() : QStringLiteral("position");
     case TMapSetLineKind::Link:
         return set.ZoneIndex(line.A) == back.ZoneIndex(read.A) && set.ZoneIndex(line.B) == back.ZoneIndex(read.B)
                    ? QString() : QStringLiteral("Link");
     case TMapSetLineKind::Zone: {
-        const TMapSetZone &a = line.Zone;
-        const TMapSetZone &b = read.Zone;
+        const TMapSetZone &a = line.Zone();
+        const TMapSetZone &b = read.Zone();
         if (a.Points != b.Points)
             return QStringLiteral("outline");
         if (a.Name != b.Name)
@@ -528,7 +612,7 @@ QString DifferingField(const TMapSet &set, const TMapSetLine &line, const TMapSe
             return QStringLiteral("sea");
         if (a.Rest != b.Rest)
             return QStringLiteral("rest");
-        if (a.Neighbors.size() != b.Neighbors.size() || line.NeighborError != read.NeighborError)
+        if (a.Neighbors.size() != b.Neighbors.size() || line.NeighborError() != read.NeighborError())
             return QStringLiteral("neighbors");
         for (size_t i = 0; i < a.Neighbors.size(); ++i)
             if (set.ZoneIndex(a.Neighbors[i]) != back.ZoneIndex(b.Neighbors[i]))
@@ -538,7 +622,7 @@ QString DifferingField(const TMapSet &set, const TMapSetLine &line, const TMapSe
     case TMapSetLineKind::Other:
         break;
     }
-    return line.Text == read.Text ? QString() : QStringLiteral("text");
+    return line.Text() == read.Text() ? QString() : QStringLiteral("text");
 }
 
 } // namespace
@@ -556,9 +640,9 @@ QByteArray CheckedMapSetBytes(const TMapSet &set, const QString &fileName)
         const TMapSetLine &line = set.Line(i);
         const bool gone = (line.Kind == TMapSetLineKind::Link && (line.A == kNoZone || line.B == kNoZone))
                        || (line.Kind == TMapSetLineKind::Zone
-                           && std::find(line.Zone.Neighbors.begin(), line.Zone.Neighbors.end(), kNoZone)
-                                  != line.Zone.Neighbors.end());
-        if (gone && line.Original.isNull())
+                           && std::find(line.Zone().Neighbors.begin(), line.Zone().Neighbors.end(), kNoZone)
+                                  != line.Zone().Neighbors.end());
+        if (gone && line.Original().isNull())
             throw ELoadError(fileName, i + 1, QString::fromLatin1(Keyword(line.Kind)),
                              QStringLiteral("names a zone the map set does not have; nothing was written"));
     }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QPoint>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <vector>
 
@@ -20,40 +22,83 @@ enum class TMapSetLineKind : quint8 { Bitmap, Element, Zone, Link, Other };
 struct TMapSetZone
 {
     TMapSetZoneId Id = kNoZone;
+    quint8 IsSea = 0; // the low byte of the sea field, as the graph keeps it
+    // The outline had an odd number of coordinates or fewer than three points.
+    bool Malformed = false;
     std::vector<QPoint> Points; // an unpaired last coordinate is dropped
     QString Name;
-    quint8 IsSea = 0; // the low byte of the sea field, as the graph keeps it
     // The neighbour field, in field order; kNoZone where an index names no zone.
     std::vector<TMapSetZoneId> Neighbors;
     // Text after a fourth ";", which the graph ignores.
     QString Rest;
-    // The outline had an odd number of coordinates or fewer than three points.
-    bool Malformed = false;
+};
+
+// A zone line's fields, kept apart from the line so that the other lines stay small, and
+// shared between copies of the line until one of them is edited.
+struct TMapSetZoneFields : QSharedData
+{
+    TMapSetZone Zone;
+};
+
+// The texts of a line: those of a bitmap, an element or another line, and what a line holds
+// as read where its fields do not say it (the text of a line that its fields would not encode
+// as it was read, what a zone's neighbour field held that names no zone). Zone and link lines
+// mostly have none of them.
+struct TMapSetLineTexts : QSharedData
+{
+    QString Text;
+    QString Original;
+    // The indexes the neighbour field wrote, kept only where one of them names no zone:
+    // otherwise each is the identity it names (zones are numbered in file order as read).
+    std::vector<qint32> ReadNeighbors;
+    QString NeighborError;
 };
 
 // One line of a map set, of one kind: a bitmap (file name in Text), an element (key in
-// Text, X, Y), a zone, a link (A, B) or any other line (Text as read).
+// Text, X, Y), a zone, a link (A, B) or any other line (Text as read). What only some kinds
+// hold is kept apart, so that a line is a few dozen bytes (a zone line its fields besides).
 struct TMapSetLine
 {
     TMapSetLineKind Kind = TMapSetLineKind::Other;
     TLineEnd End = TLineEnd::CrLf;
-    // The line as read (without its end); null once an edit touched the line, which is then
-    // written afresh from its fields.
-    QString Original;
-    QString Text;
     qint32 X = 0;
     qint32 Y = 0;
     TMapSetZoneId A = kNoZone;
     TMapSetZoneId B = kNoZone;
-    TMapSetZone Zone;
-
-    // The indexes the file wrote, for the writer to see whether a zone's index changed:
-    // a link's two, and a zone's neighbour field (where it parsed).
+    // The indexes a link line wrote, for the writer to see whether a zone's index changed.
     qint32 ReadA = 0;
     qint32 ReadB = 0;
-    std::vector<qint32> ReadNeighbors;
+
+    // A bitmap's file name, an element's key, or another line's text.
+    const QString &Text() const { return m_texts ? m_texts->Text : NoText(); }
+    // The fields of a zone line; those of no zone for a line of another kind.
+    const TMapSetZone &Zone() const { return m_zone ? m_zone->Zone : NoZoneFields(); }
+    // The line as read (without its end); null once an edit touched the line, which is then
+    // written afresh from its fields, and for a line its fields encode exactly as it was read.
+    const QString &Original() const { return m_texts ? m_texts->Original : NoText(); }
+    void ClearOriginal();
+    // The index the neighbour field wrote for neighbour k of a zone line.
+    qint32 ReadNeighbor(size_t k) const
+    {
+        return m_texts && !m_texts->ReadNeighbors.empty() ? m_texts->ReadNeighbors[k] : Zone().Neighbors[k];
+    }
     // What the neighbour field held that names no zone: the message of the graph's error.
-    QString NeighborError;
+    const QString &NeighborError() const { return m_texts ? m_texts->NeighborError : NoText(); }
+
+private:
+    friend class TMapSet;
+    static const TMapSetZone &NoZoneFields();
+    static const QString &NoText();
+    // The fields to change, this line's own once it shares them with no copy.
+    TMapSetZone &EditableZone();
+    TMapSetLineTexts &EditableTexts();
+    void SetText(const QString &text) { EditableTexts().Text = text; }
+    void ClearNeighborError();
+    // Drops the texts once none is left.
+    void DropEmptyTexts();
+
+    QSharedDataPointer<TMapSetZoneFields> m_zone;
+    QSharedDataPointer<TMapSetLineTexts> m_texts;
 };
 
 // A map set file as a document: its lines in file order, each with its own line end, and the
@@ -67,13 +112,13 @@ public:
     // index that names no zone is kept as kNoZone, for the reader or the graph to report.
     static TMapSet Parse(QByteArrayView bytes);
 
-    int LineCount() const { return int(m_lines.size()); }
-    const TMapSetLine &Line(int index) const { return m_lines[size_t(index)]; }
+    int LineCount() const { return int(Lines().size()); }
+    const TMapSetLine &Line(int index) const { return Lines()[size_t(index)]; }
     // The style of lines the document adds: the end of its first line (CR LF when none).
     TLineEnd LineEndStyle() const;
 
     int ZoneCount() const;
-    const TMapSetZone &Zone(int index) const { return m_lines[size_t(ZoneLines()[size_t(index)])].Zone; }
+    const TMapSetZone &Zone(int index) const { return Lines()[size_t(ZoneLines()[size_t(index)])].Zone(); }
     // The line (0-based) of zone `index`.
     int ZoneLine(int index) const { return ZoneLines()[size_t(index)]; }
     // The position of the zone among the zone lines, -1 when no zone has that identity.
@@ -86,7 +131,8 @@ public:
 
     // Edits. Each marks the lines it changes, which are then written afresh.
     // The fields of zone `id`, to change; the zone's line counts as edited. The reference holds
-    // until the next insert or delete.
+    // until the next insert or delete, and until the map set or the line is next copied (a
+    // copy shares the fields it was taken with).
     TMapSetZone &EditZone(TMapSetZoneId id);
     // Inserts a zone line before the line of zone `index` (after the last zone line, or at the
     // end of the file, when `index` is ZoneCount()); answers the new zone's identity.
@@ -112,14 +158,25 @@ public:
     // with no other line changed but for the end the caller gives.
     void InsertLineAsIs(int index, TMapSetLine line);
     TMapSetLine TakeLine(int index);
-    void SetLineEnd(int index, TLineEnd end) { m_lines[size_t(index)].End = end; }
+    void SetLineEnd(int index, TLineEnd end) { EditableLines()[size_t(index)].End = end; }
 
 private:
     const std::vector<int> &ZoneLines() const;
     void LinesMoved();
     void InsertLine(int index, TMapSetLine line);
 
-    std::vector<TMapSetLine> m_lines;
+    // The lines, shared between copies of the document (the Problems check's) until one of
+    // them is edited.
+    struct TLines : QSharedData
+    {
+        std::vector<TMapSetLine> Lines;
+    };
+    const std::vector<TMapSetLine> &Lines() const { return m_lines ? m_lines->Lines : NoLines(); }
+    // This document's own lines, once it shares them with no copy.
+    std::vector<TMapSetLine> &EditableLines();
+    static const std::vector<TMapSetLine> &NoLines();
+
+    QSharedDataPointer<TLines> m_lines;
     TMapSetZoneId m_nextId = 0;
     mutable std::vector<int> m_zoneLines;
     // Zone identities are handed out in sequence: the index of each, by identity (-1 when gone).

@@ -363,17 +363,17 @@ private:
         for (int i = 0; i < m_set.LineCount(); ++i) {
             const TMapSetLine &line = m_set.Line(i);
             if (line.Kind == TMapSetLineKind::Bitmap) {
-                TBitmap bitmap{line.Text};
-                QFile file(folder.filePath(line.Text));
+                TBitmap bitmap{line.Text()};
+                QFile file(folder.filePath(line.Text()));
                 if (!file.open(QIODevice::ReadOnly)) {
                     Add(TMapSetProblemKind::Bitmap, "error", i + 1, QStringLiteral("Bitmap"),
-                        QStringLiteral("File does not exist: ") + line.Text);
+                        QStringLiteral("File does not exist: ") + line.Text());
                 } else {
                     try {
                         // Every row is decoded, as the load does, so a truncated file shows.
-                        TBitmap8Reader reader(file, line.Text);
+                        TBitmap8Reader reader(file, line.Text());
                         reader.ReadRows([](int, const uchar *) {});
-                        bitmap = {line.Text, true, reader.Width(), reader.Height()};
+                        bitmap = {line.Text(), true, reader.Width(), reader.Height()};
                     } catch (const EBraskError &e) {
                         Add(TMapSetProblemKind::Bitmap, "error", i + 1, QStringLiteral("Bitmap"), e.Message());
                     }
@@ -381,17 +381,17 @@ private:
                 bitmaps.push_back(bitmap);
             } else if (line.Kind == TMapSetLineKind::Element) {
                 const auto found = std::find_if(bitmaps.begin(), bitmaps.end(), [&line](const TBitmap &b) {
-                    return line.Text.compare(b.FileName, Qt::CaseInsensitive) == 0;
+                    return line.Text().compare(b.FileName, Qt::CaseInsensitive) == 0;
                 });
                 if (found == bitmaps.end()) {
                     Add(TMapSetProblemKind::Element, "error", i + 1, QStringLiteral("Element"),
-                        QStringLiteral("No \"Bitmap\" line before this element names %1").arg(line.Text));
+                        QStringLiteral("No \"Bitmap\" line before this element names %1").arg(line.Text()));
                 } else if (found->Read
                            && (line.X + found->Width > kMaxMapSetExtent || line.Y + found->Height > kMaxMapSetExtent
                                || line.X < -kMaxMapSetExtent || line.Y < -kMaxMapSetExtent)) {
                     Add(TMapSetProblemKind::Element, "error", i + 1, QStringLiteral("Element"),
                         QStringLiteral("Element %1 at %2,%3 lies beyond the largest map of %4 pixels a side")
-                            .arg(line.Text).arg(line.X).arg(line.Y).arg(kMaxMapSetExtent));
+                            .arg(line.Text()).arg(line.X).arg(line.Y).arg(kMaxMapSetExtent));
                 }
             }
         }
@@ -423,17 +423,17 @@ private:
         for (int z = 0; z < zones; ++z) {
             const TMapSetLine &line = m_set.Line(m_set.ZoneLine(z));
             bool named = false;
-            for (size_t k = 0; k < line.Zone.Neighbors.size(); ++k)
-                if (line.Zone.Neighbors[k] == kNoZone) {
+            for (size_t k = 0; k < line.Zone().Neighbors.size(); ++k)
+                if (line.Zone().Neighbors[k] == kNoZone) {
                     named = true;
                     Add(TMapSetProblemKind::NoSuchZone, "error", ZoneLine(z), QStringLiteral("neighbors"),
                         QStringLiteral("zone %1 lists neighbour index %2, but the map set has zones 0 to %3")
-                            .arg(Name(z)).arg(line.ReadNeighbors[k]).arg(zones - 1),
+                            .arg(Name(z)).arg(line.ReadNeighbor(k)).arg(zones - 1),
                         {z});
                 }
-            if (!named && !line.NeighborError.isEmpty())
+            if (!named && !line.NeighborError().isEmpty())
                 Add(TMapSetProblemKind::Refused, "error", ZoneLine(z), QStringLiteral("neighbors"),
-                    QStringLiteral("zone %1: the neighbour field does not read: %2").arg(Name(z), line.NeighborError), {z});
+                    QStringLiteral("zone %1: the neighbour field does not read: %2").arg(Name(z), line.NeighborError()), {z});
         }
     }
 

@@ -55,7 +55,7 @@ std::vector<TMapSetZoneId> TMapSetEdit::ZoneIds() const
     std::vector<TMapSetZoneId> ids;
     ids.reserve(Zones.size());
     for (const TMapSetZoneChange &change : Zones)
-        ids.push_back(change.After.Zone.Id);
+        ids.push_back(change.After.Zone().Id);
     return ids;
 }
 
@@ -64,7 +64,7 @@ std::vector<TMapSetZoneId> TMapSetEdit::AddedZones() const
     std::vector<TMapSetZoneId> ids;
     for (const TMapSetLinkChange &change : Links)
         if (change.Added && change.Text.Kind == TMapSetLineKind::Zone)
-            ids.push_back(change.Text.Zone.Id);
+            ids.push_back(change.Text.Zone().Id);
     return ids;
 }
 
@@ -73,7 +73,7 @@ std::vector<TMapSetZoneId> TMapSetEdit::RemovedZones() const
     std::vector<TMapSetZoneId> ids;
     for (const TMapSetLinkChange &change : Links)
         if (!change.Added && change.Text.Kind == TMapSetLineKind::Zone)
-            ids.push_back(change.Text.Zone.Id);
+            ids.push_back(change.Text.Zone().Id);
     return ids;
 }
 
@@ -87,7 +87,7 @@ void TMapSetEdit::Append(const TMapSetEdit &next)
 {
     for (const TMapSetZoneChange &change : next.Zones) {
         auto it = std::find_if(Zones.begin(), Zones.end(), [&](const TMapSetZoneChange &mine) {
-            return mine.After.Zone.Id == change.After.Zone.Id;
+            return mine.After.Zone().Id == change.After.Zone().Id;
         });
         if (it == Zones.end())
             Zones.push_back(change);
@@ -110,7 +110,7 @@ bool TMapSetPictureChange::MovesElements() const
     for (size_t i = 0; i < Before.size(); ++i) {
         const TMapSetLine &before = Before[i].second, &after = After[i].second;
         if (Before[i].first != After[i].first || before.Kind != TMapSetLineKind::Element
-            || after.Kind != TMapSetLineKind::Element || before.Text != after.Text)
+            || after.Kind != TMapSetLineKind::Element || before.Text() != after.Text())
             return false;
     }
     return true;
@@ -359,10 +359,10 @@ TMapSetEdit TMapSetEditing::ChangeZones(const std::vector<std::pair<TMapSetZoneI
             continue;
         TMapSetZoneChange change;
         change.Before = m_set.Line(m_set.ZoneLine(m_set.ZoneIndex(id)));
-        Unindex(change.Before.Zone);
+        Unindex(change.Before.Zone());
         m_set.EditZone(id).Points = points;
         change.After = m_set.Line(m_set.ZoneLine(m_set.ZoneIndex(id)));
-        Index(change.After.Zone);
+        Index(change.After.Zone());
         edit.Zones.push_back(std::move(change));
     }
     for (const TMapSetZone &zone : newZones) {
@@ -417,7 +417,7 @@ void TMapSetEditing::TakeZoneLine(TMapSetEdit &edit, TMapSetZoneId id)
     const bool last = line == m_set.LineCount() - 1;
     if (line > 0)
         change.EndBefore = m_set.Line(line - 1).End;
-    Unindex(m_set.Line(line).Zone);
+    Unindex(m_set.Line(line).Zone());
     change.Text = m_set.TakeLine(line);
     change.EndAfter = last ? change.Text.End : change.EndBefore;
     if (line > 0)
@@ -438,7 +438,7 @@ TMapSetZoneId TMapSetEditing::PutZoneLine(TMapSetEdit &edit, const TMapSetZone &
         change.EndAfter = m_set.Line(line - 1).End;
         change.EndBefore = line == m_set.LineCount() - 1 ? lastEnd : change.EndAfter;
     }
-    Index(change.Text.Zone);
+    Index(change.Text.Zone());
     edit.Links.push_back(std::move(change));
     return id;
 }
@@ -596,7 +596,7 @@ TMapSetEdit TMapSetEditing::MoveElement(int line, qint32 x, qint32 y)
     TMapSetLine after = before;
     after.X = x;
     after.Y = y;
-    after.Original = QString(); // written afresh from its fields
+    after.ClearOriginal(); // written afresh from its fields
     edit.Pictures.Before.emplace_back(line, before);
     edit.Pictures.After.emplace_back(line, std::move(after));
     ReplaceLines(edit.Pictures.Before, edit.Pictures.After);
@@ -610,39 +610,39 @@ void TMapSetEditing::Undo(const TMapSetEdit &edit)
         const bool zone = it->Text.Kind == TMapSetLineKind::Zone;
         if (it->Added) {
             if (zone)
-                Unindex(m_set.Line(it->Line).Zone);
+                Unindex(m_set.Line(it->Line).Zone());
             m_set.TakeLine(it->Line);
         } else {
             m_set.InsertLineAsIs(it->Line, it->Text);
             if (zone)
-                Index(it->Text.Zone);
+                Index(it->Text.Zone());
         }
         if (it->Line > 0)
             m_set.SetLineEnd(it->Line - 1, it->EndBefore);
     }
     for (auto it = edit.Zones.rbegin(); it != edit.Zones.rend(); ++it) {
-        Unindex(it->After.Zone);
+        Unindex(it->After.Zone());
         m_set.RestoreZoneLine(it->Before);
-        Index(it->Before.Zone);
+        Index(it->Before.Zone());
     }
 }
 
 void TMapSetEditing::Redo(const TMapSetEdit &edit)
 {
     for (const TMapSetZoneChange &change : edit.Zones) {
-        Unindex(change.Before.Zone);
+        Unindex(change.Before.Zone());
         m_set.RestoreZoneLine(change.After);
-        Index(change.After.Zone);
+        Index(change.After.Zone());
     }
     for (const TMapSetLinkChange &change : edit.Links) {
         const bool zone = change.Text.Kind == TMapSetLineKind::Zone;
         if (change.Added) {
             m_set.InsertLineAsIs(change.Line, change.Text);
             if (zone)
-                Index(change.Text.Zone);
+                Index(change.Text.Zone());
         } else {
             if (zone)
-                Unindex(m_set.Line(change.Line).Zone);
+                Unindex(m_set.Line(change.Line).Zone());
             m_set.TakeLine(change.Line);
         }
         if (change.Line > 0)

@@ -29,16 +29,16 @@ TMapSetPictureReader::TLine TMapSetPictureReader::HandleLine(const TMapSet &set,
                                              "Windows-1252 text"));
         if (line.Kind == TMapSetLineKind::Bitmap) {
             auto bitmap = std::make_unique<TMapSetBitmap>();
-            bitmap->FileName = line.Text;
+            bitmap->FileName = line.Text();
             bitmap->SpriteFactory = std::make_unique<TCompressedBitmapSpriteFactory>();
             // One decoding gives the runs and the colours.
-            bitmap->SpriteFactory->LoadBitmapFile(line.Text);
+            bitmap->SpriteFactory->LoadBitmapFile(line.Text());
             m_bitmaps.push_back(std::move(bitmap));
             return TLine::Bitmap;
         }
         if (line.Kind != TMapSetLineKind::Element)
             return TLine::Other;
-        const QString &key = line.Text;
+        const QString &key = line.Text();
         const qint32 x = line.X;
         const qint32 y = line.Y;
         TMapSetBitmap *found = nullptr;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -205,6 +207,95 @@ TEST_F(MapSetTest, DeletingAZoneRenumbersTheLinesThatNameLaterZones)
     EXPECT_EQ(MapSetBytes(set), QByteArray("Zone=0,0,1,0,1,1;First;0;\r\nZone=0,0,4,0,4,4;A;0;2#\r\n"
                                            "Zone=8,0,9,0,9,9;C;0;1#\r\nLink=1,2\r\n"));
     ExpectFixedPoint(set);
+}
+
+// Every field of each line, as the writer, the graph and the check read them.
+void ExpectSameLines(const TMapSet &a, const TMapSet &b)
+{
+    ASSERT_EQ(a.LineCount(), b.LineCount());
+    for (int i = 0; i < a.LineCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TMapSetLine &x = a.Line(i), &y = b.Line(i);
+        EXPECT_EQ(x.Kind, y.Kind);
+        EXPECT_EQ(x.End, y.End);
+        EXPECT_EQ(x.Text(), y.Text());
+        EXPECT_EQ(x.Original(), y.Original());
+        EXPECT_EQ(x.Original().isNull(), y.Original().isNull());
+        EXPECT_EQ(x.NeighborError(), y.NeighborError());
+        EXPECT_EQ(x.Zone().Id, y.Zone().Id);
+        EXPECT_EQ(x.Zone().Points, y.Zone().Points);
+        EXPECT_EQ(x.Zone().Name, y.Zone().Name);
+        EXPECT_EQ(x.Zone().IsSea, y.Zone().IsSea);
+        EXPECT_EQ(x.Zone().Neighbors, y.Zone().Neighbors);
+        EXPECT_EQ(x.Zone().Rest, y.Zone().Rest);
+        for (size_t k = 0; k < x.Zone().Neighbors.size() && k < y.Zone().Neighbors.size(); ++k)
+            EXPECT_EQ(x.ReadNeighbor(k), y.ReadNeighbor(k));
+        EXPECT_EQ(a.LineText(i), b.LineText(i));
+    }
+}
+
+TEST_F(MapSetTest, ACopyKeepsWhatItHeldWhicheverSideIsEdited)
+{
+    // A copy (the Problems check's, an edit's line taken before it) shares the lines' fields
+    // with the document until one side changes them: the change must reach that side alone.
+    // A's line keeps its text (the spaces) and names no zone 9; B's is written afresh.
+    const QByteArray original = "Bitmap=a.bmp\r\nZone= 0,0,4,0,4,4 ;A;0;1#9#\r\nZone=4,0,8,0,8,4;B;1;0#\r\n"
+                                "Link=0,1\r\nElement=a.bmp:3,4\r\n";
+    const struct { const char *name; std::function<void(TMapSet &)> edit; } cases[] = {
+        {"rename", [](TMapSet &set) { set.EditZone(set.Zone(1).Id).Name = u"Bee"_s; }},
+        {"outline of a line kept as read", [](TMapSet &set) { set.EditZone(set.Zone(0).Id).Points[1] = {5, 0}; }},
+        {"delete a zone another names", [](TMapSet &set) { set.DeleteZone(set.Zone(1).Id); }},
+        {"insert a zone before", [](TMapSet &set) {
+             TMapSetZone zone;
+             zone.Points = {{0, 0}, {1, 0}, {1, 1}};
+             zone.Name = u"First"_s;
+             set.InsertZone(0, zone);
+         }},
+        {"put back a line as it stood", [](TMapSet &set) {
+             const TMapSetLine before = set.Line(2);
+             set.EditZone(set.Zone(1).Id).Neighbors.clear();
+             set.RestoreZoneLine(before);
+             set.EditZone(set.Zone(1).Id).IsSea = 0;
+         }},
+        {"add a link", [](TMapSet &set) { set.AddLink(set.Zone(1).Id, set.Zone(0).Id); }},
+        {"line end", [](TMapSet &set) { set.SetLineEnd(3, TLineEnd::Lf); }},
+        {"take and put back lines", [](TMapSet &set) {
+             TMapSetLine element = set.TakeLine(4);
+             TMapSetLine zone = set.TakeLine(1);
+             set.InsertLineAsIs(1, zone);
+             set.InsertLineAsIs(4, element);
+             set.InsertBitmapLine(0, u"b.bmp"_s);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the edit gives on a document that no copy shares.
+        TMapSet alone = TMapSet::Parse(original);
+        c.edit(alone);
+        const QByteArray edited = MapSetBytes(alone);
+        ASSERT_NE(edited, original);
+
+        // The document edited: the copy and a line taken before keep what they held.
+        TMapSet set = TMapSet::Parse(original);
+        const TMapSet copy = set;
+        const TMapSetLine zoneA = set.Line(1);
+        c.edit(set);
+        EXPECT_EQ(MapSetBytes(set), edited);
+        ExpectSameLines(set, alone);
+        EXPECT_EQ(MapSetBytes(copy), original);
+        ExpectSameLines(copy, TMapSet::Parse(original));
+        EXPECT_EQ(zoneA.Original(), u"Zone= 0,0,4,0,4,4 ;A;0;1#9#"_s);
+        EXPECT_EQ(zoneA.Zone().Points, TMapSet::Parse(original).Zone(0).Points);
+        EXPECT_EQ(zoneA.ReadNeighbor(1), 9);
+
+        // The copy edited: the document keeps what it held.
+        TMapSet document = TMapSet::Parse(original);
+        TMapSet other = document;
+        c.edit(other);
+        EXPECT_EQ(MapSetBytes(other), edited);
+        EXPECT_EQ(MapSetBytes(document), original);
+        ExpectSameLines(document, TMapSet::Parse(original));
+    }
 }
 
 TEST_F(MapSetTest, LinesThatAnEditBringsTogetherStayApart)

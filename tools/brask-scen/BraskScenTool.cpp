@@ -383,7 +383,7 @@ bool IsMapSetFile(const QString &file)
         const TMapSetLine &line = set.Line(i);
         if (line.Kind != TMapSetLineKind::Other)
             ++mapLines;
-        else if (line.Text.contains(QLatin1Char('=')))
+        else if (line.Text().contains(QLatin1Char('=')))
             return false;
     }
     return mapLines > 0;
@@ -404,20 +404,20 @@ QJsonObject MapSetToJson(const TMapSet &set)
         const TMapSetLine &line = set.Line(i);
         switch (line.Kind) {
         case TMapSetLineKind::Bitmap:
-            bitmaps.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("File"), line.Text}});
+            bitmaps.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("File"), line.Text()}});
             break;
         case TMapSetLineKind::Element:
-            elements.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Bitmap"), line.Text},
+            elements.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Bitmap"), line.Text()},
                                         {QStringLiteral("X"), line.X}, {QStringLiteral("Y"), line.Y}});
             break;
         case TMapSetLineKind::Zone: {
             QJsonArray neighbors;
-            for (TMapSetZoneId id : line.Zone.Neighbors)
+            for (TMapSetZoneId id : line.Zone().Neighbors)
                 neighbors.append(set.ZoneIndex(id));
             zones.append(QJsonObject{{QStringLiteral("Line"), i + 1},
-                                     {QStringLiteral("Name"), line.Zone.Name},
-                                     {QStringLiteral("Sea"), line.Zone.IsSea != 0},
-                                     {QStringLiteral("Points"), PointsToJson(line.Zone.Points)},
+                                     {QStringLiteral("Name"), line.Zone().Name},
+                                     {QStringLiteral("Sea"), line.Zone().IsSea != 0},
+                                     {QStringLiteral("Points"), PointsToJson(line.Zone().Points)},
                                      {QStringLiteral("Neighbors"), neighbors}});
             break;
         }
@@ -426,7 +426,7 @@ QJsonObject MapSetToJson(const TMapSet &set)
                                      {QStringLiteral("Zones"), QJsonArray{set.ZoneIndex(line.A), set.ZoneIndex(line.B)}}});
             break;
         case TMapSetLineKind::Other:
-            notes.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Text"), line.Text}});
+            notes.append(QJsonObject{{QStringLiteral("Line"), i + 1}, {QStringLiteral("Text"), line.Text()}});
             break;
         }
     }
