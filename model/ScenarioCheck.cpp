@@ -3,6 +3,7 @@
 #include "map/MapSetFile.h"
 #include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/BraskZone.h"
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
@@ -34,21 +35,28 @@ public:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
             m_lineOf[eq < 0 ? lines[i] : lines[i].left(eq)].append(int(i + 1));
-            // The zone holds the last record of its name.
+            // The zone holds the last record of its name. The key is the zone's own name where
+            // a zone has it, so that the names are not held a second time.
             if (eq == 4 && lines[i].startsWith(QLatin1String("Zone"))) {
                 const QStringView record = QStringView(lines[i]).mid(5);
-                m_zoneLineOf.insert(record.left(record.indexOf(QLatin1Char(';'))), int(i + 1));
+                const QString name = record.left(record.indexOf(QLatin1Char(';'))).toString();
+                const TBraskZone *zone = engine.ZoneByName(name);
+                m_zoneLineOf.insert(zone ? zone->Name() : name, int(i + 1));
             }
         }
     }
 
-    QList<TScenarioProblem> Run()
+    QList<TScenarioProblem> Run(TCheckedLines keep)
     {
         CheckLines();
         CheckMapSet();
         CheckNames();
+        // The last of the lines' own checks; its problems still come last.
+        const QList<TScenarioProblem> fieldProblems = CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
+        if (keep == TCheckedLines::LetGo && m_engine.ZoneCount() > 0)
+            m_engine.ReleaseRecordLines();
         CheckSave();
-        m_problems << CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
+        m_problems << fieldProblems;
         return m_problems;
     }
 
@@ -97,13 +105,14 @@ private:
         }
     }
 
+    // Read off the keys noted at the start rather than the lines, which may be gone by now.
     int FirstLineIgnoringCase(const QString &key) const
     {
-        const QStringList &lines = m_engine.ScenarioLines();
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lines[i].section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0)
-                return int(i + 1);
-        return 0;
+        int first = 0;
+        for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it)
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0 && (first == 0 || it->first() < first))
+                first = it->first();
+        return first;
     }
 
     void CheckMapSet()
@@ -244,13 +253,13 @@ private:
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
     QHash<QString, QList<int>> m_lineOf;
-    QHash<QStringView, int> m_zoneLineOf; // names seen in the engine's lines, which outlive the check
+    QHash<QString, int> m_zoneLineOf;
     QList<TScenarioProblem> m_problems;
 };
 
 } // namespace
 
-QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
+QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set, TCheckedLines lines)
 {
-    return Checker(engine, set).Run();
+    return Checker(engine, set).Run(lines);
 }
