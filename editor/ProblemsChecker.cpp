@@ -155,10 +155,11 @@ private:
         job.Map.reset();
         {
             // The research thresholds are the program's; the check does not look at them, and
-            // the window thread owns them. The job's lines are taken rather than copied: once
-            // the engine has them it holds the only list of them, which the check lets go of
-            // when it has read them.
-            QStringList lines = std::move(job.Snapshot.Lines);
+            // the window thread owns them. The job's lines are read out of its bytes, which go
+            // then; once the engine has them it holds the only list of them, which the check
+            // lets go of when it has read them.
+            QStringList lines = job.Snapshot.Lines.ToStringList();
+            job.Snapshot.Lines = {};
             lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
             engine.ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile,
                                     lines);

@@ -883,7 +883,7 @@ TScenarioSnapshot TScenarioDocument::Capture() const
     set.Reinforcements.clear();
     for (int group = 0; group < ResearchGroupCount; ++group)
         set.ResearchCells[size_t(group)] = u"0"_s;
-    snapshot.Lines = EncodeScenarioLines(*m_engine, set);
+    snapshot.Lines = EncodeScenarioAnsiLines(*m_engine, set);
     TScenarioSnapshot::TExtras &extras = snapshot.Extras;
     extras.ResearchCells = m_researchCells;
     for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {

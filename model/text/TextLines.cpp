@@ -38,3 +38,46 @@ QByteArray TTextLines::AnsiFileBytes() const
     }
     return bytes;
 }
+
+void TAnsiLines::Reserve(qsizetype characters, qsizetype lines)
+{
+    m_bytes.reserve(characters + lines);
+}
+
+void TAnsiLines::EndLine()
+{
+    if (!m_wide) {
+        const qsizetype start = m_bytes.size();
+        m_bytes.resize(start + m_line.size() + 1);
+        char *out = StringToAnsiAt(m_line, m_bytes.data() + start);
+        *out = '\n';
+        // A character below 0x80 is its own byte; one above that the code page lacks becomes
+        // "?", which reads back as something else.
+        const char *bytes = m_bytes.constData() + start;
+        bool exact = true;
+        for (qsizetype i = 0; i < m_line.size() && exact; ++i) {
+            const char16_t c = m_line[i].unicode();
+            exact = c < 0x80 ? c != u'\r' && c != u'\n' : bytes[i] != '?';
+        }
+        if (exact) {
+            m_line.resize(0);
+            return;
+        }
+        m_bytes.resize(start);
+        m_lines = ToStringList();
+        m_bytes = QByteArray();
+        m_wide = true;
+    }
+    m_lines.append(QString(m_line.constData(), m_line.size()));
+    m_line.resize(0);
+}
+
+QStringList TAnsiLines::ToStringList() const
+{
+    if (m_wide)
+        return m_lines;
+    QStringList lines;
+    lines.reserve(m_bytes.count('\n'));
+    SplitAnsiLinesInto(m_bytes, lines);
+    return lines;
+}
