@@ -48,13 +48,13 @@ public:
 
     QList<TScenarioProblem> Run(TCheckedLines keep)
     {
+        // What reads the lines themselves comes first; the field texts' problems still come last.
         CheckLines();
-        CheckMapSet();
-        CheckNames();
-        // The last of the lines' own checks; its problems still come last.
         const QList<TScenarioProblem> fieldProblems = CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
         if (keep == TCheckedLines::LetGo && m_engine.ZoneCount() > 0)
             m_engine.ReleaseRecordLines();
+        CheckMapSet();
+        CheckNames();
         CheckSave();
         m_problems << fieldProblems;
         return m_problems;
