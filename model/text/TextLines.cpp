@@ -2,6 +2,8 @@
 
 #include "model/text/AnsiText.h"
 
+#include <cstring>
+
 TTextLines::TTextLines(const QStringList &lines)
 {
     qsizetype size = 0;
@@ -51,13 +53,15 @@ void TAnsiLines::EndLine()
         m_bytes.resize(start + m_line.size() + 1);
         char *out = StringToAnsiAt(m_line, m_bytes.data() + start);
         *out = '\n';
-        // A character below 0x80 is its own byte; one above that the code page lacks becomes
-        // "?", which reads back as something else.
+        // A line end would split the line when it is read back, and a character the code page
+        // lacks has become "?", which reads back as something else.
         const char *bytes = m_bytes.constData() + start;
-        bool exact = true;
-        for (qsizetype i = 0; i < m_line.size() && exact; ++i) {
-            const char16_t c = m_line[i].unicode();
-            exact = c < 0x80 ? c != u'\r' && c != u'\n' : bytes[i] != '?';
+        const size_t n = size_t(m_line.size());
+        bool exact = !std::memchr(bytes, '\n', n) && !std::memchr(bytes, '\r', n);
+        if (exact && std::memchr(bytes, '?', n)) {
+            const QChar *line = m_line.constData();
+            for (size_t i = 0; i < n && exact; ++i)
+                exact = bytes[i] != '?' || line[i] == QLatin1Char('?');
         }
         if (exact) {
             m_line.resize(0);
