@@ -198,24 +198,36 @@ private:
     // What a save would refuse, at the line of the record in this file.
     void CheckSave()
     {
-        // One buffer of the whole text: the check reads the lines, it keeps none of them.
-        TTextLines lines;
+        // The whole text, as the code-page bytes a save would write where every line reads
+        // back from them as itself (half the room of UTF-16 text), else in one UTF-16 buffer:
+        // the check reads the lines, it keeps none of them.
+        TAnsiLines bytes;
+        TTextLines wide;
+        bool isWide = false;
         try {
-            lines = EncodeScenarioText(m_engine, m_set);
+            bytes = EncodeScenarioAnsiLines(m_engine, m_set);
+            isWide = !bytes.IsCompact();
+            if (isWide) {
+                bytes = TAnsiLines();
+                wide = EncodeScenarioText(m_engine, m_set);
+            }
         } catch (const EBraskError &e) {
             Add(0, QString(), e.Message(), "error");
             return;
         }
-        const auto saveProblems = FindSaveProblems(m_engine, m_set, lines);
+        const auto saveProblems = isWide ? FindSaveProblems(m_engine, m_set, wide) : FindSaveProblems(m_engine, m_set, bytes);
         if (saveProblems.isEmpty())
             return;
+        const qsizetype count = isWide ? wide.Count() : bytes.Count();
+        QString text;
+        const auto lineAt = [&](qsizetype i) { return isWide ? wide.Line(i) : bytes.Line(i, text); };
         // The n-th record of a key in the written lines is the n-th of that key here. Made
         // once the read-back is over, and only when it found something, so that the two do
         // not take their room at the same time.
         QHash<QString, int> seen;
-        std::vector<QPair<QString, int>> recordAt(size_t(lines.Count()) + 1);
-        for (qsizetype i = 0; i < lines.Count(); ++i) {
-            const QStringView line = lines.Line(i);
+        std::vector<QPair<QString, int>> recordAt(size_t(count) + 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            const QStringView line = lineAt(i);
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             // The key kept is the hash's own, shared by every line of that key.
             const QString key = (eq < 0 ? line : line.left(eq)).toString();
@@ -235,7 +247,7 @@ private:
                 if (kind == QLatin1String("Zone")) {
                     // Zones are written in map order, which need not be the file's: the
                     // record's own line is found by its name.
-                    name = lines.Line(p.Line - 1).toString().section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
+                    name = lineAt(p.Line - 1).toString().section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
                     line = m_zoneLineOf.value(name, 0);
                 } else {
                     line = LineOf(kind, occurrence);

@@ -44,6 +44,7 @@ QByteArray TTextLines::AnsiFileBytes() const
 void TAnsiLines::Reserve(qsizetype characters, qsizetype lines)
 {
     m_bytes.reserve(characters + lines);
+    m_ends.reserve(lines);
 }
 
 void TAnsiLines::EndLine()
@@ -64,12 +65,14 @@ void TAnsiLines::EndLine()
                 exact = bytes[i] != '?' || line[i] == QLatin1Char('?');
         }
         if (exact) {
+            m_ends.append(start + qsizetype(n));
             m_line.resize(0);
             return;
         }
         m_bytes.resize(start);
         m_lines = ToStringList();
         m_bytes = QByteArray();
+        m_ends = QList<qsizetype>();
         m_wide = true;
     }
     m_lines.append(QString(m_line.constData(), m_line.size()));
@@ -81,7 +84,16 @@ QStringList TAnsiLines::ToStringList() const
     if (m_wide)
         return m_lines;
     QStringList lines;
-    lines.reserve(m_bytes.count('\n'));
+    lines.reserve(m_ends.size());
     SplitAnsiLinesInto(m_bytes, lines);
     return lines;
+}
+
+QStringView TAnsiLines::Line(qsizetype i, QString &scratch) const
+{
+    if (m_wide)
+        return m_lines[i];
+    const qsizetype start = i == 0 ? 0 : m_ends[i - 1] + 1;
+    scratch = AnsiToString(QByteArrayView(m_bytes).sliced(start, m_ends[i] - start));
+    return scratch;
 }

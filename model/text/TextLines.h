@@ -64,6 +64,10 @@ public:
     // Whether the lines are kept as bytes.
     bool IsCompact() const { return !m_wide; }
 
+    qsizetype Count() const { return m_wide ? m_lines.size() : m_ends.size(); }
+    // Line i as it was written; one kept as bytes is read into `scratch`, which the view shows.
+    QStringView Line(qsizetype i, QString &scratch) const;
+
     bool operator==(const TAnsiLines &other) const
     {
         return m_wide == other.m_wide && m_bytes == other.m_bytes && m_lines == other.m_lines;
@@ -72,6 +76,7 @@ public:
 private:
     QString m_line;
     QByteArray m_bytes;
+    QList<qsizetype> m_ends; // where each line's LF stands in m_bytes
     QStringList m_lines;
     bool m_wide = false;
 };
