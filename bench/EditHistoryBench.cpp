@@ -184,7 +184,7 @@ void BM_ProblemsCopyAfterAnEdit(benchmark::State &state)
     TScenarioDocument &document = Document();
     for (auto _ : state) {
         const TScenarioSnapshot snapshot = document.Capture();
-        benchmark::DoNotOptimize(snapshot.Lines.size());
+        benchmark::DoNotOptimize(snapshot.Lines.Count());
     }
 }
 BENCHMARK(BM_ProblemsCopyAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -49,7 +49,7 @@ TScenarioSnapshot SnapshotOf(TLoadedScenario &scenario)
     TScenarioSnapshot snapshot;
     TScenarioSaveSet set = scenario.SaveSet(Large().file, false);
     set.Reinforcements.clear();
-    snapshot.Lines = EncodeScenarioLines(scenario.Engine, set);
+    snapshot.Lines = EncodeScenarioAnsiLines(scenario.Engine, set);
     return snapshot;
 }
 

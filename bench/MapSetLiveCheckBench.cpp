@@ -158,7 +158,7 @@ void BM_ScenarioPartOfTheRequest(benchmark::State &state)
         timer.start();
         std::shared_ptr<const TCheckedMap> described = TCheckedMap::Of(document.Surface(), document.MapSetFileName());
         map += Ms(timer.nsecsElapsed());
-        benchmark::DoNotOptimize(captured.Lines.size());
+        benchmark::DoNotOptimize(captured.Lines.Count());
         benchmark::DoNotOptimize(described.get());
     }
     state.counters["snapshot_ms"] = snapshot / double(state.iterations());

@@ -36,15 +36,16 @@ std::shared_ptr<const TCheckedMap> TCheckedMap::Of(const TZoneGraph *graph, cons
 
 void TCheckedMap::BuildGraph(TZoneGraph &graph) const
 {
-    // A zone line without an outline: ";name;sea;neighbours;".
-    QString line;
-    for (const TZoneBones &zone : Zones) {
-        line = QLatin1Char(';') + zone.Name + QLatin1Char(';') + QString::number(zone.Sea) + QLatin1Char(';')
-             + zone.NeighborText + QLatin1Char(';');
-        graph.AddZoneLine(line);
+    // Each zone is made from a line of its sea flag alone (";;sea;"), without an outline, and
+    // then given the description's own name and neighbour text, which it shares rather than
+    // copies.
+    for (const TZoneBones &bones : Zones) {
+        TZone *zone = graph.AddZoneLine(QStringLiteral(";;") + QString::number(bones.Sea) + QLatin1Char(';'));
+        zone->SetName(bones.Name);
+        graph.SetZoneNeighborText(zone, bones.NeighborText);
     }
     for (const auto &[a, b] : Links)
-        graph.AddLinkLine(QString::number(a) + QLatin1Char(',') + QString::number(b));
+        graph.AddLink(a, b);
     graph.ResolveNeighbors();
 }
 
@@ -151,13 +152,20 @@ private:
         engine.Loaded();
         const auto letGo = qScopeGuard([&engine] { engine.SetZoneSpriteSurface(nullptr); });
         job.Map->BuildGraph(graph);
-        const QString &mapSetFile = job.Map->MapSetFile;
-        // The research thresholds are the program's; the check does not look at them, and the
-        // window thread owns them. The job's lines are taken rather than copied, so that the
-        // list of them is held once.
-        QStringList lines = std::move(job.Snapshot.Lines);
-        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
-        engine.ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile, lines);
+        // The description has been built; its list goes unless the window still holds it.
+        const QString mapSetFile = job.Map->MapSetFile;
+        job.Map.reset();
+        {
+            // The research thresholds are the program's; the check does not look at them, and
+            // the window thread owns them. The job's lines are read out of its bytes, which go
+            // then; once the engine has them it holds the only list of them, which the check
+            // lets go of when it has read them.
+            QStringList lines = job.Snapshot.Lines.ToStringList();
+            job.Snapshot.Lines = {};
+            lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ResearchGroups=")); });
+            engine.ReadScenarioText(job.ScenarioFile.isEmpty() ? QStringLiteral("(new scenario)") : job.ScenarioFile,
+                                    lines);
+        }
         engine.ApplyZoneRecords();
 
         TScenarioSnapshot::TExtras &extras = job.Snapshot.Extras;
@@ -195,7 +203,7 @@ private:
         set.ResearchCells = extras.ResearchCells;
         set.WrapsHorizontally = engine.WrapsHorizontally();
         set.WrapsVertically = engine.WrapsVertically();
-        QList<TScenarioProblem> checked = CheckScenario(engine, set);
+        QList<TScenarioProblem> checked = CheckScenario(engine, set, TCheckedLines::LetGo);
         for (TScenarioProblem &problem : checked)
             if (problem.RecordKind == QLatin1String("Reinforcement") && problem.RecordIndex >= 0
                 && problem.RecordIndex < int(positions.size()))

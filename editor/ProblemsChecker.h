@@ -79,7 +79,7 @@ public:
     ~TProblemsChecker() override;
 
     // `scenarioFile` as the document names it (the working folder is the current folder). The
-    // snapshot is handed over: the check reads its lines without copying them.
+    // snapshot is handed over: the check reads its lines out of it and lets it go.
     void Check(TScenarioSnapshot snapshot, std::shared_ptr<const TCheckedMap> map, const QString &scenarioFile,
                TCheckedMapSet mapSet = {});
     // Lets requests waiting in the event loop go out, then waits until the last one has been

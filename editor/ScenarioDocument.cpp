@@ -156,12 +156,11 @@ void TScenarioDocument::Load(const QString &fileName)
         m_researchCells[size_t(group)] = QString::number(ResearchThresholds()[size_t(group)]);
     TakeRecordsFromEngine();
     m_engine->PrepareForPlay();
-    // What the load changed or dropped shows only against the file's own lines.
-    m_loadProblems = CheckScenario(*m_engine, SaveSet());
-    // The records now live in the model: the file's own lines of them are not kept a second
-    // time. Without a map the zone lines are all there is of the zones, and stay.
-    if (m_engine->ZoneCount() > 0)
-        m_engine->ReleaseRecordLines();
+    // What the load changed or dropped shows only against the file's own lines. The records
+    // now live in the model: the file's own lines of them are not kept a second time, and the
+    // check lets them go before it makes the save's text. Without a map the zone lines are all
+    // there is of the zones, and stay.
+    m_loadProblems = CheckScenario(*m_engine, SaveSet(), TCheckedLines::LetGo);
     m_undoStack->setClean();
     FinishLoad();
 }
@@ -884,7 +883,7 @@ TScenarioSnapshot TScenarioDocument::Capture() const
     set.Reinforcements.clear();
     for (int group = 0; group < ResearchGroupCount; ++group)
         set.ResearchCells[size_t(group)] = u"0"_s;
-    snapshot.Lines = EncodeScenarioLines(*m_engine, set);
+    snapshot.Lines = EncodeScenarioAnsiLines(*m_engine, set);
     TScenarioSnapshot::TExtras &extras = snapshot.Extras;
     extras.ResearchCells = m_researchCells;
     for (qsizetype i = 0; i < Reinforcements.Count(); ++i) {

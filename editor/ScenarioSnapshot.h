@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/UnitTables.h"
+#include "model/text/TextLines.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,9 @@ struct TScenarioSnapshot
         bool operator==(const TExtras &) const = default;
     };
 
-    QStringList Lines; // without reinforcement lines
+    // Without reinforcement lines; as the bytes a save would write where they read back
+    // exactly, a third of their room as strings.
+    TAnsiLines Lines;
     TExtras Extras;
 
     bool operator==(const TScenarioSnapshot &) const = default;

@@ -3,6 +3,7 @@
 #include "map/MapSetFile.h"
 #include "model/text/AnsiText.h"
 #include "model/BraskEngine.h"
+#include "model/BraskZone.h"
 #include "model/ScenarioFieldCheck.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
@@ -34,21 +35,28 @@ public:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
             m_lineOf[eq < 0 ? lines[i] : lines[i].left(eq)].append(int(i + 1));
-            // The zone holds the last record of its name.
+            // The zone holds the last record of its name. The key is the zone's own name where
+            // a zone has it, so that the names are not held a second time.
             if (eq == 4 && lines[i].startsWith(QLatin1String("Zone"))) {
                 const QStringView record = QStringView(lines[i]).mid(5);
-                m_zoneLineOf.insert(record.left(record.indexOf(QLatin1Char(';'))), int(i + 1));
+                const QString name = record.left(record.indexOf(QLatin1Char(';'))).toString();
+                const TBraskZone *zone = engine.ZoneByName(name);
+                m_zoneLineOf.insert(zone ? zone->Name() : name, int(i + 1));
             }
         }
     }
 
-    QList<TScenarioProblem> Run()
+    QList<TScenarioProblem> Run(TCheckedLines keep)
     {
+        // What reads the lines themselves comes first; the field texts' problems still come last.
         CheckLines();
+        const QList<TScenarioProblem> fieldProblems = CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
+        if (keep == TCheckedLines::LetGo && m_engine.ZoneCount() > 0)
+            m_engine.ReleaseRecordLines();
         CheckMapSet();
         CheckNames();
         CheckSave();
-        m_problems << CheckFieldTexts(m_engine.ScenarioFile(), m_engine.ScenarioLines());
+        m_problems << fieldProblems;
         return m_problems;
     }
 
@@ -97,13 +105,14 @@ private:
         }
     }
 
+    // Read off the keys noted at the start rather than the lines, which may be gone by now.
     int FirstLineIgnoringCase(const QString &key) const
     {
-        const QStringList &lines = m_engine.ScenarioLines();
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lines[i].section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0)
-                return int(i + 1);
-        return 0;
+        int first = 0;
+        for (auto it = m_lineOf.cbegin(); it != m_lineOf.cend(); ++it)
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0 && (first == 0 || it->first() < first))
+                first = it->first();
+        return first;
     }
 
     void CheckMapSet()
@@ -189,24 +198,36 @@ private:
     // What a save would refuse, at the line of the record in this file.
     void CheckSave()
     {
-        // One buffer of the whole text: the check reads the lines, it keeps none of them.
-        TTextLines lines;
+        // The whole text, as the code-page bytes a save would write where every line reads
+        // back from them as itself (half the room of UTF-16 text), else in one UTF-16 buffer:
+        // the check reads the lines, it keeps none of them.
+        TAnsiLines bytes;
+        TTextLines wide;
+        bool isWide = false;
         try {
-            lines = EncodeScenarioText(m_engine, m_set);
+            bytes = EncodeScenarioAnsiLines(m_engine, m_set);
+            isWide = !bytes.IsCompact();
+            if (isWide) {
+                bytes = TAnsiLines();
+                wide = EncodeScenarioText(m_engine, m_set);
+            }
         } catch (const EBraskError &e) {
             Add(0, QString(), e.Message(), "error");
             return;
         }
-        const auto saveProblems = FindSaveProblems(m_engine, m_set, lines);
+        const auto saveProblems = isWide ? FindSaveProblems(m_engine, m_set, wide) : FindSaveProblems(m_engine, m_set, bytes);
         if (saveProblems.isEmpty())
             return;
+        const qsizetype count = isWide ? wide.Count() : bytes.Count();
+        QString text;
+        const auto lineAt = [&](qsizetype i) { return isWide ? wide.Line(i) : bytes.Line(i, text); };
         // The n-th record of a key in the written lines is the n-th of that key here. Made
         // once the read-back is over, and only when it found something, so that the two do
         // not take their room at the same time.
         QHash<QString, int> seen;
-        std::vector<QPair<QString, int>> recordAt(size_t(lines.Count()) + 1);
-        for (qsizetype i = 0; i < lines.Count(); ++i) {
-            const QStringView line = lines.Line(i);
+        std::vector<QPair<QString, int>> recordAt(size_t(count) + 1);
+        for (qsizetype i = 0; i < count; ++i) {
+            const QStringView line = lineAt(i);
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             // The key kept is the hash's own, shared by every line of that key.
             const QString key = (eq < 0 ? line : line.left(eq)).toString();
@@ -226,7 +247,7 @@ private:
                 if (kind == QLatin1String("Zone")) {
                     // Zones are written in map order, which need not be the file's: the
                     // record's own line is found by its name.
-                    name = lines.Line(p.Line - 1).toString().section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
+                    name = lineAt(p.Line - 1).toString().section(QLatin1Char('='), 1).section(QLatin1Char(';'), 0, 0);
                     line = m_zoneLineOf.value(name, 0);
                 } else {
                     line = LineOf(kind, occurrence);
@@ -244,13 +265,13 @@ private:
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
     QHash<QString, QList<int>> m_lineOf;
-    QHash<QStringView, int> m_zoneLineOf; // names seen in the engine's lines, which outlive the check
+    QHash<QString, int> m_zoneLineOf;
     QList<TScenarioProblem> m_problems;
 };
 
 } // namespace
 
-QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set)
+QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set, TCheckedLines lines)
 {
-    return Checker(engine, set).Run();
+    return Checker(engine, set).Run(lines);
 }

@@ -34,4 +34,15 @@ struct TScenarioProblem
 // byte-order mark, event and victory-condition names that name nothing, values the reader
 // takes other than as written, and everything the save guard would refuse (`set` is what a
 // save would write).
-QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set);
+//
+// With `TCheckedLines::LetGo` the engine lets go of its record lines (ReleaseRecordLines) once
+// the check has noted what it needs of them and before it makes the text a save would write,
+// so that the two are not held at once; an engine without zones keeps them, as its zone lines
+// are all there is of its zones. For a host that would let them go after the check anyway.
+enum class TCheckedLines
+{
+    Keep,
+    LetGo,
+};
+QList<TScenarioProblem> CheckScenario(TBraskEngine &engine, const TScenarioSaveSet &set,
+                                      TCheckedLines lines = TCheckedLines::Keep);

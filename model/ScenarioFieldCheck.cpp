@@ -176,7 +176,7 @@ QList<TScenarioProblem> CheckFieldTexts(const QString &file, const QStringList &
 {
     QList<TScenarioProblem> problems;
     FieldChecker c(file, problems);
-    QHash<QString, int> zoneLines;
+    QHash<QStringView, int> zoneLines; // names as the lines hold them
     int nationCountLine = 0;
     qint64 nationCount = 0;
     int nations = 0;
@@ -194,7 +194,7 @@ QList<TScenarioProblem> CheckFieldTexts(const QString &file, const QStringList &
             CheckNation(c, value);
         } else if (key == QLatin1String("Zone")) {
             QStringView record = value;
-            const QString name = NextToken(record, QLatin1Char(';')).toString();
+            const QStringView name = NextToken(record, QLatin1Char(';'));
             const auto first = zoneLines.constFind(name);
             if (first != zoneLines.constEnd())
                 c.Warn(QStringLiteral("Zone"), QStringLiteral("zone %1 has a record on line %2 already; this one replaces it")

@@ -191,6 +191,13 @@ TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set)
     return lines;
 }
 
+TAnsiLines EncodeScenarioAnsiLines(TBraskEngine &engine, const TScenarioSaveSet &set)
+{
+    TAnsiLines lines;
+    EncodeScenarioInto(engine, set, lines);
+    return lines;
+}
+
 QString FlagsFileName(const QString &scenarioFile)
 {
     const QFileInfo info(scenarioFile);

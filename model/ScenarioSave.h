@@ -46,6 +46,8 @@ struct TScenarioSaveSet
 QStringList EncodeScenarioLines(TBraskEngine &engine, const TScenarioSaveSet &set);
 // The same lines in one buffer.
 TTextLines EncodeScenarioText(TBraskEngine &engine, const TScenarioSaveSet &set);
+// The same lines as the bytes of a file of them, where they read back from those as themselves.
+TAnsiLines EncodeScenarioAnsiLines(TBraskEngine &engine, const TScenarioSaveSet &set);
 
 // The lines of the scenario file in the order the save routine writes them. Raises
 // EBraskError, before anything is written, for records that could not be read back

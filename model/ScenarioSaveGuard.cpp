@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,21 +62,32 @@ struct TScratchRecords
     TReinforcement Reinforcement;
 };
 
+// Line i (0-based) of the lines about to be written; a line that is not kept as UTF-16 text
+// is read into the string given, which the view then shows until it is used again.
+using TLineAt = std::function<QStringView(qsizetype i, QString &text)>;
+
 class Guard
 {
 public:
-    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
-        : m_engine(engine), m_set(set), m_lines(std::move(lines))
+    Guard(TBraskEngine &engine, const TScenarioSaveSet &set, qsizetype lineCount, TLineAt lineAt)
+        : m_engine(engine), m_set(set), m_line(std::move(lineAt))
     {
         // Records of one kind stand together: the list of a key is looked up once per run.
         QList<int> *current = nullptr;
         QStringView currentKey;
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            const qsizetype eq = m_lines[i].indexOf(QLatin1Char('='));
-            const QStringView key = eq < 0 ? m_lines[i] : m_lines[i].left(eq);
+        QString text;
+        for (qsizetype i = 0; i < lineCount; ++i) {
+            const QStringView line = m_line(i, text);
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            const QStringView key = eq < 0 ? line : line.left(eq);
             if (!current || key != currentKey) {
-                current = &m_lineOf[key];
-                currentKey = key;
+                auto it = m_lineOf.find(key);
+                if (it == m_lineOf.end()) {
+                    m_keys.append(key.toString());
+                    it = m_lineOf.insert(m_keys.last(), {});
+                }
+                current = &*it;
+                currentKey = it.key();
             }
             current->append(int(i + 1));
         }
@@ -333,8 +345,9 @@ private:
         std::sort(generalLines.begin(), generalLines.end());
         QStringList general;
         general.reserve(qsizetype(generalLines.size()));
+        QString text;
         for (const int line : generalLines)
-            general.append(m_lines[line - 1].toString());
+            general.append(m_line(line - 1, text).toString());
         const auto fileLine = [&generalLines](int line) {
             return line >= 1 && size_t(line) <= generalLines.size() ? generalLines[size_t(line) - 1] : line;
         };
@@ -496,6 +509,7 @@ private:
             Add(record, field, ReadsBackAs(saved, readBack), line);
         };
         TBorderSets borders;
+        QString text;
         for (int j = chunk.Begin; j < chunk.End; ++j) {
             const TBraskZone *zone = m_engine.Zones(j);
             // The record's name is made only for a problem.
@@ -506,7 +520,7 @@ private:
                 Add(record(), QStringLiteral("Name"), QStringLiteral("the map set has an earlier zone of this name, which would take this zone's record"), line);
                 continue;
             }
-            QStringView rest = m_lines[zoneLines[j] - 1].mid(5);
+            QStringView rest = m_line(zoneLines[j] - 1, text).mid(5);
             NextToken(rest, QLatin1Char(';'));
             scratch.ResetAll();
             try {
@@ -572,7 +586,7 @@ private:
     }
 
     // The record on `line` of the written file, its key and "=" taken off.
-    QStringView RecordLine(int line, QStringView key) const { return m_lines[line - 1].mid(key.size() + 1); }
+    QStringView RecordLine(int line, QStringView key, QString &text) const { return m_line(line - 1, text).mid(key.size() + 1); }
 
     bool RecordCountsReadBack() const
     {
@@ -607,8 +621,9 @@ private:
     void CompareEvents(TRandomEvent &event, TCompareChunk &chunk) const
     {
         const QList<int> &lines = *m_lineOf.constFind(u"RandomEvent");
+        QString text;
         for (int i = chunk.Begin; i < chunk.End; ++i) {
-            event.Decode(RecordLine(lines[i], u"RandomEvent"));
+            event.Decode(RecordLine(lines[i], u"RandomEvent", text));
             const TRandomEvent *e = m_set.RandomEvents[i];
             const bool same = e->Affects == event.Affects && e->Classes == event.Classes && e->Description == event.Description
                            && e->Location == event.Location && e->EventType == event.EventType && e->Duration == event.Duration
@@ -624,8 +639,9 @@ private:
     void CompareConditions(TVictoryCondition &condition, TCompareChunk &chunk) const
     {
         const QList<int> &lines = *m_lineOf.constFind(u"VictoryCondition");
+        QString text;
         for (int i = chunk.Begin; i < chunk.End; ++i) {
-            condition.Decode(RecordLine(lines[i], u"VictoryCondition"));
+            condition.Decode(RecordLine(lines[i], u"VictoryCondition", text));
             const TVictoryCondition *c = m_set.VictoryConditions[i];
             if (c->AppliesTo != condition.AppliesTo || c->AppliesToNation != condition.AppliesToNation || c->Kind != condition.Kind
                 || c->Target != condition.Target || c->Value != condition.Value)
@@ -637,12 +653,13 @@ private:
     void CompareReinforcements(TReinforcement &reinforcement, TCompareChunk &chunk) const
     {
         const QList<int> &lines = *m_lineOf.constFind(u"Reinforcement");
+        QString text;
         for (int i = chunk.Begin; i < chunk.End; ++i) {
             const int line = lines[i];
             // Read as the loader reads the line, and refused as it refuses it: that problem
             // stands alone.
             try {
-                reinforcement.Decode(RecordLine(line, u"Reinforcement"));
+                reinforcement.Decode(RecordLine(line, u"Reinforcement", text));
             } catch (const EFieldError &e) {
                 chunk.Unreadable = TSaveProblem{QStringLiteral("Line %1").arg(line), QStringLiteral("Reinforcement ") + e.Field(), e.Message(), line};
                 return;
@@ -666,8 +683,9 @@ private:
 
     TBraskEngine &m_engine;
     const TScenarioSaveSet &m_set;
-    const QList<QStringView> m_lines;
-    QHash<QStringView, QList<int>> m_lineOf; // key -> 1-based lines, viewing m_lines
+    const TLineAt m_line;
+    QStringList m_keys; // each key of the lines once, which m_lineOf views
+    QHash<QStringView, QList<int>> m_lineOf; // key -> 1-based lines
     QList<TSaveProblem> m_problems;
 };
 
@@ -693,5 +711,10 @@ QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSe
 
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines)
 {
-    return Guard(engine, set, std::move(lines)).Run();
+    return Guard(engine, set, lines.size(), [&lines](qsizetype i, QString &) { return lines[i]; }).Run();
+}
+
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TAnsiLines &lines)
+{
+    return Guard(engine, set, lines.Count(), [&lines](qsizetype i, QString &text) { return lines.Line(i, text); }).Run();
 }

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 class TBraskEngine;
+class TAnsiLines;
 class TTextLines;
 struct TScenarioSaveSet;
 
@@ -27,6 +28,7 @@ struct TSaveProblem
 // map set is not loaded. Border entries compare as a set.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const QStringList &lines);
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TTextLines &lines);
+QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, const TAnsiLines &lines);
 // The same for lines viewed where they stand elsewhere; they must
 // stay for the call.
 QList<TSaveProblem> FindSaveProblems(TBraskEngine &engine, const TScenarioSaveSet &set, QList<QStringView> lines);

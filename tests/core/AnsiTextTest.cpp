@@ -109,6 +109,52 @@ TEST(TextLinesTest, FileBytesMatchThoseOfAListOfLines)
     }
 }
 
+// Lines kept as code-page bytes come back exactly as written; a line the bytes cannot give
+// back as itself makes the whole set be kept as strings, and still come back exactly.
+TEST(AnsiLinesTest, GiveBackEveryLineAsWritten)
+{
+    QString everyByte;
+    for (int i = 0; i < 256; ++i)
+        if (i != '\r' && i != '\n')
+            everyByte += AnsiToString(QByteArray(1, char(i)));
+    const struct
+    {
+        QStringList lines;
+        bool compact;
+    } cases[] = {
+        {{}, true},
+        {{u""_s}, true},
+        {{u""_s, u""_s, u"a"_s, u""_s}, true},
+        {{u"Description=M\u00fcnchen \u20ac \u201cquoted\u201d?"_s, u"Zone=a;b;"_s}, true},
+        {{everyByte, QString(1, QChar(0)), u"\u0081\u008d\u008f\u0090\u009d"_s}, true},
+        {{u"before"_s, u"\u4e2d after a plain line"_s, u"plain after a wide line"_s}, false},
+        {{u"a line end\ninside"_s, u"b"_s}, false},
+        {{u"a"_s, u"a carriage return\r"_s}, false},
+        {{u"Zone=\u0080\u009f"_s}, false},
+        {{QString(1, QChar(0xD800)) + u"lone surrogate"_s}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        TAnsiLines lines;
+        lines.Reserve(4, 1);
+        for (const QString &line : c.lines) {
+            lines.Text() += line;
+            lines.EndLine();
+        }
+        EXPECT_EQ(lines.ToStringList(), c.lines);
+        EXPECT_EQ(lines.IsCompact(), c.compact);
+        TAnsiLines same;
+        for (const QString &line : c.lines) {
+            same.Text() = line;
+            same.EndLine();
+        }
+        EXPECT_TRUE(same == lines);
+        same.Text() = u"one more"_s;
+        same.EndLine();
+        EXPECT_FALSE(same == lines);
+    }
+}
+
 TEST(AnsiTextTest, EveryByteSurvivesTheRoundTrip)
 {
     QByteArray all(256, Qt::Uninitialized);

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "model/text/AnsiText.h"
 #include "model/text/FieldText.h"
+#include "model/text/TextLines.h"
 #include "model/ScenarioSave.h"
 #include "model/ScenarioSaveGuard.h"
 #include "tools/generator/Generator.h"
@@ -93,6 +94,69 @@ TEST_F(SaveGuardTest, TextsThatCannotStandInTheirRecordAreRefusedWithRecordAndFi
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Check(c.edit, c.refusal);
+    }
+}
+
+// The guard reads the lines about to be written the same way whether they stand as UTF-16
+// text or as their code-page bytes: the same problems, at the same lines, for texts, numbers
+// and records that would not read back.
+TEST_F(SaveGuardTest, FindsTheSameProblemsInTheCodePageBytesAsInTheText)
+{
+    InFolder folder(dir.path());
+    const struct
+    {
+        const char *name;
+        std::function<void(TBraskEngine &)> edit;
+        // Changes the written lines after the model was encoded, so that a record would not
+        // read back the same.
+        std::function<void(QStringList &)> change;
+    } cases[] = {
+        {"nothing", [](TBraskEngine &) {}, [](QStringList &) {}},
+        {"comma in a nation name", [](TBraskEngine &e) { Germany(e)->SetName(u"Germany, Reich"_s); }, [](QStringList &) {}},
+        {"tilde in a victory condition and comma in a reinforcement zone",
+         [](TBraskEngine &e) {
+             e.VictoryConditions[0]->Target = u"Ax~is"_s;
+             e.Reinforcements[0]->ZoneName = u"Ber,lin"_s;
+         },
+         [](QStringList &) {}},
+        {"a capital without an owner", [](TBraskEngine &e) { Zone(e, u"Berlin"_s)->SetOwner(nullptr); }, [](QStringList &) {}},
+        {"zone and record lines that read back otherwise", [](TBraskEngine &) {},
+         [](QStringList &lines) {
+             int zones = 0;
+             for (QString &line : lines) {
+                 if (line.startsWith(u"Zone="_s) && ++zones == 3)
+                     line.replace(line.indexOf(u';') + 1, 1, u"7"_s);
+                 if (line.startsWith(u"VictoryCondition="_s))
+                     line += u"9"_s;
+             }
+         }},
+    };
+    const auto texts = [](const QList<TSaveProblem> &problems) {
+        QStringList found;
+        for (const TSaveProblem &p : problems)
+            found << p.Text() + u" @"_s + QString::number(p.Line);
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TLoadedScenario scenario;
+        scenario.Load(u"Europe.brkscen"_s);
+        c.edit(scenario.Engine);
+        const TScenarioSaveSet set = scenario.SaveSet(u"Out.brkscen"_s, false);
+        QStringList lines = EncodeScenarioLines(scenario.Engine, set);
+        c.change(lines);
+        TAnsiLines bytes;
+        for (const QString &line : lines) {
+            bytes.Text() = line;
+            bytes.EndLine();
+        }
+        ASSERT_TRUE(bytes.IsCompact());
+        ASSERT_EQ(bytes.Count(), lines.size());
+        const QList<TSaveProblem> fromText = FindSaveProblems(scenario.Engine, set, TTextLines(lines));
+        EXPECT_EQ(texts(FindSaveProblems(scenario.Engine, set, bytes)), texts(fromText));
+        if (std::string(c.name) != "nothing") {
+            EXPECT_FALSE(fromText.isEmpty());
+        }
     }
 }
 

@@ -1,12 +1,16 @@
 // The check names every value that the reader takes other than as written.
 #include "CurrentFolder.h"
 #include "model/text/AnsiText.h"
+#include "model/BraskEngine.h"
+#include "model/BraskZone.h"
+#include "model/ScenarioRecords.h"
 #include "model/ScenarioCheck.h"
 #include "tools/generator/Generator.h"
 #include "tools/generator/ScenarioLoader.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,12 @@ protected:
     // The problems of the sample with one text replaced, as the check finds them.
     QList<TScenarioProblem> CheckVariant(const QString &from, const QString &to)
     {
+        return CheckVariant(from, to, TCheckedLines::Keep, [](TBraskEngine &) {});
+    }
+    // The same after `edit` has changed the loaded model, checked with `lines`.
+    QList<TScenarioProblem> CheckVariant(const QString &from, const QString &to, TCheckedLines checked,
+                                         const std::function<void(TBraskEngine &)> &edit)
+    {
         QStringList lines = sample;
         bool planted = false;
         for (QString &line : lines)
@@ -43,7 +53,14 @@ protected:
         InFolder folder(dir.path());
         TLoadedScenario scenario;
         scenario.Load(u"Variant.brkscen"_s);
-        return CheckScenario(scenario.Engine, scenario.SaveSet(u"Variant.brkscen"_s, false));
+        edit(scenario.Engine);
+        const QList<TScenarioProblem> problems =
+            CheckScenario(scenario.Engine, scenario.SaveSet(u"Variant.brkscen"_s, false), checked);
+        if (checked == TCheckedLines::LetGo) {
+            for (const QString &line : scenario.Engine.ScenarioLines())
+                EXPECT_FALSE(line.startsWith(u"Zone="_s)) << "the record lines were let go";
+        }
+        return problems;
     }
 
     QTemporaryDir dir;
@@ -128,4 +145,46 @@ TEST_F(ScenarioFieldCheck, TheSampleAsWrittenHasNoneOfThem)
                                                           u"Zone=Sea of Valdor; 5;0"_s);
     for (const TScenarioProblem &p : problems)
         ADD_FAILURE() << p.Text().toStdString();
+}
+
+// A check that lets the engine's record lines go before it makes the save's text finds the
+// same problems, at the same lines, as one that keeps them: the lines of save problems are
+// found by zone name and by a key in another letter case after the lines have gone.
+TEST_F(ScenarioFieldCheck, LettingTheLinesGoFindsTheSameProblemsAtTheSameLines)
+{
+    const struct
+    {
+        const char *name;
+        QString from;
+        QString to;
+        std::function<void(TBraskEngine &)> edit;
+    } cases[] = {
+        {"a zone the save refuses, after a second record of another", u"Zone=Gulf of Maria;"_s, u"Zone=Sea of Valdor;"_s,
+         [](TBraskEngine &engine) { engine.ZoneByName(u"Raath"_s)->SetOwner(nullptr); }},
+        {"a general text the save refuses, under a key in small letters", u"Description="_s, u"description="_s,
+         [](TBraskEngine &engine) { engine.SetDescription(u"\u4e2d"_s); }},
+        {"a random event the save refuses, which the file does not have", u"RandomEvent="_s, u"RandomEvent="_s,
+         [](TBraskEngine &engine) {
+             auto event = std::make_unique<TRandomEvent>(&engine);
+             event->Title = u"\u4e2d"_s;
+             engine.RandomEvents.Add(std::move(event));
+         }},
+        {"a value the reader changes", u"0#0#2#0#10#1#"_s, u"0#0#70000#0#10#1#"_s, [](TBraskEngine &) {}},
+    };
+    const auto texts = [](const QList<TScenarioProblem> &problems) {
+        QStringList found;
+        for (const TScenarioProblem &p : problems)
+            found << p.Text() + u" | "_s + p.Severity + u" | "_s + p.RecordKind + u" "_s + QString::number(p.RecordIndex)
+                         + u" "_s + p.RecordName + (p.ChangesData ? u" | changes data"_s : QString());
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<TScenarioProblem> kept = CheckVariant(c.from, c.to, TCheckedLines::Keep, c.edit);
+        const QList<TScenarioProblem> letGo = CheckVariant(c.from, c.to, TCheckedLines::LetGo, c.edit);
+        ASSERT_FALSE(kept.isEmpty());
+        for (const TScenarioProblem &p : kept)
+            EXPECT_GT(p.Line, 0) << p.Text().toStdString();
+        EXPECT_EQ(texts(letGo), texts(kept));
+    }
 }

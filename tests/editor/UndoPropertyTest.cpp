@@ -271,9 +271,11 @@ TIdentities IdentitiesOf(const TScenarioDocument &doc)
 // The first difference of two snapshots, for a failure message.
 std::string Difference(const TScenarioSnapshot &a, const TScenarioSnapshot &b)
 {
-    for (qsizetype i = 0; i < std::max(a.Lines.size(), b.Lines.size()); ++i)
-        if (a.Lines.value(i) != b.Lines.value(i))
-            return (u"line "_s + QString::number(i + 1) + u":\n  "_s + a.Lines.value(i) + u"\n  "_s + b.Lines.value(i)).toStdString();
+    const QStringList linesA = a.Lines.ToStringList();
+    const QStringList linesB = b.Lines.ToStringList();
+    for (qsizetype i = 0; i < std::max(linesA.size(), linesB.size()); ++i)
+        if (linesA.value(i) != linesB.value(i))
+            return (u"line "_s + QString::number(i + 1) + u":\n  "_s + linesA.value(i) + u"\n  "_s + linesB.value(i)).toStdString();
     if (a.Extras.ResearchCells != b.Extras.ResearchCells)
         return "research cells";
     if (a.Extras.Reinforcements != b.Extras.Reinforcements)
