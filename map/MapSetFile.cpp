@@ -33,7 +33,7 @@ bool TMapSetGraphBuilder::HandleLine(const TMapSet &set, int index)
             throw ELoadError(m_fileName, lineNumber, QStringLiteral("Zone"), e.Message());
         }
         m_zoneLines.push_back(lineNumber);
-        m_graph.ShareZoneName(zone, line.Zone.Name);
+        m_graph.ShareZoneName(zone, line.Zone().Name);
         if (zone->IsMalformed() && m_warn)
             m_warn(QStringLiteral("%1:%2: zone %3: the outline needs an even number of coordinates "
                                   "and at least three points; an unpaired coordinate is dropped")
