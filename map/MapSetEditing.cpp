@@ -243,6 +243,17 @@ void TMapSetEditing::AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZone
         if (l.Kind == TMapSetLineKind::Link && l.A == a && l.B == b)
             line = i;
     }
+    edit.Links.push_back(AddedLine(line, lastEnd));
+}
+
+void TMapSetEditing::RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b)
+{
+    for (int line = m_set.LinkLine(a, b); line >= 0; line = m_set.LinkLine(a, b))
+        edit.Links.push_back(TakeLineOut(line));
+}
+
+TMapSetLinkChange TMapSetEditing::AddedLine(int line, TLineEnd lastEnd) const
+{
     TMapSetLinkChange change;
     change.Added = true;
     change.Line = line;
@@ -251,25 +262,23 @@ void TMapSetEditing::AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZone
         change.EndAfter = m_set.Line(line - 1).End;
         change.EndBefore = line == m_set.LineCount() - 1 ? lastEnd : change.EndAfter;
     }
-    edit.Links.push_back(std::move(change));
+    return change;
 }
 
-void TMapSetEditing::RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b)
+TMapSetLinkChange TMapSetEditing::TakeLineOut(int line)
 {
-    for (int line = m_set.LinkLine(a, b); line >= 0; line = m_set.LinkLine(a, b)) {
-        TMapSetLinkChange change;
-        change.Added = false;
-        change.Line = line;
-        const bool last = line == m_set.LineCount() - 1;
-        if (line > 0)
-            change.EndBefore = m_set.Line(line - 1).End;
-        change.Text = m_set.TakeLine(line);
-        // The file keeps its end: a last line taken out leaves its end to the one before.
-        change.EndAfter = last ? change.Text.End : change.EndBefore;
-        if (line > 0)
-            m_set.SetLineEnd(line - 1, change.EndAfter);
-        edit.Links.push_back(std::move(change));
-    }
+    TMapSetLinkChange change;
+    change.Added = false;
+    change.Line = line;
+    const bool last = line == m_set.LineCount() - 1;
+    if (line > 0)
+        change.EndBefore = m_set.Line(line - 1).End;
+    change.Text = m_set.TakeLine(line);
+    // The file keeps its end: a last line taken out leaves its end to the one before.
+    change.EndAfter = last ? change.Text.End : change.EndBefore;
+    if (line > 0)
+        m_set.SetLineEnd(line - 1, change.EndAfter);
+    return change;
 }
 
 TMapSetEdit TMapSetEditing::ChangeOutlines(const std::vector<std::pair<TMapSetZoneId, std::vector<QPoint>>> &outlines)
@@ -411,18 +420,8 @@ void TMapSetEditing::TakeZoneLine(TMapSetEdit &edit, TMapSetZoneId id)
         edit.Zones.push_back(std::move(change));
     }
     const int line = m_set.ZoneLine(m_set.ZoneIndex(id));
-    TMapSetLinkChange change;
-    change.Added = false;
-    change.Line = line;
-    const bool last = line == m_set.LineCount() - 1;
-    if (line > 0)
-        change.EndBefore = m_set.Line(line - 1).End;
     Unindex(m_set.Line(line).Zone());
-    change.Text = m_set.TakeLine(line);
-    change.EndAfter = last ? change.Text.End : change.EndBefore;
-    if (line > 0)
-        m_set.SetLineEnd(line - 1, change.EndAfter);
-    edit.Links.push_back(std::move(change));
+    edit.Links.push_back(TakeLineOut(line));
 }
 
 TMapSetZoneId TMapSetEditing::PutZoneLine(TMapSetEdit &edit, const TMapSetZone &zone)
@@ -430,16 +429,8 @@ TMapSetZoneId TMapSetEditing::PutZoneLine(TMapSetEdit &edit, const TMapSetZone &
     const TLineEnd lastEnd = m_set.LineCount() > 0 ? m_set.Line(m_set.LineCount() - 1).End : TLineEnd::CrLf;
     const TMapSetZoneId id = m_set.InsertZone(m_set.ZoneCount(), zone);
     const int line = m_set.ZoneLine(m_set.ZoneIndex(id));
-    TMapSetLinkChange change;
-    change.Added = true;
-    change.Line = line;
-    change.Text = m_set.Line(line);
-    if (line > 0) {
-        change.EndAfter = m_set.Line(line - 1).End;
-        change.EndBefore = line == m_set.LineCount() - 1 ? lastEnd : change.EndAfter;
-    }
-    Index(change.Text.Zone());
-    edit.Links.push_back(std::move(change));
+    Index(m_set.Line(line).Zone());
+    edit.Links.push_back(AddedLine(line, lastEnd));
     return id;
 }
 

@@ -162,6 +162,10 @@ private:
                       const std::vector<std::pair<int, TMapSetLine>> &in);
     void AddLinkLine(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
     void RemoveLinkLines(TMapSetEdit &edit, TMapSetZoneId a, TMapSetZoneId b);
+    // What undo needs of `line`, just put in while the last line ended with `lastEnd`.
+    TMapSetLinkChange AddedLine(int line, TLineEnd lastEnd) const;
+    // Takes `line` out, the line before it keeping the file's end, and says what undo needs.
+    TMapSetLinkChange TakeLineOut(int line);
     void Unindex(const TMapSetZone &zone) const;
     void Index(const TMapSetZone &zone) const;
 
