@@ -38,29 +38,27 @@ QToolBar *TMapPage::BuildMapSetToolBar()
     auto *bar = new QToolBar(this);
     bar->setObjectName(u"tbMapSet"_s);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actEditOutline = bar->addAction(u"Edit Outline"_s);
-    actEditOutline->setObjectName(u"actEditOutline"_s);
-    actEditOutline->setCheckable(true);
-    actEditOutline->setToolTip(u"Drag a vertex (in every zone that holds it), double-click an edge to add one, "
-                               u"Delete to remove the selected ones; Shift turns snapping off"_s);
-    connect(actEditOutline, &QAction::triggered, this,
-            [this](bool on) { SetTool(on ? m_editOutlineTool.get() : nullptr); });
-    actLinkZones = bar->addAction(u"Link Zones"_s);
-    actLinkZones->setObjectName(u"actLinkZones"_s);
-    actLinkZones->setCheckable(true);
-    actLinkZones->setToolTip(u"Click two zones to add a link of them, or to remove it"_s);
-    connect(actLinkZones, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_linkZonesTool.get() : nullptr); });
-    actDrawZone = bar->addAction(u"Draw Zone"_s);
-    actDrawZone->setObjectName(u"actDrawZone"_s);
-    actDrawZone->setCheckable(true);
-    actDrawZone->setToolTip(u"Click the points of a new zone, then Enter or a double click; it is cut against "
-                            u"the zones it would overlap"_s);
-    connect(actDrawZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_drawZoneTool.get() : nullptr); });
-    actSplitZone = bar->addAction(u"Split Zone"_s);
-    actSplitZone->setObjectName(u"actSplitZone"_s);
-    actSplitZone->setCheckable(true);
-    actSplitZone->setToolTip(u"Click on each side of a zone to cut it in two along the line"_s);
-    connect(actSplitZone, &QAction::triggered, this, [this](bool on) { SetTool(on ? m_splitZoneTool.get() : nullptr); });
+    // A tool button stays down while its tool is on.
+    const auto addTool = [this, bar](const QString &text, const QString &name, const QString &tip, TMapTool *tool) {
+        QAction *action = bar->addAction(text);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setToolTip(tip);
+        connect(action, &QAction::triggered, this, [this, tool](bool on) { SetTool(on ? tool : nullptr); });
+        return action;
+    };
+    actEditOutline = addTool(u"Edit Outline"_s, u"actEditOutline"_s,
+                             u"Drag a vertex (in every zone that holds it), double-click an edge to add one, "
+                             u"Delete to remove the selected ones; Shift turns snapping off"_s,
+                             m_editOutlineTool.get());
+    actLinkZones = addTool(u"Link Zones"_s, u"actLinkZones"_s, u"Click two zones to add a link of them, or to remove it"_s,
+                           m_linkZonesTool.get());
+    actDrawZone = addTool(u"Draw Zone"_s, u"actDrawZone"_s,
+                          u"Click the points of a new zone, then Enter or a double click; it is cut against "
+                          u"the zones it would overlap"_s,
+                          m_drawZoneTool.get());
+    actSplitZone = addTool(u"Split Zone"_s, u"actSplitZone"_s,
+                           u"Click on each side of a zone to cut it in two along the line"_s, m_splitZoneTool.get());
     actMergeZones = bar->addAction(u"Merge Zones"_s);
     actMergeZones->setObjectName(u"actMergeZones"_s);
     actMergeZones->setToolTip(u"The selected neighbouring zones become one, named as the first"_s);
