@@ -3,27 +3,22 @@
 // with the frame that shows it, the undo of such a drag, and a step of an Alt-drag of a
 // background element. Each is reported against its budget (16 ms
 // for the step and its frame, 5 ms for the undo) and beside a still frame of the same view.
+#include "LargeMapPage.h"
 #include "editor/ChildNamed.h"
 #include "editor/MapPage.h"
-#include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/tools/EditOutlineTool.h"
 #include "map/MapSet.h"
 #include "map/MapSetEditing.h"
 #include "map/view/BraskZoneSprite.h"
-#include "map/view/ZoneIcons.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
-#include "tools/generator/Generator.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -35,49 +30,21 @@ namespace {
 constexpr double kStepBudgetMs = 16.0;
 constexpr double kUndoBudgetMs = 5.0;
 
-struct EditorMap
+// Made at first use, with the Edit Outline tool on.
+std::unique_ptr<TLargeMapPage> g_map;
+
+TLargeMapPage &Map()
 {
-    EditorMap() : prompts(nullptr), page(document, prompts)
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        document.SetSurface(page.Surface());
-        page.resize(1600 + 178, 1000);
-        page.show();
-        QApplication::processEvents();
-        document.Load(file);
-        TBraskZoneSprite::RevealAll = true;
-        InstallZoneIcons(MakeZoneIcons(document.Palette().ColorTable()));
-        page.Surface()->SetOffsetX(1200);
-        page.Surface()->SetOffsetY(1000);
-        page.Surface()->RebuildAndRender();
-        ChildNamed<QAction>(page, u"actEditOutline"_s)->trigger();
+    if (!g_map) {
+        g_map = std::make_unique<TLargeMapPage>(TLargeMapPage::TView::Shown);
+        ChildNamed<QAction>(g_map->page, u"actEditOutline"_s)->trigger();
     }
-    QTemporaryDir dir;
-    TScenarioDocument document;
-    TPromptService prompts;
-    TMapPage page;
-};
-
-std::unique_ptr<EditorMap> g_map;
-
-EditorMap &Map()
-{
-    if (!g_map)
-        g_map = std::make_unique<EditorMap>();
     return *g_map;
-}
-
-void Send(QWidget *view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
 }
 
 // The vertex nearest the middle of the view that three zones or more hold (the generated
 // map's zones are a grid, whose inner corners four zones hold).
-QPoint SharedVertex(EditorMap &map)
+QPoint SharedVertex(TLargeMapPage &map)
 {
     const TZoneSpriteSurface &surface = *map.page.Surface();
     const QPoint middle(surface.OffsetX() + surface.Width() / 2, surface.OffsetY() + surface.Height() / 2);
@@ -101,13 +68,13 @@ QPoint SharedVertex(EditorMap &map)
 // One step of a drag: the mouse moves a pixel with the vertex held, and the frame is drawn.
 void BM_SharedVertexDragStep(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TMapPage &page = map.page;
     TZoneSpriteSurface &surface = *page.Surface();
     QWidget *view = &page.SurfaceView();
     const QPoint vertex = SharedVertex(map);
     const QPoint at = page.MapToWindow(vertex);
-    Send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     const int commandsBefore = map.document.UndoStack()->count();
     double worstMs = 0, totalMs = 0;
     int step = 0;
@@ -117,13 +84,13 @@ void BM_SharedVertexDragStep(benchmark::State &state)
         const int along = step % 8 < 4 ? step % 8 + 1 : 8 - step % 8 - 1;
         ++step;
         timer.start();
-        Send(view, QEvent::MouseMove, at + QPoint(along, along / 2), Qt::LeftButton);
+        SendMouse(view, QEvent::MouseMove, at + QPoint(along, along / 2), Qt::LeftButton);
         surface.Render();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         worstMs = std::max(worstMs, ms);
         totalMs += ms;
     }
-    Send(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     state.counters["zones_at_vertex"] = double(map.document.MapSetEditing()->ZonesAt(vertex).size());
     state.counters["commands_of_the_drag"] = double(map.document.UndoStack()->count() - commandsBefore);
     state.counters["step_ms"] = totalMs / double(state.iterations());
@@ -136,16 +103,16 @@ BENCHMARK(BM_SharedVertexDragStep)->Unit(benchmark::kMillisecond)->Iterations(20
 // The undo of a drag of 20 steps, and the frame after it.
 void BM_SharedVertexDragUndo(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TMapPage &page = map.page;
     TZoneSpriteSurface &surface = *page.Surface();
     QWidget *view = &page.SurfaceView();
     const QPoint at = page.MapToWindow(SharedVertex(map));
     QUndoStack &stack = *map.document.UndoStack();
-    Send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     for (int i = 1; i <= 20; ++i)
-        Send(view, QEvent::MouseMove, at + QPoint(i % 5, i % 3), Qt::LeftButton);
-    Send(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        SendMouse(view, QEvent::MouseMove, at + QPoint(i % 5, i % 3), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
     surface.Render();
     double undoMs = 0, frameMs = 0;
     QElapsedTimer timer;
@@ -172,7 +139,7 @@ BENCHMARK(BM_SharedVertexDragUndo)->Unit(benchmark::kMillisecond)->Iterations(20
 // frame that shows it (the same budget as a vertex's step).
 void BM_ElementDragStep(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TMapPage &page = map.page;
     TZoneSpriteSurface &surface = *page.Surface();
     QWidget *view = &page.SurfaceView();
@@ -213,7 +180,7 @@ BENCHMARK(BM_ElementDragStep)->Unit(benchmark::kMillisecond)->Iterations(200);
 // The floor: a frame of the same view with nothing changed, drawn in full.
 void BM_StillFrame(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TZoneSpriteSurface &surface = *map.page.Surface();
     surface.SetSkipUnchangedFrames(false);
     QElapsedTimer timer;
@@ -229,12 +196,5 @@ BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_map.reset();
-    return 0;
+    return RunMapPageBenchmarks(argc, argv, g_map);
 }

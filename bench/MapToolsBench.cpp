@@ -2,26 +2,20 @@
 // editor's own page: the frames of a paint drag across 100 zones, the release that records
 // the drag as one edit, and a frame at 50% zoom, still and scrolling. Each is reported as a share of the 100 ms
 // animation interval in which the editor draws a frame.
+#include "LargeMapPage.h"
 #include "editor/ChildNamed.h"
 #include "editor/MapPage.h"
 #include "editor/NationLists.h"
-#include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "map/view/BraskZoneSprite.h"
-#include "map/view/ZoneIcons.h"
 #include "map/view/ZoneSpriteSurface.h"
 #include "map/widgets/SpriteSurfaceScroller.h"
 #include "model/BraskEngine.h"
 #include "sprite/widgets/SpriteSurfaceView.h"
-#include "tools/generator/Generator.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -49,45 +43,14 @@ W *Child(const QObject *parent, const QString &name)
 
 constexpr double kIntervalMs = 100.0;
 
-struct EditorMap
-{
-    EditorMap() : prompts(nullptr), page(document, prompts)
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        document.SetSurface(page.Surface());
-        // A window whose map view is about 1,600 x 1,000 pixels.
-        page.resize(1600 + 178, 1000);
-        page.show();
-        QApplication::processEvents();
-        document.Load(file);
-        TBraskZoneSprite::RevealAll = true;
-        InstallZoneIcons(MakeZoneIcons(document.Palette().ColorTable()));
-        page.Surface()->SetOffsetX(1200);
-        page.Surface()->SetOffsetY(1000);
-        page.Surface()->RebuildAndRender();
-    }
-    QTemporaryDir dir;
-    TScenarioDocument document;
-    TPromptService prompts;
-    TMapPage page;
-};
-
 // Made at first use and freed before the application object, which its widgets need.
-std::unique_ptr<EditorMap> g_map;
+std::unique_ptr<TLargeMapPage> g_map;
 
-EditorMap &Map()
+TLargeMapPage &Map()
 {
     if (!g_map)
-        g_map = std::make_unique<EditorMap>();
+        g_map = std::make_unique<TLargeMapPage>(TLargeMapPage::TView::Shown);
     return *g_map;
-}
-
-void Send(QWidget *view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
 }
 
 // Window points of 100 land zones in view, row by row.
@@ -116,7 +79,7 @@ QList<QPoint> StrokePoints(TMapPage &page)
 
 void BM_PaintDragFrames(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TMapPage &page = map.page;
     TZoneSpriteSurface &surface = *page.Surface();
     surface.SetSkipUnchangedFrames(false);
@@ -135,7 +98,7 @@ void BM_PaintDragFrames(benchmark::State &state)
         QElapsedTimer timer;
         for (qsizetype i = 0; i < points.size(); ++i) {
             timer.start();
-            Send(view, i == 0 ? QEvent::MouseButtonPress : QEvent::MouseMove, points[i], Qt::LeftButton);
+            SendMouse(view, i == 0 ? QEvent::MouseButtonPress : QEvent::MouseMove, points[i], Qt::LeftButton);
             surface.Render();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             worstMs = std::max(worstMs, ms);
@@ -143,7 +106,7 @@ void BM_PaintDragFrames(benchmark::State &state)
             ++frames;
         }
         timer.start();
-        Send(view, QEvent::MouseButtonRelease, points.last(), Qt::NoButton);
+        SendMouse(view, QEvent::MouseButtonRelease, points.last(), Qt::NoButton);
         releaseMs += double(timer.nsecsElapsed()) / 1e6;
     }
     page.SetPaintMode(false);
@@ -159,7 +122,7 @@ BENCHMARK(BM_PaintDragFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ZoomFrame(benchmark::State &state, int zoom)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TZoneSpriteSurface &surface = *map.page.Surface();
     surface.SetSkipUnchangedFrames(false);
     map.page.SetZoom(zoom);
@@ -187,7 +150,7 @@ BENCHMARK(BM_FrameAtZoom50)->Unit(benchmark::kMillisecond);
 // so that neither the background nor the zones are where the frame before drew them.
 void BM_ScrollingFrameAtZoom50(benchmark::State &state)
 {
-    EditorMap &map = Map();
+    TLargeMapPage &map = Map();
     TZoneSpriteSurface &surface = *map.page.Surface();
     surface.SetSkipUnchangedFrames(false);
     map.page.SetZoom(50);
@@ -225,12 +188,5 @@ BENCHMARK(BM_FrameAtZoom100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_map.reset();
-    return 0;
+    return RunMapPageBenchmarks(argc, argv, g_map);
 }

@@ -3,22 +3,18 @@
 // sort is measured on a text column, a number, a total of units per class (added up from the
 // force table at each look) and the border defences, ascending and descending in turn; and a
 // cell typed while its column is sorted.
+#include "LargeMapPage.h"
 #include "editor/ChildNamed.h"
 #include "editor/MapPage.h"
-#include "editor/PromptService.h"
 #include "editor/ScenarioDocument.h"
 #include "editor/ZoneTableColumns.h"
 #include "editor/ZoneTableModel.h"
 #include "editor/ZonesDock.h"
 #include "model/BraskEngine.h"
-#include "tools/generator/Generator.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -29,33 +25,18 @@ namespace {
 constexpr double kOpenBudgetMs = 300.0;
 constexpr double kSortBudgetMs = 100.0;
 
-struct EditorZones
-{
-    EditorZones() : prompts(nullptr), page(document, prompts)
-    {
-        const QString file = QFileInfo(WriteScenario(dir.path(), LargeScenarioParams())).fileName();
-        QDir::setCurrent(dir.path());
-        document.SetSurface(page.Surface());
-        document.Load(file);
-    }
-    QTemporaryDir dir;
-    TScenarioDocument document;
-    TPromptService prompts;
-    TMapPage page;
-};
-
 // Made at first use and freed before the application object, which its widgets need.
-std::unique_ptr<EditorZones> g_zones;
+std::unique_ptr<TLargeMapPage> g_zones;
 
-EditorZones &Zones()
+TLargeMapPage &Zones()
 {
     if (!g_zones)
-        g_zones = std::make_unique<EditorZones>();
+        g_zones = std::make_unique<TLargeMapPage>(TLargeMapPage::TView::Hidden);
     return *g_zones;
 }
 
 // A dock the size of a full-screen bottom panel, shown and drawn.
-std::unique_ptr<TZonesDock> OpenDock(EditorZones &zones)
+std::unique_ptr<TZonesDock> OpenDock(TLargeMapPage &zones)
 {
     auto dock = std::make_unique<TZonesDock>(zones.document, zones.page, zones.prompts);
     dock->resize(1600, 400);
@@ -67,7 +48,7 @@ std::unique_ptr<TZonesDock> OpenDock(EditorZones &zones)
 
 void BM_OpenZonesDock(benchmark::State &state)
 {
-    EditorZones &zones = Zones();
+    TLargeMapPage &zones = Zones();
     const int rows = zones.document.Engine().ZoneCount();
     double ms = 0;
     for (auto _ : state) {
@@ -89,7 +70,7 @@ BENCHMARK(BM_OpenZonesDock)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SortZonesColumn(benchmark::State &state)
 {
-    EditorZones &zones = Zones();
+    TLargeMapPage &zones = Zones();
     std::unique_ptr<TZonesDock> dock = OpenDock(zones);
     auto *table = ChildNamed<QTableView>(*dock, u"tblZones"_s);
     const int column = int(state.range(0));
@@ -119,7 +100,7 @@ BENCHMARK(BM_SortZonesColumn)
 // the row moving to its place. Reported beside the sort's budget.
 void BM_EditCellOfSortedColumn(benchmark::State &state)
 {
-    EditorZones &zones = Zones();
+    TLargeMapPage &zones = Zones();
     std::unique_ptr<TZonesDock> dock = OpenDock(zones);
     auto *table = ChildNamed<QTableView>(*dock, u"tblZones"_s);
     table->sortByColumn(ZoneColumns::Value, Qt::AscendingOrder);
@@ -147,12 +128,5 @@ BENCHMARK(BM_EditCellOfSortedColumn)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_zones.reset();
-    return 0;
+    return RunMapPageBenchmarks(argc, argv, g_zones);
 }
